@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+/// An object's type (bits 31-24), its slot's generation (23-16, never 0) and its slot (15-0).
+using CSHandle = int32_t;
+
+namespace korvo {
+
+enum class CSHandleType : uint8_t {
+  kSession = 1,
+  kAvatar = 2,
+  kGroup = 3,
+  kPeer = 4,
+  kScene = 5,
+  kTagObj = 6,
+  kShObject = 7,
+  kShField = 8,
+  kNetSession = 10,
+};
+
+struct chHandleParts {
+  CSHandleType type;
+  uint8_t generation;
+  uint16_t slot;
+};
+
+constexpr CSHandle chHandleMake(CSHandleType type, uint8_t generation, uint16_t slot) {
+  return static_cast<CSHandle>(uint32_t{static_cast<uint8_t>(type)} << 24 |
+                               uint32_t{generation} << 16 | slot);
+}
+
+constexpr chHandleParts chHandleSplit(CSHandle handle) {
+  const auto bits = static_cast<uint32_t>(handle);
+  return {static_cast<CSHandleType>(bits >> 24), static_cast<uint8_t>(bits >> 16),
+          static_cast<uint16_t>(bits)};
+}
+
+constexpr CSHandleType chHandleType(CSHandle handle) { return chHandleSplit(handle).type; }
+
+enum class chHandleError { kNone, kTableFull, kNotInitialised, kBadHandle };
+
+/// Owns the objects of one kind and names them by handles. A slot that is used again gets a new
+/// generation, so a stale handle finds nothing.
+template <class T>
+class chHandleTable {
+ public:
+  explicit chHandleTable(CSHandleType type) : type_(type) {}
+
+  /// Reserves a handle, to be given its object with Bind. Returns 0 when the table is full.
+  CSHandle Alloc() {
+    if (!MoveHintToFreeSlot()) {
+      last_error_ = chHandleError::kTableFull;
+      return 0;
+    }
+    Slot& slot = slots_[hint_];
+    slot.in_use = true;
+    slot.generation = static_cast<uint8_t>(slot.generation % kLastGeneration + 1);
+    ++count_;
+    return HandleAt(hint_);
+  }
+
+  /// Returns the object now stored under the handle; null for a bad handle.
+  T* Bind(CSHandle handle, std::unique_ptr<T> object) {
+    if (!Check(handle)) return nullptr;
+    return (SlotOf(handle).object = std::move(object)).get();
+  }
+
+  T* Lookup(CSHandle handle) const {
+    return Check(handle) ? slots_[chHandleSplit(handle).slot].object.get() : nullptr;
+  }
+
+  /// Ends the handle and gives the object back, so that a caller that is still using it decides
+  /// when it dies. Null for a bad handle.
+  std::unique_ptr<T> Free(CSHandle handle) {
+    if (!Check(handle)) return nullptr;
+    Slot& slot = SlotOf(handle);
+    slot.in_use = false;
+    --count_;
+    return std::move(slot.object);
+  }
+
+  /// The next handle in slot order, or 0 at the end. A walk starts with cursor 0 and survives any
+  /// change to the table.
+  CSHandle Next(int32_t& cursor) const {
+    if (cursor < 0) return 0;
+    while (static_cast<size_t>(cursor) < slots_.size()) {
+      const auto index = static_cast<size_t>(cursor++);
+      if (slots_[index].in_use) return HandleAt(index);
+    }
+    return 0;
+  }
+
+  T* NextObject(int32_t& cursor) const {
+    const CSHandle handle = Next(cursor);
+    return handle != 0 ? Lookup(handle) : nullptr;
+  }
+
+  int32_t Count() const { return static_cast<int32_t>(count_); }
+
+  /// Why the latest failing call failed; a success does not clear it.
+  chHandleError LastError() const { return last_error_; }
+
+ private:
+  static constexpr size_t kFirstCapacity = 100;
+  static constexpr size_t kGrowth = 200;
+  static constexpr size_t kMaxCapacity = 65535;
+  static constexpr int kLastGeneration = 255;
+
+  struct Slot {
+    std::unique_ptr<T> object;
+    uint8_t generation = 0;
+    bool in_use = false;
+  };
+
+  // Next-fit, so that a released slot rests for as long as possible before it is used again.
+  bool MoveHintToFreeSlot() {
+    if (count_ < slots_.size()) {
+      while (slots_[hint_].in_use) hint_ = (hint_ + 1) % slots_.size();
+      return true;
+    }
+    const size_t capacity = slots_.empty() ? kFirstCapacity : slots_.size() + kGrowth;
+    if (capacity > kMaxCapacity) return false;
+    hint_ = slots_.size();
+    slots_.resize(capacity);
+    return true;
+  }
+
+  bool Check(CSHandle handle) const {
+    const chHandleParts parts = chHandleSplit(handle);
+    if (parts.type == type_ && parts.slot < slots_.size() && slots_[parts.slot].in_use &&
+        slots_[parts.slot].generation == parts.generation) {
+      return true;
+    }
+    last_error_ = slots_.empty() ? chHandleError::kNotInitialised : chHandleError::kBadHandle;
+    return false;
+  }
+
+  Slot& SlotOf(CSHandle handle) { return slots_[chHandleSplit(handle).slot]; }
+
+  CSHandle HandleAt(size_t index) const {
+    return chHandleMake(type_, slots_[index].generation, static_cast<uint16_t>(index));
+  }
+
+  CSHandleType type_;
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+  size_t hint_ = 0;
+  mutable chHandleError last_error_ = chHandleError::kNone;
+};
+
+}  // namespace korvo

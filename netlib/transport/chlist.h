@@ -1,0 +1,133 @@
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace korvo {
+
+/// What chList and chSortedList share: items by value, and one cursor that stays meaningful while
+/// items are removed. Pointers to items are valid until the list changes.
+template <class T>
+class chListBase {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+
+  /// These leave the cursor alone, and give null where there is no item.
+  T* At(int index) { return Holds(index) ? &items_[static_cast<size_t>(index)] : nullptr; }
+  T* PeekFirst() { return At(0); }
+  T* PeekLast() { return At(Count() - 1); }
+  T* Current() { return At(cursor_); }
+
+  /// These move the cursor. Next and Prev give null once at the end; Next then starts over.
+  T* First() { return SetCursor(0) ? Current() : nullptr; }
+  T* Last() { return SetCursor(Count() - 1) ? Current() : nullptr; }
+  T* Next() { return Step(+1); }
+  T* Prev() { return Step(-1); }
+
+  bool SetCursor(int index) {
+    if (!Holds(index)) return false;
+    cursor_ = index;
+    return true;
+  }
+
+  /// Takes an item out. A walk goes on with the item that followed the current one.
+  std::optional<T> RemoveAt(int index) {
+    if (!Holds(index)) return std::nullopt;
+    std::optional<T> item = std::move(*At(index));
+    items_.erase(items_.begin() + index);
+    if (index <= cursor_) --cursor_;
+    return item;
+  }
+  std::optional<T> RemoveCurrent() { return RemoveAt(cursor_); }
+  std::optional<T> PopFirst() { return RemoveAt(0); }
+  std::optional<T> PopLast() { return RemoveAt(Count() - 1); }
+
+  void Clear() {
+    items_.clear();
+    cursor_ = kNoItem;
+  }
+
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+  static constexpr int kNoItem = -1;
+
+ protected:
+  T& InsertAt(int index, T item) { return *items_.insert(items_.begin() + index, std::move(item)); }
+
+  int IndexAt(typename std::vector<T>::const_iterator place) const {
+    return place == end() ? kNoItem : static_cast<int>(place - begin());
+  }
+
+ private:
+  bool Holds(int index) const { return index >= 0 && index < Count(); }
+
+  T* Step(int direction) {
+    if (!SetCursor(cursor_ + direction)) cursor_ = kNoItem;
+    return Current();
+  }
+
+  std::vector<T> items_;
+  int cursor_ = kNoItem;
+};
+
+/// A list that keeps its items where they were put.
+template <class T>
+class chList : public chListBase<T> {
+ public:
+  T& Append(T item) { return this->InsertAt(this->Count(), std::move(item)); }
+
+  /// Puts the item at the front.
+  T& Insert(T item) { return this->InsertAt(0, std::move(item)); }
+
+  int IndexOf(const T& item) const {
+    return this->IndexAt(std::find(this->begin(), this->end(), item));
+  }
+
+  bool Remove(const T& item) { return this->RemoveAt(IndexOf(item)).has_value(); }
+};
+
+/// A list in ascending order; items that compare equal stay in the order of their insertion.
+template <class T, class Less = std::less<>>
+class chSortedList : public chListBase<T> {
+ public:
+  /// Returns the item's index.
+  int Insert(T item) {
+    const auto place = std::upper_bound(this->begin(), this->end(), item, Less{});
+    const auto index = static_cast<int>(place - this->begin());
+    this->InsertAt(index, std::move(item));
+    return index;
+  }
+
+  /// The first item that compares equal to the key, with the cursor left on it; or null.
+  template <class Key>
+  T* Search(const Key& key) {
+    const auto place = std::lower_bound(this->begin(), this->end(), key, Less{});
+    if (place == this->end() || Less{}(key, *place)) return nullptr;
+    this->SetCursor(this->IndexAt(place));
+    return this->Current();
+  }
+
+  int IndexOf(const T& item) const {
+    auto place = std::lower_bound(this->begin(), this->end(), item, Less{});
+    for (; place != this->end() && !Less{}(item, *place); ++place) {
+      if (*place == item) return this->IndexAt(place);
+    }
+    return this->kNoItem;
+  }
+
+  bool Remove(const T& item) { return this->RemoveAt(IndexOf(item)).has_value(); }
+};
+
+/// A list that is used only at its two ends.
+template <class T>
+using chFifo = std::deque<T>;
+
+}  // namespace korvo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvo {
+
+/// The library's buffer for texts and small binary blocks. A NUL always follows its bytes.
+using chString = std::string;
+
+/// A copy of a caller's text, which may be null and is then empty.
+chString csosStrdup(const char* text);
+
+/// The non-empty lines of the text, up to its first NUL, joined by CR LF.
+chString csosNormalizeLines(std::string_view text);
+
+}  // namespace korvo
