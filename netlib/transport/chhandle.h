@@ -29,8 +29,8 @@ struct chHandleParts {
 };
 
 constexpr CSHandle chHandleMake(CSHandleType type, uint8_t generation, uint16_t slot) {
-  return static_cast<CSHandle>(uint32_t{static_cast<uint8_t>(type)} << 24 |
-                               uint32_t{generation} << 16 | slot);
+  return static_cast<CSHandle>(uint32_t{static_cast<uint8_t>(type)} << 24 | uint32_t{generation} << 16 |
+                               slot);
 }
 
 constexpr chHandleParts chHandleSplit(CSHandle handle) {

@@ -87,9 +87,7 @@ class chList : public chListBase<T> {
   /// Puts the item at the front.
   T& Insert(T item) { return this->InsertAt(0, std::move(item)); }
 
-  int IndexOf(const T& item) const {
-    return this->IndexAt(std::find(this->begin(), this->end(), item));
-  }
+  int IndexOf(const T& item) const { return this->IndexAt(std::find(this->begin(), this->end(), item)); }
 
   bool Remove(const T& item) { return this->RemoveAt(IndexOf(item)).has_value(); }
 };
