@@ -1,0 +1,33 @@
+#include "bench/bench.h"
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+namespace korvo::bench {
+namespace {
+
+double SecondsOn(clockid_t source, const std::function<void()>& work) {
+  timespec start{};
+  timespec end{};
+  clock_gettime(source, &start);
+  work();
+  clock_gettime(source, &end);
+  return static_cast<double>(end.tv_sec - start.tv_sec) +
+         static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+double WallSeconds(const std::function<void()>& work) { return SecondsOn(CLOCK_MONOTONIC, work); }
+
+double CpuSeconds(const std::function<void()>& work) { return SecondsOn(CLOCK_THREAD_CPUTIME_ID, work); }
+
+double Median(int runs, const std::function<double()>& measure) {
+  std::vector<double> results(runs);
+  std::generate(results.begin(), results.end(), measure);
+  std::sort(results.begin(), results.end());
+  return results[results.size() / 2];
+}
+
+}  // namespace korvo::bench

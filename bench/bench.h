@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace korvo::bench {
+
+enum class Bound { kAtMost, kAtLeast };
+
+/** One speed figure. Each is measured in a process of its own, so it may start whatever it needs. */
+struct Figure {
+  std::string name;  // selects it on the command line, and orders the table: "net/position"
+  std::string description;
+  Bound bound;
+  double target;
+  std::string unit;                 // "x" for a ratio
+  std::function<double()> measure;  // NaN when it could not be measured
+};
+
+/** Define one at namespace scope to add a figure. */
+struct Registration {
+  explicit Registration(Figure figure);
+};
+
+/** Real time, whatever clock the code under measurement runs on. */
+double WallSeconds(const std::function<void()>& work);
+
+/** Processor time of the calling thread, in the kernel and out of it. */
+double CpuSeconds(const std::function<void()>& work);
+
+double Median(int runs, const std::function<double()>& measure);
+
+}  // namespace korvo::bench

@@ -1,0 +1,191 @@
+#include "platform/os/socket.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace korvo::os {
+namespace {
+
+struct ErrorRow {
+  int number;
+  SocketError error;
+  const char* text;
+};
+
+constexpr ErrorRow kErrors[] = {
+    {0, SocketError::kNone, "no error"},
+    {EAGAIN, SocketError::kWouldBlock, "not ready"},
+    {EINPROGRESS, SocketError::kInProgress, "still connecting"},
+    {EALREADY, SocketError::kAlready, "already connecting"},
+    {EINTR, SocketError::kInterrupted, "interrupted"},
+    {EINVAL, SocketError::kInvalid, "invalid argument"},
+    {EBADF, SocketError::kNotSocket, "no socket"},
+    {ENOTCONN, SocketError::kNotConnected, "not connected"},
+    {EISCONN, SocketError::kIsConnected, "already connected"},
+    {ECONNREFUSED, SocketError::kRefused, "connection refused"},
+    {ECONNRESET, SocketError::kReset, "connection lost"},
+    {ECONNABORTED, SocketError::kReset, "connection lost"},
+    {EPIPE, SocketError::kReset, "connection lost"},
+    {ETIMEDOUT, SocketError::kTimedOut, "timed out"},
+    {EADDRINUSE, SocketError::kAddressInUse, "address already in use"},
+    {EADDRNOTAVAIL, SocketError::kAddressNotAvailable, "not an address of this machine"},
+    {EHOSTUNREACH, SocketError::kHostUnreachable, "host unreachable"},
+    {ENETUNREACH, SocketError::kNetworkUnreachable, "network unreachable"},
+    {ENETDOWN, SocketError::kNetworkDown, "network down"},
+    {EMSGSIZE, SocketError::kMessageSize, "message too long"},
+    {ENOBUFS, SocketError::kNoBuffers, "out of buffers"},
+    {ENOMEM, SocketError::kNoBuffers, "out of buffers"},
+    {EACCES, SocketError::kAccessDenied, "permission denied"},
+};
+
+constexpr int kSocketFlags = SOCK_NONBLOCK | SOCK_CLOEXEC;
+
+SocketError ErrorOf(int number) {
+  for (const ErrorRow& row : kErrors) {
+    if (row.number == number) return row.error;
+  }
+  return SocketError::kOther;
+}
+
+SocketError Status(int result) { return result < 0 ? ErrorOf(errno) : SocketError::kNone; }
+
+Transfer TransferOf(ssize_t result) {
+  return result < 0 ? Transfer{0, ErrorOf(errno)} : Transfer{static_cast<size_t>(result)};
+}
+
+sockaddr_in ToSystem(Address address) { return {AF_INET, htons(address.port), {htonl(address.host)}, {}}; }
+Address FromSystem(const sockaddr_in& address) {
+  return {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+}
+sockaddr* Generic(sockaddr_in& address) { return reinterpret_cast<sockaddr*>(&address); }
+
+void SetOption(int fd, int level, int option, int value) {
+  setsockopt(fd, level, option, &value, sizeof value);
+}
+
+int EventsNow(int fd, short wanted) {
+  pollfd entry{fd, wanted, 0};
+  return poll(&entry, 1, 0) > 0 ? entry.revents : 0;
+}
+
+}  // namespace
+
+const char* Describe(SocketError error) {
+  for (const ErrorRow& row : kErrors) {
+    if (row.error == error) return row.text;
+  }
+  return "network error";
+}
+
+Socket Socket::Udp() { return Socket(socket(AF_INET, SOCK_DGRAM | kSocketFlags, 0)); }
+
+Socket Socket::Tcp() {
+  Socket stream(socket(AF_INET, SOCK_STREAM | kSocketFlags, 0));
+  // Everything that we send is a small, whole message. Accepted sockets inherit this.
+  SetOption(stream.fd(), IPPROTO_TCP, TCP_NODELAY, 1);
+  return stream;
+}
+
+SocketError Socket::Bind(Address address) {
+  sockaddr_in local = ToSystem(address);
+  return Status(bind(fd(), Generic(local), sizeof local));
+}
+
+Address Socket::LocalAddress() const {
+  sockaddr_in local{};
+  socklen_t size = sizeof local;
+  getsockname(fd(), Generic(local), &size);
+  return FromSystem(local);
+}
+
+void Socket::SetReceiveBufferSize(int bytes) { SetOption(fd(), SOL_SOCKET, SO_RCVBUF, bytes); }
+
+SocketError Socket::Listen(Address address) {
+  // A restarted server must not wait for its old connections to fade.
+  SetOption(fd(), SOL_SOCKET, SO_REUSEADDR, 1);
+  const SocketError error = Bind(address);
+  return error != SocketError::kNone ? error : Status(listen(fd(), SOMAXCONN));
+}
+
+Socket Socket::Accept(Address* from) {
+  sockaddr_in peer{};
+  socklen_t size = sizeof peer;
+  Socket accepted(accept4(fd(), Generic(peer), &size, kSocketFlags));
+  if (from != nullptr) *from = FromSystem(peer);
+  return accepted;
+}
+
+SocketError Socket::Connect(Address address) {
+  sockaddr_in peer = ToSystem(address);
+  return Status(connect(fd(), Generic(peer), sizeof peer));
+}
+
+// Linux calls a socket whose connect failed writable, and flags its error beside that.
+bool Socket::IsWritable() const { return EventsNow(fd(), POLLOUT) == POLLOUT; }
+
+bool Socket::IsReadable() const { return EventsNow(fd(), POLLIN) != 0; }
+
+SocketError Socket::TakeError() {
+  int number = 0;
+  socklen_t size = sizeof number;
+  return ErrorOf(getsockopt(fd(), SOL_SOCKET, SO_ERROR, &number, &size) == 0 ? number : errno);
+}
+
+Transfer Socket::Send(std::span<const uint8_t> bytes) {
+  return TransferOf(send(fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL));
+}
+
+Transfer Socket::Receive(std::span<uint8_t> buffer) {
+  return TransferOf(recv(fd(), buffer.data(), buffer.size(), 0));
+}
+
+Transfer Socket::SendTo(std::span<const uint8_t> bytes, Address to) {
+  sockaddr_in peer = ToSystem(to);
+  return TransferOf(sendto(fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL, Generic(peer), sizeof peer));
+}
+
+Transfer Socket::ReceiveFrom(std::span<uint8_t> buffer, Address& from) {
+  sockaddr_in peer{};
+  socklen_t size = sizeof peer;
+  const Transfer received = TransferOf(recvfrom(fd(), buffer.data(), buffer.size(), 0, Generic(peer), &size));
+  from = FromSystem(peer);
+  return received;
+}
+
+Transfer Socket::ReceiveBatch(std::span<Datagram> slots) {
+  const size_t count = std::min(slots.size(), kLargestBatch);
+  mmsghdr headers[kLargestBatch];
+  iovec buffers[kLargestBatch];
+  sockaddr_in peers[kLargestBatch];
+  for (size_t i = 0; i < count; ++i) {
+    buffers[i] = {slots[i].buffer.data(), slots[i].buffer.size()};
+    headers[i] = {{&peers[i], sizeof peers[i], &buffers[i], 1, nullptr, 0, 0}, 0};
+  }
+  const Transfer received = TransferOf(recvmmsg(fd(), headers, count, 0, nullptr));
+  for (size_t i = 0; i < received.bytes; ++i) {
+    slots[i].size = headers[i].msg_len;
+    slots[i].from = FromSystem(peers[i]);
+  }
+  return received;
+}
+
+void Socket::FinishSending() { shutdown(fd(), SHUT_WR); }
+
+int WaitFor(std::span<Watch> watches, int milliseconds) {
+  std::vector<pollfd> entries;
+  entries.reserve(watches.size());
+  for (const Watch& watch : watches) {
+    entries.push_back({watch.fd, static_cast<short>(watch.forWriting ? POLLIN | POLLOUT : POLLIN), 0});
+  }
+  const int ready = poll(entries.data(), entries.size(), milliseconds);
+  for (size_t i = 0; i < watches.size(); ++i) watches[i].ready = entries[i].revents != 0;
+  return std::max(ready, 0);
+}
+
+}  // namespace korvo::os

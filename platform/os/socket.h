@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/os/address.h"
+#include "platform/os/descriptor.h"
+
+namespace korvo::os {
+
+enum class SocketError {
+  kNone,
+  kWouldBlock,
+  kInProgress,
+  kAlready,
+  kInterrupted,
+  kInvalid,
+  kNotSocket,
+  kNotConnected,
+  kIsConnected,
+  kRefused,
+  kReset,  // also a send to a peer that has closed
+  kTimedOut,
+  kAddressInUse,
+  kAddressNotAvailable,
+  kHostUnreachable,
+  kNetworkUnreachable,
+  kNetworkDown,
+  kMessageSize,
+  kNoBuffers,
+  kAccessDenied,
+  kOther,
+};
+
+/** A few words for a person: "address already in use". */
+const char* Describe(SocketError error);
+
+/** What a send or a receive did. A stream receive of 0 bytes without an error means the peer has closed. */
+struct Transfer {
+  size_t bytes = 0;
+  SocketError error = SocketError::kNone;
+
+  bool ok() const { return error == SocketError::kNone; }
+};
+
+/** One slot of a batched receive: `buffer` is given, the rest is filled in. */
+struct Datagram {
+  std::span<uint8_t> buffer;
+  size_t size = 0;
+  Address from;
+};
+
+/** An IPv4 socket that never blocks and never raises SIGPIPE. */
+class Socket {
+ public:
+  static constexpr size_t kLargestBatch = 32;
+
+  Socket() = default;
+
+  /** A new socket; IsOpen() is false when the system has none to give. */
+  static Socket Udp();
+  static Socket Tcp();
+
+  bool IsOpen() const { return static_cast<bool>(fd_); }
+  int fd() const { return fd_.get(); }
+  void Close() { fd_.Close(); }
+
+  /** Port 0 picks a free one. A port that is in use fails, for UDP too. */
+  SocketError Bind(Address address);
+  Address LocalAddress() const;
+  void SetReceiveBufferSize(int bytes);
+
+  /** Binds and listens. */
+  SocketError Listen(Address address);
+
+  /** The next waiting connection; not open when there is none. */
+  Socket Accept(Address* from = nullptr);
+
+  /** Starts to connect, which usually answers kInProgress; IsWritable tells when it has succeeded. */
+  SocketError Connect(Address address);
+
+  /** Whether a send would be taken now. Never true after a connect that failed. */
+  bool IsWritable() const;
+  bool IsReadable() const;
+
+  /** Returns the error that is pending on the socket, and clears it. */
+  SocketError TakeError();
+
+  Transfer Send(std::span<const uint8_t> bytes);
+  Transfer Receive(std::span<uint8_t> buffer);
+  Transfer SendTo(std::span<const uint8_t> bytes, Address to);
+
+  /** A datagram that is longer than the buffer is cut. */
+  Transfer ReceiveFrom(std::span<uint8_t> buffer, Address& from);
+
+  /** Fills up to kLargestBatch slots in one system call; `bytes` of the result counts the datagrams. */
+  Transfer ReceiveBatch(std::span<Datagram> slots);
+
+  /** Tells the peer of a stream that nothing more will come. */
+  void FinishSending();
+
+ private:
+  explicit Socket(int fd) : fd_(fd) {}
+
+  Descriptor fd_;
+};
+
+/** A descriptor to wait for. `ready` also covers an error or a closed peer. */
+struct Watch {
+  int fd = -1;
+  bool forWriting = false;  // as well as for reading
+  bool ready = false;
+};
+
+/** Sleeps until one is ready, a signal comes, or that much real time has passed. Returns how many are ready.
+ */
+int WaitFor(std::span<Watch> watches, int milliseconds);
+
+}  // namespace korvo::os

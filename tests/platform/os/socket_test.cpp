@@ -1,0 +1,66 @@
+#include "platform/os/socket.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/eventually.h"
+
+namespace korvo::os {
+namespace {
+
+using test::Eventually;
+
+constexpr Address kFreePort{kLoopbackHost, 0};
+constexpr uint8_t kBytes[] = {1, 2, 3};
+
+TEST(Socket, ARefusedConnectNeverBecomesWritable) {
+  Socket deaf = Socket::Tcp();
+  ASSERT_EQ(deaf.Bind(kFreePort), SocketError::kNone);
+  Socket client = Socket::Tcp();
+  client.Connect(deaf.LocalAddress());
+  ASSERT_TRUE(Eventually([&] { return client.IsReadable(); }));
+  EXPECT_FALSE(client.IsWritable());
+  EXPECT_EQ(client.TakeError(), SocketError::kRefused);
+  EXPECT_FALSE(client.IsWritable());
+}
+
+TEST(Socket, SendingToAClosedPeerIsAnErrorAndNoSignal) {
+  Socket listener = Socket::Tcp();
+  ASSERT_EQ(listener.Listen(kFreePort), SocketError::kNone);
+  Socket client = Socket::Tcp();
+  client.Connect(listener.LocalAddress());
+  ASSERT_TRUE(Eventually([&] { return listener.Accept().IsOpen(); }));
+  ASSERT_TRUE(Eventually([&] { return !client.Send(kBytes).ok(); }));
+  EXPECT_EQ(client.Send(kBytes).error, SocketError::kReset);
+}
+
+TEST(Socket, AUdpPortInUseCannotBeBoundAgain) {
+  Socket first = Socket::Udp();
+  ASSERT_EQ(first.Bind(kFreePort), SocketError::kNone);
+  EXPECT_EQ(Socket::Udp().Bind(first.LocalAddress()), SocketError::kAddressInUse);
+}
+
+TEST(Socket, ABatchKeepsOrderSizesAndSenders) {
+  Socket receiver = Socket::Udp();
+  Socket sender = Socket::Udp();
+  receiver.Bind(kFreePort);
+  sender.Bind(kFreePort);
+  uint8_t room[3][8];
+  Datagram slots[] = {{room[0]}, {room[1]}, {room[2]}};
+  EXPECT_EQ(receiver.ReceiveBatch(slots).error, SocketError::kWouldBlock);
+
+  sender.SendTo(kBytes, receiver.LocalAddress());
+  sender.SendTo(std::span(kBytes).last(1), receiver.LocalAddress());
+  ASSERT_EQ(receiver.ReceiveBatch(slots).bytes, 2U);
+  EXPECT_EQ(slots[0].size, 3U);
+  EXPECT_EQ(slots[1].size, 1U);
+  EXPECT_EQ(room[1][0], 3);
+  EXPECT_EQ(slots[1].from, sender.LocalAddress());
+}
+
+TEST(Lookup, InvalidNamesAndDottedAddressesNeedNoNameServer) {
+  EXPECT_EQ(BackgroundLookup("version.korvo.invalid").Result().value().error, LookupError::kNotFound);
+  EXPECT_EQ(BackgroundLookup("127.0.0.2").Result().value().host, kLoopbackHost + 1);
+}
+
+}  // namespace
+}  // namespace korvo::os
