@@ -1,7 +1,7 @@
 # Compiler settings, and the functions with which every folder declares its target.
 
 option(KORVO_TESTS "Build the tests, the fuzzers and korvo-bench" ON)
-option(KORVO_WERROR "Treat warnings as errors" OFF)
+option(KORVO_WERROR "Treat warnings as errors" "$ENV{CI}")
 option(KORVO_LIBFUZZER "Link the fuzzers with libFuzzer (needs clang)" OFF)
 set(KORVO_SANITIZE "" CACHE STRING "Sanitizers, as for -fsanitize=")
 
