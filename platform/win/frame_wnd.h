@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/win/wnd.h"
+
+namespace korvo {
+
+/** A resizable main window with a title, an icon and a status bar below its client area. Closing it
+ *  sends WM_CLOSE; it does not end the message loop by itself. */
+class CFrameWnd : public CWnd {
+ public:
+  /** Makes the frame, hidden, with `icon` from resources/images/. It is no larger than the screen. */
+  bool Create(std::string_view title, CSize size, std::string_view icon);
+
+  /** The smallest client area to which the user can shrink the frame. */
+  void SetMinimumSize(CSize size);
+
+  void SetStatusText(std::string_view text);
+  std::string GetStatusText() const;
+
+ protected:
+  std::unique_ptr<win::Peer> CreatePeer(UINT style) override;
+};
+
+}  // namespace korvo
