@@ -1,0 +1,115 @@
+#include "platform/sound/wav_player.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "platform/sound/audio_device.h"
+
+namespace korvo::sound {
+namespace {
+
+constexpr Uint16 kFramesPerBuffer = 512;
+constexpr std::chrono::milliseconds kDrainCheckInterval{20};
+
+struct Wav {
+  SDL_AudioSpec format{};
+  std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> samples{nullptr, SDL_FreeWAV};
+  Uint32 size = 0;
+};
+
+std::optional<Wav> LoadWav(const std::string& path) {
+  Wav wav;
+  Uint8* samples = nullptr;
+  if (!SDL_LoadWAV(path.c_str(), &wav.format, &samples, &wav.size)) return std::nullopt;
+  wav.samples.reset(samples);
+  wav.format.samples = kFramesPerBuffer;
+  return wav;
+}
+
+/** Opening and closing a device takes a while, so a thread does it. The thread, and the device, are there only
+ *  while something plays. */
+class Player {
+ public:
+  ~Player() {
+    Play(std::nullopt);
+    Wait();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  /** Replaces whatever plays; with nothing, by silence. */
+  void Play(std::optional<Wav> wav) {
+    const std::lock_guard lock(mutex_);
+    next_ = std::move(wav);
+    interrupted_ = true;
+    changed_.notify_all();
+    if (busy_ || !next_) return;
+    if (thread_.joinable()) thread_.join();
+    busy_ = true;
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+  }
+
+ private:
+  void Run() {
+    while (const std::optional<Wav> wav = TakeNext()) PlayToEnd(*wav);
+  }
+
+  std::optional<Wav> TakeNext() {
+    const std::lock_guard lock(mutex_);
+    interrupted_ = false;
+    busy_ = next_.has_value();
+    changed_.notify_all();
+    return std::exchange(next_, std::nullopt);
+  }
+
+  void PlayToEnd(const Wav& wav) {
+    const AudioDevice device(wav.format);
+    if (!device.is_open() || SDL_QueueAudio(device.id(), wav.samples.get(), wav.size) != 0) return;
+    SDL_PauseAudioDevice(device.id(), 0);
+    while (SDL_GetQueuedAudioSize(device.id()) > 0 && SDL_GetAudioDeviceStatus(device.id()) == SDL_AUDIO_PLAYING) {
+      std::unique_lock lock(mutex_);
+      if (changed_.wait_for(lock, kDrainCheckInterval, [this] { return interrupted_; })) return;
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<Wav> next_;
+  bool interrupted_ = false;
+  bool busy_ = false;
+  std::thread thread_;
+};
+
+Player& ThePlayer() {
+  static Player player;
+  return player;
+}
+
+}  // namespace
+
+bool PlayWavFile(const std::string& path) {
+  std::optional<Wav> wav = LoadWav(path);
+  const bool loaded = wav.has_value();
+  ThePlayer().Play(std::move(wav));
+  return loaded;
+}
+
+void StopWav() {
+  ThePlayer().Play(std::nullopt);
+  ThePlayer().Wait();
+}
+
+void WaitForWav() { ThePlayer().Wait(); }
+
+}  // namespace korvo::sound

@@ -1,0 +1,36 @@
+#include "platform/web/url.h"
+
+#include "platform/os/strings.h"
+
+namespace korvo::web {
+
+std::string SchemeOf(std::string_view url) {
+  const std::string scheme = ToLower(url.substr(0, url.find(':')));
+  const bool well_formed = scheme.size() < url.size() && scheme[0] >= 'a' && scheme[0] <= 'z' &&
+                           scheme.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789+-.") == std::string::npos;
+  return well_formed ? scheme : "";
+}
+
+std::optional<std::string> LocalPathOf(std::string_view url) {
+  const std::string scheme = SchemeOf(url);
+  if (scheme.empty()) return std::string(url);
+  if (scheme != "file") return std::nullopt;
+
+  std::string_view path = url.substr(0, url.find_first_of("?#")).substr(scheme.size() + 1);
+  for (const std::string_view this_machine : {"//localhost/", "///"}) {
+    if (StartsWithNoCase(path, this_machine)) {
+      path.remove_prefix(this_machine.size() - 1);
+      // "file:///" in front of a whole path leaves its slash doubled.
+      while (path.starts_with("//")) path.remove_prefix(1);
+    }
+  }
+  if (!path.starts_with('/') || path.starts_with("//")) return std::nullopt;
+  std::string decoded = PercentDecode(path);
+  // The system would stop reading at a zero byte, and open another file than the one that was checked.
+  if (decoded.find('\0') != std::string::npos) return std::nullopt;
+  return decoded;
+}
+
+std::string FileUrlOf(std::string_view path) { return "file://" + PercentEncode(path, "/"); }
+
+}  // namespace korvo::web

@@ -1,0 +1,42 @@
+#include "platform/sound/wav_player.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/os/program.h"
+#include "tests/support/sound_capture.h"
+
+namespace korvo::sound {
+namespace {
+
+std::string Shipped(const std::string& name) { return os::DataDirectory() + "resources/sounds/" + name; }
+
+TEST(WavPlayer, ANewSoundCutsOffTheOldOneAndIsHeardWhole) {
+  const test::SoundCapture capture;
+  ASSERT_TRUE(PlayWavFile(Shipped("chatring.wav")));
+  ASSERT_TRUE(PlayWavFile(Shipped("error.wav")));
+  WaitForWav();
+  EXPECT_TRUE(capture.HasPlayed(Shipped("error.wav")));
+  EXPECT_FALSE(capture.HasPlayed(Shipped("chatring.wav")));
+}
+
+TEST(WavPlayer, StopEndsASoundEarly) {
+  const test::SoundCapture capture;
+  const test::ScopedVariable slow_device("SDL_DISKAUDIODELAY", "200");
+  ASSERT_TRUE(PlayWavFile(Shipped("chatring.wav")));
+  StopWav();
+  EXPECT_FALSE(capture.HasPlayed(Shipped("chatring.wav")));
+}
+
+TEST(WavPlayer, AMissingDeviceIsSilenceButABadFileIsAFailure) {
+  const test::ScopedVariable no_device("SDL_AUDIODRIVER", "absent");
+  const os::TemporaryDirectory files;
+  os::WriteFile(files.path() + "damaged.wav", "RIFF....WAVEfmt ");
+
+  EXPECT_TRUE(PlayWavFile(Shipped("error.wav")));
+  EXPECT_FALSE(PlayWavFile(files.path() + "damaged.wav"));
+  EXPECT_FALSE(PlayWavFile(files.path() + "missing.wav"));
+  WaitForWav();
+}
+
+}  // namespace
+}  // namespace korvo::sound
