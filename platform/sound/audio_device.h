@@ -6,8 +6,8 @@ struct SDL_AudioSpec;
 
 namespace korvo::sound {
 
-/** An open output device. Every player of this layer opens its device through this class, because SDL lets only
- *  one thread at a time start its audio system or open and close a device. */
+/** An open output device. Every player of this layer opens its device through this class, because SDL lets
+ * only one thread at a time start its audio system or open and close a device. */
 class AudioDevice {
  public:
   /** Opens the default output, paused, converting from `format` as needed. */

@@ -33,8 +33,8 @@ std::optional<Wav> LoadWav(const std::string& path) {
   return wav;
 }
 
-/** Opening and closing a device takes a while, so a thread does it. The thread, and the device, are there only
- *  while something plays. */
+/** Opening and closing a device takes a while, so a thread does it. The thread, and the device, are there
+ * only while something plays. */
 class Player {
  public:
   ~Player() {
@@ -63,6 +63,7 @@ class Player {
  private:
   void Run() {
     while (const std::optional<Wav> wav = TakeNext()) PlayToEnd(*wav);
+    SDL_TLSCleanup();  // SDL frees what it keeps for a thread only when the thread is its own.
   }
 
   std::optional<Wav> TakeNext() {
@@ -77,7 +78,8 @@ class Player {
     const AudioDevice device(wav.format);
     if (!device.is_open() || SDL_QueueAudio(device.id(), wav.samples.get(), wav.size) != 0) return;
     SDL_PauseAudioDevice(device.id(), 0);
-    while (SDL_GetQueuedAudioSize(device.id()) > 0 && SDL_GetAudioDeviceStatus(device.id()) == SDL_AUDIO_PLAYING) {
+    while (SDL_GetQueuedAudioSize(device.id()) > 0 &&
+           SDL_GetAudioDeviceStatus(device.id()) == SDL_AUDIO_PLAYING) {
       std::unique_lock lock(mutex_);
       if (changed_.wait_for(lock, kDrainCheckInterval, [this] { return interrupted_; })) return;
     }

@@ -16,7 +16,8 @@ namespace {
 constexpr std::string_view kRemoteSchemes[] = {"http", "https", "ftp", "mailto"};
 
 // The desktop picks a program by a local file's type, and for some types that means running the file.
-constexpr std::string_view kDocumentExtensions[] = {".htm", ".html", ".txt", ".pdf", ".gif", ".jpg", ".jpeg", ".png"};
+constexpr std::string_view kDocumentExtensions[] = {".htm", ".html", ".txt",  ".pdf",
+                                                    ".gif", ".jpg",  ".jpeg", ".png"};
 
 /** What to hand to the browser. It always begins with a scheme, so it cannot be taken for an option. */
 std::optional<std::string> SafeAddress(const std::string& url) {

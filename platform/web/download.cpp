@@ -11,13 +11,16 @@ namespace korvo::web {
 namespace {
 
 constexpr size_t kLongestExtension = 8;
-constexpr std::string_view kExtensionCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::string_view kExtensionCharacters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 /** With its dot; empty unless it is a short run of letters and digits, as it becomes part of a file name. */
 std::string_view ExtensionOf(std::string_view url) {
-  const std::string_view name = os::FileNameOf(SchemeOf(url).empty() ? url : url.substr(0, url.find_first_of("?#")));
+  const std::string_view name =
+      os::FileNameOf(SchemeOf(url).empty() ? url : url.substr(0, url.find_first_of("?#")));
   const size_t dot = name.find_last_not_of(kExtensionCharacters);
-  const bool found = dot != std::string_view::npos && name[dot] == '.' && name.size() - dot <= kLongestExtension;
+  const bool found =
+      dot != std::string_view::npos && name[dot] == '.' && name.size() - dot <= kLongestExtension;
   return found ? name.substr(dot) : "";
 }
 
@@ -70,7 +73,8 @@ DownloadResult DownloadToCache(const std::string& url, const DownloadOptions& op
   const std::optional<std::string> file = TheCache().NewFile(url);
   if (!file) return {.error = "cannot write to the cache"};
 
-  DownloadResult result = path ? CopyLocalFile(url, *path, *file, options) : TransferToFile(url, *file, options);
+  DownloadResult result =
+      path ? CopyLocalFile(url, *path, *file, options) : TransferToFile(url, *file, options);
   if (result.ok()) {
     TheCache().Add({url, *file});
   } else {

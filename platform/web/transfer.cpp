@@ -42,7 +42,8 @@ std::string HostsWithoutProxy() {
   return hosts == "*" ? hosts : "localhost,127.0.0.1,::1," + hosts;
 }
 
-/** One transfer. It runs through curl's multi interface so that an abort is noticed while the server is silent. */
+/** One transfer. It runs through curl's multi interface so that an abort is noticed while the server is
+ * silent. */
 class Transfer {
  public:
   Transfer(const std::string& url, os::OutputFile& output, const DownloadOptions& options)
@@ -74,7 +75,8 @@ class Transfer {
       }
       if (options_.progress && !options_.progress(received_, ExpectedBytes())) return "aborted";
       if (running == 0) return Outcome();
-      if (RealClock::now() - last_arrival_ > std::chrono::milliseconds(options_.stall_timeout_ms)) return "timed out";
+      if (RealClock::now() - last_arrival_ > std::chrono::milliseconds(options_.stall_timeout_ms))
+        return "timed out";
       curl_multi_poll(multi_.get(), nullptr, 0, kPollMilliseconds, nullptr);
     }
   }
@@ -95,7 +97,8 @@ class Transfer {
   bool IsTooLarge() const { return received_ > options_.max_bytes; }
 
   std::uint64_t ExpectedBytes() const {
-    return static_cast<std::uint64_t>(std::max<curl_off_t>(Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T), 0));
+    return static_cast<std::uint64_t>(
+        std::max<curl_off_t>(Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T), 0));
   }
 
   std::string Outcome() const {
@@ -106,7 +109,8 @@ class Transfer {
     if (code != CURLE_OK && code != CURLE_HTTP_RETURNED_ERROR) return curl_easy_strerror(code);
     // curl is content with a redirect that leads nowhere, but its body is not the document.
     const long status = Info<long>(CURLINFO_RESPONSE_CODE);
-    const bool refused = code != CURLE_OK || (SchemeOf(FinalUrl()) != "ftp" && status >= kFirstUnsuccessfulStatus);
+    const bool refused =
+        code != CURLE_OK || (SchemeOf(FinalUrl()) != "ftp" && status >= kFirstUnsuccessfulStatus);
     return refused ? Format("HTTP status %ld", status) : "";
   }
 
@@ -132,7 +136,8 @@ class Transfer {
 
 }  // namespace
 
-DownloadResult TransferToFile(const std::string& url, const std::string& file, const DownloadOptions& options) {
+DownloadResult TransferToFile(const std::string& url, const std::string& file,
+                              const DownloadOptions& options) {
   static std::once_flag started;
   std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 

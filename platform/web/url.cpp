@@ -6,8 +6,9 @@ namespace korvo::web {
 
 std::string SchemeOf(std::string_view url) {
   const std::string scheme = ToLower(url.substr(0, url.find(':')));
-  const bool well_formed = scheme.size() < url.size() && scheme[0] >= 'a' && scheme[0] <= 'z' &&
-                           scheme.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789+-.") == std::string::npos;
+  const bool well_formed =
+      scheme.size() < url.size() && scheme[0] >= 'a' && scheme[0] <= 'z' &&
+      scheme.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789+-.") == std::string::npos;
   return well_formed ? scheme : "";
 }
 

@@ -4,7 +4,8 @@
 
 namespace korvo::test {
 
-ScopedVariable::ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+ScopedVariable::ScopedVariable(std::string name, const std::optional<std::string>& value)
+    : name_(std::move(name)) {
   if (const char* before = std::getenv(name_.c_str())) before_ = before;
   Set(value);
 }

@@ -18,8 +18,9 @@ namespace {
 constexpr std::chrono::seconds kPatience{30};
 
 std::string Response(int status, const std::string& body, const std::string& headers = "") {
-  return "HTTP/1.1 " + std::to_string(status) + " Status\r\nConnection: close\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n" + headers + "\r\n" + body;
+  return "HTTP/1.1 " + std::to_string(status) +
+         " Status\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + headers +
+         "\r\n" + body;
 }
 
 std::string WithoutQuery(const std::string& target) { return target.substr(0, target.find('?')); }

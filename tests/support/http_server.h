@@ -11,8 +11,8 @@
 
 namespace korvo::test {
 
-/** A web server on a free loopback port, answering on threads of its own. Paths begin with "/"; the query of a
- *  request plays no part in finding its answer. A path that nothing serves is a 404. */
+/** A web server on a free loopback port, answering on threads of its own. Paths begin with "/"; the query of
+ * a request plays no part in finding its answer. A path that nothing serves is a 404. */
 class HttpServer {
  public:
   HttpServer();

@@ -19,7 +19,7 @@ TEST(OpenDocument, HandsTheAddressToTheBrowserAsOneArgument) {
   EXPECT_TRUE(OpenDocument(logs.path() + "my log.HTM"));
 
   EXPECT_THAT(browser.Opened(3), ::testing::UnorderedElementsAre(hostile, "mailto:ada@example.org",
-                                                                FileUrlOf(logs.path()) + "my%20log.HTM"));
+                                                                 FileUrlOf(logs.path()) + "my%20log.HTM"));
 }
 
 TEST(OpenDocument, RefusesWhateverCouldRunSomething) {
@@ -28,9 +28,9 @@ TEST(OpenDocument, RefusesWhateverCouldRunSomething) {
   const std::string launcher = files.path() + "run.desktop";
   os::WriteFile(launcher, "[Desktop Entry]\nExec=id\n");
 
-  for (const std::string& url : std::vector<std::string>{"JavaScript:alert(1)", "data:text/html,x", "ssh://host", "--help",
-                                 "/bin/sh", "", launcher, FileUrlOf(launcher) + "#.html",
-                                 FileUrlOf(launcher) + "%00.html", files.path() + "missing.html"}) {
+  for (const std::string& url : std::vector<std::string>{
+           "JavaScript:alert(1)", "data:text/html,x", "ssh://host", "--help", "/bin/sh", "", launcher,
+           FileUrlOf(launcher) + "#.html", FileUrlOf(launcher) + "%00.html", files.path() + "missing.html"}) {
     EXPECT_FALSE(OpenDocument(url)) << url;
   }
 }
