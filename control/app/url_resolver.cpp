@@ -1,0 +1,97 @@
+#include "control/app/url_resolver.h"
+
+#include "control/app/app.h"
+#include "control/app/settings.h"
+#include "control/app/trace.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/os/strings.h"
+
+namespace korvo {
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+constexpr std::string_view kFileUrl = "file:///";
+constexpr std::string_view kFileUrlRoot = "file://";
+constexpr std::size_t kDriveLength = 2;
+// Longer texts would not fit into a line of the trace.
+constexpr std::size_t kTraceLimit = 470;
+
+bool StartsWithDrive(std::string_view path) { return path.size() >= kDriveLength && path[1] == ':'; }
+
+std::string_view HostPartOf(std::string_view url) {
+  int slashes = 0;
+  for (std::size_t at = 0; at < url.size(); ++at) {
+    if (url[at] == '/' && ++slashes == 3) return url.substr(0, at);
+  }
+  return url;
+}
+
+std::string_view RootOfFileUrl(std::string_view url) {
+  const std::string_view path = url.substr(kFileUrl.size());
+  const bool onDrive = path.size() >= kDriveLength && (path[1] == ':' || path[1] == '|');
+  return onDrive ? url.substr(0, kFileUrl.size() + kDriveLength) : kFileUrlRoot;
+}
+
+std::string Completed(std::string_view base, std::string_view configUrl) {
+  if (base.starts_with("http") || StartsWithDrive(base) || base.starts_with(kFileUrl))
+    return std::string(base);
+  return (base.starts_with('/') ? GetUrlBase(configUrl) : GetSceneDirectory() + '/').append(base);
+}
+
+std::string Joined(std::string_view directory, std::string_view url, char separator) {
+  const std::string parent = {'.', '.', separator};
+  for (std::size_t at = url.find(parent); at != npos; at = url.find(parent)) {
+    url.remove_prefix(at + parent.size());
+    const std::size_t last = directory.rfind(separator);
+    directory = directory.substr(0, last == npos ? 0 : last);
+  }
+  const std::size_t last = directory.rfind(separator);
+  return std::string(directory.substr(0, last == npos || last == 0 ? 0 : last + 1)).append(url);
+}
+
+}  // namespace
+
+bool IsOwnPath(const std::string& url) {
+  if (!url.starts_with('/')) return false;
+  const std::string path = os::AbsolutePath(url);
+  const auto inside = [&](const std::string& directory) {
+    return path.starts_with(os::AsDirectory(os::AbsolutePath(directory)));
+  };
+  return inside(TheApp().GetInstallPath()) || inside(os::TempDirectory());
+}
+
+std::string GetUrlBase(std::string_view configUrl) {
+  if (configUrl.starts_with("http")) return std::string(HostPartOf(configUrl));
+  if (StartsWithDrive(configUrl)) return std::string(configUrl.substr(0, kDriveLength));
+  if (configUrl.starts_with(kFileUrl)) return std::string(RootOfFileUrl(configUrl));
+  if (!configUrl.starts_with('/')) {
+    TraceMessage(" CKorvoCtrl::GetUrlBase(%s) failed.\n", std::string(configUrl).c_str());
+  }
+  return {};
+}
+
+std::string GetSceneDirectory() {
+  const std::string scene = Settings().GetString("[Server]scene");
+  const std::size_t last = scene.rfind('/');
+  return scene.substr(0, last == npos ? 0 : last);
+}
+
+std::string MakeAbsoluteUrl(std::string_view base, std::string url, std::string_view configUrl) {
+  if (base.size() + url.size() < kTraceLimit) {
+    TraceMessage(" CKorvoCtrl::MakeAbsolute(%s, %s)\n", std::string(base).c_str(), url.c_str());
+  }
+  if (url.empty() || url.find(':', 1) != npos || IsOwnPath(url)) return url;
+
+  const std::string completed = Completed(base, configUrl);
+  const char separator = completed.find('\\', 1) == npos ? '/' : '\\';
+  if (separator == '\\') url = Replaced(url, "/", "\\");
+  url = url.front() == separator ? GetUrlBase(configUrl) + url : Joined(base, url, separator);
+
+  if (completed.size() + url.size() < kTraceLimit) {
+    TraceMessage(" CKorvoCtrl::MakeAbsolute() - converted URL = %s\n", url.c_str());
+  }
+  return url;
+}
+
+}  // namespace korvo

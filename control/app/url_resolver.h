@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// How the addresses in a world file are resolved. These are not the rules of the web: worlds rely on them.
+
+namespace korvo {
+
+/** Whether this is the path of something in the install directory or in our temporary directory. Such a path
+ *  is local even in a world from the web, where any other leading "/" means the root of the web server. */
+bool IsOwnPath(const std::string& url);
+
+/** What a leading "/" stands for: "http://host", a drive, "file://", or nothing for a plain path. */
+std::string GetUrlBase(std::string_view configUrl);
+
+/** "[Server]scene" up to its last "/". */
+std::string GetSceneDirectory();
+
+/** `url` resolved against `base`. Each "../", wherever it stands, drops all before it and goes up a folder.
+ */
+std::string MakeAbsoluteUrl(std::string_view base, std::string url, std::string_view configUrl);
+
+}  // namespace korvo
