@@ -53,11 +53,11 @@ class chHandleTable {
   /// Reserves a handle, to be given its object with Bind. Returns 0 when the table is full.
   CSHandle Alloc() {
     if (!MoveHintToFreeSlot()) {
-      last_error_ = chHandleError::kTableFull;
+      lastError_ = chHandleError::kTableFull;
       return 0;
     }
     Slot& slot = slots_[hint_];
-    slot.in_use = true;
+    slot.inUse = true;
     slot.generation = static_cast<uint8_t>(slot.generation % kLastGeneration + 1);
     ++count_;
     return HandleAt(hint_);
@@ -78,7 +78,7 @@ class chHandleTable {
   std::unique_ptr<T> Free(CSHandle handle) {
     if (!Check(handle)) return nullptr;
     Slot& slot = SlotOf(handle);
-    slot.in_use = false;
+    slot.inUse = false;
     --count_;
     return std::move(slot.object);
   }
@@ -89,7 +89,7 @@ class chHandleTable {
     if (cursor < 0) return 0;
     while (static_cast<size_t>(cursor) < slots_.size()) {
       const auto index = static_cast<size_t>(cursor++);
-      if (slots_[index].in_use) return HandleAt(index);
+      if (slots_[index].inUse) return HandleAt(index);
     }
     return 0;
   }
@@ -102,7 +102,7 @@ class chHandleTable {
   int32_t Count() const { return static_cast<int32_t>(count_); }
 
   /// Why the latest failing call failed; a success does not clear it.
-  chHandleError LastError() const { return last_error_; }
+  chHandleError LastError() const { return lastError_; }
 
  private:
   static constexpr size_t kFirstCapacity = 100;
@@ -113,13 +113,13 @@ class chHandleTable {
   struct Slot {
     std::unique_ptr<T> object;
     uint8_t generation = 0;
-    bool in_use = false;
+    bool inUse = false;
   };
 
   // Next-fit, so that a released slot rests for as long as possible before it is used again.
   bool MoveHintToFreeSlot() {
     if (count_ < slots_.size()) {
-      while (slots_[hint_].in_use) hint_ = (hint_ + 1) % slots_.size();
+      while (slots_[hint_].inUse) hint_ = (hint_ + 1) % slots_.size();
       return true;
     }
     const size_t capacity = slots_.empty() ? kFirstCapacity : slots_.size() + kGrowth;
@@ -131,11 +131,11 @@ class chHandleTable {
 
   bool Check(CSHandle handle) const {
     const chHandleParts parts = chHandleSplit(handle);
-    if (parts.type == type_ && parts.slot < slots_.size() && slots_[parts.slot].in_use &&
+    if (parts.type == type_ && parts.slot < slots_.size() && slots_[parts.slot].inUse &&
         slots_[parts.slot].generation == parts.generation) {
       return true;
     }
-    last_error_ = slots_.empty() ? chHandleError::kNotInitialised : chHandleError::kBadHandle;
+    lastError_ = slots_.empty() ? chHandleError::kNotInitialised : chHandleError::kBadHandle;
     return false;
   }
 
@@ -149,7 +149,7 @@ class chHandleTable {
   std::vector<Slot> slots_;
   size_t count_ = 0;
   size_t hint_ = 0;
-  mutable chHandleError last_error_ = chHandleError::kNone;
+  mutable chHandleError lastError_ = chHandleError::kNone;
 };
 
 }  // namespace korvo

@@ -29,6 +29,9 @@ class chListBase {
   T* Next() { return Step(+1); }
   T* Prev() { return Step(-1); }
 
+  /// Makes Next give the first item.
+  void Rewind() { cursor_ = kNoItem; }
+
   bool SetCursor(int index) {
     if (!Holds(index)) return false;
     cursor_ = index;

@@ -303,11 +303,68 @@ struct chnPeerData {
   std::string bytes;  // text ends in a NUL unless empty
 };
 
+// ---- Shared objects ----
+
+/** CHNEVT_SHOBJECT_INIT */
+struct chnShObjectInit {
+  int32_t result = 0;  // 0 or 1, or a chnErr
+  CSHandle context = 0;
+  uint32_t objectId = 0;
+  uint32_t lifetime = 0;
+  bool bound = false;
+};
+
+/** CHNEVT_SHOBJECT_LOCK */
+struct chnShObjectLock {
+  int32_t result = 0;  // 0 ours, 1 held by the owner, or a chnErr
+  CSHandle context = 0;
+  uint32_t ownerId = 0;
+};
+
+/** CHNEVT_SHFIELD_INIT */
+struct chnShFieldInit {
+  int32_t result = 0;  // 0 new, 1 it existed, or a chnErr
+  CSHandle context = 0;
+  uint32_t objectId = 0;
+  uint32_t fieldId = 0;
+  uint32_t sequence = 0;
+  std::string value;
+};
+
+/** CHNEVT_SHFIELD_CHANGED and CHNEVT_SHFIELD_NEW (which alone has a name). */
+struct chnShFieldValue {
+  CSHandle session = 0;
+  uint32_t objectId = 0;
+  uint32_t fieldId = 0;
+  uint32_t avatarId = 0;  // who changed or created it
+  uint32_t sequence = 0;
+  std::string name;
+  std::string value;
+};
+
+/** CHNEVT_SHOBJECT_NEW */
+struct chnShObjectNew {
+  CSHandle session = 0;
+  uint32_t parentId = 0;
+  uint32_t objectId = 0;
+  uint32_t creatorId = 0;
+  uint32_t lifetime = 0;
+  bool bound = false;
+  std::string name;
+};
+
+/** CHNEVT_SHOBJECT_GONE */
+struct chnShObjectGone {
+  CSHandle session = 0;
+  uint32_t objectId = 0;
+};
+
 using chnPayload =
     std::variant<std::monostate, chnSessionLost, chnAuthUrl, chnSessionOpen, chnSceneOpen, chnSceneListPart,
                  chnSceneText, chnHubMessage, chnAvatarNew, chnAvatarGone, chnAvatarPose, chnAvatarBytes,
                  chnAvatarAddress, chnAvatarListPart, chnGroupStart, chnGroupJoin, chnGroupListPart,
                  chnMemberListPart, chnGroupDescription, chnGroupData, chnGroupMember, chnGroupNew,
-                 chnGroupGone, chnPeerCallReply, chnPeerRing, chnPeerHangup, chnPeerData>;
+                 chnGroupGone, chnPeerCallReply, chnPeerRing, chnPeerHangup, chnPeerData, chnShObjectInit,
+                 chnShObjectLock, chnShFieldInit, chnShFieldValue, chnShObjectNew, chnShObjectGone>;
 
 }  // namespace korvo

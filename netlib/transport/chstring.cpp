@@ -7,14 +7,14 @@ chString csosStrdup(const char* text) { return text != nullptr ? text : ""; }
 chString csosNormalizeLines(std::string_view text) {
   chString joined;
   joined.reserve(text.size());
-  bool after_break = false;
+  bool afterBreak = false;
   for (const char character : text.substr(0, text.find('\0'))) {
     if (character == '\r' || character == '\n') {
-      after_break = true;
+      afterBreak = true;
       continue;
     }
-    if (after_break && !joined.empty()) joined += "\r\n";
-    after_break = false;
+    if (afterBreak && !joined.empty()) joined += "\r\n";
+    afterBreak = false;
     joined += character;
   }
   return joined;

@@ -9,7 +9,7 @@ namespace {
 
 struct chTimerList {
   std::map<chTimer::Place, chTimer*> armed;
-  uint64_t next_serial = 0;
+  uint64_t nextSerial = 0;
 };
 
 // Never destroyed: timers inside other static objects cancel themselves as the process ends.
@@ -20,7 +20,7 @@ chTimerList& Timers() {
 
 }  // namespace
 
-chTick chTimerNow() { return static_cast<chTick>(os::GetTickCount()); }
+chTick chTimerNow() { return os::NowTicks(); }
 
 void chTimerRunDue() {
   const auto& armed = Timers().armed;
@@ -39,7 +39,7 @@ void chTimerExit() {
 
 void chTimer::Start(chTick delay, std::function<void()> callback) {
   Cancel();
-  place_ = Place{chTimerNow() + delay, Timers().next_serial++};
+  place_ = Place{chTimerNow() + delay, Timers().nextSerial++};
   callback_ = std::move(callback);
   Timers().armed.emplace(*place_, this);
 }

@@ -10,8 +10,6 @@ namespace korvo {
 /// Milliseconds on the one clock.
 using chTick = int64_t;
 
-inline constexpr chTick kTicksPerSecond = 1000;
-
 chTick chTimerNow();
 
 /// Fires every timer whose due tick has passed (equal is not enough), earliest first, and timers
