@@ -78,6 +78,7 @@ class CKorvoApp {
   /** Starts the trace of one start-up with a banner, if tracing is on. */
   void OpenTraceLog();
   /** What `TraceMessage` writes through. Any thread. */
+  bool IsTracing() const;
   void WriteTrace(const char* text);
 
   /** Builds both fonts from the "[Fonts]" settings. Always true. */
@@ -99,7 +100,7 @@ class CKorvoApp {
   static void FormatString1(std::string& text, std::string_view insert);
   static void FormatString2(std::string& text, std::string_view insert1, std::string_view insert2);
 
-  /** Whether the system's language is one that is typed through an input method: Chinese, Japanese, Korean.
+  /** Whether the interface language has a double-byte character set, as Chinese and Korean have.
    */
   static bool IsDBCSEnabled();
   /** The web browser's HTTP proxy as host:port; empty when there is none. */
@@ -115,7 +116,6 @@ class CKorvoApp {
   /** Copies the trace settings into the log, so that no tracing thread has to read the store. */
   void PublishTraceSettings();
 
-  std::string install_directory_;
   std::string profile_name_;
   std::unique_ptr<CKorvoSettings> settings_;
   std::array<std::unique_ptr<CFont>, 2> fonts_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace korvo {
 
 class CKorvoApp;
+class Profile;
 
 /** The settings store: built-in defaults, overlaid by the profile file, overlaid by what is set at run time.
  *
@@ -83,14 +85,12 @@ class CKorvoSettings {
   static std::uint32_t ParseColor(std::string_view text);
 
  private:
-  class Profile;
-
   void Register(const Profile& profile, std::string_view key, std::string_view fallback);
-  void RegisterTechnicalPart(const Profile& profile);
+  void RegisterTechnicalPart(Profile& profile);
   void RegisterChatColors(const Profile& profile);
   void RegisterList(Profile& profile, std::string_view base, unsigned first_string_id);
-  void WriteAll(Profile& profile) const;
-  void Changed(std::string_view key);
+  /** Every change of a value goes through here; nothing removes the key. */
+  void Assign(std::string_view key, std::optional<std::string_view> value);
 
   CKorvoApp& app_;
   std::map<std::string, std::string, std::less<>> values_;

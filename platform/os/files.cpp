@@ -58,7 +58,7 @@ std::optional<FileInfo> Stat(const std::string& path) {
     return std::nullopt;
   }
   return FileInfo{std::string(FileNameOf(path)), static_cast<uint64_t>(status.st_size), status.st_mtime,
-                  S_ISDIR(status.st_mode)};
+                  S_ISDIR(status.st_mode), status.st_atime};
 }
 
 bool FileExists(const std::string& path) {

@@ -30,6 +30,7 @@ struct FileInfo {
   uint64_t size = 0;
   int64_t modifiedUnixSeconds = 0;
   bool isDirectory = false;
+  int64_t accessedUnixSeconds = 0;
 };
 
 /** Describes a regular file or a directory; nothing for anything else. */
