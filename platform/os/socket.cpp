@@ -46,6 +46,15 @@ constexpr ErrorRow kErrors[] = {
 
 constexpr int kSocketFlags = SOCK_NONBLOCK | SOCK_CLOEXEC;
 
+// A control message with its IP_PKTINFO content.
+struct OwnHostMessage {
+  size_t length;
+  int level;
+  int type;
+  in_pktinfo info;
+};
+static_assert(offsetof(OwnHostMessage, info) == CMSG_LEN(0));
+
 SocketError ErrorOf(int number) {
   for (const ErrorRow& row : kErrors) {
     if (row.number == number) return row.error;
@@ -173,6 +182,27 @@ Transfer Socket::ReceiveBatch(std::span<Datagram> slots) {
     slots[i].from = FromSystem(peers[i]);
   }
   return received;
+}
+
+void Socket::ReportDestinations() { SetOption(fd(), IPPROTO_IP, IP_PKTINFO, 1); }
+
+Transfer Socket::ReceiveAt(std::span<uint8_t> buffer, Address& from, uint32_t& ownHost) {
+  sockaddr_in peer{};
+  iovec data{buffer.data(), buffer.size()};
+  OwnHostMessage own{};
+  msghdr header{&peer, sizeof peer, &data, 1, &own, sizeof own, 0};
+  const Transfer received = TransferOf(recvmsg(fd(), &header, 0));
+  from = FromSystem(peer);
+  ownHost = ntohl(own.info.ipi_spec_dst.s_addr);
+  return received;
+}
+
+Transfer Socket::SendFrom(std::span<const uint8_t> bytes, Address to, uint32_t ownHost) {
+  sockaddr_in peer = ToSystem(to);
+  iovec data{const_cast<uint8_t*>(bytes.data()), bytes.size()};
+  OwnHostMessage own{CMSG_LEN(sizeof own.info), IPPROTO_IP, IP_PKTINFO, {0, {htonl(ownHost)}, {}}};
+  const msghdr header{&peer, sizeof peer, &data, 1, &own, CMSG_LEN(sizeof own.info), 0};
+  return TransferOf(sendmsg(fd(), &header, MSG_NOSIGNAL));
 }
 
 void Socket::FinishSending() { shutdown(fd(), SHUT_WR); }

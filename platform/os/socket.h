@@ -97,6 +97,12 @@ class Socket {
   /** Fills up to kLargestBatch slots in one system call; `bytes` of the result counts the datagrams. */
   Transfer ReceiveBatch(std::span<Datagram> slots);
 
+  /** For a server that is bound to any address and must answer from the one that was asked. After
+   *  ReportDestinations, ReceiveAt also tells which host of this machine a datagram was sent to. */
+  void ReportDestinations();
+  Transfer ReceiveAt(std::span<uint8_t> buffer, Address& from, uint32_t& ownHost);
+  Transfer SendFrom(std::span<const uint8_t> bytes, Address to, uint32_t ownHost);
+
   /** Tells the peer of a stream that nothing more will come. */
   void FinishSending();
 

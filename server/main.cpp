@@ -1,0 +1,102 @@
+#include <cstdio>
+#include <limits>
+
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "server/server.h"
+#include "server/wire/numbers.h"
+
+namespace korvo::server {
+namespace {
+
+constexpr int kPollMilliseconds = 100;
+constexpr int kFailed = 1;
+constexpr int kWrongUsage = 2;
+
+constexpr char kUsage[] = R"(Usage: korvo-server [--port N] [--listen ADDR] [--root DIR]
+
+A small community server for Korvo. It keeps everything in memory.
+
+  --port N       the UDP and TCP port (default %u); 0 picks a free one
+  --listen ADDR  the IPv4 address to listen on (default 127.0.0.1); 0.0.0.0 for all
+  --root DIR     serve the files of DIR over HTTP on the same port, and offer the
+                 places, groups, bots and objects that DIR/%s lists
+  --help         show this text
+  --version      show the version
+)";
+
+int Complain(const std::string& message, int status) {
+  std::fprintf(stderr, "korvo-server: %s\n", message.c_str());
+  return status;
+}
+
+/** What is wrong with an option, or nothing. */
+std::optional<std::string> Apply(const std::string& option, const char* value, Options& options) {
+  if (option != "--port" && option != "--listen" && option != "--root") {
+    return "unknown argument '" + option + "' (try --help)";
+  }
+  if (!value) return option + " needs a value";
+  if (option == "--port") {
+    const auto port = ParseNumber(value);
+    if (!port || *port > std::numeric_limits<std::uint16_t>::max())
+      return Format("'%s' is not a port", value);
+    options.address.port = static_cast<std::uint16_t>(*port);
+  } else if (option == "--listen") {
+    const auto host = os::ParseHost(value);
+    if (!host) return Format("'%s' is not an IPv4 address", value);
+    options.address.host = *host;
+  } else {
+    if (!os::DirectoryExists(value)) return Format("'%s' is not a directory", value);
+    options.root = os::AsDirectory(value);
+  }
+  return std::nullopt;
+}
+
+bool LoadCatalog(Options& options, std::string& error) {
+  const std::string path = options.root + kCatalogFile;
+  if (options.root.empty() || !os::Stat(path)) return true;
+  const std::optional<std::string> text = os::ReadFile(path);
+  error = "cannot be read";
+  std::optional<Catalog> catalog = text ? ParseCatalog(*text, error) : std::nullopt;
+  if (!catalog) {
+    error = path + ": " + error;
+    return false;
+  }
+  options.catalog = std::move(*catalog);
+  if (!options.catalog.versionNotice.empty())
+    options.versionAddress = {options.address.host, kVersionServerPort};
+  return true;
+}
+
+int Serve(Options options) {
+  std::string error;
+  if (!LoadCatalog(options, error)) return Complain(error, kFailed);
+  os::CatchStopSignals();
+  const std::unique_ptr<Server> server = Server::Start(std::move(options), error);
+  if (!server) return Complain(error, kFailed);
+  std::printf("korvo-server: listening on %s\n", os::AddressText(server->address()).c_str());
+  std::fflush(stdout);
+
+  while (!os::StopRequested()) server->Poll(kPollMilliseconds);
+  // A UDP client would never notice by itself that the server has gone.
+  server->community().DropAllSessions();
+  server->Poll();
+  return 0;
+}
+
+int Run(char** arguments) {
+  Options options;
+  options.address.port = kDefaultPort;
+  for (; *arguments; arguments += 2) {
+    const std::string option = arguments[0];
+    if (option == "--help") return std::printf(kUsage, unsigned{kDefaultPort}, kCatalogFile) < 0;
+    if (option == "--version") return std::printf("korvo-server %s\n", os::ProgramVersion()) < 0;
+    if (const auto mistake = Apply(option, arguments[1], options)) return Complain(*mistake, kWrongUsage);
+  }
+  return Serve(std::move(options));
+}
+
+}  // namespace
+}  // namespace korvo::server
+
+int main(int, char** argv) { return korvo::server::Run(argv + 1); }

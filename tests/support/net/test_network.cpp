@@ -1,0 +1,46 @@
+#include "tests/support/net/test_network.h"
+
+#include <stdexcept>
+
+namespace korvo::test {
+
+TestNetwork::TestNetwork(server::Options options) {
+  if (!os::ManualClock::Current()) ownClock_.emplace();
+  std::string error;
+  server_ = server::Server::Start(std::move(options), error);
+  if (!server_) throw std::runtime_error(error);
+}
+
+TestNetwork::~TestNetwork() = default;
+
+std::string TestNetwork::Url(const std::string& path) const {
+  return "http://" + os::AddressText(address()) + (path.starts_with('/') ? "" : "/") + path;
+}
+
+TestNetwork::Pump TestNetwork::OnStep(std::function<void()> pump) {
+  Pump token = std::make_shared<std::function<void()>>(std::move(pump));
+  pumps_.push_back(token);
+  return token;
+}
+
+void TestNetwork::Step(os::Ticks time) {
+  for (const Pump::weak_type& entry : pumps_) {
+    if (const Pump pump = entry.lock()) (*pump)();
+  }
+  server_->Poll();
+  os::ManualClock::Current()->Advance(time);
+}
+
+void TestNetwork::RunFor(os::Ticks time) {
+  for (const os::Ticks end = os::NowTicks() + time; os::NowTicks() < end;)
+    Step(std::min(kStep, end - os::NowTicks()));
+}
+
+bool TestNetwork::RunUntil(const std::function<bool()>& condition, os::Ticks limit) {
+  for (const os::Ticks end = os::NowTicks() + limit; !condition(); Step()) {
+    if (os::NowTicks() >= end) return false;
+  }
+  return true;
+}
+
+}  // namespace korvo::test
