@@ -143,7 +143,7 @@ void CKorvoApp::PublishTraceSettings() {
 bool CKorvoApp::IsDBCSEnabled() { return IsDoubleByteCodePage(); }
 
 std::string CKorvoApp::GetBrowserProxy() {
-  const std::string proxies = RegistryValue(kInternetKey, "ProxyServer");
+  std::string proxies = RegistryValue(kInternetKey, "ProxyServer");
   if (proxies.empty()) return ProxyOfEnvironment();
   if (!Contains(proxies, "=")) return proxies;
 

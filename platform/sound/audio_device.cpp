@@ -1,18 +1,30 @@
 #include "platform/sound/audio_device.h"
 
 #include <SDL.h>
-
-#include <mutex>
+#include <dlfcn.h>
 
 namespace korvo::sound {
 namespace {
 
 constinit std::mutex g_audio_mutex;
 
+void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
+/** On a machine without a sound card, ALSA would print eight lines for every sound. */
+void QuietenAlsa() {
+  using SetErrorHandler = int(decltype(&IgnoreAlsaMessage));
+  auto* set_handler = reinterpret_cast<SetErrorHandler*>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"));
+  if (set_handler != nullptr) set_handler(IgnoreAlsaMessage);
+}
+
 }  // namespace
+
+std::mutex& AudioSystemMutex() { return g_audio_mutex; }
 
 AudioDevice::AudioDevice(const SDL_AudioSpec& format) {
   const std::lock_guard lock(g_audio_mutex);
+  QuietenAlsa();
   // SIGINT and SIGTERM belong to the program, which shuts down in order on them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SDL counts these starts, so its threads and its sound-server connection end with the last device.

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 struct SDL_AudioSpec;
 
 namespace korvo::sound {
 
-/** An open output device. Every player of this layer opens its device through this class, because SDL lets
- * only one thread at a time start its audio system or open and close a device. */
+/** Guards SDL's process-wide state, which has no lock of its own: starting it, opening and closing devices,
+ * and its hints, which decoding a file reads. */
+std::mutex& AudioSystemMutex();
+
+/** An open output device. Every player of this layer opens its device through this class, on any thread. */
 class AudioDevice {
  public:
   /** Opens the default output, paused, converting from `format` as needed. */

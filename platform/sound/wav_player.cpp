@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/os/files.h"
 #include "platform/sound/audio_device.h"
 
 namespace korvo::sound {
@@ -24,10 +25,20 @@ struct Wav {
   Uint32 size = 0;
 };
 
-std::optional<Wav> LoadWav(const std::string& path) {
+std::optional<std::string> ReadWavFile(const std::string& path) {
+  constexpr size_t kHeaderSize = 12;
+  std::optional<std::string> file = os::ReadFile(path);
+  const std::string_view header = file ? std::string_view(*file).substr(0, kHeaderSize) : "";
+  if (!header.starts_with("RIFF") || !header.ends_with("WAVE")) return std::nullopt;
+  return file;
+}
+
+std::optional<Wav> Decode(const std::string& file) {
+  const std::lock_guard lock(AudioSystemMutex());
   Wav wav;
   Uint8* samples = nullptr;
-  if (!SDL_LoadWAV(path.c_str(), &wav.format, &samples, &wav.size)) return std::nullopt;
+  SDL_RWops* source = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  if (!SDL_LoadWAV_RW(source, /*freesrc=*/1, &wav.format, &samples, &wav.size)) return std::nullopt;
   wav.samples.reset(samples);
   wav.format.samples = kFramesPerBuffer;
   return wav;
@@ -44,9 +55,9 @@ class Player {
   }
 
   /** Replaces whatever plays; with nothing, by silence. */
-  void Play(std::optional<Wav> wav) {
+  void Play(std::optional<std::string> file) {
     const std::lock_guard lock(mutex_);
-    next_ = std::move(wav);
+    next_ = std::move(file);
     interrupted_ = true;
     changed_.notify_all();
     if (busy_ || !next_) return;
@@ -62,11 +73,13 @@ class Player {
 
  private:
   void Run() {
-    while (const std::optional<Wav> wav = TakeNext()) PlayToEnd(*wav);
+    while (const std::optional<std::string> file = TakeNext()) {
+      if (const std::optional<Wav> wav = Decode(*file)) PlayToEnd(*wav);
+    }
     SDL_TLSCleanup();  // SDL frees what it keeps for a thread only when the thread is its own.
   }
 
-  std::optional<Wav> TakeNext() {
+  std::optional<std::string> TakeNext() {
     const std::lock_guard lock(mutex_);
     interrupted_ = false;
     busy_ = next_.has_value();
@@ -87,7 +100,7 @@ class Player {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::optional<Wav> next_;
+  std::optional<std::string> next_;
   bool interrupted_ = false;
   bool busy_ = false;
   std::thread thread_;
@@ -101,9 +114,9 @@ Player& ThePlayer() {
 }  // namespace
 
 bool PlayWavFile(const std::string& path) {
-  std::optional<Wav> wav = LoadWav(path);
-  const bool loaded = wav.has_value();
-  ThePlayer().Play(std::move(wav));
+  std::optional<std::string> file = ReadWavFile(path);
+  const bool loaded = file.has_value();
+  ThePlayer().Play(std::move(file));
   return loaded;
 }
 

@@ -27,13 +27,22 @@ TEST(WavPlayer, StopEndsASoundEarly) {
   EXPECT_FALSE(capture.HasPlayed(Shipped("chatring.wav")));
 }
 
+TEST(WavPlayer, AFileThatBreaksOffPlaysNothing) {
+  const test::SoundCapture capture;
+  const os::TemporaryDirectory files;
+  os::WriteFile(files.path() + "damaged.wav", "RIFF....WAVEfmt ");
+  PlayWavFile(files.path() + "damaged.wav");
+  WaitForWav();
+  EXPECT_EQ(capture.Played(), "");
+}
+
 TEST(WavPlayer, AMissingDeviceIsSilenceButABadFileIsAFailure) {
   const test::ScopedVariable no_device("SDL_AUDIODRIVER", "absent");
   const os::TemporaryDirectory files;
-  os::WriteFile(files.path() + "damaged.wav", "RIFF....WAVEfmt ");
+  os::WriteFile(files.path() + "film.wav", "RIFF....AVI LIST");
 
   EXPECT_TRUE(PlayWavFile(Shipped("error.wav")));
-  EXPECT_FALSE(PlayWavFile(files.path() + "damaged.wav"));
+  EXPECT_FALSE(PlayWavFile(files.path() + "film.wav"));
   EXPECT_FALSE(PlayWavFile(files.path() + "missing.wav"));
   WaitForWav();
 }
