@@ -8,6 +8,9 @@ namespace korvo {
 /// The library's buffer for texts and small binary blocks. A NUL always follows its bytes.
 using chString = std::string;
 
+/// The text together with its NUL, as the wire wants it.
+inline std::string_view chStringWithNul(const chString& text) { return {text.c_str(), text.size() + 1}; }
+
 /// A copy of a caller's text, which may be null and is then empty.
 chString csosStrdup(const char* text);
 

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace korvo {
+
+/** Holds the library's one recursive lock. When the outermost holder ends, deleted objects are freed. */
+class chiLock {
+ public:
+  chiLock();
+  ~chiLock();
+  chiLock(const chiLock&) = delete;
+  chiLock& operator=(const chiLock&) = delete;
+};
+
+}  // namespace korvo

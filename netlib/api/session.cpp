@@ -1,0 +1,231 @@
+// A session's life, and what it tells of itself.
+#include "netlib/api/session.h"
+
+#include "netlib/api/call.h"
+#include "netlib/api/library.h"
+#include "netlib/api/routes.h"
+#include "netlib/transport/chnsess.h"
+
+namespace korvo {
+namespace {
+
+constexpr int32_t kBudgetWhileClosing = 100;
+
+// Gives what is waiting to be sent, and the acknowledgements that are due, a last chance.
+void FlushNetwork(const CSSession& session) { chnEvtReceive(session.net, kBudgetWhileClosing); }
+
+void Connect(CSSession& session) {
+  for (const auto routes : {chiSessionRoutes(), chiAvatarRoutes(), chiPeerRoutes(), chiShObjectRoutes(),
+                            chiGrpRoutes(), chiSceneRoutes()}) {
+    for (const chiRoute& route : routes) {
+      chnEvtSetHandler(session.net, route.id, route.handler);
+      chnEvtActivate(session.net, route.id);
+    }
+  }
+  chiLib().sessionsByNet.emplace(session.net, &session);
+}
+
+void EmptyScene(CSSession& session) {
+  session.groupListRequest.Cancel();
+  for (CSPeer& peer : session.peers) chiPeerDelete(peer, chiDeleter::kLibrary);
+  for (CSGrp& group : session.groups) chiGrpDelete(group, chiDeleter::kLibrary);
+  chiAvatarDeleteAll(session);
+  chiShObjectDeleteAll(session);
+}
+
+void chiSessionCloseScene(CSSession& session) {
+  session.leavingScene = true;
+  EmptyScene(session);
+  if (!session.leavingScene) return;  // a handler has finished the job
+
+  FlushNetwork(session);
+  int32_t result = kChnOk;
+  if (!session.serverLost && session.currentScene != nullptr) {
+    result = chnsessCloseScene(session.net, session.SceneId());
+    FlushNetwork(session);
+    session.currentScene = nullptr;
+  }
+  session.leavingScene = false;
+  session.state = CSSessionOpen;
+  session.myAvatarVisible = false;
+  chiReportNetError(session, __func__, result);
+}
+
+void DeleteScenesAndTagObjects(CSSession& session) {
+  for (CSScene& scene : session.scenes) {
+    if (&scene != session.currentScene) chiSceneDelete(scene, chiDeleter::kLibrary);
+  }
+  for (CSTagObj& tagObject : session.tagObjects) chiTagObjDelete(tagObject, chiDeleter::kLibrary);
+}
+
+void CancelRequests(CSSession& session) {
+  for (chiRequest* request :
+       {&session.openRequest, &session.openSceneRequest, &session.sceneListRequest, &session.authUrlRequest,
+        &session.groupListRequest, &session.avatarListRequest}) {
+    request->Cancel();
+  }
+  if (session.currentScene != nullptr) chiSceneCancelRequests(*session.currentScene);
+}
+
+void chiSessionCloseSession(CSSession& session) {
+  if (session.state == CSSessionInScene) chiSessionCloseScene(session);
+  DeleteScenesAndTagObjects(session);
+  CancelRequests(session);
+
+  FlushNetwork(session);
+  int32_t result = kChnOk;
+  if (!session.serverLost && session.state == CSSessionOpen) {
+    result = chnsessClose(session.net);
+    FlushNetwork(session);
+  }
+  session.state = CSSessionClosed;
+  chiReportNetError(session, __func__, result);
+}
+
+// With the events off, so that no handler can add to what has to go.
+void Destroy(CSSession& session) {
+  session.events.DeactivateAll();
+  EmptyScene(session);
+  CancelRequests(session);
+  session.currentScene = nullptr;
+  DeleteScenesAndTagObjects(session);
+  session.deferred.DropAll();
+  if (session.myAvatar != nullptr) session.avatars.Destroy(*session.myAvatar);
+  chnsessDestroy(session.net);
+  chiLib().sessionsByNet.erase(session.net);
+  chiLib().sessions.Destroy(session);
+}
+
+}  // namespace
+
+CSSession* chiSessionOfNet(CSHandle net) {
+  const auto& sessions = chiLib().sessionsByNet;
+  const auto found = sessions.find(net);
+  return found != sessions.end() ? found->second : nullptr;
+}
+
+void chiSessionDelete(CSSession& session, chiDeleter deleter) {
+  FlushNetwork(session);
+  chiSessionCloseSession(session);
+  EmptyScene(session);  // peers and shared objects can be made outside a scene too
+  chiAnnounceDelete(session, deleter, CSEvtSessionPreDelete);
+  if (session.alive) Destroy(session);
+}
+
+}  // namespace korvo
+
+using namespace korvo;
+
+CSHandle csSessionCreate() {
+  const chiLock lock;
+  CSSession* session = chiLib().Started() ? chiLib().sessions.Create(nullptr) : nullptr;
+  if (session == nullptr) return CSNoHandle;
+  session->session = session;
+  session->net = chnsessCreate();
+  session->myAvatar = session->avatars.Create(session);
+  if (session->net == 0 || session->myAvatar == nullptr) {
+    Destroy(*session);
+    return CSNoHandle;
+  }
+  Connect(*session);
+  return session->handle;
+}
+
+void csSessionDelete(CSHandle handle) {
+  if (const chiCall<CSSession> session{handle}) chiSessionDelete(*session, chiDeleter::kUser);
+}
+
+int32_t csSessionSndClose(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  if (!session) return kFailed;
+  if (session->state == CSSessionClosed) return session.Fail(CSErrWrongState);
+  chiSessionCloseSession(*session);
+  return 0;
+}
+
+int32_t csSessionSndCloseScene(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  if (!session) return kFailed;
+  if (session->state != CSSessionInScene) return session.Fail(CSErrWrongState);
+  chiSessionCloseScene(*session);
+  return 0;
+}
+
+void csSessionSndUpdateMyAvatar(CSHandle handle) {
+  if (const chiCall<CSSession> session{handle}) session.Fail(CSErrNotSupported);
+}
+
+uint16_t csSessionGetCount() {
+  const chiLock lock;
+  return chiLib().Started() ? chiLib().sessions.Count() : kBadCount;
+}
+
+int32_t csSessionResetIter() {
+  const chiLock lock;
+  chiLib().sessions.ResetIter();
+  return chiLib().Started() ? 0 : kFailed;
+}
+
+CSHandle csSessionGetNext() {
+  const chiLock lock;
+  return chiLib().Started() ? chiLib().sessions.GetNext() : CSNoHandle;
+}
+
+int32_t csSessionGetState(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  return session ? session->state : CSSessionBadHandle;
+}
+
+int32_t csSessionIsMyAvatarVisible(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  return session ? int32_t{session->myAvatarVisible} : CSSessionBadHandle;
+}
+
+void csSessionSetServer(CSHandle handle, const char* host, int32_t port) {
+  const chiCall<CSSession> session(handle);
+  if (!session) return;
+  if (chiIsEmpty(host)) {
+    session.Fail(CSErrBadArgument);
+    return;
+  }
+  session->host = host;
+  session->port = port;
+}
+
+const char* csSessionGetServer(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  return session ? session->host.c_str() : nullptr;
+}
+
+int32_t csSessionGetPort(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  return session ? session->port : kFailed;
+}
+
+void csSessionSetUserId(CSHandle handle, const char* userId) {
+  if (const chiCall<CSSession> session{handle}) session->userId = csosStrdup(userId);
+}
+
+void csSessionSetPasswd(CSHandle handle, const char* password) {
+  if (const chiCall<CSSession> session{handle}) session->password = csosStrdup(password);
+}
+
+CSHandle csSessionGetMyAvatar(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  return session ? session->myAvatar->handle : CSNoHandle;
+}
+
+CSHandle csSessionGetCurrentScene(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  return session ? chiHandleOf(session->currentScene) : CSNoHandle;
+}
+
+const char* csSessionGetHubMessage(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  return session ? session->messageText.c_str() : nullptr;
+}
+
+const char* csSessionGetAuthUrl(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  return session ? session->messageText.c_str() : nullptr;
+}
