@@ -1,0 +1,111 @@
+#include "tests/server/community_fixture.h"
+
+namespace korvo::test {
+namespace {
+
+using namespace server;
+using testing::IsEmpty;
+
+using ServerSessions = CommunityTest;
+
+constexpr char kLogin[] = "13 00000071 0102 03 'ada' 01 02 'pw'";
+constexpr char kOpenPlaza[] = "01 00000001 0103 04 11000000 0b 'w.vtx Plaza' 04 'Ada' 00 00 00 00000071";
+
+TEST_F(ServerSessions, ARepeatedRequestGetsTheSameAnswerAndActsOnce) {
+  for (int copy = 0; copy < 2; ++copy) EXPECT_THAT(Ask(kAda, kLogin), Are({"14 00000001 0102 00000071"}));
+  EXPECT_EQ(Ask(kAda, kOpenPlaza).at(0), Hex("02 00000001 0103 00000004 00000002"));
+  EXPECT_THAT(Ask(kAda, kOpenPlaza), Are({"02 00000001 0103 00000004 00000002"}));
+  EXPECT_THAT(Ask(kBo, "13 00000071 0102 00 01 00 0102030405060708"), Are({"14 00000005 0102 00000071"}));
+
+  for (int copy = 0; copy < 2; ++copy) EXPECT_THAT(Ask(kAda, "0f 00000001 0104"), Are({"0f 00000001 0104"}));
+  EXPECT_EQ(community->SessionCount(), 1u);
+  EXPECT_EQ(community->FindAvatar(4), nullptr);
+}
+
+TEST_F(ServerSessions, AClientRestartedOnTheSamePortGetsANewSession) {
+  Ask(kAda, kLogin);
+  Ask(kAda, kOpenPlaza);
+  Pass(20'000);
+  EXPECT_EQ(Ask(kAda, kLogin).back(), Hex("14 00000005 0102 00000071"));
+  EXPECT_EQ(community->FindAvatar(4), nullptr);
+}
+
+TEST_F(ServerSessions, KeepAlivesHoldASessionAndSilenceEndsIt) {
+  Arrive(kAda, "Ada");
+  Arrive(kBo, "Bo");
+  for (int beat = 0; beat < 15; ++beat) {
+    Pass(6'000);
+    EXPECT_THAT(Ask(kAda, "15 00000001"), IsEmpty());
+  }
+  Pass(6'000);
+  EXPECT_THAT(Received(kAda), Are({"E: 38 00000000 00000003 00000000 00 01 00000006",
+                                   "E: 34 00000000 00000002 00000001 00000001 00000001 00 01 00000006"}));
+  EXPECT_THAT(Ask(kBo, "15 00000005"), Are({"09 04 15 00000005"}));
+}
+
+TEST_F(ServerSessions, NobodyActsUnderAnotherMembersIds) {
+  Arrive(kAda, "Ada");
+  Arrive(kBo, "Bo");
+  EXPECT_THAT(Ask(kBo, "16 00000001 0001 14"), Are({"09 04 16 00000001 0001 14"}));
+  EXPECT_THAT(Ask(kBo, "06 00000004 000000 00640000 3f 06 00"),
+              Are({"09 09 06 00000004 000000 00640000 3f 06 00"}));
+  Ask(kBo, "0f 00000004 0002");
+  Ask(kBo, "0d 0003 00 12 00000004 00000003 'forged' 00");
+  Ask(kBo, "17 00000005 0004 1d 00000002 00000004 02 01 'x'");
+  ASSERT_NE(community->FindAvatar(4), nullptr);
+  EXPECT_EQ(community->FindAvatar(4)->definition, Hex("'a.wrl' 00"));
+  EXPECT_THAT(Received(kAda), IsEmpty());
+}
+
+TEST_F(ServerSessions, APlaceIsRefusedForItsReason) {
+  Offer({.places = {{"Vault", "v.vtx", "secret"}, {"Booth", "b.vtx", "", 1}},
+         .opensUnlistedPlaces = false,
+         .registrationUrl = "join.html"});
+  Arrive(kCy, "Cy", "Booth");
+  const Id session = Reader(Ask(kAda, kLogin).at(0).substr(1)).u32();
+  const std::pair<const char*, int> cases[] = {{"v.vtx Vault", 10}, {"b.vtx Booth", 12}, {"x.vtx Attic", 9}};
+  for (const auto& [place, code] : cases) {
+    Writer open = Writer().u8(1).u32(session).u16(++sequence).bytes(Hex("04 11000000")).text(place);
+    open.bytes(Hex("04 'Ada' 00 00 00"));
+    EXPECT_EQ(AskWith(kAda, open.data()), Packets{Writer().u8(9).u8(code).bytes(open.data()).data()})
+        << place;
+  }
+  EXPECT_THAT(Ask(kAda, "35 00000007 0001 05 'Vault'"),
+              Are({"36 00000007 0001 1e 'http://10.0.0.1:2000/join.html'"}));
+  EXPECT_NE(community->FindAvatar(Arrive(kBo, "Bo", "Vault", "secret").avatar), nullptr);
+}
+
+TEST_F(ServerSessions, ScenesAreListedByNameOrByTitleAndUrl) {
+  Offer({.places = {{"Garden", "g.vtx"}}});
+  Arrive(kAda, "Ada");
+  EXPECT_THAT(
+      Ask(kAda, "16 00000003 0001 14"),
+      Are({"E: 17 00000003 0001 14 00000002 02 00000001 00000000 21 'http://10.0.0.1:2000/g.vtx Garden'"
+           "00000004 00000001 0b 'w.vtx Plaza'"}));
+  EXPECT_THAT(
+      Ask(kAda, "16 00000003 0002 24"),
+      Are({"E: 17 00000003 0002 24 00000002 02 00000001 00000000 06 'Garden' 00000004 00000001 05 'Plaza'"}));
+  EXPECT_THAT(Ask(kAda, "16 00000003 0003 25 00000004 03"),
+              Are({"17 00000003 0003 25 00000004 03 05 'w.vtx'"}));
+}
+
+TEST_F(ServerSessions, ARedirectMovesGroupTextToTheSecondPort) {
+  const Member ada = Arrive(kAda, "Ada");
+  const Member bo = Arrive(kBo, "Bo");
+  script.redirected = {kSceneAlive};
+  EXPECT_THAT(Ask(kBo, "0c 00000006"), Are({"0a 00000006 0000 0c 0a000001 07d1"}));
+  EXPECT_THAT(Ask(kBo, "0c 00000006", kSecondPort), IsEmpty());
+  Say(ada, "hi");
+  EXPECT_EQ(lastSender[bo.address], kSecondPort);
+}
+
+TEST_F(ServerSessions, HubMessagesCarryTheStampOfTheVersionQuery) {
+  Offer({.versionNotice = "Old", .versionNoticeKind = HubKind::kWarning});
+  EXPECT_THAT(Ask(kAda, "82 5f000001 11000000 00009d6c"), Are({"83 5f000001 'WOld' 00"}));
+  Ask(kAda, kLogin);
+  community->SendHubMessage(HubKind::kStandAlone, "Bye");
+  EXPECT_THAT(Received(kAda), Are({"E: 83 5f000001 'SBye' 00"}));
+}
+
+}  // namespace
+}  // namespace korvo::test
