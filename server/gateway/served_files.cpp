@@ -10,6 +10,7 @@ namespace korvo::server {
 namespace {
 
 constexpr std::string_view kWorldFileSuffix = ".vtx";
+constexpr std::string_view kHelpIndexFile = "index.txt";
 constexpr char kDirectoryPage[] = "index.html";
 
 struct MediaType {
@@ -47,7 +48,8 @@ HttpResponse ServeFile(const std::string& root, std::string_view path, os::Addre
     content = os::ReadFile(os::AsDirectory(root) + relative);
   }
   if (!content) return HttpResponse::Error(HttpStatus::kNotFound);
-  if (EndsWithNoCase(relative, kWorldFileSuffix)) {
+  if (EndsWithNoCase(relative, kWorldFileSuffix) || os::FileNameOf(relative) == kHelpIndexFile) {
+    constexpr std::string_view kHelpIndexFile = "index.txt";
     content = Replaced(Replaced(*content, "%HOST%", os::HostText(asked.host)), "%PORT%",
                        std::to_string(asked.port));
   }
