@@ -14,7 +14,7 @@ void chnsessLibInit(const char* directory, uint32_t clientType);
 /** Destroys the sessions that are left. The settings stay. */
 void chnsessLibExit();
 
-/** Sockets need no start-up here, so these only stir the random generator and do nothing. */
+/** Sockets need no start-up on this system, so these do nothing. */
 void chnSockStartup();
 void chnSockCleanup();
 

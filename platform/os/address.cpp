@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <thread>
 
 #include "platform/os/strings.h"
@@ -51,6 +53,15 @@ LookupResult LookUpHost(const std::string& name) {
   const uint32_t host = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
   freeaddrinfo(found);
   return {host};
+}
+
+std::optional<uint32_t> OwnHost() {
+  static const LookupResult own = [] {
+    char name[HOST_NAME_MAX + 1] = {};
+    gethostname(name, sizeof name - 1);
+    return LookUpHost(name);
+  }();
+  return own.error == LookupError::kNone ? std::optional(own.host) : std::nullopt;
 }
 
 struct BackgroundLookup::State {

@@ -36,6 +36,9 @@ struct LookupResult {
  */
 LookupResult LookUpHost(const std::string& name);
 
+/** The address that this machine's own name stands for, if any. It is looked up only once. */
+std::optional<uint32_t> OwnHost();
+
 /** LookUpHost on a thread of its own. Dropping it never waits. */
 class BackgroundLookup {
  public:

@@ -1,0 +1,248 @@
+#include "netlib/transport/chnconn.h"
+
+#include <utility>
+
+#include "netlib/transport/chnpack.h"
+#include "netlib/transport/ftsocket.h"
+#include "platform/os/clock.h"
+
+namespace korvo {
+namespace {
+
+// How long an attempt may bring no data, in seconds.
+constexpr int kUdpPatience = 15;
+constexpr int kTcpPatience = 30;
+constexpr int kTunnelPatience = 50;
+
+constexpr int kMaxLoginResends = 102;
+constexpr int kToleratedSessionErrors = 4;
+constexpr int kEagerPollingSeconds = 30;
+constexpr int kRelaxedPollInterval = 6;
+
+// A flood must not keep the host inside one call.
+constexpr int kMaxBatchesPerPump = 128;
+
+int PatienceOf(chnConnMode mode) {
+  if (mode == chnConnMode::kUdp) return kUdpPatience;
+  return mode == chnConnMode::kTunnel ? kTunnelPatience : kTcpPatience;
+}
+
+}  // namespace
+
+chnConn::chnConn(chnConnMode mode, os::Address server, os::Address proxy, const chnLocalBinding& binding)
+    : configuredMode_(mode),
+      proxy_(proxy),
+      binding_(binding),
+      mode_(mode),
+      destination_(mode == chnConnMode::kCsProxy ? proxy : server),
+      attemptStart_(os::NowUnixSeconds()),
+      // Left uninitialised, so that only the pages that datagrams reach become resident.
+      readBuffer_(new uint8_t[os::Socket::kLargestBatch * kMaxDatagram]) {
+  for (size_t i = 0; i < batch_.size(); ++i)
+    batch_[i].buffer = {&readBuffer_[i * kMaxDatagram], kMaxDatagram};
+}
+
+chnErr chnConn::Open() {
+  const Seconds now = os::NowUnixSeconds();
+  ChooseModeForPlugIn();
+  EnsurePlugInContext();
+  state_ = State::kConnecting;
+  connectStart_ = now;
+  if (std::exchange(lastData_, std::nullopt)) attemptStart_ = now;
+  stream_.DropUnsent();
+  frames_ = {};
+  tunnel_.reply = {};
+  tunnel_.waitingSince.reset();
+  tunnel_.earliestNextRequest.reset();
+
+  const bool stream = mode_ != chnConnMode::kUdp;
+  socket_.Close();
+  socket_ = chnSockOpenBound(stream, binding_);
+  if (!socket_.IsOpen()) return kChnNoSocket;
+  if (!stream) return kChnOk;
+
+  // Whether a refusal comes at once or later is the system's whim; either way the time-outs deal with it.
+  const chnErr result = chnSockError(socket_.Connect(mode_ == chnConnMode::kTunnel ? proxy_ : destination_));
+  if (result == kChnOk || result == kChnConnectUnderWay) return kChnOk;
+  socket_.Close();
+  return result == kChnConnectionRefused ? kChnOk : result;
+}
+
+void chnConn::ChooseModeForPlugIn() {
+  if (mode_ != chnConnMode::kUdp || !chnPlugInInUse()) return;
+  mode_ = configuredMode_ == chnConnMode::kTunnel ? chnConnMode::kTunnel : chnConnMode::kDirectTcp;
+  state_ = State::kClosed;
+}
+
+// A connect that takes longer than its limit starts again on a new socket.
+bool chnConn::SocketIsConnected(Seconds connectLimit) {
+  const Seconds now = os::NowUnixSeconds();
+  if (socket_.IsOpen() && socket_.IsWritable()) {
+    connectDone_ = now;
+    return true;
+  }
+  if (now - connectStart_ > connectLimit) state_ = State::kClosed;
+  return false;
+}
+
+bool chnConn::RestartIfSilent() {
+  if (lastData_ || os::NowUnixSeconds() - attemptStart_ <= PatienceOf(mode_)) return false;
+  if (hasBeenUp_) {
+    loss_ = kChnConnectionLost;
+  } else {
+    FallBackTo(FallbackMode());
+  }
+  Restart();
+  return true;
+}
+
+chnConnMode chnConn::FallbackMode() const {
+  if (mode_ == chnConnMode::kTunnel) return chnConnMode::kDirectTcp;
+  if (mode_ != chnConnMode::kUdp) return chnConnMode::kUdp;
+  return configuredMode_ == chnConnMode::kUdp ? chnConnMode::kDirectTcp : configuredMode_;
+}
+
+void chnConn::FallBackTo(chnConnMode mode) {
+  if (mode_ == chnConnMode::kTunnel) {
+    DropPending();  // tunnel lines would be nonsense in a stream of frames
+    tunnel_.request.reset();
+  }
+  plugIn_.reset();
+  mode_ = mode;
+  state_ = State::kClosed;
+}
+
+void chnConn::Restart() {
+  plugIn_.reset();
+  attemptStart_ = os::NowUnixSeconds();
+  lastData_.reset();
+  PollEagerly();
+  state_ = State::kClosed;
+}
+
+void chnConn::NoteData() {
+  lastData_ = os::NowUnixSeconds();
+  if (!firstData_) firstData_ = lastData_;
+  state_ = State::kUp;
+  hasBeenUp_ = true;
+}
+
+void chnConn::Pump() {
+  lastPump_ = chTimerNow();
+  sendsSincePump_ = 0;
+  readError_ = kChnOk;
+  if (loss_ != kChnOk) return;
+  ChooseModeForPlugIn();
+  switch (mode_) {
+    case chnConnMode::kUdp: StepUdp(); break;
+    case chnConnMode::kDirectTcp:
+    case chnConnMode::kCsProxy: StepTcp(); break;
+    case chnConnMode::kTunnel: StepTunnel(); break;
+  }
+  // A send that follows must find the socket of the mode that is now in force.
+  if (state_ == State::kClosed && loss_ == kChnOk) Open();
+  Tick();
+}
+
+void chnConn::Tick() {
+  const Seconds now = os::NowUnixSeconds();
+  if (std::exchange(lastTick_, now) == now) return;
+  ftsocketOfferExpire();
+  if (login_ && loginSent_ < now) {
+    loginSent_ = now;
+    EncodeAndTransmit(login_->bytes, login_->peer);
+    if (++loginResends_ >= kMaxLoginResends) DropSavedLogin();
+  }
+  if (firstData_ && now - *firstData_ > kEagerPollingSeconds && tunnel_.pollInterval == 1) {
+    tunnel_.pollInterval = kRelaxedPollInterval;
+  }
+}
+
+void chnConn::StepUdp() {
+  for (int batches = 0; batches < kMaxBatchesPerPump && socket_.IsOpen(); ++batches) {
+    const os::Transfer read = socket_.ReceiveBatch(batch_);
+    if (!read.ok()) {
+      if (read.error != os::SocketError::kRefused) readError_ = chnSockError(read.error);
+      break;
+    }
+    NoteData();
+    for (const os::Datagram& datagram : std::span(batch_).first(read.bytes)) {
+      Arrive(AsText(datagram.buffer.first(datagram.size)), datagram.from);
+    }
+    if (read.bytes < batch_.size()) break;
+  }
+  RestartIfSilent();
+}
+
+// With the plug-in in use, only what it decodes and plain acknowledgements get through.
+void chnConn::Arrive(std::string_view packet, os::Address from) {
+  if (!chnPlugInInUse()) return Accept(packet, from);
+  if (!plugIn_) return;
+  if (chnpackType(packet) == PKT_ACK) return Accept(packet, from);
+  const auto decoded = chnpackType(packet) == PKT_EP_DATA ? plugIn_->Decode(packet) : std::nullopt;
+  if (!decoded) return;
+  if (!decoded->empty()) return Accept(std::string_view(*decoded).substr(0, kMaxDatagram), from);
+  if (const std::string reply = plugIn_->HandshakeReply(); !reply.empty()) {
+    Transmit(reply, destination_);
+    tunnel_.urgent = true;
+  }
+}
+
+void chnConn::Accept(std::string_view packet, os::Address from) {
+  PacketReader in(packet);
+  const uint8_t type = in.u8();
+  if (type == PKT_FILE_REQUEST) return AnswerFileRequest(packet, from);
+  if (type == PKT_RELIABLE) {
+    const uint16_t sequence = in.u16();
+    if (in.ok()) EncodeAndTransmit(PacketWriter(PKT_ACK).u16(sequence).view(), from);
+  }
+  if (in.ok()) Queue(packet, from);
+}
+
+void chnConn::Queue(std::string_view packet, os::Address from) {
+  chnDatagram& slot = received_.Push();
+  slot.bytes.assign(packet);
+  slot.peer = from;
+}
+
+void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
+  PacketReader in(request);
+  const uint32_t firstWord = in.skip(1).u32();
+  const uint32_t secondWord = in.u32();
+  const uint32_t offerId = in.u32();
+  uint32_t offset = in.u32();
+  const uint64_t end = uint64_t{offset} + in.u32();
+  while (in.ok() && offset < end) {
+    const std::string_view chunk = ftsocketOfferRead(offerId, offset);
+    const auto size = static_cast<uint32_t>(chunk.size());
+    PacketWriter out(PKT_FILE_CHUNK);
+    out.u32(firstWord).u32(secondWord).u32(offerId).u32(offset).u32(size).bytes(chunk);
+    EncodeAndTransmit(out.view(), from);
+    if (chunk.empty()) break;
+    offset += size;
+  }
+}
+
+chnErr chnConn::Receive(chnDatagram& datagram) {
+  if (!received_.empty()) {
+    std::swap(datagram, received_.Pop());
+    return kChnOk;
+  }
+  if (loss_ != kChnOk) return loss_;
+  return readError_ != kChnOk ? readError_ : kChnWouldBlock;
+}
+
+// Right after a login or a change of scene, a server may still refuse packets that were on their way.
+bool chnConn::AdmitFromServer(std::string_view packet) {
+  PacketReader in(packet);
+  const uint8_t type = in.u8();
+  if (type == PKT_OPEN_SESSION_REPLY) DropSavedLogin();
+  if (type == PKT_OPEN_SESSION_REPLY || type == PKT_OPEN_SCENE_REPLY) droppedErrors_ = 0;
+  if (type != PKT_ERROR || in.u8() != kErrorSessionUnknown || droppedErrors_ >= kToleratedSessionErrors) {
+    return true;
+  }
+  ++droppedErrors_;
+  return false;
+}
+
+}  // namespace korvo

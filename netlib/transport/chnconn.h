@@ -1,0 +1,152 @@
+// A session's connection: one datagram interface over four transports.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "netlib/transport/chnfifo.h"
+#include "netlib/transport/chnhttp.h"
+#include "netlib/transport/chnplugin.h"
+#include "netlib/transport/chnsock.h"
+#include "netlib/transport/chproxyprot.h"
+#include "netlib/transport/chtimer.h"
+
+namespace korvo {
+
+enum class chnConnMode : char { kUdp = 'U', kDirectTcp = 'D', kCsProxy = 'T', kTunnel = 'H' };
+
+struct chnDatagram {
+  std::string bytes;
+  os::Address peer;
+};
+
+/** Nothing here waits: the transport moves on only inside Pump and SendTo. An attempt that brings no data in
+ *  time gives way to another transport; a connection that was up and is lost stays lost. */
+class chnConn {
+ public:
+  /** The proxy matters only to the two modes that use one. */
+  chnConn(chnConnMode mode, os::Address server, os::Address proxy, const chnLocalBinding& binding);
+
+  /** Makes a new socket and starts to connect. */
+  chnErr Open();
+
+  /** Moves the transport on and queues all that has arrived. Envelopes are acknowledged, and file requests
+   *  answered, on the spot. */
+  void Pump();
+
+  /** Hands over the oldest queued datagram. With none left: kChnWouldBlock, or the failure that Pump met. */
+  chnErr Receive(chnDatagram& datagram);
+
+  /** Sends a packet, or keeps it until the transport is up. */
+  chnErr SendTo(std::string_view packet, os::Address to);
+
+  /** Notes a packet that is known to come from a server. False when it is to be dropped. */
+  bool AdmitFromServer(std::string_view packet);
+
+  /** Ends the once-a-second resending of the login. */
+  void DropSavedLogin() { login_.reset(); }
+
+ private:
+  using Seconds = int64_t;
+
+  enum class State { kClosed, kConnecting, kGreeted, kUp };
+
+  struct Tunnel {
+    uint32_t id = 0;
+    Seconds pollInterval = 1;
+    size_t packetLimit = 12;
+    std::optional<chnDatagram> heldPosition;
+    std::optional<chnHttpRequest> request;  // until it is answered
+    int resends = 0;
+    std::optional<Seconds> waitingSince;        // while a request is outstanding
+    std::optional<chTick> earliestNextRequest;  // once it has been answered
+    bool urgent = false;
+    chnHttpReplyReader reply;
+  };
+
+  // chnconn.cpp: opening, time-outs and the receiving side.
+  bool SocketIsConnected(Seconds connectLimit);
+  void ChooseModeForPlugIn();
+  bool RestartIfSilent();
+  chnConnMode FallbackMode() const;
+  void FallBackTo(chnConnMode mode);
+  void Restart();
+  void NoteData();
+  void Tick();
+  void StepUdp();
+  void Arrive(std::string_view packet, os::Address from);
+  void Accept(std::string_view packet, os::Address from);
+  void Queue(std::string_view packet, os::Address from);
+  void AnswerFileRequest(std::string_view request, os::Address from);
+
+  // chnconn_send.cpp
+  bool PumpIsDue();
+  chnErr SendPacket(std::string_view packet, os::Address to);
+  chnErr EncodeAndTransmit(std::string_view packet, os::Address to);
+  chnErr Transmit(std::string_view packet, os::Address to);
+  chnErr FlushPending();
+  void DropPending();
+  void EnsurePlugInContext();
+
+  // chnconn_tcp.cpp
+  void StepTcp();
+  void GreetOverTcp();
+  void ReadFrames();
+  std::optional<std::string_view> ReadStream();
+  void OnFrame(std::string_view bytes);
+  void OnAccepted(std::string_view payload);
+  void OnRedirect(os::Address to);
+
+  // chnconn_tunnel.cpp
+  void StepTunnel();
+  bool RequestIsDue() const;
+  void SendRequest();
+  void ComposeRequest();
+  void FlushPosition();
+  void ReadReply();
+  void OnReplyLine(const chnHttpReplyReader::Line& line);
+  void TakeTunnelId(std::string_view payload);
+  void PollEagerly();
+
+  const chnConnMode configuredMode_;
+  const os::Address proxy_;
+  const chnLocalBinding binding_;
+  chnConnMode mode_;
+  os::Address destination_;  // where TCP connects, and whom the tunnel's requests name; redirects move it
+  State state_ = State::kClosed;
+  os::Socket socket_;
+  bool hasBeenUp_ = false;
+  chnErr loss_ = kChnOk;       // final
+  chnErr readError_ = kChnOk;  // of the latest Pump
+
+  Seconds attemptStart_;
+  Seconds connectStart_ = 0;
+  Seconds connectDone_ = 0;
+  std::optional<Seconds> lastData_;  // of this attempt
+  std::optional<Seconds> firstData_;
+  Seconds lastTick_ = 0;
+  chTick lastPump_ = 0;
+  int sendsSincePump_ = 0;
+
+  std::unique_ptr<uint8_t[]> readBuffer_;
+  std::array<os::Datagram, os::Socket::kLargestBatch> batch_;  // slices of readBuffer_
+  chnFifo<chnDatagram> received_;
+  int droppedErrors_ = 0;
+
+  std::optional<chnDatagram> login_;
+  Seconds loginSent_ = 0;
+  int loginResends_ = 0;
+
+  std::string pending_;  // frames, or tunnel lines, that wait for the transport
+  size_t pendingCount_ = 0;
+  chnStreamWriter stream_;
+  chnFrameSplitter frames_;
+  Tunnel tunnel_;
+  std::unique_ptr<chnPlugInContext> plugIn_;
+};
+
+}  // namespace korvo

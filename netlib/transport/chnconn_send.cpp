@@ -1,0 +1,90 @@
+// The sending side of chnConn.
+#include "netlib/transport/chnconn.h"
+#include "netlib/transport/chnpack.h"
+#include "netlib/transport/ftsocket.h"
+#include "platform/os/clock.h"
+
+namespace korvo {
+namespace {
+
+constexpr int kMaxSendsWithoutPump = 16;
+
+}  // namespace
+
+chnErr chnConn::SendTo(std::string_view packet, os::Address to) {
+  if (PumpIsDue()) Pump();
+  if (loss_ != kChnOk) return loss_;
+  const chnConnMode reachedBy = mode_ == chnConnMode::kDirectTcp ? chnConnMode::kCsProxy : mode_;
+  const auto offer =
+      ftsocketOfferRewrite(static_cast<char>(reachedBy), chnsessConfig().offerDirectory, packet);
+  return SendPacket(offer ? *offer : packet, to);
+}
+
+// Receiving must keep pace with sending, but a socket that was emptied a moment ago is not worth asking
+// again.
+bool chnConn::PumpIsDue() {
+  return state_ != State::kUp || ++sendsSincePump_ > kMaxSendsWithoutPump || chTimerNow() != lastPump_;
+}
+
+chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
+  const bool tunnelled = mode_ == chnConnMode::kTunnel;
+  switch (chnpackType(packet)) {
+    case PKT_OPEN_SESSION:
+      login_ = chnDatagram{std::string(packet), to};
+      loginSent_ = os::NowUnixSeconds();
+      PollEagerly();
+      break;
+    case PKT_OPEN_SCENE: PollEagerly(); break;
+    case PKT_CLOSE: tunnel_.heldPosition.reset(); break;
+    case PKT_RELIABLE:
+      // The tunnel delivers what it accepts, and waiting for its next reply would only delay our own line.
+      if (tunnelled) Queue(PacketWriter(PKT_ACK).u16(PacketReader(packet).skip(1).u16()).view(), to);
+      break;
+    case PKT_POSITION:
+      if (!tunnelled) break;
+      tunnel_.heldPosition = chnDatagram{std::string(packet), to};
+      return kChnOk;
+    default: break;
+  }
+  return EncodeAndTransmit(packet, to);
+}
+
+chnErr chnConn::EncodeAndTransmit(std::string_view packet, os::Address to) {
+  if (!chnPlugInInUse()) return Transmit(packet, to);
+  EnsurePlugInContext();
+  const bool tunnelIsNew = mode_ == chnConnMode::kTunnel && tunnel_.id == 0;
+  if (tunnelIsNew || chnpackType(packet) == PKT_EP_CONTROL) return Transmit(packet, to);
+  const std::string encoded = plugIn_ ? plugIn_->Encode(packet, kMaxFramePayload) : std::string();
+  return encoded.empty() ? kChnOk : Transmit(encoded, to);
+}
+
+// What an earlier context encoded means nothing to the far end of a new one.
+void chnConn::EnsurePlugInContext() {
+  if (plugIn_ || !chnPlugInInUse()) return;
+  plugIn_ = chnPlugInContext::Open();
+  DropPending();
+  tunnel_.id = 0;
+}
+
+chnErr chnConn::Transmit(std::string_view packet, os::Address to) {
+  if (mode_ == chnConnMode::kUdp) return chnSockError(socket_.SendTo(AsBytes(packet), to).error);
+  if (packet.size() > kMaxFramePayload) return kChnBadArgument;
+  const std::string frame = chnFrameData(packet, to);
+  const bool tunnelled = mode_ == chnConnMode::kTunnel;
+  pending_ += tunnelled ? chnHttpEncode(frame) : frame;
+  ++pendingCount_;
+  return state_ == State::kUp && !tunnelled ? FlushPending() : kChnOk;
+}
+
+chnErr chnConn::FlushPending() {
+  const chnErr result = stream_.Send(socket_, pending_);
+  DropPending();
+  return result;
+}
+
+void chnConn::DropPending() {
+  pending_.clear();
+  pendingCount_ = 0;
+}
+
+}  // namespace korvo

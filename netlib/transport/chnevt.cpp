@@ -1,0 +1,78 @@
+#include "netlib/transport/chnevt.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "netlib/transport/chnsession.h"
+
+namespace korvo {
+namespace {
+
+chnEvtTable::Entry* FindEntry(CSHandle handle, uint32_t id) {
+  chnsessSession* session = chnsessFromHandle(handle);
+  return session != nullptr && id > CHNEVT_NONE && id < kChnEvtCount ? &session->events.entries[id] : nullptr;
+}
+
+template <class Operation>
+int32_t SumOverSessions(CSHandle handle, Operation operation) {
+  if (handle != kAllSessions) {
+    chnsessSession* session = chnsessFromHandle(handle);
+    return session != nullptr ? operation(*session) : -1;
+  }
+  int32_t sum = 0;
+  int32_t cursor = 0;
+  while (chnsessSession* session = chnsessGetTable().NextObject(cursor)) sum += operation(*session);
+  return sum;
+}
+
+// One pump empties the socket, so it serves all the polls that follow it so closely.
+int32_t Receive(chnsessSession& session, int32_t budget) {
+  chnEvtTable& events = session.events;
+  if (session.connection) session.connection->Pump();
+  int32_t rounds = 0;
+  for (; rounds <= std::max(budget, 1) && session.connection; ++rounds) {
+    session.Poll();
+    if (std::exchange(events.released, events.queue.size()) == events.queue.size()) break;
+  }
+  return rounds;
+}
+
+int32_t Process(chnsessSession& session) {
+  if (session.events.released == 0) return 0;
+  --session.events.released;
+  chnEvent event = std::move(session.events.queue.Pop());
+  const chnEvtId id = event.id;
+  const CSHandle handle = session.handle;
+  // A handler may change the list, or destroy the session.
+  for (size_t index = 0;; ++index) {
+    const chnEvtTable::Entry* entry = FindEntry(handle, id);
+    if (entry == nullptr || !entry->active || index >= entry->handlers.size()) return 1;
+    entry->handlers[index](id, event);
+  }
+}
+
+}  // namespace
+
+int32_t chnEvtSetHandler(CSHandle session, uint32_t id, chnEvtHandler handler) {
+  chnEvtTable::Entry* entry = FindEntry(session, id);
+  if (entry == nullptr) return -1;
+  if (handler != nullptr) {
+    entry->handlers.push_back(handler);
+  } else {
+    entry->handlers.clear();
+  }
+  return 0;
+}
+
+int32_t chnEvtActivate(CSHandle session, uint32_t id) {
+  chnEvtTable::Entry* entry = FindEntry(session, id);
+  return entry != nullptr ? std::exchange(entry->active, true) : -1;
+}
+
+int32_t chnEvtReceive(CSHandle session, int32_t budget) {
+  return SumOverSessions(session, [budget](chnsessSession& each) { return Receive(each, budget); });
+}
+
+int32_t chnEvtProcess(CSHandle session) { return SumOverSessions(session, Process); }
+
+}  // namespace korvo

@@ -1,0 +1,140 @@
+#include "netlib/transport/chngrp.h"
+
+#include "netlib/transport/chibuild.h"
+
+namespace korvo {
+namespace {
+
+// A join whose access has neither of these bits cannot be told from a leave when it is cancelled.
+constexpr uint32_t kJoinAccessBits = 3;
+constexpr uint32_t kLeaveAccess = 0;
+
+template <class Operation>
+int32_t WithGroupScene(CSHandle session, uint32_t key, Operation operation) {
+  return WithScene(session, key, kChnFailure, operation);
+}
+
+void chibuildGroupJoin(chnsessScene& scene, uint32_t groupId, uint32_t access, CSHandle context) {
+  chnRequest out(scene.session, PKT_GROUP_INFO, scene.own.id);
+  out.u8(kSubGroupJoin).u32(groupId).u32(access).u32(0);
+  out.Send(scene.routes, context);
+}
+
+int32_t Query(CSHandle session, uint32_t key, chnSubType kind, uint32_t groupId, CSHandle context) {
+  return WithGroupScene(session, key, [&](chnsessScene& scene) {
+    chnRequest out(scene.session, PKT_GROUP_QUERY, scene.own.id);
+    out.u8(kind);
+    if (kind != kSubGroupList) out.u32(groupId);
+    out.Send(scene.routes, context);
+  });
+}
+
+int32_t CancelQuery(CSHandle session, uint32_t key, chnSubType kind, uint32_t groupId) {
+  return WithGroupScene(session, key, [&](chnsessScene& scene) {
+    chibuildCancel(scene.session, PKT_GROUP_QUERY, [&](chnRequestHead& head) {
+      return head.id == scene.own.id && head.subType == kind &&
+             (kind == kSubGroupList || head.rest.u32() == groupId);
+    });
+  });
+}
+
+void WriteGroupAndKind(PacketWriter& out, uint32_t groupId, uint8_t kind) {
+  out.u32(groupId);
+  if (kind != kDataKindText) out.u8(0).u8(kind);
+}
+
+bool CanHearWhispers(const chnavAvatar& member) {
+  return member.attributesKnown() &&
+         (member.relayed() || (member.addressed() && member.clientVersion >= kClientVersionSignals));
+}
+
+}  // namespace
+
+int32_t chngrpReqStart(CSHandle session, uint32_t key, CSHandle group, uint32_t access,
+                       std::string_view topic, std::string_view description) {
+  return WithGroupScene(session, key, [&](chnsessScene& scene) {
+    scene.TakePartInGroups();
+    chnRequest out(scene.session, PKT_GROUP_START, scene.own.id);
+    if (!out.u32(access).text(topic).text(description).ok()) return kChnFailure;
+    out.Send(scene.routes, group);
+    return kChnOk;
+  });
+}
+
+int32_t chngrpCancelStart(CSHandle session, uint32_t key, CSHandle group) {
+  return WithGroupScene(session, key, [&](chnsessScene& scene) {
+    scene.session.pending.DropIf([&](const chnSendRecord& record) {
+      return record.type() == PKT_GROUP_START && chnpackId(record.packet) == scene.own.id &&
+             record.context == group;
+    });
+  });
+}
+
+int32_t chngrpReqJoin(CSHandle session, uint32_t key, uint32_t groupId, CSHandle group, uint32_t access) {
+  return WithGroupScene(session, key, [&](chnsessScene& scene) {
+    if (groupId != 0) scene.TakePartInGroups();
+    chibuildGroupJoin(scene, groupId, access, group);
+  });
+}
+
+int32_t chngrpCancelJoin(CSHandle session, uint32_t key, uint32_t groupId) {
+  return WithGroupScene(session, key, [&](chnsessScene& scene) {
+    chibuildCancel(scene.session, PKT_GROUP_INFO, [&](chnRequestHead& head) {
+      return head.id == scene.own.id && head.subType == kSubGroupJoin && head.rest.u32() == groupId &&
+             (head.rest.u32() & kJoinAccessBits) != 0;
+    });
+  });
+}
+
+int32_t chngrpSndLeave(CSHandle session, uint32_t key, uint32_t groupId) {
+  return WithGroupScene(session, key, [&](chnsessScene& scene) {
+    if (scene.publicGroupId == groupId) scene.publicGroupId = 0;
+    chibuildGroupJoin(scene, groupId, kLeaveAccess, 0);
+  });
+}
+
+int32_t chngrpReqList(CSHandle session, uint32_t key, CSHandle context) {
+  return Query(session, key, kSubGroupList, 0, context);
+}
+
+int32_t chngrpCancelList(CSHandle session, uint32_t key) {
+  return CancelQuery(session, key, kSubGroupList, 0);
+}
+
+int32_t chngrpReqMemberList(CSHandle session, uint32_t key, uint32_t groupId, CSHandle group) {
+  return Query(session, key, kSubMemberList, groupId, group);
+}
+
+int32_t chngrpCancelMemberList(CSHandle session, uint32_t key, uint32_t groupId) {
+  return CancelQuery(session, key, kSubMemberList, groupId);
+}
+
+int32_t chngrpReqDescription(CSHandle session, uint32_t key, uint32_t groupId, CSHandle group) {
+  return Query(session, key, kSubGroupDescription, groupId, group);
+}
+
+int32_t chngrpCancelDescription(CSHandle session, uint32_t key, uint32_t groupId) {
+  return CancelQuery(session, key, kSubGroupDescription, groupId);
+}
+
+int32_t chngrpSndData(CSHandle session, uint32_t key, uint32_t groupId, uint8_t kind, std::string_view data) {
+  return WithGroupScene(session, key, [&](chnsessScene& scene) {
+    PacketWriter out(PKT_GROUP_DATA);
+    WriteGroupAndKind(out.u32(scene.own.id), groupId, kind);
+    const bool sent =
+        chibuildEnvelope(scene.session, chnHold::kSendNow, scene.routes[PKT_GROUP_DATA], out.view(), data);
+    return sent ? kChnOk : kChnFailure;
+  });
+}
+
+int32_t chngrpSndWhisper(CSHandle session, uint32_t key, uint32_t avatarId, uint32_t groupId, uint8_t kind,
+                         std::string_view data) {
+  return WithAvatar(session, key, avatarId, kChnFailure, [&](chnsessScene& scene, chnavAvatar& member) {
+    if (!CanHearWhispers(member)) return kChnFailure;
+    chnMemberMessage out(scene, member, PKT_GROUP_DATA);
+    WriteGroupAndKind(out, groupId, kind);
+    return out.Send(chnHold::kSendNow, data) ? kChnOk : kChnFailure;
+  });
+}
+
+}  // namespace korvo

@@ -1,0 +1,54 @@
+#include "netlib/transport/chnpack.h"
+
+namespace korvo {
+namespace {
+
+// A packed integer begins with a prefix that gives its size, then a sign bit, then the magnitude's bits.
+// A negative value is stored with the form's largest magnitude added.
+struct PackedForm {
+  uint8_t prefix;
+  int size;
+  int bits;
+
+  constexpr int32_t largest() const { return (1 << bits) - 1; }
+  constexpr uint32_t sign() const { return 1u << bits; }
+};
+
+constexpr PackedForm kPackedForms[] = {{0x00, 1, 6}, {0x80, 2, 13}, {0xC0, 3, 20}, {0xE0, 4, 27}};
+constexpr uint8_t kFullWidthPrefix = 0xF0;
+
+}  // namespace
+
+int32_t PacketReader::coord() {
+  uint32_t word = u8();
+  if (word >= kFullWidthPrefix) return i32();
+  const PackedForm* form = kPackedForms;
+  for (; form + 1 != std::end(kPackedForms) && word >= form[1].prefix; ++form) {
+  }
+  for (int i = 1; i < form->size; ++i) word = word << 8 | u8();
+  const int32_t magnitude = static_cast<int32_t>(word) & form->largest();
+  return word & form->sign() ? magnitude - form->largest() : magnitude;
+}
+
+PacketWriter& PacketWriter::coord(int32_t value) {
+  for (const PackedForm& form : kPackedForms) {
+    if (value < -form.largest() || value > form.largest()) continue;
+    const uint32_t word = value < 0 ? static_cast<uint32_t>(value + form.largest()) | form.sign()
+                                    : static_cast<uint32_t>(value);
+    int shift = (form.size - 1) * 8;
+    u8(static_cast<uint8_t>(form.prefix | word >> shift));
+    for (shift -= 8; shift >= 0; shift -= 8) u8(static_cast<uint8_t>(word >> shift));
+    return *this;
+  }
+  return u8(kFullWidthPrefix).i32(value);
+}
+
+std::string chnpackTerminated(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + 1);
+  text.append(bytes);
+  if (!text.empty() && text.back() != '\0') text.push_back('\0');
+  return text;
+}
+
+}  // namespace korvo

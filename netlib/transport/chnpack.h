@@ -1,0 +1,127 @@
+// Reading and writing the big-endian fields of packets and frames.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "netlib/transport/packet.h"
+#include "platform/os/address.h"
+
+namespace korvo {
+
+/** A cursor that never leaves its packet. A read past the end gives zero or nothing, and fails for good. */
+class PacketReader {
+ public:
+  explicit PacketReader(std::string_view packet) : rest_(packet) {}
+
+  bool ok() const { return ok_; }
+  bool atEnd() const { return rest_.empty(); }
+  size_t remaining() const { return rest_.size(); }
+
+  std::string_view bytes(size_t count) {
+    if (count > rest_.size()) {
+      ok_ = false;
+      return rest_ = {};
+    }
+    const std::string_view taken(rest_.data(), count);
+    rest_.remove_prefix(count);
+    return taken;
+  }
+  PacketReader& skip(size_t count) {
+    bytes(count);
+    return *this;
+  }
+  std::string_view rest() { return bytes(rest_.size()); }
+
+  uint8_t u8() { return static_cast<uint8_t>(Number<1>()); }
+  uint16_t u16() { return static_cast<uint16_t>(Number<2>()); }
+  uint32_t u32() { return Number<4>(); }
+  int16_t i16() { return static_cast<int16_t>(u16()); }
+  int32_t i32() { return static_cast<int32_t>(u32()); }
+
+  /** A length byte and that many bytes. */
+  std::string_view text() { return bytes(u8()); }
+  os::Address address() { return {u32(), u16()}; }
+
+  /** A packed integer of one to five bytes. */
+  int32_t coord();
+
+  /** Takes the zero byte that marks data of another kind than text, if it is there and is not the last. */
+  bool takeKindMark() { return rest_.size() > 1 && rest_.front() == '\0' && skip(1).ok(); }
+
+ private:
+  template <size_t kSize>
+  uint32_t Number() {
+    const std::string_view field = bytes(kSize);
+    uint32_t value = 0;
+    if (field.empty()) return value;
+    for (size_t i = 0; i < kSize; ++i) value = value << 8 | static_cast<uint8_t>(field[i]);
+    return value;
+  }
+
+  std::string_view rest_;
+  bool ok_ = true;
+};
+
+/** Lays a packet out. A text that is too long for its length byte fails it for good. */
+class PacketWriter {
+ public:
+  PacketWriter() { packet_.reserve(kUsualSize); }
+  explicit PacketWriter(chnPacketType type) : PacketWriter() { u8(type); }
+
+  bool ok() const { return ok_; }
+  size_t size() const { return packet_.size(); }
+  std::string_view view() const { return packet_; }
+  std::string take() { return std::move(packet_); }
+
+  PacketWriter& u8(uint8_t value) {
+    packet_.push_back(static_cast<char>(value));
+    return *this;
+  }
+  PacketWriter& u16(uint16_t value) { return u8(static_cast<uint8_t>(value >> 8)).u8(value & 0xFF); }
+  PacketWriter& u32(uint32_t value) { return u16(static_cast<uint16_t>(value >> 16)).u16(value & 0xFFFF); }
+  PacketWriter& i32(int32_t value) { return u32(static_cast<uint32_t>(value)); }
+  PacketWriter& bytes(std::string_view value) {
+    packet_.append(value);
+    return *this;
+  }
+  PacketWriter& text(std::string_view value) {
+    ok_ = ok_ && value.size() <= kMaxText;
+    return u8(static_cast<uint8_t>(value.size())).bytes(value);
+  }
+  PacketWriter& address(os::Address value) { return u32(value.host).u16(value.port); }
+
+  /** The shortest packed form of the value. */
+  PacketWriter& coord(int32_t value);
+
+ private:
+  static constexpr size_t kUsualSize = 120;
+
+  std::string packet_;
+  bool ok_ = true;
+};
+
+/** The type byte; 0, which is no type, for an empty packet. */
+inline uint8_t chnpackType(std::string_view packet) { return PacketReader(packet).u8(); }
+
+/** The message inside a PKT_RELIABLE; any other packet is its own message. */
+inline std::string_view chnpackMessage(std::string_view packet) {
+  return chnpackType(packet) == PKT_RELIABLE ? PacketReader(packet).skip(kEnvelopeHead).rest() : packet;
+}
+
+/** The id that follows the type byte in most packets. */
+inline uint32_t chnpackId(std::string_view packet) { return PacketReader(packet).skip(1).u32(); }
+
+/** The bytes with a NUL at their end: one is added unless it is there, or there are no bytes. */
+std::string chnpackTerminated(std::string_view bytes);
+
+inline std::span<const uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+inline std::string_view AsText(std::span<const uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace korvo

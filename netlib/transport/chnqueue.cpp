@@ -1,0 +1,79 @@
+#include "netlib/transport/chnqueue.h"
+
+#include <algorithm>
+
+namespace korvo {
+namespace {
+
+constexpr chTick kDuplicateLife = 90'000;
+constexpr chTick kPurgeInterval = 3'000;
+
+}  // namespace
+
+void chnsessPendingList::Insert(chnSendRecord record) {
+  const chTick due = chTimerNow() + record.interval;
+  const auto position = byDue_.emplace(due, std::move(record));
+  bySequence_.emplace(position->second.sequence, position);
+}
+
+chnSendRecord chnsessPendingList::Take(Records::iterator position) {
+  auto entry = bySequence_.equal_range(position->second.sequence).first;
+  while (entry->second != position) ++entry;
+  bySequence_.erase(entry);
+  return std::move(byDue_.extract(position).mapped());
+}
+
+std::optional<chnSendRecord> chnsessPendingList::TakeDue(chTick now) {
+  if (byDue_.empty() || now <= byDue_.begin()->first) return std::nullopt;
+  return Take(byDue_.begin());
+}
+
+std::optional<chnSendRecord> chnsessPendingList::TakeAnswered(uint16_t sequence, os::Address sender) {
+  if (sequence == 0) return std::nullopt;
+  for (auto [entry, end] = bySequence_.equal_range(sequence); entry != end; ++entry) {
+    if (entry->second->second.destination == sender) return Take(entry->second);
+  }
+  return std::nullopt;
+}
+
+std::optional<chnSendRecord> chnsessPendingList::TakeFirst(const Predicate& matches) {
+  for (auto position = byDue_.begin(); position != byDue_.end(); ++position) {
+    if (matches(position->second)) return Take(position);
+  }
+  return std::nullopt;
+}
+
+bool chnsessPendingList::Any(const Predicate& matches) const {
+  return std::any_of(byDue_.begin(), byDue_.end(), [&](const auto& entry) { return matches(entry.second); });
+}
+
+void chnsessPendingList::DropIf(const Predicate& matches) {
+  for (auto next = byDue_.begin(); next != byDue_.end();) {
+    const auto position = next++;
+    if (matches(position->second)) Take(position);
+  }
+}
+
+void chnsessPendingList::RedirectIf(const Predicate& matches, os::Address to) {
+  for (auto& entry : byDue_) {
+    if (matches(entry.second)) entry.second.destination = to;
+  }
+}
+
+void chnsessPendingList::Clear() {
+  bySequence_.clear();
+  byDue_.clear();
+}
+
+bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender) {
+  const uint64_t key = uint64_t{sender.host} << 32 | uint64_t{sender.port} << 16 | sequence;
+  return !expiries_.insert_or_assign(key, chTimerNow() + kDuplicateLife).second;
+}
+
+void rcvpackDupList::Purge(chTick now) {
+  if (now <= nextPurge_) return;
+  nextPurge_ = now + kPurgeInterval;
+  std::erase_if(expiries_, [now](const auto& entry) { return entry.second < now; });
+}
+
+}  // namespace korvo

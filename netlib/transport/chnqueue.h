@@ -1,0 +1,82 @@
+// Packets on their way out, and the memory of envelopes that have come in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "netlib/transport/chhandle.h"
+#include "netlib/transport/chnpack.h"
+#include "netlib/transport/chtimer.h"
+
+namespace korvo {
+
+enum class chnDelivery {
+  kOnce,
+  kRequest,        // resent until answered or given up
+  kKeepAlive,      // resent for ever
+  kAwaitingParts,  // not resent: kept for a while, to match the other parts of its reply
+};
+
+struct chnSendRecord {
+  std::string packet;
+  os::Address destination;
+  chnDelivery delivery = chnDelivery::kOnce;
+  chTick interval = 0;
+  uint16_t sequence = 0;  // 0 when the packet has none
+  CSHandle context = 0;
+  int tries = 0;
+  uint32_t entriesReceived = 0;  // of a reply that comes in parts
+
+  uint8_t type() const { return chnpackType(packet); }
+};
+
+/** The records that wait for an answer or for their next sending: by due tick, equal ones in order of
+ *  insertion. */
+class chnsessPendingList {
+ public:
+  using Predicate = std::function<bool(const chnSendRecord&)>;
+
+  /** The record becomes due one interval from now. */
+  void Insert(chnSendRecord record);
+
+  std::optional<chnSendRecord> TakeDue(chTick now);
+
+  /** The request that a reply from `sender` answers. Sequence 0 answers none. */
+  std::optional<chnSendRecord> TakeAnswered(uint16_t sequence, os::Address sender);
+
+  std::optional<chnSendRecord> TakeFirst(const Predicate& matches);
+  bool Any(const Predicate& matches) const;
+  void DropIf(const Predicate& matches);
+  void RedirectIf(const Predicate& matches, os::Address to);
+  void Clear();
+
+ private:
+  using Records = std::multimap<chTick, chnSendRecord>;
+
+  chnSendRecord Take(Records::iterator position);
+
+  Records byDue_;
+  std::unordered_multimap<uint16_t, Records::iterator> bySequence_;
+};
+
+/** Knows each envelope until 90 s after its latest arrival. */
+class rcvpackDupList {
+ public:
+  /** Notes an arrival, and tells whether it is a repeat. */
+  bool IsRepeat(uint16_t sequence, os::Address sender);
+
+  /** Forgets what has expired; it looks only every few seconds. */
+  void Purge(chTick now);
+
+  void Clear() { expiries_.clear(); }
+
+ private:
+  std::unordered_map<uint64_t, chTick> expiries_;
+  chTick nextPurge_ = 0;
+};
+
+}  // namespace korvo

@@ -1,0 +1,114 @@
+// A session's scenes and state.
+#include "netlib/transport/chnsession.h"
+
+#include <algorithm>
+
+#include "platform/os/random.h"
+
+namespace korvo {
+namespace {
+
+constexpr uint32_t kFirstSequenceBound = 0x8000;
+
+// The packets that begin with the own avatar's id, and end with its scene.
+constexpr uint8_t kSceneBoundTypes[] = {PKT_POSITION,    PKT_SCENE_ALIVE, PKT_CLOSE,       PKT_GROUP_START,
+                                        PKT_GROUP_DATA,  PKT_REQUEST,     PKT_ATTRIBUTES,  PKT_STATE_REQUEST,
+                                        PKT_GROUP_QUERY, PKT_GROUP_INFO,  PKT_PEER_SIGNAL, PKT_PEER_DATA};
+
+template <class Range, class Value>
+bool Holds(const Range& range, const Value& value) {
+  return std::find(std::begin(range), std::end(range), value) != std::end(range);
+}
+
+// A scene that waits for its close to be confirmed must not capture the traffic of the one entered after it.
+template <class Predicate>
+chnsessScene* FirstScene(const std::vector<std::unique_ptr<chnsessScene>>& scenes, Predicate matches) {
+  chnsessScene* closing = nullptr;
+  for (const auto& scene : scenes) {
+    if (!matches(*scene)) continue;
+    if (!scene->closing) return scene.get();
+    if (closing == nullptr) closing = scene.get();
+  }
+  return closing;
+}
+
+}  // namespace
+
+chHandleTable<chnsessSession>& chnsessGetTable() {
+  // It outlives hosts that stop the library from a static destructor.
+  static auto& table = *new chHandleTable<chnsessSession>(CSHandleType::kNetSession);
+  return table;
+}
+
+chnsessSession::chnsessSession(CSHandle ownHandle)
+    : handle(ownHandle),
+      settings(chnsessConfig().session),
+      sequence_(static_cast<uint16_t>(os::RandomBelow(kFirstSequenceBound))) {}
+
+void chnsessSession::PostLost(int32_t error) {
+  if (std::exchange(lossReportArmed, false)) Post(CHNEVT_SESSION_LOST, chnSessionLost{error, handle});
+}
+
+uint16_t chnsessSession::NextSequence() {
+  if (++sequence_ == 0) ++sequence_;
+  return sequence_;
+}
+
+chnsessScene* chnsessSession::FindScene(uint32_t key) {
+  return FirstScene(scenes, [key](const chnsessScene& scene) { return scene.HasKey(key); });
+}
+
+chnsessScene* chnsessSession::FindOpeningScene(uint16_t openSequence) {
+  return FirstScene(scenes, [=](const chnsessScene& scene) { return scene.openSequence == openSequence; });
+}
+
+chnsessScene* chnsessSession::FindSceneOfGroups() {
+  return FirstScene(scenes, [](const chnsessScene& scene) { return scene.hasGroups; });
+}
+
+void chnsessSession::DropScenePackets(const chnsessScene& scene) {
+  pending.DropIf([&](const chnSendRecord& record) {
+    const std::string_view message = chnpackMessage(record.packet);
+    return Holds(kSceneBoundTypes, chnpackType(message)) && chnpackId(message) == scene.own.id;
+  });
+}
+
+void chnsessSession::FreeScene(const chnsessScene& scene) {
+  std::erase_if(scenes, [doomed = &scene](const auto& owned) { return owned.get() == doomed; });
+}
+
+void chnsessSession::FinishClose(uint32_t id) {
+  if (id == serverSessionId) return Disconnect();
+  const chnsessScene* closed =
+      FirstScene(scenes, [id](const chnsessScene& scene) { return scene.closing && scene.own.id == id; });
+  if (closed == nullptr) return;
+  // Late news may have restarted the scene's keep-alive. If the server has given the same avatar id to the
+  // next scene, though, the packets are that scene's.
+  if (FindScene(id) == closed) DropScenePackets(*closed);
+  FreeScene(*closed);
+}
+
+bool chnsessSession::IsServer(os::Address address) const {
+  if (address == server) return true;
+  for (const auto& scene : scenes) {
+    if (scene->opened() && Holds(scene->routes, address)) return true;
+  }
+  // Envelopes also go to other members, so they prove nothing.
+  return Holds(routes, address) || pending.Any([address](const chnSendRecord& record) {
+    return record.destination == address && record.type() != PKT_RELIABLE;
+  });
+}
+
+void chnsessSession::ClearQueues() {
+  held.clear();
+  pending.Clear();
+  duplicates.Clear();
+  scenes.clear();
+}
+
+void chnsessSession::Disconnect() {
+  ClearQueues();
+  connection.reset();
+}
+
+}  // namespace korvo

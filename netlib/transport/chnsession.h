@@ -1,0 +1,158 @@
+// The record behind a network session's handle, for the packet builders and parsers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "netlib/transport/chnconn.h"
+#include "netlib/transport/chnevt.h"
+#include "netlib/transport/chnqueue.h"
+#include "netlib/transport/chnscene.h"
+
+namespace korvo {
+
+struct chnEvtTable {
+  struct Entry {
+    bool active = false;
+    std::vector<chnEvtHandler> handlers;
+  };
+
+  std::array<Entry, kChnEvtCount> entries;
+  chnFifo<chnEvent> queue;
+  size_t released = 0;  // how many of the queued events chnEvtReceive has passed on for processing
+};
+
+/** Stands for a scene-list value that the server is too old to send. */
+constexpr uint32_t kNoSceneListValue = UINT32_MAX;
+
+struct chnsessSession {
+  explicit chnsessSession(CSHandle ownHandle);
+
+  template <class Payload>
+  void Post(chnEvtId id, Payload payload) {
+    chnEvent& event = events.queue.Push();
+    event.id = id;
+    event.payload = std::move(payload);
+  }
+
+  /** Reports the loss once for each successful login. */
+  void PostLost(int32_t error);
+
+  /** Never 0. */
+  uint16_t NextSequence();
+
+  /** Sends a record's packet, and keeps the record if it is to be resent. */
+  chnErr SendQueued(chnSendRecord record);
+  chnErr SendDatagram(const chnSendRecord& record);
+
+  /** Sends the first envelope held for a destination, unless another is still on its way there. */
+  void ReleaseHeld(os::Address destination);
+
+  /** Sends what was held, handles a few of the datagrams that the connection has queued, and resends what is
+   *  due. */
+  void Poll();
+
+  /** The scene with that key; one that is being closed only if there is no other. */
+  chnsessScene* FindScene(uint32_t key);
+  chnsessScene* FindOpeningScene(uint16_t openSequence);
+
+  /** Group data and member notices name no scene: they belong to the first that has groups. */
+  chnsessScene* FindSceneOfGroups();
+
+  void DropScenePackets(const chnsessScene& scene);
+  void FreeScene(const chnsessScene& scene);
+
+  /** Ends what a PKT_CLOSE named, once it is confirmed or given up: the session's traffic, or a scene. */
+  void FinishClose(uint32_t id);
+
+  /** Whether the address is the server's, a current route, or where a pending request went. */
+  bool IsServer(os::Address address) const;
+
+  void ClearQueues();
+  void Disconnect();
+
+  const CSHandle handle;
+  const chnSessionSettings settings;
+  chnEvtTable events;
+
+  std::unique_ptr<chnConn> connection;
+  os::Address server;
+  chnRouteTable routes{};
+  uint32_t serverSessionId = 0;
+  uint32_t serverVersion = 0;
+  bool lossReportArmed = false;
+  uint32_t versionStamp = 0;  // marks the hub messages that are meant for this session
+  bool awaitsVersionStamp = false;
+
+  std::vector<std::unique_ptr<chnsessScene>> scenes;
+  std::array<uint32_t, 3> sceneListInfo{};
+  bool extendedSceneList = false;
+  uint32_t awaitedUrlSceneId = 0;
+
+  chnsessPendingList pending;
+  std::list<chnSendRecord> held;
+  rcvpackDupList duplicates;
+
+  struct Traffic {
+    uint32_t packets = 0;
+    uint32_t bytes = 0;
+  };
+  Traffic sent;
+  Traffic received;
+
+ private:
+  void SendHeld();
+  void ReceiveSome();
+  chnErr RecvDatagram();
+  void ResendDue(chTick now);
+  bool HasEnvelopeInFlight(os::Address destination) const;
+
+  uint16_t sequence_;
+  chnDatagram datagram_;  // the one that is being handled
+};
+
+chHandleTable<chnsessSession>& chnsessGetTable();
+
+inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTable().Lookup(handle); }
+
+/** The result of a back-end operation; one that returns nothing has succeeded. */
+template <class Operation, class Subject>
+int32_t ResultOf(Operation& operation, Subject& subject) {
+  if constexpr (std::is_void_v<decltype(operation(subject))>) {
+    operation(subject);
+    return kChnOk;
+  } else {
+    return operation(subject);
+  }
+}
+
+template <class Operation>
+int32_t WithSession(CSHandle handle, Operation operation) {
+  chnsessSession* session = chnsessFromHandle(handle);
+  return session != nullptr ? ResultOf(operation, *session) : kChnBadSession;
+}
+
+/** `noScene` is the result when the session has no scene with that key. */
+template <class Operation>
+int32_t WithScene(CSHandle handle, uint32_t key, chnErr noScene, Operation operation) {
+  return WithSession(handle, [&](chnsessSession& session) {
+    chnsessScene* scene = session.FindScene(key);
+    return scene != nullptr ? ResultOf(operation, *scene) : noScene;
+  });
+}
+
+/** Finds the avatar with FindAndComplete; `noAvatar` is the result without it. */
+template <class Operation>
+int32_t WithAvatar(CSHandle handle, uint32_t key, uint32_t avatarId, chnErr noAvatar, Operation operation) {
+  return WithScene(handle, key, kChnNoScene, [&](chnsessScene& scene) {
+    chnavAvatar* avatar = scene.FindAndComplete(avatarId);
+    const auto onAvatar = [&](chnavAvatar& found) { return operation(scene, found); };
+    return avatar != nullptr ? ResultOf(onAvatar, *avatar) : noAvatar;
+  });
+}
+
+}  // namespace korvo

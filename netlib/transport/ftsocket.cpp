@@ -1,0 +1,116 @@
+#include "netlib/transport/ftsocket.h"
+
+#include <map>
+
+#include "netlib/transport/chnpack.h"
+#include "platform/os/clock.h"
+#include "platform/os/files.h"
+#include "platform/os/random.h"
+#include "platform/os/strings.h"
+
+namespace korvo {
+namespace {
+
+constexpr size_t kGroupDataHead = 9;
+constexpr size_t kShortestLinkText = 9;
+constexpr size_t kMaxRewrittenPacket = 1024;
+constexpr size_t kChunkSize = 512;
+constexpr int64_t kUnfetchedLifeSeconds = 120;
+constexpr int64_t kFetchedLifeSeconds = 180;
+constexpr char kCommandMark = '\x01';
+constexpr std::string_view kFileKey = "FIL=";
+constexpr size_t npos = std::string_view::npos;
+
+struct ftOffer {
+  std::string block;
+  int64_t created = 0;
+  bool fetched = false;
+};
+
+std::map<uint32_t, ftOffer>& Offers() {
+  static auto& offers = *new std::map<uint32_t, ftOffer>;
+  return offers;
+}
+
+// Where "FIL=" and the name after it stand in a packet.
+struct FileParameter {
+  size_t begin;
+  size_t end;
+  std::string_view name;
+};
+
+size_t FindEither(std::string_view text, std::string_view preferred, std::string_view other, size_t from) {
+  const size_t found = text.find(preferred, from);
+  return found != npos ? found : text.find(other, from);
+}
+
+std::optional<FileParameter> FindFileParameter(std::string_view packet) {
+  const std::string_view message = chnpackMessage(packet);
+  if (chnpackType(message) != PKT_GROUP_DATA) return std::nullopt;
+  const std::string_view text = PacketReader(message).skip(kGroupDataHead).rest();
+  if (!text.starts_with(kCommandMark) && !(text.starts_with("FT/") && text.size() >= kShortestLinkText)) {
+    return std::nullopt;
+  }
+  const size_t link = FindEither(packet, "/ftfetch?", "/ftfetch.exe?", packet.size() - text.size());
+  const size_t separator = FindEither(packet, "?FIL=", "&FIL=", link);
+  if (separator == npos) return std::nullopt;
+  const size_t name = separator + 1 + kFileKey.size();
+  const size_t end = FindEither(packet, "&", {&kCommandMark, 1}, name);
+  if (end == npos) return std::nullopt;
+  return FileParameter{separator + 1, end, packet.substr(name, end - name)};
+}
+
+std::optional<std::string> ReadOffered(std::string_view baseDirectory, std::string_view name) {
+  const std::string path = os::AsDirectory(baseDirectory).append("transfer/").append(name);
+  if (baseDirectory.empty() || Contains(path, "..") || path.find('\0') != npos) return std::nullopt;
+  return os::ReadFile(path);
+}
+
+// The mode letter and the block's size, the name, and the contents, with a NUL between each two.
+std::string MakeBlock(char mode, std::string_view name, std::string_view contents) {
+  constexpr size_t kFixedSize = 11;
+  std::string block = Format("%c%08zx", mode, kFixedSize + name.size() + contents.size());
+  block.append(1, '\0').append(name).append(1, '\0').append(contents);
+  return block;
+}
+
+uint32_t UnusedId() {
+  uint32_t id = os::Random32();
+  while (Offers().contains(id)) id = os::Random32();
+  return id;
+}
+
+}  // namespace
+
+std::optional<std::string> ftsocketOfferRewrite(char mode, std::string_view baseDirectory,
+                                                std::string_view packet) {
+  const auto parameter = FindFileParameter(packet);
+  const auto contents = parameter ? ReadOffered(baseDirectory, parameter->name) : std::nullopt;
+  if (!contents) return std::nullopt;
+
+  const uint32_t id = UnusedId();
+  std::string rewritten(packet);
+  rewritten.replace(parameter->begin, parameter->end - parameter->begin,
+                    Format("FID=%c%08x&CID=%08x", mode, id, chnpackId(chnpackMessage(packet))));
+  if (rewritten.size() > kMaxRewrittenPacket) return std::nullopt;
+  Offers()[id] = {MakeBlock(mode, parameter->name, *contents), os::NowUnixSeconds()};
+  return rewritten;
+}
+
+std::string_view ftsocketOfferRead(uint32_t id, uint32_t offset) {
+  const auto found = Offers().find(id);
+  if (found == Offers().end()) return {};
+  ftOffer& offer = found->second;
+  offer.fetched = true;
+  return offset < offer.block.size() ? std::string_view(offer.block).substr(offset, kChunkSize)
+                                     : std::string_view();
+}
+
+void ftsocketOfferExpire() {
+  const int64_t now = os::NowUnixSeconds();
+  std::erase_if(Offers(), [now](const auto& entry) {
+    return now > entry.second.created + (entry.second.fetched ? kFetchedLifeSeconds : kUnfetchedLifeSeconds);
+  });
+}
+
+}  // namespace korvo

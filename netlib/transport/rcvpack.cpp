@@ -1,0 +1,122 @@
+// The dispatcher, and the packets that carry other packets.
+#include "netlib/transport/rcvpack.h"
+
+#include <array>
+
+#include "netlib/transport/chnversion.h"
+
+namespace korvo {
+namespace {
+
+using Parser = void (*)(const rcvpackMessage&);
+
+enum ParserRule : uint8_t {
+  kServerOnly = 1,  // or any host could redirect a scene's chat, or end the session
+  kBareOnly = 2,
+  kRelayable = 4,
+  kReplayed = 8,  // our own is shown only once it has been acknowledged
+};
+
+struct ParserRow {
+  chnPacketType type{};
+  Parser parse = nullptr;
+  uint8_t rules = 0;
+};
+
+constexpr ParserRow kParsers[] = {
+    {PKT_OPEN_SCENE_REPLY, rcvpackOnOpenSceneReply, kServerOnly | kBareOnly},
+    {PKT_PEER_102, rcvpackOnPeer102},
+    {PKT_NEIGHBOURS, rcvpackOnNeighbours, kServerOnly | kBareOnly},
+    {PKT_ERROR, rcvpackOnError, kServerOnly | kBareOnly},
+    {PKT_REDIRECT, rcvpackOnRedirect, kServerOnly},
+    {PKT_PEER_DATA_102, rcvpackOnPeerData102, kReplayed},
+    {PKT_RELIABLE, rcvpackOnReliable, kBareOnly},
+    {PKT_ACK, rcvpackOnAck, kBareOnly},
+    {PKT_CLOSE, rcvpackOnClose, kServerOnly | kBareOnly},
+    {PKT_GROUP_START_REPLY, rcvpackOnGroupStartReply, kServerOnly},
+    {PKT_GROUP_DATA, rcvpackOnGroupData, kRelayable | kReplayed},
+    {PKT_OPEN_SESSION_REPLY, rcvpackOnOpenSessionReply, kServerOnly | kBareOnly},
+    {PKT_ATTRIBUTES, rcvpackOnAttributes, kServerOnly},
+    {PKT_ATTRIBUTES_ACK, rcvpackOnAttributesAck, kServerOnly | kBareOnly},
+    {PKT_STATE, rcvpackOnState, kServerOnly},
+    {PKT_STATE_ACK, rcvpackOnStateAck, kServerOnly},
+    {PKT_GROUP_INFO, rcvpackOnGroupInfo, kServerOnly},
+    {PKT_GROUP_INFO_ACK, rcvpackOnGroupInfoAck, kServerOnly},
+    {PKT_PEER_SIGNAL, rcvpackOnPeerSignal, kRelayable},
+    {PKT_PEER_DATA, rcvpackOnPeerData, kRelayable | kReplayed},
+    {PKT_AVATAR_INFO, rcvpackOnAvatarInfo, kServerOnly},
+    {PKT_AUTH_URL_REPLY, rcvpackOnAuthUrlReply, kServerOnly},
+    {PKT_GROUP_DATA_ALT, rcvpackOnGroupData, kServerOnly},
+    {PKT_GROUP_MEMBERS, rcvpackOnGroupMembers, kServerOnly},
+    {PKT_RELAY, rcvpackOnRelay, kServerOnly | kReplayed},
+    {PKT_GROUP_NEW, rcvpackOnGroupNew, kServerOnly},
+    {PKT_GROUP_GONE, rcvpackOnGroupGone, kServerOnly},
+    {PKT_HUB_MESSAGE, rcvpackOnHubMessage, kServerOnly},
+};
+
+constexpr auto kParserByType = [] {
+  std::array<ParserRow, 256> table{};
+  for (const ParserRow& row : kParsers) table[row.type] = row;
+  return table;
+}();
+
+const ParserRow& RowOf(std::string_view packet) { return kParserByType[chnpackType(packet)]; }
+
+bool Accepts(const ParserRow& row, const chnsessSession& session, os::Address sender) {
+  if (row.parse == nullptr) return false;
+  return !(row.rules & kServerOnly) || session.IsServer(sender) ||
+         (row.type == PKT_HUB_MESSAGE && chnIsVersionServer(sender));
+}
+
+}  // namespace
+
+void rcvpackDispatch(chnsessSession& session, std::string_view datagram, os::Address sender) {
+  const ParserRow& row = RowOf(datagram);
+  if (Accepts(row, session, sender) && session.connection->AdmitFromServer(datagram)) {
+    row.parse({session, datagram, sender});
+  }
+}
+
+// The connection has acknowledged the envelope already, a repeat too.
+void rcvpackOnReliable(const rcvpackMessage& message) {
+  const uint16_t sequence = message.body().u16();
+  const std::string_view inner = chnpackMessage(message.bytes);
+  const ParserRow& row = RowOf(inner);
+  if (row.rules & kBareOnly || !Accepts(row, message.session, message.sender)) return;
+  if (!message.session.duplicates.IsRepeat(sequence, message.sender)) {
+    row.parse({message.session, inner, message.sender});
+  }
+}
+
+void rcvpackOnAck(const rcvpackMessage& message) {
+  const auto envelope = message.TakeRequest(message.body().u16());
+  if (!envelope) return;
+  message.session.ReleaseHeld(message.sender);
+  const std::string_view inner = chnpackMessage(envelope->packet);
+  const ParserRow& row = RowOf(inner);
+  if (row.rules & kReplayed) row.parse({message.session, inner, message.sender, envelope->context});
+}
+
+void rcvpackOnRelay(const rcvpackMessage& message) {
+  PacketReader in = message.body();
+  const uint32_t receiverId = in.skip(sizeof(uint32_t)).u32();
+  const std::string_view inner = in.rest();
+  const ParserRow& row = RowOf(inner);
+  if (!(row.rules & kRelayable) || message.session.FindScene(receiverId) == nullptr) return;
+  if (message.replayContext && !(row.rules & kReplayed)) return;
+  row.parse({message.session, inner, kRelayMarker, message.replayContext});
+}
+
+rcvpackReply::rcvpackReply(const rcvpackMessage& message, size_t minimumSize)
+    : session(message.session), in(message.body()), id(in.u32()), sequence(in.u16()) {
+  if (message.bytes.size() >= minimumSize) request = message.TakeRequest(sequence);
+}
+
+void rcvpackReply::CountPart(uint32_t count, uint32_t total) {
+  request->entriesReceived += count;
+  if (request->entriesReceived >= total) return;
+  request->delivery = chnDelivery::kAwaitingParts;
+  session.pending.Insert(*request);
+}
+
+}  // namespace korvo

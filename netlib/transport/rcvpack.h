@@ -1,0 +1,107 @@
+// The packet parsers. Each checks its packet's fields, updates the session, and posts internal events.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "netlib/transport/chnsession.h"
+
+namespace korvo {
+
+/** Hands a received datagram to the parser of its type, if its sender may send that type. */
+void rcvpackDispatch(chnsessSession& session, std::string_view datagram, os::Address sender);
+
+/** The sender of a message that came through the server's relay. */
+constexpr os::Address kRelayMarker{UINT32_MAX, 0};
+
+/** A message on its way to a parser. */
+struct rcvpackMessage {
+  /** Reads the fields after the type byte. */
+  PacketReader body() const { return PacketReader(bytes).skip(1); }
+
+  std::optional<chnSendRecord> TakeRequest(uint16_t sequence) const {
+    return session.pending.TakeAnswered(sequence, sender);
+  }
+
+  /** Whether it may name `avatarId` as its author: no other member may speak as us. */
+  bool MayComeFrom(const chnsessScene& scene, uint32_t avatarId) const {
+    return avatarId != scene.own.id || replayContext || (sender != kRelayMarker && session.IsServer(sender));
+  }
+
+  chnsessSession& session;
+  std::string_view bytes;
+  os::Address sender;
+  /** Set when it is our own message, replayed because `sender` has acknowledged it: its envelope's context.
+   */
+  std::optional<CSHandle> replayContext;
+};
+
+/** The head that most replies have, and the request that they answer, taken out of the pending list. */
+struct rcvpackReply {
+  /** Without a request when none is pending, or the reply is shorter than `minimumSize`. */
+  rcvpackReply(const rcvpackMessage& message, size_t minimumSize);
+
+  /** Counts one part of a list, and keeps the request pending while further parts are due. */
+  void CountPart(uint32_t count, uint32_t total);
+
+  chnsessSession& session;
+  PacketReader in;
+  uint32_t id;
+  uint16_t sequence;
+  std::optional<chnSendRecord> request;
+};
+
+/** Type, id and sequence; and with the sub-type that often follows. */
+constexpr size_t kReplyHead = 7;
+constexpr size_t kReplyHeadWithSubType = 8;
+
+// rcvpack.cpp
+void rcvpackOnReliable(const rcvpackMessage& message);
+void rcvpackOnAck(const rcvpackMessage& message);
+void rcvpackOnRelay(const rcvpackMessage& message);
+
+// rcvpack_session.cpp
+void rcvpackOnOpenSessionReply(const rcvpackMessage& message);
+void rcvpackOnClose(const rcvpackMessage& message);
+void rcvpackOnOpenSceneReply(const rcvpackMessage& message);
+void rcvpackOnAttributesAck(const rcvpackMessage& message);
+void rcvpackOnAttributes(const rcvpackMessage& message);
+void rcvpackOnStateAck(const rcvpackMessage& message);
+void rcvpackOnAuthUrlReply(const rcvpackMessage& message);
+void rcvpackOnHubMessage(const rcvpackMessage& message);
+
+// rcvpack_redirect.cpp and rcvpack_error.cpp
+void rcvpackOnRedirect(const rcvpackMessage& message);
+void rcvpackOnError(const rcvpackMessage& message);
+
+// rcvpack_avatar.cpp and rcvpack_attributes.cpp
+void rcvpackOnNeighbours(const rcvpackMessage& message);
+void rcvpackOnAvatarInfo(const rcvpackMessage& message);
+void rcvpackOnState(const rcvpackMessage& message);
+void rcvpackAvatarList(rcvpackReply& reply);
+void rcvpackAvatarAttributes(rcvpackReply& reply);
+
+// rcvpack_group.cpp
+void rcvpackOnGroupStartReply(const rcvpackMessage& message);
+void rcvpackOnGroupInfo(const rcvpackMessage& message);
+void rcvpackOnGroupInfoAck(const rcvpackMessage& message);
+void rcvpackOnGroupData(const rcvpackMessage& message);
+void rcvpackOnGroupMembers(const rcvpackMessage& message);
+void rcvpackOnGroupNew(const rcvpackMessage& message);
+void rcvpackOnGroupGone(const rcvpackMessage& message);
+
+// rcvpack_peer.cpp and rcvpack_peer102.cpp
+void rcvpackOnPeerSignal(const rcvpackMessage& message);
+void rcvpackOnPeerData(const rcvpackMessage& message);
+void rcvpackOnPeer102(const rcvpackMessage& message);
+void rcvpackOnPeerData102(const rcvpackMessage& message);
+
+/** Makes a caller known from what its call tells. `clientVersion` is 0 when that tells nothing of it. */
+chnavAvatar& rcvpackLearnAvatar(chnsessScene& scene, uint32_t avatarId, os::Address sender,
+                                std::string_view nickname, uint32_t clientVersion);
+
+void chnchatEvtData(chnsessScene& scene, uint32_t senderId, uint32_t ownCallId, uint8_t kind,
+                    std::string_view bytes);
+
+}  // namespace korvo
