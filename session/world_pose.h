@@ -1,0 +1,18 @@
+#pragma once
+
+namespace korvo {
+
+/** Where something stands in the world, and how it is turned: about an axis, by an angle in radians. */
+struct WorldPose {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+  float axis_x = 0;
+  float axis_y = 1;
+  float axis_z = 0;
+  float angle = 0;
+
+  bool operator==(const WorldPose&) const = default;
+};
+
+}  // namespace korvo

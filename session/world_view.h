@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "session/model_keys.h"
+#include "session/provided.h"
+
+namespace korvo {
+
+/** The 3D world, as received chat reaches it. `CKorvo3dCtrl` implements it. All else reaches the 3D
+ *  bridges as notifications. */
+class WorldView : public Provided<WorldView> {
+ public:
+  /** A plain line that was just shown. `group_name` is empty for a private chat. */
+  virtual void PassChatText(ModelKey sender, const std::string& group_name, const std::string& text) = 0;
+
+ protected:
+  ~WorldView() = default;
+};
+
+}  // namespace korvo
