@@ -18,7 +18,8 @@ void SetRightToLeftDialogs(bool rightToLeft);
  *  button; Escape and the close box send the command IDCANCEL. */
 class CDialog : public CWnd {
  public:
-  /** The dialog opens centred over the frame of `parent`, or over the main window with null. */
+  /** The dialog opens centred over the frame of `parent`, or over the main window with null. A name
+   *  that starts with "/" is the path of the template. */
   explicit CDialog(std::string_view templateName, CWnd* parent = nullptr);
   ~CDialog() override;
 
@@ -74,7 +75,6 @@ class CDialog : public CWnd {
   struct Parts;
 
   bool Open();
-  void CreateControls();
   void FocusFirstControl();
   bool PressDefaultButton(CWnd* focus);
 

@@ -100,6 +100,9 @@ Widget* WidgetOf(const CWnd& window) {
   return peer != nullptr ? &peer->widgetAs<Widget>() : nullptr;
 }
 
+/** Tells the parent that the control's NeededSize may have changed. Texts and fonts do so by themselves. */
+void ReportContentChange(const CWnd& control);
+
 /** The window that a widget is, or lies inside; or null. */
 CWnd* WindowOf(const QWidget* widget);
 

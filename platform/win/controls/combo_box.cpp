@@ -1,0 +1,105 @@
+#include <QComboBox>
+
+#include "platform/win/controls.h"
+#include "platform/win/qt/convert.h"
+#include "platform/win/qt/peer.h"
+
+namespace korvo {
+namespace {
+
+constexpr int kVisibleEntries = 16;
+
+class ComboBoxPeer : public win::Peer {
+ public:
+  explicit ComboBoxPeer(bool editable) : Peer(new QComboBox) {
+    box().setEditable(editable);
+    box().setInsertPolicy(QComboBox::NoInsert);
+    box().setMaxVisibleItems(kVisibleEntries);
+    box().setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    if (editable) box().setCompleter(nullptr);
+    QObject::connect(&box(), &QComboBox::activated, widget(), [this] { SendCommand(CBN_SELCHANGE); });
+  }
+
+  void SetText(const QString& text) override {
+    box().setCurrentIndex(box().findText(text));
+    box().setEditText(text);
+  }
+
+  std::optional<QString> EditedText() const override { return box().currentText(); }
+
+  QSize NeededSize(int) const override {
+    // What can be typed can also be scrolled.
+    const QSize hint = box().sizeHint();
+    return {box().isEditable() ? 0 : hint.width(), hint.height()};
+  }
+
+ private:
+  QComboBox& box() const { return widgetAs<QComboBox>(); }
+};
+
+QComboBox* BoxOf(const CWnd& window) { return win::WidgetOf<QComboBox>(window); }
+
+}  // namespace
+
+int CComboBox::AddString(std::string_view text) { return InsertString(-1, text); }
+
+int CComboBox::InsertString(int index, std::string_view text) {
+  QComboBox* box = BoxOf(*this);
+  if (box == nullptr) return CB_ERR;
+  if (index < 0 || index > box->count()) index = box->count();
+  const bool unselected = box->currentIndex() == CB_ERR;
+  const QString typed = box->currentText();
+  box->insertItem(index, win::ToQString(text));
+  // The toolkit selects the first entry that a box gets.
+  if (unselected) box->setCurrentIndex(CB_ERR);
+  box->setEditText(typed);
+  win::ReportContentChange(*this);
+  return index;
+}
+
+void CComboBox::DeleteString(int index) {
+  QComboBox* box = BoxOf(*this);
+  if (box == nullptr) return;
+  if (index == box->currentIndex()) box->setCurrentIndex(CB_ERR);
+  box->removeItem(index);
+}
+
+void CComboBox::ResetContent() {
+  if (QComboBox* box = BoxOf(*this)) box->clear();
+}
+
+int CComboBox::GetCount() const {
+  const QComboBox* box = BoxOf(*this);
+  return box != nullptr ? box->count() : 0;
+}
+
+std::string CComboBox::GetLBText(int index) const {
+  const QComboBox* box = BoxOf(*this);
+  return box != nullptr ? win::FromQString(box->itemText(index)) : std::string();
+}
+
+int CComboBox::FindStringExact(std::string_view text) const {
+  const QComboBox* box = BoxOf(*this);
+  return box != nullptr ? box->findText(win::ToQString(text)) : CB_ERR;
+}
+
+int CComboBox::SelectString(std::string_view text) {
+  const int index = FindStringExact(text);
+  if (index != CB_ERR) SetCurSel(index);
+  return index;
+}
+
+int CComboBox::GetCurSel() const {
+  const QComboBox* box = BoxOf(*this);
+  return box != nullptr ? box->currentIndex() : CB_ERR;
+}
+
+void CComboBox::SetCurSel(int index) {
+  if (QComboBox* box = BoxOf(*this)) box->setCurrentIndex(index);
+}
+
+std::unique_ptr<win::Peer> CComboBox::CreatePeer(UINT style) {
+  return std::make_unique<ComboBoxPeer>((style & CBS_DROPDOWN) != 0);
+}
+
+}  // namespace korvo

@@ -1,0 +1,77 @@
+#include "platform/win/frame_wnd.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/win/qt/convert.h"
+#include "platform/win/qt/peer.h"
+
+namespace korvo {
+namespace {
+
+constexpr QMargins kStatusMargins{8, 3, 8, 3};
+// Leaves room for the title bar and the borders.
+constexpr QSize kDecoration{16, 48};
+
+class FramePeer : public win::Peer {
+ public:
+  FramePeer() : Peer(new QWidget), client(new QWidget(widget())), status(new QLabel(widget())) {
+    status->setTextFormat(Qt::PlainText);
+    status->setContentsMargins(kStatusMargins);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    status->setFixedHeight(status->fontMetrics().height() + kStatusMargins.top() + kStatusMargins.bottom());
+    auto* rule = new QWidget(widget());
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    rule->setPalette(QPalette(win::ToQColor(GetSysColor(COLOR_BTNSHADOW))));
+
+    auto* column = new QVBoxLayout(widget());
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    column->addWidget(client, 1);
+    column->addWidget(rule);
+    column->addWidget(status);
+  }
+
+  QWidget* ClientWidget() const override { return client; }
+
+  QWidget* const client;
+  QLabel* const status;
+  std::string statusText;
+};
+
+}  // namespace
+
+bool CFrameWnd::Create(std::string_view title, CSize size, std::string_view icon) {
+  if (qApp == nullptr) return false;
+  const QRect screen = QApplication::primaryScreen()->availableGeometry();
+  QRect place(QPoint(), win::ToQt(size).boundedTo(screen.size() - kDecoration));
+  place.moveCenter(screen.center());
+  if (!CWnd::Create(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, win::FromQt(place), nullptr)) return false;
+  SetWindowText(title);
+  // As the program's icon, so that dialogs have it too.
+  QApplication::setWindowIcon(win::ToQt(CBitmap(icon)));
+  return true;
+}
+
+void CFrameWnd::SetMinimumSize(CSize size) {
+  if (auto* peer = win::PeerOf<FramePeer>(*this)) peer->client->setMinimumSize(win::ToQt(size));
+}
+
+void CFrameWnd::SetStatusText(std::string_view text) {
+  if (auto* peer = win::PeerOf<FramePeer>(*this)) {
+    peer->statusText = text;
+    peer->status->setText(win::ToQString(text).simplified());
+  }
+}
+
+std::string CFrameWnd::GetStatusText() const {
+  const auto* peer = win::PeerOf<FramePeer>(*this);
+  return peer != nullptr ? peer->statusText : std::string();
+}
+
+std::unique_ptr<win::Peer> CFrameWnd::CreatePeer(UINT) { return std::make_unique<FramePeer>(); }
+
+}  // namespace korvo
