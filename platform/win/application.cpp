@@ -43,7 +43,8 @@ class Toolkit : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override {
     if (!MessageQueue::Get().IsUiThread()) return QApplication::notify(receiver, event);
-    if (event->isSinglePointEvent()) pointer = static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
+    if (event->isSinglePointEvent())
+      pointer = static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
     // Any event may post a message or end a loop, so a sleep that is about to begin must not.
     if (std::exchange(sleeping_, false)) eventDispatcher()->wakeUp();
     ++delivered_;

@@ -19,10 +19,11 @@ HRESULT IDispatch::Invoke(DISPID, DispatchKind, std::span<const Variant>, Varian
 
 std::optional<DISPID> IDispatch::GetIDsOfNames(std::string_view) const { return std::nullopt; }
 
-HRESULT DispatchObject::Invoke(DISPID id, DispatchKind kind, std::span<const Variant> arguments, Variant& result) {
+HRESULT DispatchObject::Invoke(DISPID id, DispatchKind kind, std::span<const Variant> arguments,
+                               Variant& result) {
   result = {};
-  const auto member =
-      std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == id && m.kind == kind; });
+  const auto member = std::find_if(members_.begin(), members_.end(),
+                                   [&](const Member& m) { return m.id == id && m.kind == kind; });
   if (member == members_.end()) return DISP_E_MEMBERNOTFOUND;
   // A copy, since the call may release the last reference to this object.
   const Thunk call = member->call;
@@ -54,13 +55,15 @@ int ConnectionPoint::Advise(IDispatch* sink) {
 }
 
 bool ConnectionPoint::Unadvise(int cookie) {
-  return std::erase_if(connections_, [&](const Connection& connection) { return connection.cookie == cookie; }) > 0;
+  return std::erase_if(connections_,
+                       [&](const Connection& connection) { return connection.cookie == cookie; }) > 0;
 }
 
 void ConnectionPoint::Fire(DISPID id, std::initializer_list<Variant> arguments) {
   for (const Connection& connection : std::vector(connections_)) {
-    const bool stillAdvised = std::any_of(connections_.begin(), connections_.end(),
-                                          [&](const Connection& other) { return other.cookie == connection.cookie; });
+    const bool stillAdvised =
+        std::any_of(connections_.begin(), connections_.end(),
+                    [&](const Connection& other) { return other.cookie == connection.cookie; });
     Variant ignored;
     if (stillAdvised) connection.sink->Invoke(id, DISPATCH_METHOD, arguments, ignored);
   }

@@ -119,7 +119,9 @@ CSize CDC::GetTextExtent(std::string_view text) const {
   return {metrics.horizontalAdvance(win::ToQString(text)), metrics.height()};
 }
 
-void CDC::FillSolidRect(const CRect& rect, COLORREF color) { canvas_->painter.fillRect(ToQt(rect), ToQColor(color)); }
+void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
+  canvas_->painter.fillRect(ToQt(rect), ToQColor(color));
+}
 
 void CDC::FillRect(const CRect& rect, const CBrush& brush) { FillSolidRect(rect, brush.GetColor()); }
 
@@ -134,7 +136,8 @@ void CDC::DrawEdge(const CRect& rect, UINT sides) {
 void CDC::DrawText(std::string_view text, const CRect& rect, UINT format) {
   QPainter& painter = canvas_->painter;
   QString shown = win::ToQString(text);
-  if ((format & DT_END_ELLIPSIS) != 0) shown = painter.fontMetrics().elidedText(shown, Qt::ElideRight, rect.Width());
+  if ((format & DT_END_ELLIPSIS) != 0)
+    shown = painter.fontMetrics().elidedText(shown, Qt::ElideRight, rect.Width());
   painter.setPen(ToQColor(canvas_->textColor));
   painter.drawText(ToQt(rect), TextFlags(format), shown);
 }
@@ -147,6 +150,7 @@ CPaintDC::CPaintDC(CWnd* window) : CDC(CanvasOf(window, true)) {}
 
 CClientDC::CClientDC(CWnd* window) : CDC(CanvasOf(window, false)) {}
 
-win::PainterDC::PainterDC(QPainter& painter, const CRect& clipBox) : CDC(std::make_unique<Canvas>(painter, clipBox)) {}
+win::PainterDC::PainterDC(QPainter& painter, const CRect& clipBox)
+    : CDC(std::make_unique<Canvas>(painter, clipBox)) {}
 
 }  // namespace korvo

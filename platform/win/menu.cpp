@@ -70,8 +70,11 @@ class MenuWidget : public QMenu {
     const UINT state = (option.state.testFlag(QStyle::State_Selected) ? ODS_SELECTED : 0) |
                        ((item.flags & MF_GRAYED) != 0 ? ODS_GRAYED : 0);
     win::PainterDC dc(painter, rect);
-    CMenu::FromHandle(menu_)->DrawItem(
-        {.itemID = static_cast<int>(item.id), .itemState = state, .dc = &dc, .rcItem = rect, .itemData = item.data});
+    CMenu::FromHandle(menu_)->DrawItem({.itemID = static_cast<int>(item.id),
+                                        .itemState = state,
+                                        .dc = &dc,
+                                        .rcItem = rect,
+                                        .itemData = item.data});
   }
 
  protected:
@@ -124,18 +127,20 @@ class MenuStyle : public QProxyStyle {
  private:
   void DrawArrow(QStyleOption option, QPainter& painter) const {
     const QRect row = option.rect;
-    option.rect = visualRect(option.direction, row, {row.right() - kArrowSize, row.top(), kArrowSize, row.height()});
+    option.rect =
+        visualRect(option.direction, row, {row.right() - kArrowSize, row.top(), kArrowSize, row.height()});
     if (option.state.testFlag(State_Selected)) {
       option.palette.setColor(QPalette::WindowText, option.palette.color(QPalette::HighlightedText));
     }
-    drawPrimitive(option.direction == Qt::RightToLeft ? PE_IndicatorArrowLeft : PE_IndicatorArrowRight, &option,
-                  &painter, &menu_);
+    drawPrimitive(option.direction == Qt::RightToLeft ? PE_IndicatorArrowLeft : PE_IndicatorArrowRight,
+                  &option, &painter, &menu_);
   }
 
   MenuWidget& menu_;
 };
 
-MenuWidget::MenuWidget(const CMenu& menu, QWidget* parent, int depth) : QMenu(parent), menu_(menu.GetSafeHmenu()) {
+MenuWidget::MenuWidget(const CMenu& menu, QWidget* parent, int depth)
+    : QMenu(parent), menu_(menu.GetSafeHmenu()) {
   setStyle(new MenuStyle(*this));
   setContentsMargins(kMenuMargins);
   if (depth == 0) setLayoutDirection(Qt::LeftToRight);
@@ -154,7 +159,8 @@ void MenuWidget::AddItem(const CMenu& menu, int position, int depth) {
   action->setEnabled((item.flags & (MF_GRAYED | MF_DISABLED)) == 0);
   if ((item.flags & (MF_POPUP | MF_SEPARATOR)) == 0) action->setData(item.id);
   const CMenu* submenu = menu.GetSubMenu(position);
-  if (submenu != nullptr && depth < kDeepestSubmenu) action->setMenu(new MenuWidget(*submenu, this, depth + 1));
+  if (submenu != nullptr && depth < kDeepestSubmenu)
+    action->setMenu(new MenuWidget(*submenu, this, depth + 1));
 }
 
 void Show(QMenu& menu, UINT flags, CPoint point) {
@@ -192,13 +198,15 @@ UINT CMenu::TrackPopupMenu(UINT flags, CPoint point, CWnd* owner) {
   const HWND ownerHandle = owner->GetSafeHwnd();
   const QPointer<QMenu> widget = new MenuWidget(*this, win::WidgetOf(*owner->GetTopLevelParent()), 0);
   UINT chosen = 0;
-  QObject::connect(widget, &QMenu::triggered, widget, [&](const QAction* action) { chosen = action->data().toUInt(); });
+  QObject::connect(widget, &QMenu::triggered, widget,
+                   [&](const QAction* action) { chosen = action->data().toUInt(); });
 
   const win::ScopedPush tracking(g_trackings, {handle_, widget});
   Show(*widget, flags, point);
   RunMessageLoopUntil([&] { return widget.isNull() || !widget->isVisible() || !IsWindow(ownerHandle); });
   delete widget.data();
-  if (chosen != 0 && (flags & (TPM_RETURNCMD | TPM_NONOTIFY)) == 0) PostMessage(ownerHandle, WM_COMMAND, chosen);
+  if (chosen != 0 && (flags & (TPM_RETURNCMD | TPM_NONOTIFY)) == 0)
+    PostMessage(ownerHandle, WM_COMMAND, chosen);
   return chosen;
 }
 
@@ -209,7 +217,8 @@ void CMenu::DrawItem(const DRAWITEMSTRUCT&) {}
 CMenu* GetTrackedMenu() {
   if (g_trackings.empty()) return nullptr;
   const Tracking& tracking = g_trackings.back();
-  return !tracking.widget.isNull() && tracking.widget->isVisible() ? CMenu::FromHandle(tracking.menu) : nullptr;
+  return !tracking.widget.isNull() && tracking.widget->isVisible() ? CMenu::FromHandle(tracking.menu)
+                                                                   : nullptr;
 }
 
 void EndMenu() {

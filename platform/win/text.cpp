@@ -24,7 +24,8 @@ struct Utf8Form {
   unsigned mark;
   char32_t first;
 };
-constexpr std::array<Utf8Form, 4> kForms = {{{0x80, 0, 0}, {0xe0, 0xc0, 0x80}, {0xf0, 0xe0, 0x800}, {0xf8, 0xf0, 0x10000}}};
+constexpr std::array<Utf8Form, 4> kForms = {
+    {{0x80, 0, 0}, {0xe0, 0xc0, 0x80}, {0xf0, 0xe0, 0x800}, {0xf8, 0xf0, 0x10000}}};
 
 std::atomic<int> g_codePage = kWesternCodePage;
 
@@ -37,17 +38,19 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   bool sawMultibyte = false;
   while (!text.empty()) {
     const auto lead = static_cast<unsigned char>(text.front());
-    const auto form =
-        std::find_if(kForms.begin(), kForms.end(), [&](const Utf8Form& f) { return (lead & f.mask) == f.mark; });
+    const auto form = std::find_if(kForms.begin(), kForms.end(),
+                                   [&](const Utf8Form& f) { return (lead & f.mask) == f.mark; });
     if (form == kForms.end()) return std::nullopt;
     const auto trailCount = static_cast<std::size_t>(form - kForms.begin());
     const std::string_view trail = text.substr(1, trailCount);
     if (!std::all_of(trail.begin(), trail.end(), IsTrailByte)) return std::nullopt;
     // A lone last byte after plain ASCII is far more likely "caf\xe9" than a character cut short.
-    if (trail.size() < trailCount) return sawMultibyte || !trail.empty() ? std::optional(characters) : std::nullopt;
+    if (trail.size() < trailCount)
+      return sawMultibyte || !trail.empty() ? std::optional(characters) : std::nullopt;
 
     char32_t value = lead & ~form->mask;
-    for (const char byte : trail) value = (value << kBitsPerTrailByte) | (static_cast<unsigned char>(byte) & kTrailMask);
+    for (const char byte : trail)
+      value = (value << kBitsPerTrailByte) | (static_cast<unsigned char>(byte) & kTrailMask);
     if (value < form->first || !IsCharacter(value)) return std::nullopt;
     characters += value;
     sawMultibyte |= trailCount > 0;
@@ -107,7 +110,8 @@ std::u32string DecodeText(std::string_view text) {
 }
 
 std::string ToUtf8(std::string_view text) {
-  const bool ascii = std::all_of(text.begin(), text.end(), [](unsigned char byte) { return byte < kTrailMark; });
+  const bool ascii =
+      std::all_of(text.begin(), text.end(), [](unsigned char byte) { return byte < kTrailMark; });
   return ascii ? std::string(text) : EncodeUtf8(DecodeText(text));
 }
 
@@ -125,7 +129,9 @@ std::string EncodeUtf8(std::u32string_view characters) {
   return text;
 }
 
-std::string ToCodePage(std::string_view text, int codePage) { return Transcode(DecodeText(text), codePage, '?'); }
+std::string ToCodePage(std::string_view text, int codePage) {
+  return Transcode(DecodeText(text), codePage, '?');
+}
 
 std::string_view CutToBytes(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text;

@@ -24,8 +24,8 @@ std::vector<Timer>& Timers() {
 Timer* NextTimer() {
   std::vector<Timer>& timers = Timers();
   std::erase_if(timers, [](const Timer& timer) { return !IsWindow(timer.window); });
-  const auto next =
-      std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
+  const auto next = std::min_element(timers.begin(), timers.end(),
+                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
   return next != timers.end() ? &*next : nullptr;
 }
 
@@ -39,7 +39,8 @@ UINT CWnd::SetTimer(UINT id, UINT milliseconds) {
 }
 
 void CWnd::KillTimer(UINT id) {
-  std::erase_if(Timers(), [&](const Timer& timer) { return timer.window == GetSafeHwnd() && timer.id == id; });
+  std::erase_if(Timers(),
+                [&](const Timer& timer) { return timer.window == GetSafeHwnd() && timer.id == id; });
 }
 
 std::optional<std::int64_t> TimeToNextTimer() {

@@ -39,10 +39,15 @@ struct WindowState {
   void ReportSize();
   /** Takes the focus out of the window, where the toolkit would hand it to some neighbour. */
   void DropFocus() const;
+  void ShowWidget();
+  /** An active frame hands the keyboard back, which not every window manager does, and none does off screen.
+   */
+  void HideWidget();
 
   CWnd& self;
   HWND handle = kNoWindow;
   HWND parent = kNoWindow;
+  HWND activeBefore = kNoWindow;
   std::vector<HWND> children;  // with the popup windows that it owns
   std::unique_ptr<Peer> peer;
   std::vector<std::pair<Route, Handler>> handlers;

@@ -66,7 +66,7 @@ void WindowState::Close() {
   if (peer == nullptr) return;
   peer->OnDetach();
   DropFocus();
-  peer->widget()->hide();
+  HideWidget();
   DeleteWhenIdle(std::move(peer));
 }
 
@@ -94,7 +94,8 @@ void WindowState::PlaceWidgetInParent() {
 
 void WindowState::DropFocus() const {
   QWidget* focus = peer->widget()->window()->focusWidget();
-  if (focus != nullptr && (focus == peer->widget() || peer->widget()->isAncestorOf(focus))) focus->clearFocus();
+  if (focus != nullptr && (focus == peer->widget() || peer->widget()->isAncestorOf(focus)))
+    focus->clearFocus();
 }
 
 }  // namespace win

@@ -35,6 +35,31 @@ void win::WindowState::ReportSize() {
   if (std::exchange(reportedSize, size) != size) self.SendMessage(WM_SIZE, 0, size);
 }
 
+void win::WindowState::ShowWidget() {
+  QWidget& widget = *peer->widget();
+  const bool toFront = IsTopLevel();
+  const CWnd* active = toFront && !widget.isVisible() ? WindowOf(QApplication::activeWindow()) : nullptr;
+  if (active != nullptr) activeBefore = active->GetSafeHwnd();
+  widget.show();
+  if (toFront && widget.isVisible()) {
+    widget.raise();
+    widget.activateWindow();
+  }
+}
+
+void win::WindowState::HideWidget() {
+  QWidget& widget = *peer->widget();
+  const bool wasActive = QApplication::activeWindow() == &widget && widget.isVisible();
+  const CWnd* before = CWnd::FromHandle(activeBefore);
+  QWidget* const heir =
+      before != nullptr && before->IsWindowVisible() ? WidgetOf(*before) : widget.parentWidget();
+  widget.hide();
+  if (!wasActive) return;
+  QWidget* const next =
+      QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : heir;
+  if (next != nullptr && next->isVisible()) next->activateWindow();
+}
+
 void win::ReportContentChange(const CWnd& control) {
   const WindowState& state = WindowState::Of(control);
   const WindowState* owner = state.IsTopLevel() ? nullptr : WindowState::Of(state.parent);
@@ -90,12 +115,10 @@ void CWnd::ShowWindow(int command) {
   if (IsWindow(handle) && !show && !state_->IsTopLevel()) state_->DropFocus();
   if (!IsWindow(handle)) return;
 
-  QWidget& widget = *state_->peer->widget();
-  const bool toFront = show && state_->IsTopLevel();
-  widget.setVisible((GetStyle() & WS_VISIBLE) != 0);
-  if (toFront && widget.isVisible()) {
-    widget.raise();
-    widget.activateWindow();
+  if ((GetStyle() & WS_VISIBLE) != 0) {
+    state_->ShowWidget();
+  } else {
+    state_->HideWidget();
   }
 }
 
@@ -146,7 +169,8 @@ CRect CWnd::GetClientRect() const {
 CRect CWnd::GetWindowRect() const {
   const QWidget* widget = WidgetOf(*this);
   if (widget == nullptr) return {};
-  return widget->isWindow() ? FromQt(widget->geometry()) : FromQt(QRect(widget->mapToGlobal(QPoint()), widget->size()));
+  return widget->isWindow() ? FromQt(widget->geometry())
+                            : FromQt(QRect(widget->mapToGlobal(QPoint()), widget->size()));
 }
 
 CPoint CWnd::ClientToScreen(CPoint point) const {

@@ -14,14 +14,10 @@ HWND g_capture = kNoWindow;
 
 Qt::CursorShape ShapeOf(Cursor cursor) {
   switch (cursor) {
-    case IDC_SIZENS:
-      return Qt::SplitVCursor;
-    case IDC_SIZEWE:
-      return Qt::SplitHCursor;
-    case IDC_HAND:
-      return Qt::PointingHandCursor;
-    case IDC_ARROW:
-      break;
+    case IDC_SIZENS: return Qt::SplitVCursor;
+    case IDC_SIZEWE: return Qt::SplitHCursor;
+    case IDC_HAND: return Qt::PointingHandCursor;
+    case IDC_ARROW: break;
   }
   return Qt::ArrowCursor;
 }
@@ -30,16 +26,11 @@ Qt::CursorShape ShapeOf(Cursor cursor) {
 
 bool GetAsyncKeyState(UINT virtualKey) {
   switch (virtualKey) {
-    case VK_LBUTTON:
-      return QApplication::mouseButtons().testFlag(Qt::LeftButton);
-    case VK_SHIFT:
-      return QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-    case VK_CONTROL:
-      return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-    case VK_MENU:
-      return QApplication::keyboardModifiers().testFlag(Qt::AltModifier);
-    default:
-      return false;
+    case VK_LBUTTON: return QApplication::mouseButtons().testFlag(Qt::LeftButton);
+    case VK_SHIFT: return QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    case VK_CONTROL: return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    case VK_MENU: return QApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+    default: return false;
   }
 }
 
@@ -49,8 +40,10 @@ void CWnd::SetFocus() {
   QWidget* widget = win::WidgetOf(*this);
   if (widget == nullptr || !widget->isEnabled()) return;
   // The focus may move between our own frames, but is never taken from another program or a modal dialog.
-  const bool mayActivate = QApplication::activeWindow() != nullptr && QApplication::activeModalWidget() == nullptr;
-  if (mayActivate && widget->isVisible() && QApplication::activeWindow() != widget->window()) widget->activateWindow();
+  const bool mayActivate =
+      QApplication::activeWindow() != nullptr && QApplication::activeModalWidget() == nullptr;
+  if (mayActivate && widget->isVisible() && QApplication::activeWindow() != widget->window())
+    widget->activateWindow();
   widget->setFocus();
 }
 

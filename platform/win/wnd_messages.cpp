@@ -64,8 +64,9 @@ LRESULT SendMessage(HWND window, UINT message, const MessageParam& wParam, const
 
 bool PostMessage(HWND window, UINT message, const MessageParam& wParam, const MessageParam& lParam) {
   if (!IsWindow(window)) return false;
-  MessageQueue::Get().Post(
-      [window, message, first = wParam.Kept(), second = lParam.Kept()] { SendMessage(window, message, first, second); });
+  MessageQueue::Get().Post([window, message, first = wParam.Kept(), second = lParam.Kept()] {
+    SendMessage(window, message, first, second);
+  });
   return true;
 }
 
@@ -119,33 +120,23 @@ LRESULT CWnd::DefWindowProc(const MSG& msg) {
     if (const auto result = state_->peer->HandleMessage(msg)) return *result;
   }
   switch (msg.message) {
-    case WM_COMMAND:
-      return OnCommand(msg.wParam, msg.lParam) ? 1 : 0;
-    case WM_NOTIFY:
-      return RouteNotification(*state_, msg, kAnyControl);
-    case WM_DRAWITEM:
-      ReflectDrawItem(ParamAs<const DRAWITEMSTRUCT&>(msg.lParam));
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow();
-      return 0;
+    case WM_COMMAND: return OnCommand(msg.wParam, msg.lParam) ? 1 : 0;
+    case WM_NOTIFY: return RouteNotification(*state_, msg, kAnyControl);
+    case WM_DRAWITEM: ReflectDrawItem(ParamAs<const DRAWITEMSTRUCT&>(msg.lParam)); return 0;
+    case WM_CLOSE: DestroyWindow(); return 0;
     case WM_CANCELMODE:
       if (GetCapture() == this) ReleaseCapture();
       EndMenu();
       return 0;
     case WM_MOUSEACTIVATE:
-    case WM_CONTEXTMENU:
-      return PassToParent(*state_, msg);
-    case WM_LBUTTONDBLCLK:
-      return SendMessage(WM_LBUTTONDOWN, msg.wParam, msg.lParam);
+    case WM_CONTEXTMENU: return PassToParent(*state_, msg);
+    case WM_LBUTTONDBLCLK: return SendMessage(WM_LBUTTONDOWN, msg.wParam, msg.lParam);
     case WM_RBUTTONUP: {
       const CPoint point = ClientToScreen(ParamAs<CPoint>(msg.lParam));
       win::DeliverToWidget(msg);
       return korvo::SendMessage(msg.hwnd, WM_CONTEXTMENU, msg.hwnd, point);
     }
-    default:
-      win::DeliverToWidget(msg);
-      return 0;
+    default: win::DeliverToWidget(msg); return 0;
   }
 }
 

@@ -16,7 +16,9 @@ namespace {
 // The style leaves a push button's text almost no room to its sides.
 constexpr int kPushButtonPadding = 20;
 
-QAbstractButton* ButtonOf(const CWnd& window) { return qobject_cast<QAbstractButton*>(win::WidgetOf(window)); }
+QAbstractButton* ButtonOf(const CWnd& window) {
+  return qobject_cast<QAbstractButton*>(win::WidgetOf(window));
+}
 
 class ButtonPeer : public win::Peer {
  public:
@@ -24,7 +26,9 @@ class ButtonPeer : public win::Peer {
     QObject::connect(button, &QAbstractButton::clicked, button, [this] { SendCommand(BN_CLICKED); });
   }
 
-  void SetText(const QString& text) override { widgetAs<QAbstractButton>().setText(win::EscapeMnemonics(text)); }
+  void SetText(const QString& text) override {
+    widgetAs<QAbstractButton>().setText(win::EscapeMnemonics(text));
+  }
 
   QSize NeededSize(int) const override { return widget()->sizeHint(); }
 };
@@ -53,7 +57,8 @@ class RadioButtonPeer : public ButtonPeer {
     auto& button = widgetAs<QRadioButton>();
     if (button.group() != nullptr) return;
     QButtonGroup* group = (style & WS_GROUP) == 0 ? GroupOfPreviousSibling() : nullptr;
-    if (group == nullptr) group = new QButtonGroup(button.parentWidget() != nullptr ? button.parentWidget() : &button);
+    if (group == nullptr)
+      group = new QButtonGroup(button.parentWidget() != nullptr ? button.parentWidget() : &button);
     group->addButton(&button);
   }
 
@@ -134,18 +139,15 @@ bool CButton::GetCheck() const {
 
 std::unique_ptr<win::Peer> CButton::CreatePeer(UINT style) {
   switch (style & BS_TYPEMASK) {
-    case BS_AUTOCHECKBOX:
-      return std::make_unique<ButtonPeer>(new QCheckBox);
-    case BS_AUTORADIOBUTTON:
-      return std::make_unique<RadioButtonPeer>();
-    case BS_GROUPBOX:
-      return std::make_unique<GroupBoxPeer>();
-    default:
-      return std::make_unique<PushButtonPeer>();
+    case BS_AUTOCHECKBOX: return std::make_unique<ButtonPeer>(new QCheckBox);
+    case BS_AUTORADIOBUTTON: return std::make_unique<RadioButtonPeer>();
+    case BS_GROUPBOX: return std::make_unique<GroupBoxPeer>();
+    default: return std::make_unique<PushButtonPeer>();
   }
 }
 
-bool CBitmapButton::LoadBitmaps(std::string_view normal, std::string_view selected, std::string_view disabled) {
+bool CBitmapButton::LoadBitmaps(std::string_view normal, std::string_view selected,
+                                std::string_view disabled) {
   auto* button = win::WidgetOf<PictureButton>(*this);
   if (button == nullptr) return false;
   button->normal.LoadBitmap(normal);
@@ -162,6 +164,8 @@ void CBitmapButton::SizeToContent() {
   }
 }
 
-std::unique_ptr<win::Peer> CBitmapButton::CreatePeer(UINT) { return std::make_unique<ButtonPeer>(new PictureButton); }
+std::unique_ptr<win::Peer> CBitmapButton::CreatePeer(UINT) {
+  return std::make_unique<ButtonPeer>(new PictureButton);
+}
 
 }  // namespace korvo

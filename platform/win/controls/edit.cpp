@@ -25,8 +25,10 @@ class EditPeer : public win::Peer {
   void ApplyStyle(UINT style, UINT exStyle) override {
     Peer::ApplyStyle(style, exStyle);
     QPalette palette = widget()->palette();
-    const QColor ground = win::ToQColor(GetSysColor((style & ES_READONLY) != 0 ? COLOR_BTNFACE : COLOR_WINDOW));
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Base, ground);
+    const QColor ground =
+        win::ToQColor(GetSysColor((style & ES_READONLY) != 0 ? COLOR_BTNFACE : COLOR_WINDOW));
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+      palette.setColor(group, QPalette::Base, ground);
     widget()->setPalette(palette);
   }
 
@@ -40,7 +42,8 @@ class EditPeer : public win::Peer {
   virtual void Show(const QString& text, int caret) = 0;
 
   static Qt::Alignment AlignmentOf(UINT style, UINT exStyle) {
-    return win::TextAlignment((style & ES_CENTER) != 0, (style & ES_RIGHT) != 0 || (exStyle & WS_EX_RIGHT) != 0);
+    return win::TextAlignment((style & ES_CENTER) != 0,
+                              (style & ES_RIGHT) != 0 || (exStyle & WS_EX_RIGHT) != 0);
   }
 
   template <class Edit>

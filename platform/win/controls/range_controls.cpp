@@ -66,7 +66,8 @@ void CProgressCtrl::SetRange(int lowest, int highest) {
 }
 
 void CProgressCtrl::SetPos(int position) {
-  if (auto* bar = win::WidgetOf<QProgressBar>(*this)) bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
+  if (auto* bar = win::WidgetOf<QProgressBar>(*this))
+    bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
 }
 
 int CProgressCtrl::GetPos() const {

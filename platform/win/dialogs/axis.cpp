@@ -23,7 +23,8 @@ void Axis::Stretch(const Span& span) {
   const double missing = span.needed + 1 - (edges_[span.to] - edges_[span.from]);
   if (missing <= 0 || span.needed == 0) return;
   for (auto edge = edges_.upper_bound(span.from); edge != edges_.end(); ++edge) {
-    const double share = edge->first >= span.to ? 1 : static_cast<double>(edge->first - span.from) / (span.to - span.from);
+    const double share =
+        edge->first >= span.to ? 1 : static_cast<double>(edge->first - span.from) / (span.to - span.from);
     edge->second += missing * share;
   }
 }

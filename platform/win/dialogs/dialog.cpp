@@ -45,7 +45,8 @@ struct CDialog::Parts {
     for (const win::ControlTemplate& entry : layout.controls) {
       const Binding binding = BindingFor(entry);
       CWnd& control = *binding.control;
-      if (!control.Create(entry.style | binding.style, {}, &dialog, entry.id, dialog.GetExStyle() & kRightToLeftStyles)) {
+      if (!control.Create(entry.style | binding.style, {}, &dialog, entry.id,
+                          dialog.GetExStyle() & kRightToLeftStyles)) {
         AfxThrowResourceException();
       }
       if (!entry.text.empty()) control.SetWindowText(entry.text);
@@ -145,9 +146,10 @@ const std::string& CDialog::GetTemplateName() const { return parts_->templateNam
 void CDialog::Bind(UINT id, CWnd& control, UINT style) { parts_->bindings[id] = {&control, style}; }
 
 void CDialog::FocusFirstControl() {
-  for (const CWnd* control : GetChildren()) {
-    // As by the Tab key, which also selects an edit's text.
-    if (WantsFirstFocus(*control)) return win::WidgetOf(*control)->setFocus(Qt::TabFocusReason);
+  for (CWnd* control : GetChildren()) {
+    if (!WantsFirstFocus(*control)) continue;
+    if (auto* edit = dynamic_cast<CEdit*>(control)) edit->SelectAll();
+    return control->SetFocus();
   }
 }
 
@@ -166,7 +168,8 @@ bool CDialog::PressDefaultButton(CWnd* focus) {
   }
   if (button == nullptr && IsButtonOfKind(GetDlgItem(IDOK), BS_PUSHBUTTON)) button = GetDlgItem(IDOK);
   if (button == nullptr) return false;
-  if (IsUsable(*button)) button->GetParent()->SendMessage(WM_COMMAND, button->GetDlgCtrlID(), button->GetSafeHwnd());
+  if (IsUsable(*button))
+    button->GetParent()->SendMessage(WM_COMMAND, button->GetDlgCtrlID(), button->GetSafeHwnd());
   return true;
 }
 

@@ -43,7 +43,8 @@ bool CFontDialog::OnInitDialog() {
   for (const std::string& face : FacesWith(choice_.face)) faces.AddString(face);
   faces.SelectString(choice_.face);
   auto& sizes = Item<CComboBox>(kSizeId);
-  for (int points = smallestPoints_; points <= largestPoints_; ++points) sizes.AddString(std::to_string(points));
+  for (int points = smallestPoints_; points <= largestPoints_; ++points)
+    sizes.AddString(std::to_string(points));
   sizes.SetCurSel(std::clamp(choice_.points, smallestPoints_, largestPoints_) - smallestPoints_);
   Item<CButton>(kBoldId).SetCheck(choice_.bold);
   Item<CButton>(kItalicId).SetCheck(choice_.italic);

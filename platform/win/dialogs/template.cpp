@@ -47,22 +47,14 @@ struct Flag {
 };
 
 constexpr Flag kFlags[] = {
-    {"", "hidden", WS_VISIBLE},
-    {"", "disabled", WS_DISABLED},
-    {"label", "center", SS_CENTER},
-    {"label", "right", SS_RIGHT},
-    {"label", "wrap", SS_WRAP},
-    {"button", "default", BS_DEFPUSHBUTTON},
-    {"radio", "group", WS_GROUP},
-    {"edit", "readonly", ES_READONLY},
-    {"edit", "password", ES_PASSWORD},
-    {"edit", "multiline", ES_MULTILINE},
-    {"edit", "center", ES_CENTER},
-    {"combo", "editable", CBS_DROPDOWN},
-    {"dialog", "sysmenu", WS_SYSMENU},
-    {"dialog", "resizable", WS_THICKFRAME},
-    {"dialog", "visible", WS_VISIBLE},
-    {"dialog", "bare", WS_CAPTION},
+    {"", "hidden", WS_VISIBLE},        {"", "disabled", WS_DISABLED},
+    {"label", "center", SS_CENTER},    {"label", "right", SS_RIGHT},
+    {"label", "wrap", SS_WRAP},        {"button", "default", BS_DEFPUSHBUTTON},
+    {"radio", "group", WS_GROUP},      {"edit", "readonly", ES_READONLY},
+    {"edit", "password", ES_PASSWORD}, {"edit", "multiline", ES_MULTILINE},
+    {"edit", "center", ES_CENTER},     {"combo", "editable", CBS_DROPDOWN},
+    {"dialog", "sysmenu", WS_SYSMENU}, {"dialog", "resizable", WS_THICKFRAME},
+    {"dialog", "visible", WS_VISIBLE}, {"dialog", "bare", WS_CAPTION},
 };
 
 /** One line: words, then perhaps a text in quotes. */
@@ -95,12 +87,15 @@ class Line {
 
   UINT StyleOf(std::string_view kind, std::string_view word) const {
     for (const Flag& flag : kFlags) {
-      if (flag.name == word && (flag.kind == kind || (flag.kind.empty() && kind != "dialog"))) return flag.style;
+      if (flag.name == word && (flag.kind == kind || (flag.kind.empty() && kind != "dialog")))
+        return flag.style;
     }
     Fail("unknown flag \"" + std::string(word) + "\"");
   }
 
-  [[noreturn]] void Fail(const std::string& problem) const { throw CResourceException(place_ + ": " + problem); }
+  [[noreturn]] void Fail(const std::string& problem) const {
+    throw CResourceException(place_ + ": " + problem);
+  }
 
  private:
   int NumberIn(std::string_view word) const {
@@ -136,7 +131,8 @@ bool ReadHeader(Line& line, DialogTemplate& dialog) {
 
 ControlTemplate ReadControl(Line& line) {
   const std::string_view name = line.Word();
-  const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) { return k.name == name; });
+  const auto* kind =
+      std::find_if(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) { return k.name == name; });
   if (kind == std::end(kKinds)) line.Fail("unknown kind of control \"" + std::string(name) + "\"");
 
   ControlTemplate control{kind->make, line.Id(), WS_CHILD | WS_VISIBLE | kind->style};
@@ -169,7 +165,8 @@ DialogTemplate ParseDialogTemplate(std::string_view name, std::string_view text)
 }
 
 DialogTemplate LoadDialogTemplate(const std::string& name) {
-  const std::string path = name.starts_with('/') ? name : os::DataDirectory() + "resources/dialogs/" + name + ".dlg";
+  const std::string path =
+      name.starts_with('/') ? name : os::DataDirectory() + "resources/dialogs/" + name + ".dlg";
   const auto text = os::ReadFile(path);
   if (!text) throw CResourceException("cannot read " + path);
   return ParseDialogTemplate(path, *text);

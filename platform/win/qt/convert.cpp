@@ -1,6 +1,7 @@
 #include "platform/win/qt/convert.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 
 #include "platform/win/qt/picture.h"
@@ -44,8 +45,8 @@ QFont ToQt(const CFont& font) {
 }
 
 CFont FromQt(const QFont& font) {
-  return CFont(
-      {-QFontInfo(font).pixelSize(), font.bold() ? FW_BOLD : FW_NORMAL, font.italic(), FromQString(font.family())});
+  return CFont({-QFontInfo(font).pixelSize(), font.bold() ? FW_BOLD : FW_NORMAL, font.italic(),
+                FromQString(font.family())});
 }
 
 QIcon ToQt(const CBitmap& bitmap) { return bitmap.IsEmpty() ? QIcon() : bitmap.picture()->Icon(); }

@@ -39,7 +39,8 @@ struct ScrollAreaAccess : QAbstractScrollArea {
 /** Hands the event to the widget, past our own filter. */
 void Deliver(QWidget* receiver, QEvent* event) {
   auto* area = qobject_cast<QAbstractScrollArea*>(receiver->parentWidget());
-  if (area != nullptr && area->viewport() == receiver && (area->*&ScrollAreaAccess::viewportEvent)(event)) return;
+  if (area != nullptr && area->viewport() == receiver && (area->*&ScrollAreaAccess::viewportEvent)(event))
+    return;
   static_cast<QObject*>(receiver)->event(event);
 }
 
@@ -63,7 +64,8 @@ UINT MouseFlags(const QMouseEvent& event) {
 /** The window and its ancestors within its frame, innermost first. */
 std::vector<HWND> LineageOf(HWND window) {
   std::vector<HWND> lineage;
-  for (const WindowState* state = WindowState::Of(window); state != nullptr; state = WindowState::Of(state->parent)) {
+  for (const WindowState* state = WindowState::Of(window); state != nullptr;
+       state = WindowState::Of(state->parent)) {
     lineage.push_back(state->handle);
     if (state->IsTopLevel()) break;
   }
@@ -108,28 +110,23 @@ class EventTranslator : public QObject {
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove:
-        return (isClient || &receiver != peer_.widget()) && OnMouse(state, receiver, static_cast<QMouseEvent&>(event));
+        return (isClient || &receiver != peer_.widget()) &&
+               OnMouse(state, receiver, static_cast<QMouseEvent&>(event));
       case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-        return OnKey(state, receiver, static_cast<QKeyEvent&>(event));
+      case QEvent::KeyRelease: return OnKey(state, receiver, static_cast<QKeyEvent&>(event));
       case QEvent::FocusIn:
-      case QEvent::FocusOut:
-        return OnFocus(state, receiver, static_cast<QFocusEvent&>(event));
+      case QEvent::FocusOut: return OnFocus(state, receiver, static_cast<QFocusEvent&>(event));
       case QEvent::InputMethod:
         state.composedText |= !static_cast<QInputMethodEvent&>(event).preeditString().isEmpty();
         return false;
-      case QEvent::Paint:
-        return isClient && OnPaint(state, receiver, static_cast<QPaintEvent&>(event));
-      case QEvent::Resize:
-        return isClient && OnResize(state.handle, receiver, event);
-      case QEvent::ToolTip:
-        return OnToolTip(state, static_cast<QHelpEvent&>(event));
+      case QEvent::Paint: return isClient && OnPaint(state, receiver, static_cast<QPaintEvent&>(event));
+      case QEvent::Resize: return isClient && OnResize(state.handle, receiver, event);
+      case QEvent::ToolTip: return OnToolTip(state, static_cast<QHelpEvent&>(event));
       case QEvent::Close:
         event.ignore();
         state.self.PostMessage(WM_CLOSE);
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
 
