@@ -30,6 +30,9 @@ class CKorvoUICtrl;
 /** For `NotifyListeners`: also about an avatar that the user ignores. */
 inline constexpr bool kForced = true;
 
+/** The topic that makes a group the public chat of its scene, in every language. */
+inline constexpr const char* kPublicGroupTopic = "Public";
+
 // The access bits of chat groups, as the server reads them.
 inline constexpr int kGroupAccessOpen = 0x1f;  ///< the public chat, and the groups that users start
 inline constexpr int kGroupAccessJoin = 0x1b;
@@ -305,11 +308,13 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void NotifyWithFlag(std::uint32_t flag, CKorvoListenerKind kind, UINT message, ModelKey key, bool sync,
                       bool force = false);
   void InitialiseVoiceAndColour(ModelKey key, CKorvoPublicInfo& info);
+  static int OwnVoiceLanguage();
   std::string GetSceneUrlOrName(ModelKey key) const;
   std::string GetMemberName(ModelKey key) const;
   ChatWindow* GetPublicChatWindow() const;
   void AddSystemLine(ModelKey chat, const std::string& text) const;
   void OpenChatWindow(ChatWindowType type, ModelKey key, const std::string& title);
+  bool SelectChatWindow(ModelKey key);
   void CloseChatWindow(ModelKey key);
   void DropAvatar(ModelKey key);
   void DropScene(ModelKey key);
@@ -317,7 +322,9 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void DropSharedObject(ModelKey key);
 
   // Requests
-  bool UpdatePlugInFirst(SoftwareDownload* download);
+  bool StartPlugInUpdate();
+  void EndPlugInUpdate(const SoftwareDownload& download);
+  static void SetLoadState(LoadState state);
   bool RequestOfAvatar(UINT request, ModelKey key);
   bool RequestOfGroup(UINT request, ModelKey key, bool force, int access = 0);
   void LoadFrameset(const std::string& frameset);
@@ -341,6 +348,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OnSceneList();
   void OnSceneUrl(int result);
   void OnTick();
+  void RemindOfPendingCalls();
 
   // Avatar events
   void RouteAvatarEvents();
@@ -370,6 +378,11 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OpenGroupChat(ModelKey key);
   void SetGroupLanguage(ModelKey key, int language);
 
+  // Moderation
+  void StartModeration(ModelKey group, const std::string& moderator);
+  void EndModeration(ModelKey group);
+  void SetStar(ModelKey group, bool star);
+
   // Peer events
   void RoutePeerEvents();
   void OnPeerCall(int answer, Ticket ticket);
@@ -379,6 +392,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OnPeerPartnerLeft(int, Ticket ticket);
   void OnPreDeletePeer(int, Ticket ticket);
   bool EndPendingCall(Ticket peer);
+  void ReportCallAnswer(int answer, Ticket ticket, ModelKey peer);
   void ActOnInvitation(ModelKey peer, int answer);
 
   // Requests of the views

@@ -1,0 +1,183 @@
+// Chat windows, sending and reading chat, and moderation.
+
+#include "control/app/settings.h"
+#include "control/app/text.h"
+#include "control/app/trace.h"
+#include "session/names.h"
+#include "session/object_list.h"
+
+namespace korvo {
+
+ChatWindow* CKorvoObjectList::GetChatWindow(ModelKey key) const {
+  ChatTabs* tabs = GetChatManager();
+  return tabs ? tabs->GetChatWindow(key) : nullptr;
+}
+
+ChatWindow* CKorvoObjectList::GetPublicChatWindow() const {
+  return public_group_ != 0 ? GetChatWindow(public_group_) : nullptr;
+}
+
+bool CKorvoObjectList::HasChatWindow(ModelKey key) const {
+  const CKorvoHandleType type = GetHandleType(key);
+  if (type != kHandleAvatar && type != kHandleGroup) return false;
+  return !(key == public_group_ && public_muted_) && GetChatWindow(key);
+}
+
+void CKorvoObjectList::AddSystemLine(ModelKey chat, const std::string& text) const {
+  if (ChatWindow* window = GetChatWindow(chat)) window->AddSystemLine(text);
+}
+
+void CKorvoObjectList::OpenChatWindow(ChatWindowType type, ModelKey key, const std::string& title) {
+  if (!HasHandle(key)) return;
+  if (ChatTabs* tabs = GetChatManager()) tabs->AddChatWindow(type, key, title, true);
+  if (ListTabs* lists = GetListManager()) lists->RefreshLogAndAvatarLists();
+}
+
+/** False when there is no such window. */
+bool CKorvoObjectList::SelectChatWindow(ModelKey key) {
+  if (!GetChatWindow(key)) return false;
+  GetChatManager()->SelectChatWindow(key, false);
+  return true;
+}
+
+void CKorvoObjectList::CloseChatWindow(ModelKey key) {
+  ChatTabs* tabs = GetChatManager();
+  if (tabs && HasHandle(key)) tabs->RemoveChatWindow(key);
+}
+
+void CKorvoObjectList::SendGroupCommand(ModelKey key, const std::string& text, ModelKey whisper_key) {
+  CcsGroup* group = WrapperOf<CcsGroup>(key);
+  if (!group) return;
+  group->SetOutText(text);
+  if (whisper_key == 0) {
+    group->SndData();
+  } else if (const CcsAvatar* addressee = WrapperOf<CcsAvatar>(whisper_key)) {
+    group->SndWhisper(*addressee);
+  }
+}
+
+void CKorvoObjectList::SendPeerText(ModelKey key, const std::string& text) {
+  CcsPeer* peer = WrapperOf<CcsPeer>(key);
+  if (!peer) return;
+  peer->SetOutText(text);
+  peer->SndData(CSPeerText);
+}
+
+void CKorvoObjectList::SendPublicCommand(char type, std::string_view payload) {
+  std::string text;
+  AppendChatCommand(text, type, payload);
+  SendGroupCommand(public_group_, text);
+}
+
+void CKorvoObjectList::SetMutePublic(bool mute) {
+  TraceMessage("CKorvoObjectList::SetMutePublic(%d)\n", mute);
+  public_muted_ = mute;
+  std::string text = FormatSetting(mute ? "[CommonString]memberMuteChat" : "[CommonString]memberUnmuteChat",
+                                   GetHandleName(own_avatar_));
+  if (ChatWindow* window = GetPublicChatWindow()) {
+    // The echo shows the line that ends the muting, but not this one.
+    if (mute) window->AddSystemLine(text);
+    window->EnableInput(!mute);
+  }
+  AppendChatCommand(text, CHATCMD_STATUS, "");
+  SendGroupCommand(public_group_, text);
+  NotifyListeners(kListenGroups, WM_KORVO_OBJ_CHANGED, public_group_, kPosted);
+}
+
+void CKorvoObjectList::LeaveGroup(ModelKey key) {
+  CcsGroup* group = WrapperOf<CcsGroup>(key);
+  if (!group) return;
+  group->SndLeave();
+  CloseChatWindow(key);
+  NotifyWithFlag(kHandleMemberLeft, kListenGroups, WM_KORVO_OBJ_CHANGED, key, kPosted);
+}
+
+void CKorvoObjectList::HangupPeer(ModelKey key) {
+  CcsPeer* peer = WrapperOf<CcsPeer>(key);
+  if (!peer) return;
+  peer->SndHangup();
+  CloseChatWindow(key);
+  NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, GetPeerPartner(key), kPosted);
+}
+
+void CKorvoObjectList::SendPeerAnswer(ModelKey key, CSPeerAnswer answer) {
+  if (CcsPeer* peer = WrapperOf<CcsPeer>(key)) peer->SndAnswer(answer);
+}
+
+void CKorvoObjectList::SetTyping(bool typing) {
+  if (TestHandleFlag(current_scene_, kHandleTyping) == typing) return;
+  SetHandleFlag(current_scene_, kHandleTyping, typing);
+  NotifyListeners(kListenScenes, WM_KORVO_OBJ_CHANGED, current_scene_, kPosted);
+}
+
+ReceivedLine CKorvoObjectList::GetGroupData(ModelKey key) const {
+  const CcsGroup* group = WrapperOf<CcsGroup>(key);
+  if (!group) return {};
+  const ModelKey sender = FindHandle(group->GetInMember());
+  return {sender, GetMemberName(sender), group->GetInText(), last_data_status_, group->IsWhisper()};
+}
+
+ReceivedLine CKorvoObjectList::GetPeerData(ModelKey key) const {
+  const CcsPeer* peer = WrapperOf<CcsPeer>(key);
+  if (!peer) return {};
+  const bool echo = last_data_status_ == 0;
+  const ModelKey sender = echo ? own_avatar_ : GetPeerPartner(key);
+  return {sender, GetMemberName(sender), peer->GetInText(), echo ? 0 : std::uint32_t{kChatFromOther}, false};
+}
+
+ModelKey CKorvoObjectList::GetMemberJoined(ModelKey key, std::string& name) const {
+  const CcsGroup* group = WrapperOf<CcsGroup>(key);
+  const CcsAvatar* avatar = group ? group->GetMemberJoined() : nullptr;
+  const ModelKey member = FindHandle(avatar);
+  name = avatar ? Nickname::Parse(avatar->GetNickname()).name : "";
+  if (name.empty()) name = GetMemberName(member);
+  return member;
+}
+
+ModelKey CKorvoObjectList::GetMemberLeft(ModelKey key, std::string& name) const {
+  const CcsGroup* group = WrapperOf<CcsGroup>(key);
+  const ModelKey member = group ? FindHandle(group->GetMemberLeft()) : 0;
+  name = GetMemberName(member);
+  return member;
+}
+
+void CKorvoObjectList::OnModeration(ModelKey key, std::string_view code, const std::string& moderator) {
+  if (GetHandleType(key) != kHandleGroup) return;
+  const bool moderated = TestHandleFlag(key, kHandleModerated);
+  if (code == "0" && !moderated) StartModeration(key, moderator);
+  if (code == "1" && moderated) EndModeration(key);
+  if (code == "2" || code == "3") SetStar(key, code == "2");
+}
+
+void CKorvoObjectList::StartModeration(ModelKey group, const std::string& moderator) {
+  TraceMessage(
+      "CKorvoObjectList::OnModeration() - Moderation started for group [%s] with [%s] as Moderator\n",
+      GetHandleName(group).c_str(), moderator.c_str());
+  AddSystemLine(group, FormatSetting("[CommonString]moderateInfo001", moderator));
+  SetHandleFlag(group, kHandleModerated, true);
+  NotifyListeners(kListenGroups, WM_KORVO_OBJ_CHANGED, group, kSent);
+  if (ChatWindow* window = GetChatWindow(group)) window->SetModerator(moderator);
+}
+
+void CKorvoObjectList::EndModeration(ModelKey group) {
+  TraceMessage("CKorvoObjectList::OnModeration() - Moderation ended for group [%s]\n",
+               GetHandleName(group).c_str());
+  AddSystemLine(group, Settings().GetString("[CommonString]moderateInfo002"));
+  ClearHandleFlag(group, kHandleModerated);
+  NotifyListeners(kListenGroups, WM_KORVO_OBJ_CHANGED, group, kSent);
+  if (ChatWindow* window = GetChatWindow(group)) {
+    window->SetModerator("");
+    window->SetStar(false);
+  }
+}
+
+/** A star's lines go straight to the group, not to the moderator. */
+void CKorvoObjectList::SetStar(ModelKey group, bool star) {
+  TraceMessage("CKorvoObjectList::OnModeration() - User %s for this moderated group [%s]\n",
+               star ? "set to Star" : "is no longer a Star", GetHandleName(group).c_str());
+  AddSystemLine(
+      group, Settings().GetString(star ? "[CommonString]moderateInfo003" : "[CommonString]moderateInfo004"));
+  if (ChatWindow* window = GetChatWindow(group)) window->SetStar(star);
+}
+
+}  // namespace korvo

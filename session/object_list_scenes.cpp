@@ -1,0 +1,143 @@
+// Entering and leaving places.
+
+#include "control/app/settings.h"
+#include "control/app/trace.h"
+#include "platform/os/strings.h"
+#include "session/names.h"
+#include "session/object_list.h"
+#include "session/ui_ctrl.h"
+
+namespace korvo {
+namespace {
+
+constexpr std::string_view kVrmlAvatar = "[MultiUser]avatarVrmlDefinition";
+constexpr std::string_view kViscapeAvatar = "[MultiUser]avatarViscapeDefinition";
+
+/** What the reloaded page needs in order to come back to this place. */
+constexpr std::pair<std::string_view, std::string_view> kLastSceneKeys[] = {
+    {"[Server]lastserver", "[Server]server"},   {"[Server]lastport", "[Server]port"},
+    {"[Server]last3dscene", "[Server]3dscene"}, {"[Server]lastscene", "[Server]scene"},
+    {"[Server]lastsname", "[Server]sname"},
+};
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+void RemoveQuotes(std::string_view key) {
+  const std::string stored = Settings().GetString(key);
+  std::string_view value = Trim(stored);
+  if (!value.empty() && IsQuote(value.front())) value.remove_prefix(1);
+  if (!value.empty() && IsQuote(value.back())) value.remove_suffix(1);
+  Settings().SetString(key, value);
+}
+
+struct Place {
+  std::string scene;
+  std::string sname;
+  std::string scene_3d;
+
+  bool IsWorldFile() const { return HasExtension(scene, ".vtx"); }
+};
+
+Place StoredPlace() {
+  Place place{Settings().GetString("[Server]scene"), Settings().GetString("[Server]sname"),
+              Settings().GetString("[Server]3dscene")};
+  // Others know an untitled world file by its name and one blank, which a later login must not add again.
+  if (place.IsWorldFile() && !Contains(place.scene, " ")) place.scene += ' ';
+  return place;
+}
+
+void StorePlace(const Place& place, const std::string& frameset) {
+  Settings().SetString("[Server]frameset", frameset);
+  Settings().SetString("[Server]sname", place.sname);
+  Settings().SetString("[Server]3dscene", BeforeFirstBlank(place.scene_3d));
+}
+
+std::string OwnNickname() {
+  const CKorvoSettings& settings = Settings();
+  return Nickname{settings.GetString("[Public Info]userName"), settings.GetString("[Public Info]userPreName"),
+                  settings.GetString("[Public Info]userPostName")}
+      .ToText();
+}
+
+CKorvoPublicInfoParams OwnPublicInfo() {
+  const CKorvoSettings& settings = Settings();
+  return {settings.GetString("[Public Info]firstName"), settings.GetString("[Public Info]lastName"),
+          settings.GetString("[Public Info]interests"), settings.GetString("[Public Info]url")};
+}
+
+void TraceSceneRequest(const CKorvoSceneParams& params) {
+  TraceMessage("CKorvoObjectList::RequestOpenScene() called with\n");
+  TraceMessage(" <scene=%s>\n", params.scene_name.c_str());
+  TraceMessage(" <motion=%s>\n", params.motion.c_str());
+  TraceMessage(" <avatar=%s>\n", params.avatar_definition.c_str());
+  TraceMessage(" <nickname=%s>\n", params.nickname.c_str());
+  TraceMessage(" <visible=%d>\n", params.visible);
+  TraceMessage(" <force=%d>\n", params.force);
+}
+
+}  // namespace
+
+bool CKorvoObjectList::EnterScene(const std::string& scene, const std::string& sname,
+                                  const std::string& scene_3d, const std::string& frameset) {
+  Place place = scene.empty() ? StoredPlace() : Place{scene, sname, scene_3d};
+  if (!scene.empty()) StorePlace(place, frameset);
+  if (place.IsWorldFile() && !place.sname.empty())
+    place.scene = BeforeFirstBlank(place.scene) + ' ' + place.sname;
+  Settings().SetString("[Server]scene", place.scene);
+
+  const std::string world = place.IsWorldFile() ? BeforeFirstBlank(place.scene_3d) : place.scene;
+  const Mode3d browser_type = GetBrowserType(world.c_str());
+  if (frameset.empty()) return RequestOpenScene(place.scene, browser_type);
+  LoadFrameset(frameset);
+  return true;
+}
+
+void CKorvoObjectList::LoadFrameset(const std::string& frameset) {
+  for (const auto& [last, current] : kLastSceneKeys)
+    Settings().Store(last, Settings().GetString(current), true);
+  Settings().StoreInt("[Server]uselastscene", 1, true);
+  control_.ShowDocument(frameset, "_top");
+}
+
+bool CKorvoObjectList::RequestOpenScene(const std::string& scene, Mode3d browser_type) {
+  RemoveQuotes(kVrmlAvatar);
+  RemoveQuotes(kViscapeAvatar);
+  if (browser_type != Mode3d::kNone) {
+    scene_params_.avatar_definition =
+        Settings().GetString(browser_type == Mode3d::kVrml ? kVrmlAvatar : kViscapeAvatar);
+  }
+  control_.Set3dMode(browser_type);
+
+  scene_params_.scene_name = scene_params_.motion = scene;
+  scene_params_.nickname = OwnNickname();
+  scene_params_.visible = scene_params_.force = true;
+  scene_params_.public_info = OwnPublicInfo();
+  TraceSceneRequest(scene_params_);
+  ui_ctrl_.SendMessage(WM_KORVO_REQ_OPENSCENE, 0, &scene_params_);
+  next_colour_id_ = 1;
+  return true;
+}
+
+bool CKorvoObjectList::RequestCloseScene(bool reset_colours) {
+  OnObjectPreDelete(false);
+  avatar_changed_ = false;
+  control_.ResetColors(reset_colours);
+  if (ListTabs* lists = GetListManager()) lists->SetReloadTabs();
+  ui_ctrl_.SendMessage(WM_KORVO_REQ_CLOSESCENE);
+  return true;
+}
+
+Mode3d CKorvoObjectList::GetBrowserType(const char* url) {
+  std::string world = url ? url : "";
+  if (!url && current_scene_ != 0) world = GetSceneUrlOrName(current_scene_);
+  browser_type_ = Mode3d::kNone;
+  if (HasExtension(world, ".svr")) browser_type_ = Mode3d::kViscape;
+  if (HasExtension(world, ".wr")) browser_type_ = Mode3d::kVrml;
+  return browser_type_;
+}
+
+void CKorvoObjectList::OpenWorldScene() {
+  if (HasExtension(Settings().GetString("[Server]3dscene"), ".wr")) control_.Set3dMode(Mode3d::kVrml);
+}
+
+}  // namespace korvo

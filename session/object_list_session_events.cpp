@@ -1,0 +1,186 @@
+// From the answer to the login to a furnished scene, and what the server says about the session.
+
+#include "control/app/message_dialogs.h"
+#include "control/app/register_dialog.h"
+#include "control/app/settings.h"
+#include "control/app/text.h"
+#include "session/model_events.h"
+#include "session/names.h"
+#include "session/object_list.h"
+#include "session/ui_ctrl.h"
+
+namespace korvo {
+namespace {
+
+constexpr std::pair<std::string_view, void (CcsSession::*)(int)> kHorizonSettings[] = {
+    {"[MultiUser]avatarHorizonCount", &CcsSession::SetHorizonCount},
+    {"[MultiUser]avatarHorizon", &CcsSession::SetHorizon},
+    {"[MultiUser]maxNeighboursPP", &CcsSession::SetMaxNeighboursPP},
+};
+
+void ApplyHorizon(CcsSession& session) {
+  for (const auto& [key, apply] : kHorizonSettings) {
+    const std::string value = Settings().GetString(key);
+    if (!value.empty()) (session.*apply)(LeadingInt(value));
+  }
+}
+
+}  // namespace
+
+void CKorvoObjectList::RouteSessionEvents() {
+  On(WM_KORVO_EVT_SESSIONOPEN, &CKorvoObjectList::OnOpenSession);
+  On(WM_KORVO_EVT_SESSIONAUTHURL, &CKorvoObjectList::OnAuthUrl);
+  On(WM_KORVO_EVT_SESSIONHUBMESSAGE, &CKorvoObjectList::OnHubMessage);
+  On(WM_KORVO_EVT_SESSIONLOSTSERVER, &CKorvoObjectList::OnLostServer);
+  On(WM_KORVO_EVT_SESSIONOPENSCENE, &CKorvoObjectList::OnOpenScene);
+  On(WM_KORVO_EVT_SESSIONNEWSCENE, &CKorvoObjectList::OnNewScene);
+  On(WM_KORVO_EVT_SESSIONPREDELETESCENE, &CKorvoObjectList::OnPreDeleteScene);
+  On(WM_KORVO_EVT_SESSIONSCENELIST, &CKorvoObjectList::OnSceneList);
+  On(WM_KORVO_EVT_SCENEURL, &CKorvoObjectList::OnSceneUrl);
+}
+
+void CKorvoObjectList::OnOpenSession(int result) {
+  TraceHandler(__func__, result);
+  SetLoadState(kLoadSessionOpen);
+  if (result == CSErrTimedOut) return OnLoginTimedOut();
+  has_scene_list_info_ = ui_ctrl_.GetSessionInfo(scene_list_info_);
+  // Only an open session can ask where to register.
+  if (result == CSErrAuthNeeded) return AskForRegistration("");
+  if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall002"))) return;
+  if (enter_after_login_) EnterScene("", "", "", "");
+}
+
+void CKorvoObjectList::OnLoginTimedOut() {
+  AddSystemLine(0, Settings().GetString("[CommonString]connectFailed"));
+  ShowErrorBox(FormatSetting("[ErrorMessages]csLoginError", session_params_.server));
+  if (ConnectionSettingsPrompt* prompt = ConnectionSettingsPrompt::Get()) prompt->AskConnectionSettings();
+  if (std::exchange(reconnect_, false)) PostMessage(WM_KORVO_UI_RECONNECT);
+}
+
+void CKorvoObjectList::OnAuthUrl(int result) {
+  TraceHandler(__func__, result);
+  if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall003"))) return;
+  if (const CcsSession* session = ui_ctrl_.GetSession()) AskForRegistration(session->GetAuthUrl());
+}
+
+void CKorvoObjectList::AskForRegistration(const std::string& url) {
+  const std::string& asked_for = scene_params_.scene_name;
+  CKorvoRegisterDlg dialog(asked_for.empty() ? session_params_.server : asked_for, url,
+                           &control_.GetWindow());
+  if (control_.RunModal(dialog) == IDOK) PostMessage(WM_KORVO_UI_RECONNECT);
+}
+
+void CKorvoObjectList::OnHubMessage(int kind) {
+  TraceHandler(__func__, kind);
+  const CcsSession* session = ui_ctrl_.GetSession();
+  const bool fatal = kind == CSHubError || kind == CSHubStandAlone;
+  if (!session || !(fatal || kind == CSHubInformation || kind == CSHubWarning)) return;
+  if (fatal) enter_after_login_ = false;
+
+  const std::string received = session->GetHubMessage();
+  const std::string text(
+      Trim(received.empty() ? Settings().GetString("[ErrorMessages]csError009") : received));
+  if (text.starts_with("http")) {
+    control_.ShowDocument(BeforeFirstBlank(text), Contains(text, " ") ? AfterFirstBlank(text) : "_self");
+  } else if (fatal) {
+    ShowErrorBox(text);
+  } else {
+    ShowInfoBox(text);
+  }
+}
+
+void CKorvoObjectList::OnLostServer() {
+  TraceHandler(__func__, 0);
+  OnObjectPreDelete(true);
+  if (++server_losses_ > Settings().GetInt("[Firewall]automaticreconnect")) {
+    ShowErrorBox(FormatSetting("[ErrorMessages]csError004", session_params_.server));
+  }
+  PostMessage(WM_KORVO_UI_RECONNECT);
+}
+
+void CKorvoObjectList::OnOpenScene(int result) {
+  TraceHandler(__func__, result);
+  SetLoadState(kLoadSceneOpen);
+  if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall004"))) return;
+  // The answer was posted, so the user may have left again.
+  CcsSession* session = ui_ctrl_.GetSession();
+  CcsScene* scene = session ? session->GetCurrentScene() : nullptr;
+  if (!scene) return;
+
+  FileCurrentScene(*scene);
+  FileOwnAvatar(*session->GetMyAvatar());
+  ApplyHorizon(*session);
+  RequestGroupStart("", "", kGroupAccessOpen, true);
+  StartGroupsOfWorld();
+  RequestGroupList();
+  RequestAvatarAll();
+  if (!has_scene_list_info_) RequestSceneList();
+}
+
+void CKorvoObjectList::FileCurrentScene(CcsScene& scene) {
+  const ModelKey listed = FindHandle(&scene);
+  const ModelKey previous =
+      std::exchange(current_scene_, listed != 0 ? listed : AddHandle(kHandleScene, scene));
+  NotifyListeners(kListenScenes, listed != 0 ? WM_KORVO_OBJ_CHANGED : WM_KORVO_OBJ_NEW, current_scene_,
+                  kPosted);
+  if (previous != current_scene_) NotifyListeners(kListenScenes, WM_KORVO_OBJ_CHANGED, previous, kPosted);
+}
+
+void CKorvoObjectList::FileOwnAvatar(CcsAvatar& avatar) {
+  if (!SetHandleObject(own_avatar_, avatar)) {
+    own_avatar_ = AddHandle(kHandleAvatar, avatar);
+    NotifyListeners(kListenAvatars3d, WM_KORVO_OBJ_NEW, own_avatar_, kPosted);
+    NotifyListeners(kListenAvatars, WM_KORVO_OBJ_NEW, own_avatar_, kPosted);
+  }
+  SetAvatarInfo(own_avatar_);
+  if (CKorvoPublicInfo* info = GetPublicInfo(own_avatar_)) info->ExtractPublicInfo(nullptr);
+  NotifyListeners(kListenAvatars3d, WM_KORVO_OBJ_CHANGED, own_avatar_, kPosted);
+  NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, own_avatar_, kPosted);
+}
+
+void CKorvoObjectList::StartGroupsOfWorld() {
+  for (int number = 1;; ++number) {
+    const std::string name_key = "[World Params]chatgroup" + std::to_string(number);
+    const std::string language_key = "[World Params]chatgrouplang" + std::to_string(number);
+    std::string name;
+    if (!Settings().GetString(name_key, name)) return;
+    TraceMessage("CKorvoObjectList::check group %s (%s)\n", name_key.c_str(), language_key.c_str());
+    RequestGroupStart(name, Settings().GetString(language_key), kGroupAccessWorld, true);
+    Settings().SetString(name_key, "");  // once for each reading of a world file
+  }
+}
+
+void CKorvoObjectList::OnNewScene(int, Ticket ticket) {
+  const auto scene = EventObject<CcsScene>(__func__, ticket);
+  if (!scene) return;
+  const ModelKey key = AddHandle(kHandleScene, *scene);
+  TraceHandler(__func__, 0, ticket, key, GetHandleName(key));
+  NotifyListeners(kListenScenes, WM_KORVO_OBJ_NEW, key, kPosted);
+}
+
+void CKorvoObjectList::OnPreDeleteScene(int, Ticket ticket) {
+  const ModelKey key = FindHandle(EventObject<CcsScene>(__func__, ticket).get());
+  DropScene(key);
+  TraceHandler(__func__, 0, ticket, key);
+}
+
+void CKorvoObjectList::DropScene(ModelKey key) {
+  NotifyListeners(kListenScenes, WM_KORVO_OBJ_PREDELETE, key, kSent);
+  RemoveHandle(key);
+}
+
+void CKorvoObjectList::OnSceneList() {
+  NotifyListeners(kListenScenes, WM_KORVO_OBJ_LISTDONE, current_scene_, kPosted);
+}
+
+void CKorvoObjectList::OnSceneUrl(int result) {
+  const CcsScene* scene = WrapperOf<CcsScene>(scene_awaiting_url_);
+  if (result != 0 || !scene) return;
+  const std::string url = scene->GetUrl();
+  // The answer does not say which scene it is about: this one was for a place that was chosen earlier.
+  if (url.empty()) return;
+  TraceHandler(__func__, result, 0, std::exchange(scene_awaiting_url_, 0), url);
+  OpenLink(url);
+}
+
+}  // namespace korvo
