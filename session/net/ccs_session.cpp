@@ -26,9 +26,6 @@ struct Options {
 
 Options g_options;
 
-// A retired session can outlast the start of the next one, so it is the last that stops the library.
-int g_session_count = 0;
-
 void ApplyFirewallOptions() {
   csSetPortRange(g_options.min_port, g_options.max_port);
   if (g_options.proxy_type >= 0) {
@@ -54,8 +51,9 @@ void HandOverExtProtocol() {
   g_options.use_ext_protocol = false;
 }
 
+/** A retired session can outlast the start of the next one, so it is the last that stops the library. */
 void StopLibraryIfUnused() {
-  if (g_session_count == 0) csExit(1);
+  if (csSessionGetCount() == 0) csExit(1);
 }
 
 }  // namespace
@@ -96,7 +94,6 @@ CcsSession::CcsSession(CcsSessionCallback& callback) : callback_(&callback) {
     StopLibraryIfUnused();
     throw std::runtime_error("the network session cannot be created");
   }
-  ++g_session_count;
   csAttachUserData(handle_, this);
   RegisterEvents();
 }
@@ -104,7 +101,6 @@ CcsSession::CcsSession(CcsSessionCallback& callback) : callback_(&callback) {
 CcsSession::~CcsSession() {
   Retire();
   csSessionDelete(handle_);
-  --g_session_count;
   StopLibraryIfUnused();
 }
 
