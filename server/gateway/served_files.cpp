@@ -49,7 +49,6 @@ HttpResponse ServeFile(const std::string& root, std::string_view path, os::Addre
   }
   if (!content) return HttpResponse::Error(HttpStatus::kNotFound);
   if (EndsWithNoCase(relative, kWorldFileSuffix) || os::FileNameOf(relative) == kHelpIndexFile) {
-    constexpr std::string_view kHelpIndexFile = "index.txt";
     content = Replaced(Replaced(*content, "%HOST%", os::HostText(asked.host)), "%PORT%",
                        std::to_string(asked.port));
   }
