@@ -10,6 +10,8 @@ namespace {
 
 constexpr CSize kIconSize{16, 16};
 constexpr int kWidthAllowance = 10;
+// The system's grey is as dark as the highlight, and could not be read on it.
+constexpr COLORREF kGreyOnHighlight = RGB(220, 223, 228);
 
 constexpr std::pair<MenuIcon, std::string_view> kIconPictures[] = {
     {kMenuIconGreyCross, "menu_grey_cross"},   {kMenuIconBlackCross, "menu_black_cross"},
@@ -25,6 +27,11 @@ CBitmap PictureOf(const COwnerDrawMenuItem& item, bool selected) {
     if (icon == (use_selected ? item.selected_icon : item.icon)) return CBitmap(name);
   }
   return {};
+}
+
+COLORREF TextColor(bool grey, bool highlighted) {
+  if (!grey) return GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+  return highlighted ? kGreyOnHighlight : GetSysColor(COLOR_GRAYTEXT);
 }
 
 }  // namespace
@@ -70,7 +77,9 @@ void COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT& request) {
   const bool highlighted = selected || item.emphasis;
 
   DrawBackground(*request.dc, rect, highlighted);
-  const CPoint icon_corner(right_aligned_ ? rect.right - kIconSize.cx : rect.left, rect.top);
+  // A row may be taller than it was measured, and the icon must stay level with the text.
+  const CPoint icon_corner(right_aligned_ ? rect.right - kIconSize.cx : rect.left,
+                           rect.CenterPoint().y - kIconSize.cy / 2);
   request.dc->DrawBitmap(PictureOf(item, selected), CRect(icon_corner, kIconSize));
   DrawLabel(request, item, highlighted);
 }
@@ -91,11 +100,10 @@ void COwnerDrawMenu::DrawLabel(const DRAWITEMSTRUCT& request, const COwnerDrawMe
   LOGFONT font = font_;
   if (highlighted) font.lfWeight = FW_BOLD;
   const bool grey = item.emphasis || (request.itemState & ODS_GRAYED) != 0;
-  const SysColor color = grey ? COLOR_GRAYTEXT : (highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
 
   CDC& dc = *request.dc;
   const CFont old_font = dc.SelectObject(CFont(font));
-  const COLORREF old_color = dc.SetTextColor(GetSysColor(color));
+  const COLORREF old_color = dc.SetTextColor(TextColor(grey, highlighted));
   dc.DrawText(item.text, area, DT_SINGLELINE | DT_VCENTER | (right_aligned_ ? DT_RIGHT : DT_LEFT));
   dc.SetTextColor(old_color);
   dc.SelectObject(old_font);

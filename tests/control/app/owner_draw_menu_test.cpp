@@ -130,6 +130,9 @@ TEST_F(OwnerDrawMenu, AnOpenMenuAnswersWithItsCommandButNotForAGreyedItem) {
     menu.AppendItem(MF_OWNERDRAW, kSpeak, "Speak", kMenuIconGreyTick, kMenuIconRedTick);
     menu.AppendItem(MF_OWNERDRAW | MF_POPUP, voice.GetSafeHmenu(), "Voice");
     EXPECT_TRUE(menu.GetItem(4)->flags & MF_DISABLED);
+    for (int position = 0; mirrored && position < menu.GetMenuItemCount(); ++position) {
+      menu.AddItemFlags(position, MFT_RIGHTJUSTIFY | MFT_RIGHTORDER);
+    }
 
     test::OnNextMenu([&](CMenu&) {
       test::SaveMenuScreenshot(mirrored ? "menu_right_to_left" : "menu_left_to_right");
