@@ -167,6 +167,8 @@ void PostQuitMessage(int exitCode) {
   MessageQueue::Get().Wake();
 }
 
+bool IsQuitting() { return g_quitting; }
+
 void PostTask(std::function<void()> task) { MessageQueue::Get().Post(std::move(task)); }
 
 void WaitServingSends(const std::function<bool()>& done) {

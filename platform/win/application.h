@@ -43,6 +43,9 @@ void PumpMessages();
 /** Ends every message loop, innermost first; modal dialogs and menus count as cancelled. Any thread. */
 void PostQuitMessage(int exitCode);
 
+/** Whether PostQuitMessage has been called, so that long work had better stop. */
+bool IsQuitting();
+
 /** Runs `task` on the user-interface thread, in its turn among the posted messages. Any thread. */
 void PostTask(std::function<void()> task);
 

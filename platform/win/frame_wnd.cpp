@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/win/qt/convert.h"
@@ -32,13 +33,15 @@ class FramePeer : public win::Peer {
     column->setSpacing(0);
     column->addWidget(client, 1);
     column->addWidget(rule);
-    column->addWidget(status);
+    column->addLayout(statusRow);
+    statusRow->addWidget(status, 1);
   }
 
   QWidget* ClientWidget() const override { return client; }
 
   QWidget* const client;
   QLabel* const status;
+  QHBoxLayout* const statusRow = new QHBoxLayout;
   std::string statusText;
 };
 
@@ -70,6 +73,20 @@ void CFrameWnd::SetStatusText(std::string_view text) {
 std::string CFrameWnd::GetStatusText() const {
   const auto* peer = win::PeerOf<FramePeer>(*this);
   return peer != nullptr ? peer->statusText : std::string();
+}
+
+void CFrameWnd::AddStatusButton(UINT id, std::string_view picture, std::string_view toolTip) {
+  const auto* peer = win::PeerOf<FramePeer>(*this);
+  if (peer == nullptr) return;
+  auto* button = new QToolButton(peer->widget());
+  button->setIcon(win::ToQt(CBitmap(picture)));
+  button->setToolTip(win::EscapeToolTip(win::ToQString(toolTip)));
+  button->setAccessibleName(win::ToQString(toolTip));
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(button, &QToolButton::clicked, button,
+                   [frame = GetSafeHwnd(), id] { korvo::PostMessage(frame, WM_COMMAND, id); });
+  peer->statusRow->addWidget(button);
 }
 
 std::unique_ptr<win::Peer> CFrameWnd::CreatePeer(UINT) { return std::make_unique<FramePeer>(); }

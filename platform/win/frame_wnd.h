@@ -16,6 +16,9 @@ class CFrameWnd : public CWnd {
 
   void SetStatusText(std::string_view text);
   std::string GetStatusText() const;
+  /** Puts a small button at the end of the status bar. It posts the command `id`, and never takes the focus.
+   */
+  void AddStatusButton(UINT id, std::string_view picture, std::string_view toolTip);
 
  protected:
   std::unique_ptr<win::Peer> CreatePeer(UINT style) override;

@@ -24,6 +24,7 @@ inline constexpr UINT VK_UP = 38;
 inline constexpr UINT VK_RIGHT = 39;
 inline constexpr UINT VK_DOWN = 40;
 inline constexpr UINT VK_DELETE = 46;
+inline constexpr UINT VK_F5 = 116;
 
 /** Whether VK_SHIFT, VK_CONTROL, VK_MENU or VK_LBUTTON is held down, as of the last input event. */
 bool GetAsyncKeyState(UINT virtualKey);
