@@ -9,7 +9,6 @@
 
 namespace korvo {
 
-class CRichEditCtrl;
 struct CKorvoTimerClient;
 
 /** One read-only text above its buttons. Run a box through `Shell::RunModal`, or use the functions below. */
@@ -34,7 +33,7 @@ class MessageDialog : public CDialog {
 
  private:
   std::string text_;
-  std::unique_ptr<CRichEditCtrl> textView_;
+  std::unique_ptr<CEdit> textView_;
 };
 
 /** Information. Ends with IDOK, or with 0 when it closes itself after "[MultiUser]infoTimeout" seconds. */
