@@ -8,6 +8,7 @@ namespace korvo {
 namespace {
 
 constexpr int kVisibleEntries = 16;
+constexpr int kArrowAndFrame = 34;
 
 class ComboBoxPeer : public win::Peer {
  public:
@@ -15,7 +16,6 @@ class ComboBoxPeer : public win::Peer {
     box().setEditable(editable);
     box().setInsertPolicy(QComboBox::NoInsert);
     box().setMaxVisibleItems(kVisibleEntries);
-    box().setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (editable) box().setCompleter(nullptr);
     QObject::connect(&box(), &QComboBox::activated, widget(), [this] { SendCommand(CBN_SELCHANGE); });
   }
@@ -29,12 +29,23 @@ class ComboBoxPeer : public win::Peer {
 
   QSize NeededSize(int) const override {
     // What can be typed can also be scrolled.
-    const QSize hint = box().sizeHint();
-    return {box().isEditable() ? 0 : hint.width(), hint.height()};
+    return {box().isEditable() ? 0 : widestEntry_ + kArrowAndFrame, box().sizeHint().height()};
+  }
+
+  void Insert(int index, const QString& text) {
+    const bool unselected = box().currentIndex() == CB_ERR;
+    const QString typed = box().currentText();
+    box().insertItem(index, text);
+    // The toolkit selects the first entry that a box gets.
+    if (unselected) box().setCurrentIndex(CB_ERR);
+    box().setEditText(typed);
+    widestEntry_ = std::max(widestEntry_, box().fontMetrics().horizontalAdvance(text));
   }
 
  private:
   QComboBox& box() const { return widgetAs<QComboBox>(); }
+
+  int widestEntry_ = 0;
 };
 
 QComboBox* BoxOf(const CWnd& window) { return win::WidgetOf<QComboBox>(window); }
@@ -44,15 +55,10 @@ QComboBox* BoxOf(const CWnd& window) { return win::WidgetOf<QComboBox>(window); 
 int CComboBox::AddString(std::string_view text) { return InsertString(-1, text); }
 
 int CComboBox::InsertString(int index, std::string_view text) {
-  QComboBox* box = BoxOf(*this);
-  if (box == nullptr) return CB_ERR;
-  if (index < 0 || index > box->count()) index = box->count();
-  const bool unselected = box->currentIndex() == CB_ERR;
-  const QString typed = box->currentText();
-  box->insertItem(index, win::ToQString(text));
-  // The toolkit selects the first entry that a box gets.
-  if (unselected) box->setCurrentIndex(CB_ERR);
-  box->setEditText(typed);
+  auto* peer = win::PeerOf<ComboBoxPeer>(*this);
+  if (peer == nullptr) return CB_ERR;
+  if (index < 0 || index > GetCount()) index = GetCount();
+  peer->Insert(index, win::ToQString(text));
   win::ReportContentChange(*this);
   return index;
 }
