@@ -143,11 +143,8 @@ MenuWidget::MenuWidget(const CMenu& menu, QWidget* parent, int depth)
     : QMenu(parent), menu_(menu.GetSafeHmenu()) {
   setStyle(new MenuStyle(*this));
   setContentsMargins(kMenuMargins);
-  if (depth == 0) setLayoutDirection(Qt::LeftToRight);
-  if (depth > 0) setLayoutDirection(parent->layoutDirection());
-  if (menu.GetMenuItemCount() > 0 && (menu.GetMenuItem(0).flags & MFT_RIGHTORDER) != 0) {
-    setLayoutDirection(Qt::RightToLeft);
-  }
+  const bool flagged = menu.GetMenuItemCount() > 0 && (menu.GetMenuItem(0).flags & MFT_RIGHTORDER) != 0;
+  setLayoutDirection(flagged || (depth > 0 && parent->isRightToLeft()) ? Qt::RightToLeft : Qt::LeftToRight);
   for (int position = 0; position < menu.GetMenuItemCount(); ++position) AddItem(menu, position, depth);
 }
 
@@ -161,12 +158,6 @@ void MenuWidget::AddItem(const CMenu& menu, int position, int depth) {
   const CMenu* submenu = menu.GetSubMenu(position);
   if (submenu != nullptr && depth < kDeepestSubmenu)
     action->setMenu(new MenuWidget(*submenu, this, depth + 1));
-}
-
-void Show(QMenu& menu, UINT flags, CPoint point) {
-  // The toolkit ends a right-to-left menu at the point, and starts any other there.
-  const int shift = ((flags & TPM_RIGHTALIGN) != 0 ? 1 : 0) - (menu.isRightToLeft() ? 1 : 0);
-  menu.popup(win::ToQt(point) - QPoint(shift * menu.sizeHint().width(), 0));
 }
 
 }  // namespace
@@ -202,7 +193,8 @@ UINT CMenu::TrackPopupMenu(UINT flags, CPoint point, CWnd* owner) {
                    [&](const QAction* action) { chosen = action->data().toUInt(); });
 
   const win::ScopedPush tracking(g_trackings, {handle_, widget});
-  Show(*widget, flags, point);
+  if ((flags & TPM_RIGHTALIGN) != 0) point.x -= widget->sizeHint().width();
+  widget->popup(win::ToQt(point));
   RunMessageLoopUntil([&] { return widget.isNull() || !widget->isVisible() || !IsWindow(ownerHandle); });
   delete widget.data();
   if (chosen != 0 && (flags & (TPM_RETURNCMD | TPM_NONOTIFY)) == 0)

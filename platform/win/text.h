@@ -6,6 +6,7 @@
 
 // Texts are bytes. Where they must become characters, a text that is valid UTF-8 is UTF-8 (a last
 // character that was cut short is dropped), and any other is in the interface language's code page.
+// Plain ASCII with one other byte at its end counts as the latter, so that a last accent is not lost.
 // All of this may be called on any thread, and needs no WindowSystem.
 
 namespace korvo {

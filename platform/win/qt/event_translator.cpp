@@ -116,9 +116,7 @@ class EventTranslator : public QObject {
       case QEvent::KeyRelease: return OnKey(state, receiver, static_cast<QKeyEvent&>(event));
       case QEvent::FocusIn:
       case QEvent::FocusOut: return OnFocus(state, receiver, static_cast<QFocusEvent&>(event));
-      case QEvent::InputMethod:
-        state.composedText |= !static_cast<QInputMethodEvent&>(event).preeditString().isEmpty();
-        return false;
+      case QEvent::InputMethod: NoteComposition(state, static_cast<QInputMethodEvent&>(event)); return false;
       case QEvent::Paint: return isClient && OnPaint(state, receiver, static_cast<QPaintEvent&>(event));
       case QEvent::Resize: return isClient && OnResize(state.handle, receiver, event);
       case QEvent::ToolTip: return OnToolTip(state, static_cast<QHelpEvent&>(event));
@@ -166,6 +164,13 @@ class EventTranslator : public QObject {
       return true;
     }
     return !event.isAutoRepeat() && (key == 0 || std::exchange(g_keyOwners[key], kNoWindow) == frame);
+  }
+
+  static void NoteComposition(WindowState& state, const QInputMethodEvent& event) {
+    if (event.preeditString().isEmpty()) return;
+    state.composedText = true;
+    // An input method keeps the press of the Enter that ends a composition, but not its release.
+    g_keyOwners[VK_RETURN] = state.self.GetTopLevelParent()->GetSafeHwnd();
   }
 
   static bool OnFocus(WindowState& state, QWidget& receiver, QFocusEvent& event) {

@@ -53,7 +53,9 @@ TEST(Dispatch, CallsReachTypedMembersOrFailWithTheReason) {
   EXPECT_TRUE(driver.InvokeHelper(kSameAs, page).As<bool>());
   EXPECT_EQ(driver.InvokeHelper(kSameAs, nullptr), Variant(false));
 
-  const auto statusOf = [&](const Variant& result) { return result.IsEmpty() ? driver.GetLastStatus() : S_OK; };
+  const auto statusOf = [&](const Variant& result) {
+    return result.IsEmpty() ? driver.GetLastStatus() : S_OK;
+  };
   EXPECT_EQ(statusOf(driver.InvokeHelper(kTitle)), DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(statusOf(driver.InvokeHelper(kRepeat, "x")), DISP_E_BADPARAMCOUNT);
   EXPECT_EQ(statusOf(driver.InvokeHelper(kRepeat, 3, "x")), DISP_E_TYPEMISMATCH);

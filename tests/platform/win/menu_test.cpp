@@ -27,7 +27,8 @@ class DrawnMenu : public CMenu {
 
   void DrawItem(const DRAWITEMSTRUCT& item) override {
     drawn[item.itemData] = item;
-    if ((item.itemState & ODS_SELECTED) != 0) item.dc->FillSolidRect(item.rcItem, GetSysColor(COLOR_HIGHLIGHT));
+    if ((item.itemState & ODS_SELECTED) != 0)
+      item.dc->FillSolidRect(item.rcItem, GetSysColor(COLOR_HIGHLIGHT));
     item.dc->DrawText(GetMenuItem(static_cast<int>(item.itemData)).text, item.rcItem, DT_VCENTER);
   }
 

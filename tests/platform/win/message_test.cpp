@@ -42,7 +42,7 @@ class Listener : public CWnd {
   }
   void OnTexts(const char* first, const std::string& second) { log_.push_back(first + second); }
   void OnPayload(const std::string* payload) { log_.push_back(*payload); }
-  void OnEnd() { std::function(onEnd)(); }
+  void OnEnd() { std::exchange(onEnd, nullptr)(); }
   void OnTimer(UINT id) { log_.push_back("timer " + std::to_string(id)); }
   bool OnCopyData(HWND, const COPYDATASTRUCT& record) {
     log_.emplace_back(static_cast<const char*>(record.lpData), record.cbData);

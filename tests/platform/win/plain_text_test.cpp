@@ -39,7 +39,8 @@ void ExpectDrawnLiterally(CWnd& window, const std::function<void(const char*)>& 
     show(" ");
     const QImage blank = PictureOf(window);
     show(text);
-    EXPECT_NEAR(WidthOfDifference(blank, PictureOf(window)), CClientDC(&window).GetTextExtent(text).cx, 6) << text;
+    EXPECT_NEAR(WidthOfDifference(blank, PictureOf(window)), CClientDC(&window).GetTextExtent(text).cx, 6)
+        << text;
   }
 }
 

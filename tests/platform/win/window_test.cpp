@@ -112,7 +112,8 @@ TEST_F(Windows, EachChangeOfSizeIsReportedOnceAndAtOnce) {
   Pump();
   ASSERT_EQ(sizes.size(), 2U);
   EXPECT_EQ(sizes[1].cx, 500);
-  EXPECT_THAT(sizes[1].cy, testing::AllOf(testing::Gt(350), testing::Lt(400))) << "the status bar takes the rest";
+  EXPECT_THAT(sizes[1].cy, testing::AllOf(testing::Gt(350), testing::Lt(400)))
+      << "the status bar takes the rest";
 }
 
 TEST_F(Windows, TheCaptureTakesADragUntilItIsCancelled) {
