@@ -184,3 +184,12 @@ void win::DeleteWhenIdle(std::unique_ptr<Peer> peer) { Toolkit::Get().discarded.
 QPoint win::LastPointerPosition() { return Toolkit::Get().pointer.value_or(QCursor::pos()); }
 
 }  // namespace korvo
+
+// Asked for by the leak sanitizer. These libraries keep some of their state until the process ends.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libdbus-1\n";
+}
+
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}

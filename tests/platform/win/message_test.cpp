@@ -6,6 +6,7 @@
 #include "platform/os/clock.h"
 #include "platform/win/application.h"
 #include "tests/support/ui/ui.h"
+#include "tests/support/ui/user.h"
 
 namespace korvo {
 namespace {
@@ -132,6 +133,19 @@ TEST_F(Messages, ThosePostedByAWorkerArriveInOrder) {
   ASSERT_TRUE(PumpUntil([&] { return log.size() == kCount; }));
   for (int number = 0; number < kCount; ++number) ASSERT_EQ(log[number], std::to_string(number) + " 0");
   EXPECT_EQ(window->handledOn, std::this_thread::get_id());
+}
+
+TEST_F(Messages, AWorkerWakesTheSleepingLoopEveryTime) {
+  constexpr int kRounds = 200;
+  SetIdleHandler({});
+  const std::jthread worker([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      SendMessage(handle, kNumbers, round);
+      PostMessage(handle, kNumbers, round);
+    }
+  });
+  EXPECT_TRUE(RunMessageLoopUntil([&] { return log.size() == 2 * kRounds; }));
+  SetIdleHandler(ActWhileIdle);
 }
 
 TEST_F(Messages, AWorkersSendIsServedWhileWeWaitForThatWorker) {

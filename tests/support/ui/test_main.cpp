@@ -10,14 +10,6 @@
 #include "tests/support/ui/ui.h"
 #include "tests/support/ui/user.h"
 
-// The font library keeps its configuration until the process ends.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\n";
-}
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
-  return "print_suppressions=0";
-}
-
 namespace korvo::test {
 namespace {
 
