@@ -1,0 +1,45 @@
+#include "control/app/url_resolver.h"
+
+#include "tests/support/app/app_fixture.h"
+
+namespace korvo {
+namespace {
+
+using UrlResolver = test::AppTest;
+
+TEST_F(UrlResolver, FollowsTheRulesThatWorldsRelyOn) {
+  const struct {
+    const char* base;
+    const char* url;
+    const char* expected;
+  } cases[] = {
+      {"http://host/worlds/a.vtx", "lobby.wrl", "http://host/worlds/lobby.wrl"},
+      {"http://host/worlds/a.vtx", "../b.wrl", "http://host/b.wrl"},
+      {"http://host/w/x/a.vtx", "lost/../../b.wrl", "http://host/b.wrl"},
+      {"http://host:81/worlds/a.vtx", "/x/y.wrl", "http://host:81/x/y.wrl"},
+      {"http://host", "/y.wrl", "http://host/y.wrl"},
+      {"http://host/worlds/a.vtx", "http://other/z.wrl", "http://other/z.wrl"},
+      {"http://host/worlds/a.vtx", "", ""},
+      {R"(C:\Cache\a.vtx)", "sub/x.wrl", R"(C:\Cache\sub\x.wrl)"},
+      {R"(C:\Cache\a.vtx)", "/x.wrl", R"(C:\x.wrl)"},
+      {"file:///C:/w/a.vtx", "/x.wrl", "file:///C:/x.wrl"},
+      {"file:///srv/w/a.vtx", "/opt/x.wrl", "file:///opt/x.wrl"},
+      {"/srv/w/a.vtx", "../av/x.wrl", "/srv/av/x.wrl"},
+      {"/srv/w/a.vtx", "/opt/x.wrl", "/opt/x.wrl"},
+      {"a.vtx", "../../x.wrl", "x.wrl"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MakeAbsoluteUrl(c.base, c.url, c.base), c.expected) << c.base << " + " << c.url;
+}
+
+TEST_F(UrlResolver, ALeadingSlashMeansTheWebRootOfTheConfigurationExceptForOurOwnFiles) {
+  const auto resolved = [](const std::string& url) {
+    return MakeAbsoluteUrl("http://other/w/a.wrl", url, "http://host/a.vtx");
+  };
+  EXPECT_EQ(resolved("/x.wrl"), "http://host/x.wrl");
+  EXPECT_EQ(resolved(home.path() + "chatLog/a.html"), home.path() + "chatLog/a.html");
+  EXPECT_EQ(resolved(home.path() + "../secret"), "http://host" + home.path() + "../secret");
+}
+
+}  // namespace
+}  // namespace korvo
