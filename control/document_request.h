@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace korvo {
+
+struct DocumentRequest {
+  std::string url;
+  std::string target;
+};
+
+/** Chooses the frame for a document that names none. Where the world has an HTML frame, the document is
+ *  replaced by a temporary page for that frame, which opens it in a small window of its own. */
+DocumentRequest WithDefaultTarget(std::string url, const std::string& configUrl);
+
+}  // namespace korvo

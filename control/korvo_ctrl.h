@@ -1,0 +1,130 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "control/app/shell.h"
+#include "control/ole_control.h"
+#include "control/type_library.h"
+#include "control/world_file/avatar_choice.h"
+
+namespace korvo {
+
+class CKorvoChatDataWnd;
+class CKorvoModalThread;
+class CKorvoObjectList;
+class CKorvoUICtrl;
+struct CKorvoTimerClient;
+
+/** The control that a page embeds, and the root of the client. Its window's creation builds the parts, its
+ *  ticks open the world and then the session, and the page's unloading takes everything down again.
+ *
+ *  One control is active in a process. Another, made meanwhile, shows an error box in place of a window and
+ *  touches nothing that the first one uses.
+ *
+ *  The container calls it through `Invoke`, with the ids of type_library.h, and must not shut it down while
+ *  one of its handlers is running, as one is whenever a dialog or a menu is open. */
+class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
+ public:
+  CKorvoCtrl();
+  ~CKorvoCtrl() override;
+
+  static std::string GetVersionString();
+
+  /** Reads the world file that the property "SRC" names. Blocks while that is downloaded. */
+  void DoPropExchange(CPropExchange& exchange) override;
+  bool OnDoVerb(int verb) override;
+  UINT GetControlFlags() const override;
+  bool PreTranslateMessage(const MSG& msg) override;
+
+  // IOleCommandTarget
+  HRESULT QueryStatus(std::span<OLECMD> commands) override;
+  HRESULT Exec(UINT command) override;
+
+  // Shell
+  CWnd& GetWindow() override { return *this; }
+  int RunModal(CDialog& dialog, unsigned timeoutMs = kModalTimeoutMs, bool broadcastCancel = false) override;
+  bool IsModalThreadRunning() const override { return modalThread_ != nullptr; }
+  void TrackPopup(CMenu& menu, CPoint point, CWnd& owner) override;
+  void AboutBox() override;
+  void ShowDocument(const std::string& url, const std::string& target) override;
+  void ShowStatus(const std::string& text) override;
+  void Set3dMode(Mode3d mode) override;
+  void ReadParams(const std::string& file, bool newServer) override;
+  bool AreParamsRead() const override { return paramsRead_; }
+  std::string GetConfigUrl() const override { return configUrl_; }
+  void MakeAbsolute(const std::string& base, std::string& url) const override;
+  void ResetColors(bool toDefaults) override;
+  bool SetAvatarVrmlDefinition(const std::string& url) override;
+  bool SetAvatarViscapeDefinition(const std::string& url) override;
+
+ private:
+  enum class StartUpState { kWaitingForParams, kWorldOpened, kSessionRequested };
+
+  // korvo_ctrl.cpp
+  bool IsStarted() const { return uiCtrl_ != nullptr; }
+  int StartUp();
+  void CreateParts();
+  void OnTick();
+  bool FollowRedirect();
+  void OpenWorld();
+  void ShutDown();
+  void DeleteParts();
+  void ReleaseProcess();
+  bool OnOpen() override;
+  void OnHide() override;
+  void OnDestroy();
+
+  // korvo_ctrl_container.cpp
+  void ConnectToContainer();
+  template <const typelib::Member& kMember, class Result, class... Params>
+  void Expose(Result (CKorvoCtrl::*method)(Params...));
+  template <const typelib::Member& kEvent, class Argument>
+  void Fire(const Argument& argument);
+  std::string GetVersion();
+  std::string AvatarGetNickname(short handle);
+  std::string SceneGetName(short handle);
+  bool Register(short subscribe);
+  void RemoveListeners();
+  void FireOnStatusMessage(const std::string& text);
+  void OnObjectNew(short handle);
+  void OnObjectDelete(short handle);
+  void OnObjectUpdate(short handle);
+  void OnSize(UINT type, int cx, int cy);
+  void OnMouseMove(UINT flags, CPoint point);
+  CWnd* GetLayoutWindow() const;
+  LRESULT OnMouseActivate();
+  void OnParentNotify(UINT buttonMessage);
+  void OnContextMenu() {}
+
+  // korvo_ctrl_plugin.cpp
+  void SetNetscapeWindowHandle(HWND window);
+  void SetNetscapeNotifyUrl(const std::string& url, const std::string& file, short reason);
+  void TakeDelivery(const std::string& url, const std::string* file);
+  void SetConfigFile(const std::string& file);
+
+  // korvo_ctrl_dialogs.cpp
+  void OnProperties() override;
+
+  // korvo_ctrl_world.cpp
+  void ShowLoadError(const std::string& source);
+
+  const bool otherInstanceActive_;
+  bool holdsInstanceFlag_;
+
+  std::unique_ptr<CKorvoUICtrl> uiCtrl_;
+  std::unique_ptr<CKorvoObjectList> objectList_;
+  std::unique_ptr<CKorvoChatDataWnd> chatDataWnd_;
+  CKorvoTimerClient* timerClient_ = nullptr;
+  CKorvoModalThread* modalThread_ = nullptr;
+
+  StartUpState startUpState_ = StartUpState::kWaitingForParams;
+  short subscription_ = 0;
+  bool rightAligned_ = false;
+
+  bool paramsRead_ = false;
+  std::string configUrl_;
+  world_file::AvatarChoice avatar_;
+};
+
+}  // namespace korvo

@@ -1,0 +1,101 @@
+#include "control/app/message_dialogs.h"
+#include "control/app/settings.h"
+#include "control/app/trace.h"
+#include "control/app/url_resolver.h"
+#include "control/korvo_ctrl.h"
+#include "control/world_file/reader.h"
+#include "control/world_file/world_settings.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/web/document.h"
+#include "platform/web/download.h"
+#include "platform/win/application.h"
+
+namespace korvo {
+namespace {
+
+// The page stays alive meanwhile, so that the user can give up on a slow server by closing it.
+web::DownloadResult DownloadWorldFile(const std::string& url) {
+  web::DownloadOptions options;
+  options.progress = [](std::uint64_t, std::uint64_t) {
+    PumpMessages();
+    return !IsQuitting();
+  };
+  return web::DownloadToCache(url, options);
+}
+
+std::string SourceOf(const std::string& cachedFile) {
+  for (const web::CacheEntry& entry : web::CacheEntries()) {
+    if (entry.file == cachedFile) return entry.url;
+  }
+  return cachedFile;
+}
+
+// Lets a world's author see the file as it arrived.
+void ShowCopyOf(const std::string& file) {
+  const std::string copy = os::TempDirectory() + "vtx.txt";
+  if (os::CopyFile(file, copy)) web::OpenDocument(copy);
+}
+
+}  // namespace
+
+void CKorvoCtrl::DoPropExchange(CPropExchange& exchange) {
+  TraceMessage("CKorvoCtrl::DoPropExchange() %p\n", static_cast<void*>(this));
+  if (!exchange.loading) {
+    exchange.majorVersion = 1;
+    exchange.minorVersion = 0;
+    return;
+  }
+  const auto source = exchange.properties.find("SRC");
+  if (otherInstanceActive_ || source == exchange.properties.end() || source->second.empty()) return;
+
+  const std::string& url = source->second;
+  const web::DownloadResult download = DownloadWorldFile(url);
+  if (!download.ok()) {
+    ShowLoadError(url);
+    TraceMessage("CKorvoCtrl::DoPropExchange->URLDownloadToCacheFile(%s FAILED)\n", url.c_str());
+    return;
+  }
+  TraceMessage("CKorvoCtrl::DoPropExchange->URLDownloadToCacheFile(%s,%s)\n", url.c_str(),
+               download.file.c_str());
+  configUrl_ = SourceOf(download.file);
+  ReadParams(download.file, false);
+}
+
+void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
+  TraceMessage("CKorvoCtrl::ReadParams() %p, %s\n", static_cast<void*>(this), file.c_str());
+  avatar_.SetSaveAvatar(false);
+  if (!Settings().GetString("[Dump]showdefaults").empty()) ShowCopyOf(file);
+
+  const std::optional<std::string> text = os::ReadFile(file);
+  if (!text) {
+    ShowLoadError(file);
+    return;
+  }
+  world_file::Reader reader(newServer, avatar_, [this](const std::string& url, const std::string& target) {
+    ShowDocument(url, target);
+  });
+  reader.Read(*text, configUrl_);
+  if (!newServer) paramsRead_ = true;
+}
+
+void CKorvoCtrl::ShowLoadError(const std::string& source) {
+  CKorvoErrorDlg box(Settings().GetString("[DialogString]vtxLoadError") + '\n' + source);
+  RunModal(box);
+}
+
+void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {
+  url = MakeAbsoluteUrl(base, url, configUrl_);
+}
+
+void CKorvoCtrl::ResetColors(bool toDefaults) {
+  Settings().LoadChatColors();
+  if (toDefaults) world_file::SetDefaultColors(true);
+}
+
+bool CKorvoCtrl::SetAvatarVrmlDefinition(const std::string& url) { return avatar_.Pick(url); }
+
+// No world takes a Viscape avatar away again, so the caller's own setting is all there is to keep.
+bool CKorvoCtrl::SetAvatarViscapeDefinition(const std::string& url) { return !url.empty(); }
+
+}  // namespace korvo

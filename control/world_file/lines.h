@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace korvo::world_file {
+
+/** The lines of a world file that count for this version of the control, without their leading white space.
+ *  Empty lines, comments, conditionals and what these skip are left out. */
+std::vector<std::string_view> ActiveLines(std::string_view text, std::string_view version);
+
+struct Halves {
+  std::string_view head;
+  std::string_view rest;  // trimmed
+};
+
+/** Splits at the first blank or tab at or after `from`. Without one, all of the text is the head. */
+Halves SplitAtBlank(std::string_view text, std::size_t from = 0);
+
+}  // namespace korvo::world_file

@@ -1,0 +1,149 @@
+#include "control/world_file/reader.h"
+
+#include <algorithm>
+
+#include "control/app/settings.h"
+#include "control/app/trace.h"
+#include "control/app/user_colours.h"
+#include "control/version.h"
+#include "control/world_file/keywords.h"
+#include "control/world_file/lines.h"
+#include "control/world_file/world_settings.h"
+#include "platform/os/strings.h"
+
+namespace korvo::world_file {
+namespace {
+
+constexpr std::size_t kTracedValueLimit = 256;
+constexpr std::string_view kVoiceLanguage = "[World Params]voicelang";
+constexpr std::string_view kPassword = "[World Params]authenticationpw";
+
+// The profile file ignores case and white space in its names, so these tests do too.
+std::string Normalised(std::string_view key) {
+  std::string plain = ToLower(key);
+  std::erase_if(plain, [](char c) { return kBlanks.find(c) != std::string_view::npos; });
+  return plain;
+}
+
+bool IsKey(std::string_view key, std::string_view known) {
+  return Normalised(key).starts_with(Normalised(known));
+}
+
+bool IsProtected(std::string_view key) {
+  return std::any_of(std::begin(kProtectedKeys), std::end(kProtectedKeys),
+                     [key](std::string_view known) { return IsKey(key, known); });
+}
+
+void TraceParameter(std::string_view key, std::string_view value) {
+  if (IsKey(key, kPassword)) {
+    key = kPassword;
+    value = "********";
+  }
+  TraceMessage(" CKorvoCtrl::CheckParameter(%s, %s%s)\n", std::string(key).c_str(),
+               value.size() >= kTracedValueLimit ? "[trunctuated]:" : "",
+               std::string(value.substr(0, kTracedValueLimit)).c_str());
+}
+
+// An empty value leaves the setting as it is.
+void StoreParameter(std::string_view key, std::string_view value, bool write) {
+  if (!value.empty()) Settings().Store(key, value, write);
+  TraceParameter(key, value);
+}
+
+bool CheckParameter(std::string_view line, std::string_view keyword, std::string_view key, bool write) {
+  if (!line.starts_with(keyword)) return false;
+  StoreParameter(key, Trim(line.substr(keyword.size())), write);
+  return true;
+}
+
+bool CheckSettingsLine(std::string_view line) {
+  if (!line.starts_with('[')) return false;
+  const Halves setting = SplitAtBlank(line, line.find(']'));
+  if (setting.head.size() == line.size()) return true;
+  if (IsProtected(setting.head)) {
+    TraceMessage(" CKorvoCtrl::CheckParameter(%s) refused\n", std::string(setting.head).c_str());
+  } else {
+    StoreParameter(setting.head, setting.rest, false);
+  }
+  return true;
+}
+
+bool CheckColorParameters(std::string_view line, bool write) {
+  for (const ColorKeyword& keyword : kColorKeywords) {
+    if (!line.starts_with(keyword.word)) continue;
+    for (const std::string_view key : keyword.keys) {
+      if (!key.empty()) CheckParameter(line, keyword.word, key, write);
+    }
+    const std::string_view color = SplitAtBlank(line).rest;
+    if (keyword.word == kOtherMembersColorKeyword && !color.empty()) AddUserColour(std::string(color));
+    return true;
+  }
+  return false;
+}
+
+std::string_view VoiceLanguageId(std::string_view name) { return name == "GR" ? "1" : "0"; }
+
+// The keyword's suffix, usually a number, becomes part of the key.
+bool CheckChatGroup(std::string_view line) {
+  if (!line.starts_with("chatgroup")) return false;
+  const Halves group = SplitAtBlank(line);
+  const bool namesLanguage = line.starts_with("chatgrouplang") && !group.rest.empty();
+  StoreParameter(std::string("[World Params]").append(group.head),
+                 namesLanguage ? VoiceLanguageId(group.rest) : group.rest, false);
+  return true;
+}
+
+}  // namespace
+
+Reader::Reader(bool newServer, AvatarChoice& avatar, ShowDocument showDocument)
+    : newServer_(newServer), avatar_(avatar), showDocument_(std::move(showDocument)) {}
+
+void Reader::Read(std::string_view text, const std::string& configUrl) {
+  SetDefaultColors(true);
+  avatar_.BeginReading();
+  if (newServer_) {
+    ResetWorldParams();
+  } else {
+    for (const ServerKeyword& keyword : kServerKeywords) Settings().SetString(keyword.liveKey, "");
+  }
+
+  for (const std::string_view line : ActiveLines(text, kVersionText)) ReadLine(line);
+
+  Settings().SetString(kVoiceLanguage, VoiceLanguageId(Settings().GetString(kVoiceLanguage)));
+  avatar_.Reconcile();
+  if (newServer_) return;
+  SwapInLastPlace();
+  if (!configUrl.empty()) ResolveAddresses(configUrl);
+}
+
+void Reader::ReadLine(std::string_view line) {
+  const bool taken = CheckSettingsLine(line) || CheckServerParameters(line) || CheckPlainParameters(line) ||
+                     CheckColorParameters(line, true) || CheckChatGroup(line) || CheckDocumentLine(line);
+  if (!taken && line.starts_with("saveavatar")) avatar_.SetSaveAvatar(true);
+}
+
+bool Reader::CheckServerParameters(std::string_view line) const {
+  for (const ServerKeyword& keyword : kServerKeywords) {
+    if (CheckParameter(line, keyword.word, newServer_ ? keyword.switchKey : keyword.liveKey, false))
+      return true;
+  }
+  return false;
+}
+
+bool Reader::CheckPlainParameters(std::string_view line) {
+  for (const Keyword& keyword : kKeywords) {
+    if (!CheckParameter(line, keyword.word, keyword.key, keyword.write)) continue;
+    if (keyword.word == kAvatarKeyword) avatar_.NotePrescribed();
+    return true;
+  }
+  return false;
+}
+
+bool Reader::CheckDocumentLine(std::string_view line) const {
+  if (!line.starts_with("loaddocument") && !line.starts_with("showdocument")) return false;
+  const Halves document = SplitAtBlank(SplitAtBlank(line).rest);
+  if (!document.head.empty()) showDocument_(std::string(document.head), std::string(document.rest));
+  return true;
+}
+
+}  // namespace korvo::world_file

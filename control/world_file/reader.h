@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "control/world_file/avatar_choice.h"
+
+namespace korvo::world_file {
+
+/** One reading of a world file into the settings. */
+class Reader {
+ public:
+  using ShowDocument = std::function<void(const std::string& url, const std::string& target)>;
+
+  /** With `newServer` the file describes a world to switch to, and not the session about to open. */
+  Reader(bool newServer, AvatarChoice& avatar, ShowDocument showDocument);
+
+  /** Relative addresses are resolved against `configUrl`, unless that is empty. */
+  void Read(std::string_view text, const std::string& configUrl);
+
+ private:
+  void ReadLine(std::string_view line);
+  bool CheckServerParameters(std::string_view line) const;
+  bool CheckPlainParameters(std::string_view line);
+  bool CheckDocumentLine(std::string_view line) const;
+
+  bool newServer_;
+  AvatarChoice& avatar_;
+  ShowDocument showDocument_;
+};
+
+}  // namespace korvo::world_file
