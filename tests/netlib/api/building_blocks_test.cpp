@@ -1,0 +1,99 @@
+#include <gmock/gmock.h>
+
+#include "netlib/transport/chhandle.h"
+#include "netlib/transport/chlist.h"
+#include "netlib/transport/chstring.h"
+#include "netlib/transport/chtimer.h"
+#include "platform/os/clock.h"
+
+namespace korvo {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Handles, AStaleHandleFindsNothingBeforeOrAfterItsSlotIsUsedAgain) {
+  chHandleTable<int> table(CSHandleType::kAvatar);
+  EXPECT_EQ(table.Lookup(0x02010000), nullptr);
+  EXPECT_EQ(table.LastError(), chHandleError::kNotInitialised);
+  for (int slot = 0; slot < 100; ++slot) {
+    ASSERT_EQ(table.Alloc(), 0x02010000 + slot);
+    table.Bind(0x02010000 + slot, std::make_unique<int>(slot));
+  }
+  EXPECT_EQ(*table.Free(0x02010005), 5);
+  EXPECT_EQ(table.Lookup(0x02010005), nullptr);
+  EXPECT_EQ(table.Alloc(), 0x02020005);
+  table.Bind(0x02020005, std::make_unique<int>(55));
+  for (const CSHandle bad : {0x02010005, 0x03010006, 0x02010064, 0, -1})
+    EXPECT_EQ(table.Lookup(bad), nullptr) << bad;
+  EXPECT_EQ(table.LastError(), chHandleError::kBadHandle);
+  EXPECT_EQ(table.Alloc(), 0x02010064);
+}
+
+TEST(Handles, GenerationsSkipZeroAndTheTableEndsAt65500) {
+  chHandleTable<int> table(CSHandleType::kPeer);
+  CSHandle last = 0;
+  while (const CSHandle handle = table.Alloc()) last = handle;
+  EXPECT_EQ(table.Count(), 65500);
+  EXPECT_EQ(table.LastError(), chHandleError::kTableFull);
+  for (int use = 2; use <= 256; ++use) {
+    table.Free(last);
+    last = table.Alloc();
+    ASSERT_EQ(chHandleSplit(last).generation, use == 256 ? 1 : use);
+  }
+}
+
+TEST(Timers, FireInOrderOnceTheirTickHasPassedAndMayChangeEachOther) {
+  os::ManualClock clock;
+  std::string fired;
+  chTimer late, second, cancelled;
+  auto first = std::make_unique<chTimer>();
+  late.Start(5, [&] { fired += "early"; });
+  late.Start(20, [&] { fired += 'c'; });
+  first->Start(10, [&] {
+    first.reset();
+    cancelled.Cancel();
+    fired += 'a';
+  });
+  second.Start(10, [&] { fired += 'b'; });
+  cancelled.Start(10, [&] { fired += 'x'; });
+
+  clock.Advance(10);
+  chTimerRunDue();
+  EXPECT_EQ(fired, "");
+  clock.Advance(int64_t{1} << 32);
+  chTimerRunDue();
+  EXPECT_EQ(fired, "abc");
+}
+
+TEST(Lists, AWalkSurvivesRemovalsAndStartsOverAfterItsEnd) {
+  chList<int> list;
+  for (const int item : {1, 2, 3, 4, 5}) list.Append(item);
+  std::vector<int> visited;
+  for (const int* item = list.First(); item != nullptr; item = list.Next()) {
+    visited.push_back(*item);
+    if (visited.back() == 1 || visited.back() == 5) list.RemoveCurrent();
+    if (visited.back() == 3) list.Remove(2);
+  }
+  EXPECT_THAT(visited, ElementsAre(1, 2, 3, 4, 5));
+  EXPECT_EQ(*list.Next(), 3);
+}
+
+TEST(Lists, EqualItemsOfASortedListKeepTheirOrder) {
+  struct ByTens {
+    bool operator()(int a, int b) const { return a / 10 < b / 10; }
+  };
+  chSortedList<int, ByTens> list;
+  for (const int item : {59, 30, 51, 40, 55}) list.Insert(item);
+  EXPECT_TRUE(list.Remove(51));
+  EXPECT_FALSE(list.Remove(52));
+  EXPECT_THAT(std::vector(list.begin(), list.end()), ElementsAre(30, 40, 59, 55));
+}
+
+TEST(Texts, LineBreaksOfAnyKindBecomeOneCrLf) {
+  EXPECT_EQ(csosNormalizeLines("\r\n\none\n\ntwo\r"), "one\r\ntwo");
+  EXPECT_EQ(csosNormalizeLines("\n\r\n"), "");
+  EXPECT_EQ(csosNormalizeLines(std::string_view("a\0\nb", 4)), "a");
+}
+
+}  // namespace
+}  // namespace korvo
