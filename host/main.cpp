@@ -1,0 +1,53 @@
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "control/app/app.h"
+#include "control/class_factory.h"
+#include "host/command_line.h"
+#include "host/page.h"
+#include "platform/os/program.h"
+#include "platform/win/application.h"
+
+namespace korvo::host {
+namespace {
+
+constexpr int kWrongUsage = 2;
+
+int Fail(const std::string& problem, int status = EXIT_FAILURE) {
+  std::fprintf(stderr, "korvo: %s\n", problem.c_str());
+  return status;
+}
+
+int Browse(const CommandLine& command) {
+  if (const auto problem = WindowSystem::FindDisplayProblem()) return Fail(*problem);
+  WindowSystem windows("korvo");
+  windows.QuitOnSignals();
+  TheApp().InitInstance();
+  // The page makes its control itself, so it runs even where the registry cannot be written.
+  if (!CKorvoCtrlFactory::IsRegistered()) DllRegisterServer(DescribeModule());
+  Page(command.plugIn ? Page::Kind::kPlugIn : Page::Kind::kDirect).Run(command.world);
+  TheApp().ExitInstance();
+  return EXIT_SUCCESS;
+}
+
+int Run(const CommandLine& command) {
+  switch (command.action) {
+    case CommandLine::Action::kHelp: std::fwrite(kUsage.data(), 1, kUsage.size(), stdout); break;
+    case CommandLine::Action::kVersion: std::printf("korvo %s\n", os::ProgramVersion()); break;
+    case CommandLine::Action::kRefuse: return Fail(command.problem, kWrongUsage);
+    case CommandLine::Action::kRun: return Browse(command);
+  }
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+}  // namespace korvo::host
+
+int main(int argc, char** argv) {
+  try {
+    return korvo::host::Run(korvo::host::ParseCommandLine({argv + 1, argv + argc}));
+  } catch (const std::exception& failure) {
+    return korvo::host::Fail(failure.what());
+  }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace korvo::host {
+
+/** What the page does about a document that the control wants shown. */
+struct Navigation {
+  enum class Kind {
+    kNothing,   // a script, which the page never runs
+    kRefused,   // a file of the user's, named by a world from the web
+    kWorld,     // the page loads another world
+    kDocument,  // for the user's web browser
+  };
+
+  Kind kind;
+  std::string url;  // absolute
+};
+
+/** `pageUrl` is the address of the world file that the page shows. */
+Navigation PlanNavigation(const std::string& pageUrl, const std::string& url, const std::string& target);
+
+}  // namespace korvo::host

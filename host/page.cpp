@@ -1,0 +1,152 @@
+#include "host/page.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "control/class_factory.h"
+#include "control/type_library.h"
+#include "host/navigation.h"
+#include "host/plug_in_host.h"
+#include "platform/web/document.h"
+#include "platform/win/application.h"
+
+namespace korvo::host {
+namespace {
+
+constexpr const char* kTitle = "Korvo";
+constexpr CSize kFirstSize = {1000, 780};
+constexpr CSize kSmallestSize = {560, 400};
+constexpr int kControlPercent = 36;
+constexpr int kLeastControlHeight = 220;
+constexpr UINT kReloadButton = 100;
+
+}  // namespace
+
+/** The page's script: it hears the control's events. */
+class Page::Events : public DispatchObject {
+ public:
+  explicit Events(Page& page) : page_(page) {
+    Method(typelib::kOnSceneChange.id, typelib::kOnSceneChange.name, &Events::OnSceneChange);
+  }
+
+ private:
+  void OnSceneChange(short scene) { page_.OnSceneChange(scene); }
+
+  Page& page_;
+};
+
+Page::Page(Kind kind) : kind_(kind) {
+  On(WM_SIZE, &Page::OnSize);
+  On(WM_CLOSE, &Page::OnClose);
+  OnClicked(kReloadButton, &Page::OnReload);
+  if (!Create(kTitle, kFirstSize, "korvo")) AfxThrowResourceException();
+  SetMinimumSize(kSmallestSize);
+  AddStatusButton(kReloadButton, "reload", "Reload (F5)");
+  ShowWindow(SW_SHOW);
+}
+
+Page::~Page() { Unload(); }
+
+void Page::Run(const std::string& worldUrl) {
+  Load(worldUrl);
+  while (RunMessageLoopUntil([this] { return nextWorld_.has_value(); }) && !IsQuitting()) LoadNextWorld();
+  Unload();
+}
+
+void Page::Load(const std::string& worldUrl) {
+  Unload();
+  PumpMessages();  // or worlds that lead to each other at once would shut the user out
+  worldUrl_ = worldUrl;
+  nextWorld_.reset();
+  SetWindowText(kTitle);
+  browser_ = std::make_unique<CWnd>();
+  browser_->Create(WS_CHILD | WS_VISIBLE, GetViewRect(), this);
+  EmbedControl();
+}
+
+bool Page::LoadNextWorld() {
+  if (!nextWorld_) return false;
+  Load(*std::exchange(nextWorld_, std::nullopt));
+  return true;
+}
+
+void Page::EmbedControl() {
+  control_ = CKorvoCtrlFactory::CreateInstance();
+  control_->SetClientSite(this);
+  control_->GetEvents().Advise(MakeObject<Events>(*this).get());
+  if (kind_ == Kind::kPlugIn) {
+    plugInHost_ = std::make_unique<PlugInHost>(*this, *control_);
+    plugInHost_->Fetch(worldUrl_);
+  } else {
+    SetStatusText("Loading " + worldUrl_);
+    CPropExchange parameters = {.properties = {{"SRC", worldUrl_}}};
+    control_->DoPropExchange(parameters);
+    SetStatusText("");
+  }
+  control_->OnActivateInPlace(false);
+  COleDispatchDriver(control_.get()).InvokeHelper(typelib::kRegister.id, typelib::kSubscribeScenes);
+}
+
+// The control goes first, for its 3D bridge still holds on to the view.
+void Page::Unload() {
+  if (control_) {
+    QueryInterface<IOleCommandTarget>(control_)->Exec(OLECMDID_ONUNLOAD);
+    plugInHost_.reset();
+    control_->DestroyWindow();
+    control_->SetClientSite(nullptr);
+    control_ = nullptr;
+  }
+  if (browser_) browser_->DestroyWindow();
+  browser_.reset();
+  SetStatusText("");
+}
+
+void Page::HlinkSimpleNavigateToString(const std::string& url, const std::string& target) {
+  const Navigation navigation = PlanNavigation(worldUrl_, url, target);
+  switch (navigation.kind) {
+    case Navigation::Kind::kNothing: break;
+    case Navigation::Kind::kWorld: nextWorld_ = navigation.url; break;
+    case Navigation::Kind::kDocument:
+      if (web::OpenDocument(navigation.url)) break;
+      [[fallthrough]];
+    case Navigation::Kind::kRefused: SetStatusText("Cannot open " + navigation.url); break;
+  }
+}
+
+CRect Page::GetControlRect() const {
+  CRect rect = GetClientRect();
+  const int height = std::max(rect.Height() * kControlPercent / 100, kLeastControlHeight);
+  rect.top = std::max(rect.top, rect.bottom - height);
+  return rect;
+}
+
+CRect Page::GetViewRect() const {
+  CRect rect = GetClientRect();
+  rect.bottom = GetControlRect().top;
+  return rect;
+}
+
+void Page::OnSize() {
+  if (browser_) browser_->MoveWindow(GetViewRect());
+  if (control_) control_->MoveWindow(GetControlRect());
+}
+
+void Page::OnClose() { PostQuitMessage(0); }
+
+bool Page::PreTranslateMessage(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_F5) return CFrameWnd::PreTranslateMessage(msg);
+  OnReload();
+  return true;
+}
+
+void Page::OnReload() { nextWorld_ = worldUrl_; }
+
+void Page::OnSceneChange(short scene) {
+  const auto name =
+      COleDispatchDriver(control_.get()).InvokeHelper(typelib::kSceneGetName.id, scene).As<std::string>();
+  // A place's name is its address, and then, after a blank, its title.
+  const std::size_t blank = name.find(' ');
+  SetWindowText(blank == std::string::npos ? kTitle : name.substr(blank + 1) + " - " + kTitle);
+}
+
+}  // namespace korvo::host

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "control/ole_control.h"
+#include "platform/win/frame_wnd.h"
+
+namespace korvo::host {
+
+class PlugInHost;
+
+/** The main window, which plays the web page: the 3D view above the control, and a status bar.
+ *
+ *  The control is unloaded only between messages, never from inside one of its own handlers or dialogs. So a
+ *  link to another world is only noted, and followed by whoever runs the outermost message loop. */
+class Page : public CFrameWnd, public ControlSite {
+ public:
+  enum class Kind { kDirect, kPlugIn };
+
+  /** Opens the window, with nothing in it yet. */
+  explicit Page(Kind kind);
+  ~Page() override;
+
+  /** Shows a world, and those that it leads to, until the window is closed or a signal comes. */
+  void Run(const std::string& worldUrl);
+
+  /** Replaces what the page shows by a new 3D view and a new control for this world file. */
+  void Load(const std::string& worldUrl);
+  /** Loads the world that a link or the user has asked for. False when there is none. */
+  bool LoadNextWorld();
+
+  // ControlSite
+  CWnd& GetContainerWindow() override { return *this; }
+  CRect GetControlRect() const override;
+  void SetStatusText(const std::string& text) override { CFrameWnd::SetStatusText(text); }
+  void HlinkSimpleNavigateToString(const std::string& url, const std::string& target) override;
+
+  bool PreTranslateMessage(const MSG& msg) override;
+
+ private:
+  class Events;
+
+  void EmbedControl();
+  void Unload();
+  CRect GetViewRect() const;
+  void OnSize();
+  void OnClose();
+  void OnReload();
+  void OnSceneChange(short scene);
+
+  const Kind kind_;
+  std::string worldUrl_;
+  std::optional<std::string> nextWorld_;
+  std::unique_ptr<CWnd> browser_;
+  ComPtr<COleControl> control_;
+  std::unique_ptr<PlugInHost> plugInHost_;
+};
+
+}  // namespace korvo::host

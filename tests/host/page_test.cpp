@@ -1,0 +1,145 @@
+#include "host/page.h"
+
+#include <gmock/gmock.h>
+
+#include "control/app/message_dialogs.h"
+#include "control/app/plugin_host.h"
+#include "control/korvo_ctrl.h"
+#include "host/navigation.h"
+#include "session/url_loader.h"
+#include "tests/support/app/app_fixture.h"
+#include "tests/support/http_server.h"
+#include "tests/support/recording_browser.h"
+#include "tests/support/ui/ui.h"
+
+namespace korvo::host {
+namespace {
+
+using namespace test;
+using namespace testing;
+using namespace std::chrono_literals;
+
+using Navigating = AppTest;
+
+TEST_F(Navigating, OnlyAWorldFileForTheWholePageReplacesIt) {
+  using Kind = Navigation::Kind;
+  const std::string log = home.path() + "chatLog/a.html";
+  const struct {
+    std::string url;
+    const char* target;
+    Kind kind;
+    std::string absolute;
+  } cases[] = {
+      {"b.vtx", "_self", Kind::kWorld, "http://host/w/b.vtx"},
+      {"/b.VTX?room=1", "_top", Kind::kWorld, "http://host/b.VTX?room=1"},
+      {"b.vtx", "_blank", Kind::kDocument, "http://host/w/b.vtx"},
+      {"join?sceneurl=b.vtx", "_top", Kind::kDocument, "http://host/w/join?sceneurl=b.vtx"},
+      {"JavaScript:load('b.vtx')//.vtx", "_top", Kind::kNothing, "JavaScript:load('b.vtx')//.vtx"},
+      {"file:///etc/passwd", "_blank", Kind::kRefused, "file:///etc/passwd"},
+      {log, "_blank", Kind::kDocument, log},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THAT(PlanNavigation("http://host/w/a.vtx", c.url, c.target), FieldsAre(c.kind, c.absolute))
+        << c.url;
+  }
+  EXPECT_THAT(PlanNavigation("/srv/a.vtx", "help.html", ""), FieldsAre(Kind::kDocument, "/srv/help.html"));
+}
+
+class BothPages : public TestWithParam<Page::Kind> {
+ protected:
+  static bool WaitForWorld() {
+    return PumpUntil([] { return Shell::Current()->AreParamsRead(); });
+  }
+
+  void Open(const std::string& world) {
+    page.Load(web.Serve("/w/a.vtx", world));
+    ASSERT_TRUE(WaitForWorld());
+  }
+
+  FreshHome home;
+  HttpServer web;
+  RecordingBrowser browser;
+  Page page{GetParam()};
+};
+
+TEST_P(BothPages, TheViewLiesAboveTheControlAtEverySize) {
+  Open("sname Plaza");
+  EXPECT_EQ(IsNetscapeMode(), GetParam() == Page::Kind::kPlugIn);
+  for (const CSize size : {CSize(600, 450), CSize(780, 590)}) {
+    page.MoveWindow(CRect(CPoint(), size));
+    const CRect view = page.ScreenToClient(page.GetChildren().front()->GetWindowRect());
+    const CRect control = page.ScreenToClient(Shell::Current()->GetWindow().GetWindowRect());
+    EXPECT_FALSE(view.IsRectEmpty() || control.IsRectEmpty());
+    EXPECT_EQ(view.bottom, control.top);
+    EXPECT_EQ(CRect(view.left, view.top, control.right, control.bottom), page.GetClientRect());
+  }
+}
+
+TEST_P(BothPages, DocumentsGoToTheUsersBrowserAndTextsToTheStatusBar) {
+  Open("showdocument javascript:alert(1)\nshowdocument news.html;$(id) main\n");
+  Pump();
+  EXPECT_THAT(browser.Opened(1), ElementsAre(web.Url("/w/news.html;$(id)")));
+  Shell::Current()->ShowStatus("Hello");
+  EXPECT_EQ(page.GetStatusText(), "Hello");
+  Shell::Current()->ShowDocument("file:///bin/sh", "_blank");
+  Pump();
+  EXPECT_EQ(page.GetStatusText(), "Cannot open file:///bin/sh");
+  EXPECT_FALSE(page.LoadNextWorld());
+}
+
+TEST_P(BothPages, ARedirectLoadsTheOtherWorldInANewControl) {
+  web.Serve("/w/b.vtx", "sname Beach");
+  Open("message Plaza only\nloadworld b.vtx");
+  RunFor(1s);
+  ASSERT_TRUE(page.LoadNextWorld());
+  ASSERT_TRUE(WaitForWorld());
+  EXPECT_EQ(Shell::Current()->GetConfigUrl(), web.Url("/w/b.vtx"));
+  EXPECT_EQ(Settings().GetString("[Server]sname"), "Beach");
+  EXPECT_EQ(Settings().GetString("[World Params]message"), "");
+}
+
+TEST_P(BothPages, AMissingWorldIsReportedAndF5TriesAgain) {
+  bool reported = false;
+  OnNextDialog([&](CDialog& box) {
+    EXPECT_THAT(dynamic_cast<CKorvoErrorDlg&>(box).GetText(), EndsWith(web.Url("/late.vtx")));
+    Click(box.Item(IDOK));
+    reported = true;
+  });
+  page.Load(web.Url("/late.vtx"));
+  ASSERT_TRUE(PumpUntil([&] { return reported; }));
+
+  web.Serve("/late.vtx", "sname Plaza");
+  Focus(Shell::Current()->GetWindow());
+  PressKey(VK_F5);
+  ASSERT_TRUE(page.LoadNextWorld());
+  EXPECT_TRUE(WaitForWorld());
+}
+
+TEST_P(BothPages, DownloadsSucceedFailAndAreAbandonedWithThePage) {
+  Open("");
+  const auto start = [&](const std::string& url) {
+    const auto loader = MakeObject<CKorvoUrlLoader>(url, Shell::Current()->GetWindow().GetSafeHwnd());
+    loader->Go();
+    return loader;
+  };
+  web.Hold("/slow");
+  const auto slow = start(web.Serve("/slow", "never"));
+  const auto good = start(web.Serve("/good", "text"));
+  const auto gone = start(web.Url("/gone"));
+  ASSERT_TRUE(PumpUntil([&] {
+    return good->GetStatus() == CKorvoUrlLoader::kLoaded && gone->GetStatus() == CKorvoUrlLoader::kFailed;
+  }));
+  EXPECT_EQ(os::ReadFile(good->GetFile()), "text");
+
+  ASSERT_TRUE(web.WaitForRequest("/slow"));
+  Open("");
+  EXPECT_NE(slow->GetStatus(), CKorvoUrlLoader::kLoaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, BothPages, Values(Page::Kind::kDirect, Page::Kind::kPlugIn),
+                         [](const auto& info) {
+                           return info.param == Page::Kind::kDirect ? "Direct" : "PlugIn";
+                         });
+
+}  // namespace
+}  // namespace korvo::host
