@@ -16,7 +16,7 @@ namespace korvo::test {
 
 /** Makes a test network and the client's message loop run together, whichever of them the test drives: the
  *  network goes on during `RunFor` and behind dialogs, and the client while a `TestMember` waits. */
-class NetworkInLoop : private CWnd {
+class NetworkInLoop : public CWnd {
  public:
   explicit NetworkInLoop(TestNetwork& network);
 
