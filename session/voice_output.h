@@ -31,6 +31,8 @@ class VoiceOutput : public Provided<VoiceOutput> {
   virtual bool Speak(const std::string& text, const CKorvoPublicInfo* speaker) = 0;
   virtual bool SpeakText(const std::string& text, int type, int rate, const std::string& design,
                          int language) = 0;
+  /** Breaks off what is being spoken, as when the user turns to another chat. */
+  virtual void Stop() {}
 
  protected:
   ~VoiceOutput() = default;
