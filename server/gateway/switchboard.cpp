@@ -71,9 +71,8 @@ void Switchboard::Read(std::span<const os::Watch> watches) {
   }
   for (auto& entry : proxied_) {
     if (!(watch++)->ready) continue;
-    entry.second.port.Drain([&](const Path& path, BytesView packet) {
-      if (exchange_.IsMember(path.member)) Queue(entry.second, path.member, packet);
-    });
+    entry.second.port.Drain(
+        [&](const Path& path, BytesView packet) { Queue(entry.second, path.member, packet); });
   }
 }
 

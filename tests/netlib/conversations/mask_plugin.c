@@ -1,0 +1,33 @@
+/* An external-protocol plug-in that flips bits. Being loaded at all, it sets MASK_PLUGIN_LOADED. */
+#define _POSIX_C_SOURCE 200112L
+
+#include <korvo/epplugin.h>
+#include <stdlib.h>
+
+enum { kPluginData = 155, kMask = 0x5a };
+
+__attribute__((constructor)) static void onLoad(void) { setenv("MASK_PLUGIN_LOADED", "1", 1); }
+
+static void* openContext(uint32_t handle) { return malloc(handle); }
+
+static int32_t decode(void* context, const uint8_t* packet, int32_t length, uint8_t* out, int32_t capacity) {
+  if (!context || length > capacity) return -1;
+  for (int32_t i = 1; i < length; ++i) out[i - 1] = packet[i] ^ kMask;
+  return length - 1;
+}
+
+static int32_t encode(void* context, const uint8_t* packet, int32_t length, uint8_t* out, int32_t capacity) {
+  if (!context || !packet || length >= capacity) return -1;
+  out[0] = kPluginData;
+  for (int32_t i = 0; i < length; ++i) out[i + 1] = packet[i] ^ kMask;
+  return length + 1;
+}
+
+uint32_t epclinit(int32_t functionCount, const char* const* parameters, EPOpenFunction* epOpen,
+                  EPCloseFunction* epClose, EPRecvFunction* epRecv, EPSendFunction* epSend) {
+  *epOpen = openContext;
+  *epClose = free;
+  *epRecv = decode;
+  *epSend = encode;
+  return functionCount == 4 && parameters != NULL;
+}
