@@ -1,5 +1,7 @@
 #include "netlib/transport/chnhttp.h"
 
+#include <algorithm>
+
 #include "platform/os/clock.h"
 #include "platform/os/random.h"
 #include "platform/os/strings.h"
@@ -101,10 +103,8 @@ void chnHttpReplyReader::Feed(std::string_view bytes) {
 std::optional<std::string_view> chnHttpReplyReader::NextLine() {
   const std::string_view waiting = std::string_view(buffer_).substr(taken_);
   const size_t end = waiting.find('\n');
-  if (end == waiting.npos) {
-    failed_ = waiting.size() > kLongestLine + 1;
-    return std::nullopt;
-  }
+  failed_ = std::min(end, waiting.size()) > kLongestLine + 1;
+  if (failed_ || end == waiting.npos) return std::nullopt;
   taken_ += end + 1;
   return waiting.substr(0, end + 1);
 }

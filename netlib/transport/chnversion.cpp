@@ -48,8 +48,12 @@ void chibuildVersionQuery(chnsessSession& session, VersionQuery& query, uint32_t
 }  // namespace
 
 int32_t chibuildSetVersionQuery(uint32_t enable) {
-  Query().armed = enable != 0;
-  if (enable == 0) Query().lookup.reset();
+  VersionQuery& query = Query();
+  query.armed = enable != 0;
+  if (!query.armed) {
+    query.lookup.reset();
+    query.stamp = 0;
+  }
   return enable == 0;
 }
 

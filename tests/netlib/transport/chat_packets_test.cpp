@@ -1,0 +1,184 @@
+// Group text, envelopes, redirects, and who may send what.
+#include "tests/netlib/transport/wire_fixture.h"
+
+namespace korvo::test {
+namespace {
+
+TEST_F(InScene, OurOwnLineIsResentUntilAcknowledgedAndOnlyThenShown) {
+  Say(Bytes("'hi' 00"));
+  const std::string envelope = server.TakeLast();
+  EXPECT_THAT(envelope, Is("0D ???? 00 12 00000011 00000040 'hi' 00"));
+  stranger.Answer(envelope, "0E SSSS");
+  client.RunFor(2600);
+  EXPECT_THAT(server.Take(), ElementsAre(envelope));
+  EXPECT_THAT(client.Events(), IsEmpty());
+
+  for (int repeat = 0; repeat < 2; ++repeat) server.Answer(envelope, "0E SSSS");
+  client.RunFor(2600);
+  EXPECT_THAT(client.Events(), ElementsAre("said 11 flags 0 kind 32 hi$"));
+  EXPECT_THAT(server.Take(), IsEmpty());
+}
+
+TEST_F(InScene, OtherKindsAreMarkedAndLongDataIsCut) {
+  chngrpSndData(session, kWireScene, kWireGroup, 1, std::string(600, 'x'));
+  EXPECT_THAT(server.TakeLast(),
+              testing::AllOf(Is("0D ???? 00 12 00000011 00000040 00 01 'xx' ..."), SizeIs(548)));
+}
+
+TEST_F(InScene, SequencesSkipZeroWhenTheyWrap) {
+  for (int i = 0; i < 65536; ++i) {
+    chnsessReqSceneList(session, kWireContext);
+    chnsessCancelSceneList(session);
+    ASSERT_NE(PacketReader(server.TakeLast()).skip(5).u16(), 0);
+  }
+}
+
+TEST_F(InScene, ARepeatedEnvelopeIsAcknowledgedButHandledOnlyAfterNinetyQuietSeconds) {
+  client.Meet(server, bo);
+  const auto heardAfter = [&](os::Ticks pause, UdpHost& sender) {
+    client.RunFor(pause);
+    sender.Send("0D 0102 00 12 00000022 00000040 'hi'");
+    const size_t heard = client.Events().size();
+    EXPECT_THAT(sender.Take(PKT_ACK), ElementsAre(Is("0E 0102")));
+    return heard;
+  };
+  EXPECT_EQ(heardAfter(0, server), 1u);
+  EXPECT_EQ(heardAfter(0, bo), 1u);
+  EXPECT_EQ(heardAfter(89'000, server), 0u);
+  EXPECT_EQ(heardAfter(89'000, server), 0u);
+  EXPECT_EQ(heardAfter(94'000, server), 1u);
+}
+
+TEST_F(InScene, TheFlagsOfALineTellHowItCame) {
+  client.Meet(server, bo);
+  server.Send("12 00000022 00000040 'all'");
+  server.Send("37 00000022 00000040 00 05 'raw'");
+  server.Send("12 00000022 00000040 00");
+  server.Send("3A 00000022 00000011 12 00000022 00000040 'relayed'");
+  bo.Send("12 00000022 00000040 'direct' 00");
+  EXPECT_THAT(client.Events(), ElementsAre("said 22 flags 1 kind 32 all$", "said 22 flags 3 kind 5 raw",
+                                           "said 22 flags 1 kind 32 $", "said 22 flags 5 kind 32 relayed$",
+                                           "said 22 flags 5 kind 32 direct$"));
+}
+
+TEST_F(InScene, AWhisperGoesStraightToTheMemberWhoseAddressStaysHis) {
+  client.Meet(server, bo);
+  EXPECT_EQ(chngrpSndWhisper(session, kWireScene, kWireOther, kWireGroup, ' ', "psst"), 0);
+  const std::string envelope = bo.TakeLast();
+  EXPECT_THAT(envelope, Is("0D ???? 00 12 00000011 00000040 'psst'"));
+  bo.Answer(envelope, "0E SSSS");
+  EXPECT_THAT(client.Events(), ElementsAre("said 11 flags 4 kind 32 psst$"));
+
+  chnavReqAttributes(session, kWireScene, kWireSelf, kWireContext, kAttrIpAddress);
+  server.Answer(server.TakeLast(), "17 00000000 SSSS 1D 00000070 00000011 01 0A000001 0FA0");
+  EXPECT_THAT(client.Events(), ElementsAre("address 11 a000001"));
+}
+
+TEST_F(InScene, AWhisperToARelayedClientGoesThroughTheServer) {
+  client.Meet(server, bo, 103, 48);
+  chngrpSndWhisper(session, kWireScene, kWireOther, kWireGroup, ' ', "psst");
+  const std::string envelope = server.TakeLast();
+  EXPECT_THAT(envelope, Is("0D ???? 00 3A 00000011 00000022 12 00000011 00000040 'psst'"));
+  server.Answer(envelope, "0E SSSS");
+  EXPECT_THAT(client.Events(), ElementsAre("said 11 flags 4 kind 32 psst$"));
+}
+
+TEST_F(InScene, AWhisperThatCannotBeSentFails) {
+  client.Meet(server, bo, 102);
+  server.Send("12 00000033 00000040 'from a member not yet described'");
+  client.Pump();
+  for (const uint32_t target : {0x22, 0x33, 0x44}) {
+    EXPECT_EQ(chngrpSndWhisper(session, kWireScene, target, kWireGroup, ' ', "psst"), kChnFailure) << target;
+  }
+  EXPECT_THAT(bo.Take(), IsEmpty());
+}
+
+TEST_F(InScene, AStrangersMembershipsWaitForHisAnnouncement) {
+  server.Send("38 00000000 00000040 00000000 02 00000011 00000000 00000033 00000000 00");
+  server.Send("38 00000000 00000041 00000000 01 00000033 00000000 01 00000033");
+  EXPECT_THAT(client.Events(), ElementsAre("member 40 11 in"));
+  const std::string request = server.TakeLast();
+  EXPECT_THAT(request, Is("16 00000005 ???? 1D 00000070 00000033 03 1E 04 01"));
+  server.Answer(request, "17 00000000 SSSS 1D 00000070 00000033 03 02'cy' 1E 04 11000000");
+  server.Send("38 00000000 00000040 00000000 00 01 00000033");
+  EXPECT_THAT(client.Events(), ElementsAre("new 33 cy$", "member 40 33 in", "member 40 33 out"));
+}
+
+TEST_F(InScene, CancellingAJoinLeavesALeaveAlone) {
+  chngrpSndLeave(session, kWireScene, 0x41);
+  const std::string leave = server.TakeLast();
+  EXPECT_THAT(leave, Is("1D 00000011 ???? 08 00000041 00000000 00000000"));
+  chngrpReqJoin(session, kWireScene, 0x41, kWireContext, 1);
+  EXPECT_THAT(server.Take(), ElementsAre(Is("0C 00000011"), Is("1D ...")));
+  chngrpCancelJoin(session, kWireScene, 0x41);
+  client.RunFor(2600);
+  EXPECT_THAT(server.Take(), ElementsAre(leave));
+  server.Answer(leave, "1E 00000070 SSSS 08 00000041 00000000");
+  EXPECT_THAT(client.Events(), IsEmpty());
+}
+
+TEST_F(InScene, OnlyServersMaySendServerPacketsAndNobodyMaySpeakAsUs) {
+  client.Meet(server, bo);
+  chngrpSndWhisper(session, kWireScene, kWireOther, kWireGroup, ' ', "an envelope pending to bo");
+  const std::string forgeries[] = {
+      "09 04 15 00000005",
+      "0A 00000011 0000 12" + Hex(stranger.address()),
+      "07 00000070 00 00 00 00 01 00000022 00 00",
+      "34 00000000 00000070 00000001 00000001 00000001 00 01 00000022",
+      "37 00000022 00000040 'x'",
+      "38 00000000 00000040 00000000 00 01 00000022",
+      "3A 00000022 00000011 12 00000022 00000040 'x'",
+      "3B 00000070 00000000 00000041 00000001 01'x' 00",
+      "3C 00000070 00000000 00000040",
+      "83 00000000 'S' 'x'",
+      "12 00000011 00000040 'x'",
+      "0B 00000011 'x'",
+      "04 00000011 16",
+      "1F 00000011 00000070 16 00000099 0001 01'x' 0000",
+      "20 00000011 00000070 00000099 'x'",
+  };
+  int sequence = 0;
+  for (const std::string& forgery : forgeries) {
+    for (UdpHost* sender : {&bo, &stranger}) {
+      for (int repeat = 0; repeat < 5; ++repeat) sender->Send(forgery);
+      sender->Send(Format("0D %04X 00", ++sequence) + forgery);
+    }
+    EXPECT_THAT(client.Events(), IsEmpty()) << forgery;
+  }
+  server.Send("3A 00000022 00000011 12 00000011 00000040 'relayed, but not ours'");
+  EXPECT_THAT(client.Events(), IsEmpty());
+  Say("still to the server");
+  EXPECT_THAT(server.Take(PKT_RELIABLE), SizeIs(1));
+}
+
+TEST_F(InScene, RedirectingTheKeepAliveMovesTheGroupRoutesButNotThePosition) {
+  UdpHost chatServer;
+  server.Send("0A 00000011 0000 43" + Hex(stranger.address()));
+  server.Send("0A 00000011 0000 0C" + Hex(chatServer.address()));
+  client.RunFor(6100);
+  Say("hi");
+  chngrpReqList(session, kWireScene, kWireContext);
+  chnavSndPosition(session, kWireScene, 0, {});
+  EXPECT_THAT(chatServer.Take(), ElementsAre(Is("0C 00000011"), Is("0D ..."), Is("1C ...")));
+  EXPECT_THAT(server.Take(), ElementsAre(Is("15 00000005"), Is("06 ...")));
+  chatServer.Send("3C 00000070 00000000 00000041");
+  EXPECT_THAT(client.Events(), ElementsAre("group-gone 41"));
+}
+
+TEST_F(LoggedIn, ARedirectedRequestIsRepeatedAtOnceAndAnsweredFromThere) {
+  UdpHost sceneServer;
+  chnsessOpenScene(session, kWireContext, true, "plaza", "ada", "", "");
+  const std::string request = server.TakeLast();
+  server.Answer(request, "0A 00000005 SSSS 01" + Hex(sceneServer.address()));
+  server.Answer(request, "02 00000000 SSSS 00000099 00000099");
+  EXPECT_THAT(client.Events(), IsEmpty());
+  EXPECT_THAT(sceneServer.Take(), ElementsAre(request));
+
+  sceneServer.Answer(request, "02 00000000 SSSS 00000011 00000070");
+  EXPECT_THAT(client.Events(), ElementsAre("scene 70 11"));
+  chnavSndPosition(session, kWireScene, 0, {});
+  EXPECT_THAT(sceneServer.Take(), ElementsAre(Is("06 ...")));
+}
+
+}  // namespace
+}  // namespace korvo::test
