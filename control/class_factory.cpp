@@ -1,5 +1,6 @@
 #include "control/class_factory.h"
 
+#include "control/app/string_table.h"
 #include "control/korvo_ctrl.h"
 #include "control/type_library.h"
 #include "platform/os/registry.h"
@@ -9,8 +10,6 @@ namespace {
 
 constexpr std::string_view kProgId = "KORVO.KorvoCtrl.1";
 constexpr std::string_view kPropPageProgId = "KORVO.KorvoPropPage.1";
-constexpr std::string_view kTypeName = "veltrex Mirovan Control";
-constexpr std::string_view kPropPageTypeName = "veltrex Mirovan Property Page";
 constexpr std::string_view kToolboxBitmap = "korvo";
 constexpr std::string_view kContentType = "application/x-mvpro";
 constexpr std::string_view kExtension = ".vtx";
@@ -28,7 +27,8 @@ std::string RootKey(std::string_view name) { return std::string(R"(HKEY_CLASSES_
 
 std::string ClassKey(std::string_view classId) { return RootKey(R"(CLSID\)").append(classId); }
 
-bool RegisterClass(std::string_view classId, std::string_view progId, std::string_view typeName) {
+bool RegisterClass(std::string_view classId, std::string_view progId, unsigned typeNameId) {
+  const std::string_view typeName = LoadResourceString(typeNameId).value_or("");
   os::Registry registry;
   return registry.SetValue(ClassKey(classId), "", typeName) &&
          registry.SetValue(ClassKey(classId) + R"(\ProgID)", "", progId) &&
@@ -45,8 +45,8 @@ bool RegisterControlClass() {
   const typelib::Library& library = typelib::Describe();
   const std::string key = ClassKey(library.control.id);
   os::Registry registry;
-  return RegisterClass(library.control.id, kProgId, kTypeName) && registry.CreateKey(key + R"(\Control)") &&
-         registry.CreateKey(key + R"(\Insertable)") &&
+  return RegisterClass(library.control.id, kProgId, kStringControlTypeName) &&
+         registry.CreateKey(key + R"(\Control)") && registry.CreateKey(key + R"(\Insertable)") &&
          registry.SetValue(key + R"(\InprocServer32)", "ThreadingModel", "Apartment") &&
          registry.SetValue(key + R"(\ToolboxBitmap32)", "", kToolboxBitmap) &&
          registry.SetValue(key + R"(\MiscStatus\1)", "", std::to_string(kMiscStatus)) &&
@@ -65,7 +65,7 @@ void ClaimWorldFiles() {
 }
 
 bool UpdatePropPageRegistry(bool registered) {
-  return registered ? RegisterClass(typelib::kPropPageClassId, kPropPageProgId, kPropPageTypeName)
+  return registered ? RegisterClass(typelib::kPropPageClassId, kPropPageProgId, kStringPropPageTypeName)
                     : UnregisterClass(typelib::kPropPageClassId, kPropPageProgId);
 }
 
@@ -85,10 +85,7 @@ bool CKorvoCtrlFactory::UpdateRegistry(bool registered) {
 }
 
 bool CKorvoCtrlFactory::IsRegistered() {
-  const typelib::Library& library = typelib::Describe();
-  const os::Registry registry;
-  return registry.HasKey(RootKey(R"(TypeLib\)").append(library.id).append("\\").append(library.version)) &&
-         registry.HasKey(ClassKey(library.control.id));
+  return typelib::LoadRegTypeLib() != nullptr && os::Registry().HasKey(ClassKey(typelib::kControlClassId));
 }
 
 ServerModule DescribeModule() {

@@ -1,5 +1,7 @@
 #include "control/type_library.h"
 
+#include "platform/os/registry.h"
+
 namespace korvo::typelib {
 namespace {
 
@@ -36,5 +38,11 @@ constexpr Library kLibrary = {
 }  // namespace
 
 const Library& Describe() { return kLibrary; }
+
+const Library* LoadRegTypeLib() {
+  const std::string key =
+      std::string(R"(HKEY_CLASSES_ROOT\TypeLib\)").append(kLibrary.id).append("\\").append(kLibrary.version);
+  return os::Registry().HasKey(key) ? &kLibrary : nullptr;
+}
 
 }  // namespace korvo::typelib

@@ -80,6 +80,10 @@ struct Library {
 
 const Library& Describe();
 
+/** The library as a container finds it, by its id and version in the registry. Null until it is registered.
+ */
+const Library* LoadRegTypeLib();
+
 template <class T>
 inline constexpr char kLetterOf = std::is_void_v<T>          ? 'v'
                                   : std::is_same_v<T, bool>  ? 'b'

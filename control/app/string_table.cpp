@@ -7,6 +7,8 @@ namespace {
 
 constexpr unsigned kStringFirstChatColor = 300;
 
+constexpr std::string_view kTypeNames[] = {"veltrex Mirovan Control", "veltrex Mirovan Property Page"};
+
 constexpr std::string_view kChatColors[] = {
     "0,128,0",      // system text
     "0,0,255",      // own text
@@ -51,11 +53,9 @@ struct StringRun {
 };
 
 constexpr StringRun kStringTable[] = {
-    {kStringFirstChatColor, kChatColors},
-    {kStringFirstGestureId, kGestureIds},
-    {kStringFirstGestureKeywords, kGestureKeywords},
-    {kStringFirstMacroId, kMacroIds},
-    {kStringFirstMacroText, kMacroTexts},
+    {kStringControlTypeName, kTypeNames}, {kStringFirstChatColor, kChatColors},
+    {kStringFirstGestureId, kGestureIds}, {kStringFirstGestureKeywords, kGestureKeywords},
+    {kStringFirstMacroId, kMacroIds},     {kStringFirstMacroText, kMacroTexts},
 };
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 namespace korvo {
 
+/** What the control and its property page are called in the registry. */
+inline constexpr unsigned kStringControlTypeName = 1;
+inline constexpr unsigned kStringPropPageTypeName = 2;
+
 /** The first strings of the gesture and macro lists that a new profile starts with. */
 inline constexpr unsigned kStringFirstGestureId = 1001;
 inline constexpr unsigned kStringFirstGestureKeywords = 1101;

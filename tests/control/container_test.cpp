@@ -85,6 +85,7 @@ TEST_F(Container, UnregisteringLeavesTheClaimOnWorldFiles) {
   const os::Registry registry;
   ASSERT_EQ(DllRegisterServer(DescribeModule()), S_OK);
   EXPECT_TRUE(CKorvoCtrlFactory::IsRegistered());
+  EXPECT_EQ(registry.GetValue(classKey, ""), "veltrex Mirovan Control");
   EXPECT_EQ(registry.GetValue(R"(HKEY_CLASSES_ROOT\KORVO.KorvoCtrl.1\CLSID)", ""), typelib::kControlClassId);
   EXPECT_EQ(registry.GetValue(classKey + R"(\MiscStatus\1)", ""), std::to_string(0x20191));
   EXPECT_TRUE(registry.HasKey(classKey + R"(\EnableFullPage\.vtx)"));
@@ -92,6 +93,7 @@ TEST_F(Container, UnregisteringLeavesTheClaimOnWorldFiles) {
   EXPECT_TRUE(registry.HasKey(R"(HKEY_CLASSES_ROOT\KORVO.KorvoPropPage.1)"));
 
   ASSERT_EQ(DllUnregisterServer(DescribeModule()), S_OK);
+  EXPECT_EQ(CKorvoCtrl::GetTypeLib(), nullptr);
   EXPECT_FALSE(registry.HasKey(classKey));
   EXPECT_FALSE(registry.HasKey(R"(HKEY_CLASSES_ROOT\KORVO.KorvoCtrl.1)"));
   EXPECT_EQ(registry.GetValue(mimeKey, "Extension"), ".vtx");

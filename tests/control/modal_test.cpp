@@ -188,6 +188,7 @@ TEST_F(Popup, TheChoiceReachesTheOwnerInBothModes) {
   EnterPlugInMode();
   OnNextMenu([](CMenu& shown) {
     EXPECT_THAT(MenuTexts(shown), ElementsAre("Cancel", "-", "Gestures"));
+    SaveMenuScreenshot("plug-in-menu");
     ChooseMenuItem(21);
   });
   Track();

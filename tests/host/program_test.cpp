@@ -90,6 +90,14 @@ TEST_F(Program, StopsWhileItsWorldIsStillArriving) {
   EXPECT_EQ(korvo.Wait(), 0) << Output();
 }
 
+TEST_F(Program, StopsWhileADialogIsOpen) {
+  home.Write("mvpro.ini", "[Trace]\nenable=1\n");
+  os::Process korvo = Start({"--plugin", web.Url("/missing.vtx")});
+  ASSERT_TRUE(Traces("ReadParams()"));
+  korvo.Signal(SIGTERM);
+  EXPECT_EQ(korvo.Wait(), 0) << Output();
+}
+
 TEST_F(Program, AnInstalledCopyRunsAndClaimsWorldFiles) {
   const std::string prefix = scratch.path() + "prefix";
   ASSERT_EQ(Start({"--install", KORVO_BUILD_DIRECTORY, "--prefix", prefix}, KORVO_CMAKE).Wait(), 0)
