@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include "control/app/app.h"
+#include "platform/win/controls.h"
+#include "ui/layout/panes.h"
+#include "ui/layout/splitter_bar.h"
+#include "ui/layout/view_pane.h"
+
+namespace korvo {
+
+/** Covers the control: the chat on the left, the lists on the right, and a bar between them that the user
+ * drags. Until the session is set up it shows a loading strip in their place. */
+class CKorvoLayoutWnd : public CWnd, public LayoutWindow {
+ public:
+  /** Throws `CResourceException` without a model, which must outlive it, or when `parent` has no window. */
+  explicit CKorvoLayoutWnd(CWnd* parent);
+  ~CKorvoLayoutWnd() override;
+
+  /** Also has the list tabs set up, and starts the loading strip. */
+  void ApplyFrameSizes() override;
+  bool PlayBrowserSound(const std::string& path) override { return view_pane_->PlayBrowserSound(path); }
+  void Set3dMode(Mode3d mode) { view_pane_->Set3dMode(mode); }
+
+  bool IsLoading() const { return loading_picture_ != nullptr; }
+
+ private:
+  void OnSize(UINT type, int cx, int cy);
+  void OnPaint();
+  void RecalcLayout();
+
+  void OnTimer();
+  void ShowLoadingStage(int stage);
+
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnCancelMode();
+  int ClampSplit(int x) const;
+  void MoveBar(int x);
+
+  std::unique_ptr<CStatic> loading_picture_;
+  std::unique_ptr<CKorvoListPane> list_pane_;
+  std::unique_ptr<CKorvoChatPane> chat_pane_;
+  std::unique_ptr<CKorvo3dViewPane> view_pane_;
+  std::unique_ptr<CKorvoSplitterBar> splitter_;
+
+  const int bar_width_;
+  int loading_stage_ = 0;
+  int split_percent_ = 50;
+  int split_ = 0;  ///< the bar's left edge
+  CSize size_;
+};
+
+}  // namespace korvo

@@ -1,0 +1,32 @@
+#include "ui/lists/tab_table.h"
+
+#include "ui/lists/avatar_list.h"
+#include "ui/lists/card_list.h"
+#include "ui/lists/group_list.h"
+
+namespace korvo {
+namespace {
+
+template <class List>
+std::unique_ptr<CKorvoUIList> Make(CWnd* page) {
+  return std::make_unique<List>(page);
+}
+
+// In the order of ListTabKind.
+constexpr TabDescription kTabs[] = {
+    {0, "[ListTabs]tabAvatar", "tab_people", Make<CKorvoUIAvatarList>},
+    {1, "[ListTabs]tabScene", "tab_places", nullptr},
+    {7, "[ListTabs]tabPublicObj", "tab_public_objects", nullptr},
+    {8, "[ListTabs]tabPrivateObj", "tab_own_objects", nullptr},
+    {2, "[ListTabs]tabGroup", "tab_groups", Make<CKorvoUIGroupList>},
+    {3, "[ListTabs]tabCard", "tab_cards", Make<CKorvoUICardList>},
+    {4, "[ListTabs]tabLog", "tab_logs", nullptr},
+    {6, "[ListTabs]tabSettings", "tab_settings", nullptr},
+    {5, "[ListTabs]tabHelp", "tab_help", nullptr},
+};
+
+}  // namespace
+
+const TabDescription& DescribeTab(ListTabKind kind) { return kTabs[kind]; }
+
+}  // namespace korvo
