@@ -17,8 +17,6 @@ void Run(std::string_view input) {
   }
   chnsessSetProxy("127.0.0.1", proxy.address().port);
   chnsessSetCsProxy(true);
-  // Bound to loopback, a socket cannot follow a redirect out of this machine.
-  chnsessSetLocalAddress(os::kLoopbackHost);
 
   WireClient client;
   client.Open(kServer);

@@ -14,7 +14,7 @@ namespace {
 constexpr os::Address kServer{os::kLoopbackHost, 9};
 constexpr os::Ticks kUntilNextRequest = 11'000;
 
-// Few enough that the client never leaves the tunnel for an address that a reply has named.
+// Few enough that the client does not give the tunnel up.
 constexpr size_t kMaxReplies = 4;
 
 void Run(std::string_view input) {

@@ -59,7 +59,6 @@ TEST_F(Wire, SocketsTakeTheFreePortsOfTheRangeInTurnAndThenAny) {
     server.Take();
     used.push_back(server.client);
   }
-  chnsessSetLocalAddress(os::kAnyHost);
   EXPECT_THAT(used, ElementsAre(os::Address{host, 14200}, os::Address{host, 14202},
                                 testing::Field(&os::Address::host, os::kLoopbackHost)));
 }

@@ -100,6 +100,8 @@ WireLibrary::WireLibrary() {
   chnsessSetHttpProxy(false);
   chnsessSetExtProtUse(false);
   chnsessSetPortRange(0, 0);
+  // Bound to loopback, a socket cannot reach out of this machine, whatever address a packet names.
+  chnsessSetLocalAddress(os::kLoopbackHost);
   chibuildSetVersionQuery(0);
 }
 
