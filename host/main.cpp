@@ -24,9 +24,11 @@ int Browse(const CommandLine& command) {
   WindowSystem windows("korvo");
   windows.QuitOnSignals();
   TheApp().InitInstance();
+  Page page(command.plugIn ? Page::Kind::kPlugIn : Page::Kind::kDirect);
+  PumpMessages();  // the window is up before a first start's work on the disk
   // The page makes its control itself, so it runs even where the registry cannot be written.
   if (!CKorvoCtrlFactory::IsRegistered()) DllRegisterServer(DescribeModule());
-  Page(command.plugIn ? Page::Kind::kPlugIn : Page::Kind::kDirect).Run(command.world);
+  page.Run(command.world);
   TheApp().ExitInstance();
   return EXIT_SUCCESS;
 }

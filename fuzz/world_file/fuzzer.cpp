@@ -27,13 +27,15 @@ void ShowDocument(const std::string& url, const std::string& /*target*/) {
   WithDefaultTarget(url, kConfigUrl);
 }
 
-void ReadWorld(std::string_view text) {
+std::vector<std::string> StartInFreshHome() {
   static const os::TemporaryDirectory home;
   setenv("KORVO_HOME", home.path().c_str(), 1);
-  os::RemoveFile(home.path() + "mvpro.ini");
   TheApp().InitApp();
-  const std::vector<std::string> before = ProtectedSettings();
+  return ProtectedSettings();
+}
 
+void ReadWorld(std::string_view text) {
+  static const std::vector<std::string> before = StartInFreshHome();
   world_file::AvatarChoice avatar;
   for (const bool newServer : {false, true})
     world_file::Reader(newServer, avatar, ShowDocument).Read(text, kConfigUrl);
