@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "chat/voice/voice_dialogs.h"
+#include "platform/win/object.h"
+#include "platform/win/wnd.h"
+#include "session/voice_output.h"
+
+namespace korvo {
+
+class CKorvoUICtrl;
+class CveltrexSetup;
+struct CKorvoTimerClient;
+struct SetupNotification;
+
+namespace sound {
+class RingBuffer;
+class SoundSystem;
+}  // namespace sound
+
+namespace speech {
+class CVtxMultiLangCtrl;
+class Parser;
+}  // namespace speech
+
+/** Speaks chat lines, and fetches the language packages that this takes. A hidden child of the control.
+ *
+ *  Nothing is spoken, stopped or selected until the start of a chat group has made the voice active. */
+class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
+ public:
+  /** Throws CResourceException without a model or a window. While there is another voice control, this one
+   *  gets no window and is never used. */
+  explicit CKorvoVoiceCtrl(CWnd* parent);
+  ~CKorvoVoiceCtrl() override;
+
+  /** Null before the control's start-up and after its shut-down. */
+  static CKorvoVoiceCtrl* GetVoiceCtrl();
+
+  bool IsVoiceActive() const { return active_; }
+  void SetVoiceActive(bool active) override;
+  bool SetLanguage(int language, bool report) override;
+
+  bool SplitChatText(const std::string& text, std::string& display, std::string& speech,
+                     bool received) override;
+  /** Both return at once, and always true. Lines are heard in the order of the calls. */
+  bool Speak(const std::string& text, const CKorvoPublicInfo* speaker) override;
+  bool SpeakText(const std::string& text, int type, int rate, const std::string& design,
+                 int language) override;
+  void Stop() override;
+  /** Whether anything is still to be heard. */
+  bool IsSpeaking() const;
+
+  /** True when no error is pending. With `show` a pending one is shown; it stays pending. */
+  bool ShowVoiceError(bool show);
+  /** Whether the user can choose a voice now. If not, it says why or offers the missing package. */
+  bool CheckVoiceSettings();
+  /** Offers a language package, and starts its download if the user agrees. `ask_first` marks an offer that
+   *  the user did not ask for, and can switch off. `offer_mode` is the `VoiceDownloadChoice` to preselect. */
+  void DownloadLanguage(int language, bool ask_first, int offer_mode);
+
+  /** The voice language of the current chat window, or the world's without one. */
+  static int GetCurrentLanguage();
+
+ private:
+  // voice_ctrl.cpp
+  bool Create(CWnd* parent);
+  bool SetDirectSound(ComPtr<sound::SoundSystem> sound);
+  void CreateDirectSound();
+  void Initialise();
+  void SelectWorldLanguage();
+  void Release();
+
+  // voice_ctrl_playback.cpp
+  bool InitialiseSoundBuffer();
+  bool PlayDSound(std::size_t size, const void* samples);
+  void StartPlayback();
+  void EndPlayback();
+  void OnTimer();
+  void OnTick();
+
+  // voice_ctrl_download.cpp
+  std::optional<int> OfferDownload(bool ask_first, int offer_mode);
+  void OnConnected();
+  void OnFileSize(const SetupNotification& size);
+  void OnBytesReceived(const SetupNotification& received);
+  void OnDownloadDone(const SetupNotification& done);
+
+  CKorvoUICtrl* ui_ctrl_ = nullptr;
+  std::unique_ptr<speech::CVtxMultiLangCtrl> speech_;
+  std::unique_ptr<speech::Parser> parser_;  // only for right-to-left worlds
+  std::string pending_error_;
+  bool active_ = false;
+  bool initialised_ = false;
+
+  ComPtr<sound::SoundSystem> sound_;
+  bool sound_failed_ = false;
+  std::unique_ptr<sound::RingBuffer> buffer_;
+  bool playing_ = false;
+  CKorvoTimerClient* tick_ = nullptr;
+
+  std::unique_ptr<CveltrexSetup> setup_;
+  bool offer_open_ = false;
+  bool download_declined_ = false;
+  bool download_running_ = false;
+  int download_language_ = 0;
+  std::string package_;
+  std::uint64_t package_size_ = 0;
+
+  std::optional<VoiceOutput::Registration> registration_;
+};
+
+}  // namespace korvo
