@@ -65,7 +65,7 @@ class CRichEditCtrl : public CEdit {
     std::string text;
     CHARFORMAT format;
     ParagraphAlignment alignment = PFA_LEFT;
-    int left = 0;  // where its leftmost character stands, in client coordinates
+    CPoint middle;  // in client coordinates
   };
   /** The last run that holds `text`. Neighbours of one format may count as one. */
   std::optional<Run> FindRun(std::string_view text) const;

@@ -1,0 +1,70 @@
+#include "chat/chat_common.h"
+
+#include "control/app/owner_draw_menu.h"
+#include "control/app/settings.h"
+#include "session/object_list.h"
+
+namespace korvo {
+
+CKorvoObjectList& RequireModel() {
+  CKorvoObjectList* model = CKorvoObjectList::GetObjectList();
+  if (model == nullptr) AfxThrowResourceException("the chat has no model");
+  return *model;
+}
+
+bool IsSettingOn(std::string_view key) {
+  int value = 0;
+  return Settings().GetInt(key, value) && value != 0;
+}
+
+void ToggleSetting(std::string_view key) {
+  Settings().StoreInt(key, IsSettingOn(key) ? 0 : 1, /*write=*/true);
+}
+
+CKorvoCharFormat ChatFormat(int points) {
+  const CKorvoSettings& settings = Settings();
+  CKorvoCharFormat format;
+  format.Set(settings.GetString("[Fonts]chatFontName"), points,
+             settings.GetColor("[ChatProperties]inTextRGB"), settings.GetStyle("[ChatProperties]inTextStyle"),
+             settings.GetInt("[User]charSet"));
+  return format;
+}
+
+void CreateChatButton(CBitmapButton& button, CWnd& parent, UINT id, std::string_view picture) {
+  if (!button.Create(WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, {}, &parent, id)) AfxThrowResourceException();
+  const std::string name(picture);
+  button.LoadBitmaps(name, name + "_pressed", name + "_disabled");
+}
+
+void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool right_aligned) {
+  if (right_aligned) place.OffsetRect(row.left + row.right - place.left - place.right, 0);
+  control.MoveWindow(place);
+}
+
+void AppendCommand(COwnerDrawMenu& menu, ChatCommand command, std::string_view key, bool enabled) {
+  menu.AppendItem(MF_OWNERDRAW | (enabled ? 0 : MF_GRAYED), command, Settings().GetString(key));
+}
+
+void AppendSwitch(COwnerDrawMenu& menu, ChatCommand command, std::string_view key, bool on) {
+  menu.AppendItem(MF_OWNERDRAW, command, Settings().GetString(key),
+                  on ? kMenuIconGreyTick : kMenuIconEmptyBox, on ? kMenuIconRedTick : kMenuIconGreenTick);
+}
+
+void AppendCancel(COwnerDrawMenu& menu) {
+  menu.AppendItem(MF_OWNERDRAW, kCmdCancel, Settings().GetString("[MenuTitles]miPopupCancelName"),
+                  kMenuIconGreyCross, kMenuIconBlackCross);
+  menu.AppendItem(MF_SEPARATOR);
+}
+
+void AppendWindowItems(COwnerDrawMenu& menu, bool docked, bool scroll_locked) {
+  AppendCommand(menu, kCmdDock, docked ? "[MenuTitles]edPopupUndockName" : "[MenuTitles]edPopupDockName");
+  AppendSwitch(menu, kCmdAlwaysUndock, "[MenuTitles]edPopupUndockDefName", IsSettingOn("[User]undockChat"));
+  AppendCommand(menu, kCmdClear, "[MenuTitles]edPopupClearName");
+  AppendSwitch(menu, kCmdScrollLock, "[MenuTitles]edPopupFreezeName", scroll_locked);
+}
+
+void TrackChatMenu(CMenu& menu, const CWnd& window, CPoint point, CWnd& owner) {
+  RequireModel().GetControl().TrackPopup(menu, window.ClientToScreen(point), owner);
+}
+
+}  // namespace korvo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string_view>
+
+#include "chat/char_format.h"
+#include "platform/win/controls.h"
+
+// What the chat's windows, edits and frames have in common. Not for other floors.
+
+namespace korvo {
+
+class CKorvoObjectList;
+class CMenu;
+class COwnerDrawMenu;
+
+/** The commands of the chat's menus. */
+enum ChatCommand : UINT {
+  kCmdCancel = 0,
+  kCmdCut = 100,
+  kCmdCopyInput = 101,
+  kCmdPaste = 102,
+  kCmdShowUrl = 501,
+  kCmdMailTo = 502,
+  kCmdCopyHistory = 503,
+  kCmdCopyToInput = 504,
+  kCmdSelectFont = 510,
+  kCmdAdvancedChat = 511,
+  kCmdScrollLock = 512,
+  kCmdClear = 513,
+  kCmdGestures = 514,
+  kCmdMacros = 515,
+  kCmdDock = 516,
+  kCmdSend = 517,
+  kCmdAlwaysUndock = 600,
+};
+
+/** The height of the input and the side of a large button. */
+inline constexpr int kInputRowHeight = 23;
+
+/** Throws `CResourceException` when there is none. */
+CKorvoObjectList& RequireModel();
+
+/** Whether a setting is present and not 0. */
+bool IsSettingOn(std::string_view key);
+/** Stores 1 for a setting that is off, else 0. */
+void ToggleSetting(std::string_view key);
+
+/** The chat font and the input's colour and style, at this size. */
+CKorvoCharFormat ChatFormat(int points);
+
+/** Makes a button of the pictures `picture`, `picture`_pressed and `picture`_disabled. */
+void CreateChatButton(CBitmapButton& button, CWnd& parent, UINT id, std::string_view picture);
+
+/** Places a control of the input row, which is mirrored when `right_aligned`. */
+void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool right_aligned);
+
+// Each of these takes the settings key of the item's text.
+void AppendCommand(COwnerDrawMenu& menu, ChatCommand command, std::string_view key, bool enabled = true);
+void AppendSwitch(COwnerDrawMenu& menu, ChatCommand command, std::string_view key, bool on);
+/** The cancel item and the line below it. */
+void AppendCancel(COwnerDrawMenu& menu);
+/** Dock or undock, always undock, clear, and scroll lock. */
+void AppendWindowItems(COwnerDrawMenu& menu, bool docked, bool scroll_locked);
+
+/** Shows a menu at a point of `window`'s client area. */
+void TrackChatMenu(CMenu& menu, const CWnd& window, CPoint point, CWnd& owner);
+
+}  // namespace korvo

@@ -1,0 +1,90 @@
+// How the chat tabs look: the marks of unread text, and the places of the pages and the logo.
+
+#include <utility>
+
+#include "chat/chat_common.h"
+#include "chat/chat_tab_ctrl.h"
+#include "control/app/app.h"
+#include "control/app/settings.h"
+
+namespace korvo {
+namespace {
+
+constexpr int kLogoRoom = 122;
+constexpr int kLogoGap = 2;
+
+void ShareFrame(const char* chat_percent) {
+  Settings().SetString("[World Params]framesizes", chat_percent);
+  if (LayoutWindow* layout = TheApp().GetLayoutWnd()) layout->ApplyFrameSizes();
+}
+
+}  // namespace
+
+void CKorvoChatTabCtrl::SetUnread(int index, int state) {
+  if (IsTab(index)) tabs_[index].unread = tabs_[index].chat->SetUnread(state);
+}
+
+void CKorvoChatTabCtrl::RefreshUnread() {
+  for (int index = 0; index < TabCount(); ++index) SetUnread(index, -1);
+}
+
+void CKorvoChatTabCtrl::OnTick() {
+  bool all_undocked = true;
+  for (const Tab& tab : tabs_) {
+    all_undocked &= !tab.chat->IsDocked();
+    if (!tab.chat->IsDocked()) tab.chat->SetUnread(1);
+  }
+  if (std::exchange(all_undocked_, all_undocked) != all_undocked) {
+    ShareFrame(all_undocked ? "0" : "50");
+    if (all_undocked) return;
+  }
+  RefreshUnread();
+  BlinkTabs();
+}
+
+void CKorvoChatTabCtrl::BlinkTabs() {
+  bool blinks = false;
+  for (int index = 0; index < TabCount(); ++index) {
+    if (tabs_[index].unread == 0) continue;
+    if (!tabs_[index].chat->IsDocked()) {
+      SetTabImage(index, kImageUndocked);
+    } else if (index != GetCurSel()) {
+      SetTabImage(index, blink_phase_ ? kImageNormal : kImageBlink);
+      blinks = true;
+    }
+  }
+  blink_phase_ = blinks && !blink_phase_;
+}
+
+void CKorvoChatTabCtrl::OnSize() {
+  if (GetClientRect().IsRectEmpty()) return;
+  for (Tab& tab : tabs_) PlacePage(tab);
+  PlaceLogo();
+}
+
+void CKorvoChatTabCtrl::PlacePage(Tab& tab) {
+  tab.page->MoveWindow(GetDisplayRect());
+  tab.chat->Layout();
+}
+
+void CKorvoChatTabCtrl::OnEraseBkgnd(CDC* dc) {
+  if (IsSettingOn("[User]noDefLayout")) {
+    dc->FillSolidRect(dc->GetClipBox(), Settings().GetColor("[World Params]panelbackrgb"));
+  }
+  // The world file, which may forbid the logo, is read after this window is made.
+  PlaceLogo();
+}
+
+void CKorvoChatTabCtrl::PlaceLogo() {
+  const CRect client = GetClientRect();
+  const CRect last = GetItemRect(TabCount() - 1);
+  const bool wanted = !IsSettingOn("[World Params]noveltrexicon") && !IsSettingOn("[User]noDefLayout");
+  CRect place;
+  if (wanted && !client.IsRectEmpty() && client.right - last.right >= kLogoRoom) {
+    place = CRect(last.right + kLogoGap, client.top, client.right, last.bottom);
+    place.DeflateRect(1, 1);
+  }
+  logo_.MoveWindow(place);
+}
+
+}  // namespace korvo

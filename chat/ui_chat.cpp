@@ -1,0 +1,155 @@
+// A chat window's life, its controls and their places, and docking.
+
+#include "chat/ui_chat.h"
+
+#include "chat/chat_common.h"
+#include "chat/chat_frames.h"
+#include "chat/chat_log.h"
+#include "chat/chat_tab_ctrl.h"
+#include "control/app/settings.h"
+#include "control/app/trace.h"
+#include "session/object_list.h"
+
+namespace korvo {
+namespace {
+
+constexpr int kMargin = 5;
+constexpr int kPlainMargin = 3;
+constexpr int kFullButtonArea = 3 * kInputRowHeight + kInputRowHeight / 2;
+
+}  // namespace
+
+CKorvoUIChat::CKorvoUIChat(CWnd* page, ModelKey key)
+    : model_(RequireModel()),
+      page_(*page),
+      key_(key),
+      right_aligned_(IsSettingOn("[World Params]rightaligned")),
+      no_details_(IsSettingOn("[World Params]nochatdetails")),
+      no_history_(IsSettingOn("[World Params]nochathistory")),
+      margin_(IsSettingOn("[User]noDefLayout") ? kPlainMargin : kMargin) {
+  if (!Create(WS_CHILD | WS_VISIBLE, {}, page)) AfxThrowResourceException();
+  CreateControls();
+  InitChatFormats();
+  On(WM_SIZE, &CKorvoUIChat::Layout);
+  On(WM_ERASEBKGND, &CKorvoUIChat::OnEraseBkgnd);
+  On(WM_CANCELMODE, &CKorvoUIChat::OnCancelMode);
+  On(WM_KILLFOCUS, &CKorvoUIChat::OnKillFocus);
+}
+
+CKorvoUIChat::~CKorvoUIChat() {
+  TraceMessage("CKorvoUIChat::CKorvoUIChat() destructor called\n");
+  // The edits go first, so that they cannot call back into what is left of this object as the focus moves.
+  input_.DestroyWindow();
+  history_.DestroyWindow();
+  Dock(false);
+}
+
+void CKorvoUIChat::CreateControls() {
+  history_.CreateIn(*this);
+  input_.CreateIn(*this);
+  CreateChatButton(send_button_, *this, kSendButton, "chat_send");
+  CreateChatButton(close_button_, *this, kCloseButton, "chat_close");
+  CreateChatButton(options_button_, *this, kOptionsButton, "chat_options");
+  CreateChatButton(font_larger_button_, *this, kFontLargerButton, "chat_larger");
+  CreateChatButton(font_smaller_button_, *this, kFontSmallerButton, "chat_smaller");
+  if (!divider_.Create(WS_VISIBLE | WS_DISABLED, {}, this)) AfxThrowResourceException();
+
+  input_.EnableWindow(false);
+  for (CWnd* button : {&send_button_, &close_button_, &options_button_}) button->EnableWindow(false);
+  for (CWnd* button : {&options_button_, &font_larger_button_, &font_smaller_button_}) {
+    button->ShowWindow(no_details_ ? SW_HIDE : SW_SHOW);
+  }
+}
+
+void CKorvoUIChat::SetLog(std::unique_ptr<CKorvoChatLog> log) { log_ = std::move(log); }
+
+void CKorvoUIChat::EnableInput(bool enable) {
+  input_.EnableWindow(enable);
+  send_button_.EnableWindow(enable);
+  options_button_.EnableWindow(enable);
+  if (IsSettingOn("[User]undockChat")) Undock();
+}
+
+void CKorvoUIChat::EnableButton(CWnd* button, bool enable) {
+  button->EnableWindow(enable);
+  Layout();
+}
+
+bool CKorvoUIChat::IsOwnButton(const CWnd* window) const {
+  return window == &send_button_ || window == &close_button_ || window == &options_button_ ||
+         window == &font_larger_button_ || window == &font_smaller_button_;
+}
+
+void CKorvoUIChat::Layout() {
+  if (IsWhisperWindow()) return;
+  const CRect area = IsDocked() ? page_.GetClientRect() : frame_->GetClientRect();
+  MoveWindow(area);
+  const CRect row(0, area.bottom - kInputRowHeight, area.right, area.bottom);
+  history_.MoveWindow(CRect(0, 0, area.right, row.top - margin_));
+  divider_.MoveWindow(CRect(0, row.top - margin_, area.right, row.top));
+  LayoutInputRow(row);
+}
+
+void CKorvoUIChat::LayoutInputRow(const CRect& row) {
+  const bool closable = close_button_.IsWindowEnabled();
+  const int button_area = no_details_ ? (closable ? 2 : 1) * kInputRowHeight : kFullButtonArea;
+  int left = 0;
+  const auto place_next = [&](CWnd& control, int width) {
+    PlaceInRow(control, CRect(left, row.top, left + width, row.bottom), row, right_aligned_);
+    left += width;
+  };
+
+  place_next(input_, std::max(0, row.Width() - button_area));
+  place_next(send_button_, kInputRowHeight);
+  close_button_.ShowWindow(closable ? SW_SHOW : SW_HIDE);
+  if (closable) place_next(close_button_, kInputRowHeight);
+  if (no_details_) return;
+
+  place_next(options_button_, kInputRowHeight);
+  if (closable) {
+    const int middle = row.CenterPoint().y;
+    PlaceInRow(font_larger_button_, CRect(left, row.top, row.right, middle), row, right_aligned_);
+    PlaceInRow(font_smaller_button_, CRect(left, middle + 1, row.right, row.bottom), row, right_aligned_);
+  } else {
+    const int width = (row.right - left) / 2;
+    place_next(font_larger_button_, width);
+    place_next(font_smaller_button_, width);
+  }
+}
+
+void CKorvoUIChat::OnEraseBkgnd(CDC* dc) { dc->FillSolidRect(GetClientRect(), GetSysColor(COLOR_BTNFACE)); }
+
+void CKorvoUIChat::OnCancelMode() {
+  Default();
+  ReleaseCapture();
+}
+
+void CKorvoUIChat::OnKillFocus() {
+  Default();
+  SendMessage(WM_CANCELMODE);
+}
+
+void CKorvoUIChat::Undock() {
+  if (!IsDocked()) return;
+  auto frame = std::make_unique<CKorvoChatFrameDlg>(this);
+  if (!frame->Create()) return;
+  frame_ = std::move(frame);
+  frame_->SetWindowText(model_.GetHandleName(key_));
+  frame_->SetChild(this);
+  SetParent(frame_.get());
+  Layout();
+  page_.ShowWindow(SW_HIDE);
+  if (CKorvoChatTabCtrl* tabs = CKorvoChatTabCtrl::GetChatTabCtrl()) tabs->SelectChatWindow(key_, true);
+}
+
+void CKorvoUIChat::Dock(bool select) {
+  if (IsDocked()) return;
+  SetParent(&page_);
+  frame_.reset();
+  if (!select) return;
+  if (CKorvoChatTabCtrl* tabs = CKorvoChatTabCtrl::GetChatTabCtrl()) tabs->SelectChatWindow(key_, false);
+  Layout();
+  page_.ShowWindow(SW_SHOW);
+}
+
+}  // namespace korvo

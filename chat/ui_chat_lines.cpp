@@ -1,0 +1,260 @@
+// How a chat window shows and logs its lines.
+
+#include <algorithm>
+#include <vector>
+
+#include "chat/chat_common.h"
+#include "chat/chat_log.h"
+#include "chat/ui_chat.h"
+#include "control/app/app.h"
+#include "control/app/settings.h"
+#include "control/app/text.h"
+#include "control/app/trace.h"
+#include "control/app/user_colours.h"
+#include "platform/win/text.h"
+#include "session/object_list.h"
+#include "session/public_info.h"
+
+namespace korvo {
+namespace {
+
+constexpr int kPreNameOffset = 70;
+constexpr int kPostNameOffset = -30;
+constexpr char kLineEnd[] = "\r\n";
+
+/** One piece of the header above a line. The small ones are those with an offset. */
+struct HeaderPiece {
+  std::string shown;
+  std::string logged;
+  int offset = 0;
+};
+
+HeaderPiece Detail(const std::string& text, int offset) { return {text, "[" + text + "] ", offset}; }
+
+HeaderPiece WhisperLabel(ChatLineKind kind) {
+  const bool labelled = kind == kLineOtherWhisper ||
+                        (kind == kLineBotWhisper && Settings().GetBool("[World Params]showbotwhisper"));
+  if (!labelled) return {};
+  const std::string label = " " + Settings().GetString("[CommonString]whisperChat") + " ";
+  return {label, label};
+}
+
+}  // namespace
+
+void CKorvoUIChat::InitChatFormats() {
+  static constexpr std::pair<Role, const char*> kSettingNames[] = {
+      {kHistory, "historyText"},       {kOwnName, "ownNickname"},     {kOwnText, "ownText"},
+      {kOwnGesture, "ownGesture"},     {kOtherName, "otherNickname"}, {kOtherText, "otherText"},
+      {kOtherGesture, "otherGesture"}, {kBotName, "hubbotNickname"},  {kBotText, "hubbotText"},
+      {kBotGesture, "hubbotGesture"},
+  };
+  const CKorvoSettings& settings = Settings();
+  for (const auto& [role, name] : kSettingNames) {
+    const std::string key = std::string("[ChatProperties]") + name;
+    looks_[role] = {settings.GetColor(key + "RGB"), settings.GetStyle(key + "Style")};
+  }
+  looks_[kSystem] = {settings.GetColor("[ChatProperties]systemTextRGB"),
+                     settings.GetStyle("[ChatProperties]inTextStyle")};
+  CKorvoUIChat::SetUserColour(1);
+  line_format_ = ChatFormat(settings.GetInt("[Fonts]chatFontSize"));
+}
+
+void CKorvoUIChat::AddUserColour(std::string colour) { korvo::AddUserColour(std::move(colour)); }
+
+void CKorvoUIChat::ClearUserColours() { korvo::ClearUserColours(); }
+
+void CKorvoUIChat::SetUserColour(std::uint16_t colour_id) {
+  const std::vector<std::string>& colours = GetUserColours();
+  if (colour_id == 0 || colours.empty()) return;
+  const COLORREF colour = CKorvoSettings::ParseColor(colours[(colour_id - 1U) % colours.size()]);
+  for (const Role role : {kOtherName, kOtherText, kOtherGesture}) looks_[role].colour = colour;
+}
+
+CKorvoUIChat::Role CKorvoUIChat::TextRole(ChatLineKind kind) {
+  switch (kind) {
+    case kLineOwnText: return kOwnText;
+    case kLineOwnGesture: return kOwnGesture;
+    case kLineOtherText:
+    case kLineOtherWhisper: return kOtherText;
+    case kLineOtherGesture: return kOtherGesture;
+    case kLineBotText:
+    case kLineBotWhisper: return kBotText;
+    case kLineBotGesture: return kBotGesture;
+    case kLineHistory: return kHistory;
+    default: return kSystem;
+  }
+}
+
+CKorvoUIChat::Role CKorvoUIChat::NameRole(ChatLineKind kind) {
+  switch (const Role text = TextRole(kind)) {
+    case kOwnText: return kOwnName;
+    case kOtherText: return kOtherName;
+    case kBotText: return kBotName;
+    default: return text;
+  }
+}
+
+CKorvoCharFormat CKorvoUIChat::FormatOf(Role role) const {
+  CKorvoCharFormat format = line_format_;
+  format.SetColor(looks_[role].colour);
+  format.SetEffects(looks_[role].style);
+  return format;
+}
+
+ParagraphAlignment CKorvoUIChat::DirectionOf(std::string_view text) const {
+  if (!right_aligned_) return PFA_LEFT;
+  const std::u32string characters = DecodeText(text);
+  const std::size_t first = characters.find_first_not_of(U"0123456789");
+  return first != std::u32string::npos && IsHebrewLetter(characters[first]) ? PFA_RIGHT : PFA_LEFT;
+}
+
+void CKorvoUIChat::AddLine(ChatLineKind kind, const std::string& text) {
+  if (text.empty()) return;
+  // The encoding can only be told from the whole text, so it is decoded before it is cut up.
+  const std::string line = ToUtf8(text);
+  const std::string own_name = ToUtf8(Settings().GetString("[Public Info]userName"));
+  const CKorvoCharFormat format = FormatOf(TextRole(kind));
+  const ParagraphAlignment alignment = DirectionOf(line);
+  history_.SetParaFormat({alignment});
+
+  std::string_view rest = line;
+  while (!own_name.empty()) {
+    const std::size_t found = FindNoCase(rest, own_name);
+    if (found == std::string_view::npos) break;
+    history_.AppendText(rest.substr(0, found), format);
+    history_.AppendText(rest.substr(found, own_name.size()), FormatOf(kOwnName));
+    rest.remove_prefix(found + own_name.size());
+  }
+  history_.AppendText(std::string(rest) + kLineEnd, format);
+  Log(kind, alignment, line, format);
+}
+
+void CKorvoUIChat::AddChatLine(ChatLineKind kind, const std::string& name, const std::string& text) {
+  AddHeader(kind, {.name = name});
+  AddLine(kind, text);
+}
+
+void CKorvoUIChat::AddHeader(ChatLineKind kind, Sender sender) {
+  if (sender.name.empty()) return;
+  const ParagraphAlignment alignment = DirectionOf(sender.interests);
+  if (alignment == PFA_RIGHT) {
+    // In right-aligned worlds, members give their Hebrew name as their interests.
+    const std::string interests(Trim(ToUtf8(sender.interests)));
+    const std::size_t blank = interests.find(' ');
+    sender.name = interests.substr(0, blank);
+    if (blank != std::string::npos) sender.pre_name = TrimLeft(std::string_view(interests).substr(blank));
+  }
+
+  const std::string separator = Settings().GetString("[CommonString]chatSeparator") + " ";
+  const HeaderPiece mark{separator, separator};
+  const HeaderPiece name{sender.name, ToUtf8(sender.name) + " "};
+  const HeaderPiece pre_name = Detail(ToUtf8(sender.pre_name), kPreNameOffset);
+  const HeaderPiece post_name = Detail(ToUtf8(sender.post_name), kPostNameOffset);
+  const HeaderPiece label = WhisperLabel(kind);
+  const auto pieces = alignment == PFA_RIGHT ? std::array{&mark, &post_name, &name, &pre_name, &label}
+                                             : std::array{&pre_name, &name, &post_name, &label, &mark};
+
+  const CKorvoCharFormat format = FormatOf(NameRole(kind));
+  history_.SetParaFormat({alignment, /*keepsRunOrder=*/true});
+  std::string logged;
+  for (const HeaderPiece* piece : pieces) {
+    if (piece->shown.empty()) continue;
+    CKorvoCharFormat piece_format = format;
+    piece_format.SetOffsetAndSize(piece->offset, piece->offset != 0);
+    history_.AppendText(piece->shown, piece_format);
+    logged += ToUtf8(piece->logged);
+  }
+  history_.AppendText(kLineEnd, format);
+  Log(kind, alignment, logged, format);
+}
+
+void CKorvoUIChat::Log(ChatLineKind kind, ParagraphAlignment alignment, std::string_view text,
+                       const CHARFORMAT& format) {
+  if (kind == kLineHistory || log_ == nullptr) return;
+  log_->WriteAlign(alignment);
+  log_->WriteNickname(text, format);
+  log_->WriteBreak();
+}
+
+void CKorvoUIChat::AddModeratorLine(const std::string& name, const std::string& text, const char* moderator) {
+  std::string label = ToUtf8(Settings().GetString("[CommonString]moderateInfo005"));
+  if (moderator != nullptr) CKorvoApp::FormatString1(label, ToUtf8(moderator));
+  AddChatLine(kLineOwnText, label + " " + ToUtf8(name) + " ", text);
+}
+
+bool CKorvoUIChat::IsHistoryLine(std::uint32_t flags) const {
+  return (flags & kChatHistory) != 0 && !no_history_;
+}
+
+void CKorvoUIChat::OnChatText(const std::string& text, const std::string& sender_name, std::uint32_t flags,
+                              bool bot, ModelKey sender, bool whisper) {
+  const bool from_other = (flags & kChatFromOther) != 0;
+  const ChatLineKind kind = IsHistoryLine(flags) ? kLineHistory
+                            : bot                ? (whisper ? kLineBotWhisper : kLineBotText)
+                            : from_other         ? (whisper ? kLineOtherWhisper : kLineOtherText)
+                                                 : kLineOwnText;
+  // The whisper window has already written the user's own whisper.
+  if (kind == kLineOwnText && whisper) return;
+
+  const CKorvoPublicInfo* info = model_.GetPublicInfo(sender);
+  AddHeader(kind, {.name = sender_name,
+                   .pre_name = model_.GetNicknamePart(sender, false),
+                   .post_name = model_.GetNicknamePart(sender, true),
+                   .interests = info != nullptr ? info->GetInterests() : std::string()});
+  AddLine(kind, text);
+  SetUnread(1);
+}
+
+void CKorvoUIChat::OnGestureText(const std::string& text, std::uint32_t flags, bool bot) {
+  const ChatLineKind kind = IsHistoryLine(flags)            ? kLineHistory
+                            : bot                           ? kLineBotGesture
+                            : (flags & kChatFromOther) != 0 ? kLineOtherGesture
+                                                            : kLineOwnGesture;
+  AddLine(kind, text);
+  SetUnread(1);
+}
+
+void CKorvoUIChat::OnModeratedText(const std::string& text, const std::string& sender_name) {
+  if (model_.GetHandleType(key_) != kHandleGroup) return;
+  AddModeratorLine(sender_name, text, GetModerator().c_str());
+  SetUnread(1);
+}
+
+void CKorvoUIChat::OnGroupInfo(ModelKey group, std::uint32_t flags) {
+  if ((flags & kHandleMemberJoined) != 0) {
+    OnMemberJoined(group);
+  } else if ((flags & kHandleMemberLeft) != 0) {
+    OnMemberLeft(group);
+  }
+}
+
+void CKorvoUIChat::OnMemberJoined(ModelKey group) {
+  if (!Settings().GetBool("[User]JoinMessageEnabled")) return;
+  TraceMessage("CKorvoUIChat::OnGroupInfo( %d ) called - Member Joined\n", group);
+  std::string name;
+  if (model_.TestHandleFlag(model_.GetMemberJoined(group, name), kHandleIgnored)) return;
+  AddSystemLine(FormatSetting("[CommonString]memberJoinChat", name));
+  SetUnread(1);
+}
+
+void CKorvoUIChat::OnMemberLeft(ModelKey group) {
+  std::string name;
+  const ModelKey member = model_.GetMemberLeft(group, name);
+  const std::string moderator = GetModerator();
+  const bool was_moderator =
+      !moderator.empty() && (member != 0 ? model_.GetHandleName(member) : name) == moderator;
+  if (was_moderator) model_.OnModeration(group, "1", moderator);
+
+  if (!Settings().GetBool("[User]JoinMessageEnabled")) return;
+  TraceMessage("CKorvoUIChat::OnGroupInfo( %d ) called - Member Left\n", group);
+  if (!was_moderator && model_.TestHandleFlag(member, kHandleIgnored)) return;
+  AddSystemLine(FormatSetting("[CommonString]memberLeftChat", name));
+  SetUnread(1);
+}
+
+int CKorvoUIChat::SetUnread(int state) {
+  if (state != -1) unread_ = state;
+  return unread_;
+}
+
+}  // namespace korvo

@@ -1,0 +1,111 @@
+// What happens to a text between the input and the model: spoken commands, macros and gestures.
+
+#include <algorithm>
+
+#include "chat/chat_common.h"
+#include "chat/ui_chat.h"
+#include "control/app/app.h"
+#include "control/app/owner_draw_menu.h"
+#include "control/app/settings.h"
+#include "platform/os/strings.h"
+#include "session/object_list.h"
+#include "session/voice_output.h"
+
+namespace korvo {
+namespace {
+
+constexpr char kMacroWords[] = "[ChatMacro]id";
+constexpr char kMacroTexts[] = "[ChatMacro]text";
+
+bool IsLetterAt(std::string_view lower_case, std::size_t position) {
+  return position < lower_case.size() && lower_case[position] >= 'a' && lower_case[position] <= 'z';
+}
+
+/** Only the first occurrence is examined. */
+bool HoldsWord(std::string_view text, std::string_view word) {
+  const std::size_t found = word.empty() ? std::string_view::npos : text.find(word);
+  if (found == std::string_view::npos) return false;
+  return (found == 0 || !IsLetterAt(text, found - 1)) && !IsLetterAt(text, found + word.size());
+}
+
+bool HoldsKeyword(std::string_view text, const std::string& keywords) {
+  const std::vector<std::string_view> words = Split(keywords, ',');
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::string_view word) { return HoldsWord(text, TrimLeft(word, " ")); });
+}
+
+}  // namespace
+
+std::string CKorvoUIChat::GetOwnName() const { return model_.GetHandleName(model_.GetOwnAvatarKey()); }
+
+void CKorvoUIChat::SetTyping(bool typing) { model_.SetTyping(typing); }
+
+void CKorvoUIChat::PrepareTextFor(std::string& text, const std::string& target) const {
+  std::string display;
+  std::string speech;
+  VoiceOutput* voice = VoiceOutput::Get();
+  if (voice != nullptr && voice->SplitChatText(text, display, speech, /*received=*/false)) text = display;
+  ExpandMacro(text, target);
+}
+
+void CKorvoUIChat::ExpandMacro(std::string& text, const std::string& target) const {
+  const std::vector<std::string> words = Settings().GetList(kMacroWords);
+  const std::vector<std::string> texts = Settings().GetList(kMacroTexts);
+  bool is_action = false;
+  for (std::size_t index = 0; index < std::min(words.size(), texts.size()); ++index) {
+    const auto expanded =
+        CKorvoApp::ReplaceAll(text, words[index], texts[index], /*ignore_case=*/true, /*whole_words=*/true);
+    if (!expanded) continue;
+    text = *expanded;
+    is_action |= Contains(text, "%1");
+    CKorvoApp::FormatString2(text, GetOwnName(), target);
+  }
+  if (is_action && !model_.TestHandleFlag(key_, kHandleModerated))
+    AppendChatCommand(text, CHATCMD_TEXTGESTURE, "");
+}
+
+std::string CKorvoUIChat::ExtractGesture(std::string_view text) {
+  const std::string lower_case = ToLower(text);
+  std::string command;
+  int number = 0;
+  for (const std::string& keywords : Settings().GetList("[BodyLanguage]keywords")) {
+    ++number;
+    if (!HoldsKeyword(lower_case, ToLower(keywords))) continue;
+    // The settings count gestures from 1, and avatars from 0.
+    const std::int64_t id = Settings().GetInt(CKorvoSettings::ListKey("[BodyLanguage]id", number));
+    AppendChatCommand(command, CHATCMD_TEXTGESTURE, std::to_string(id - 1));
+    break;
+  }
+  return command;
+}
+
+void CKorvoUIChat::SendMacro(UINT command, bool use_selection) {
+  const int number = static_cast<int>(command - kChatMacroCommandBase);
+  std::string text = Settings().GetString(CKorvoSettings::ListKey(kMacroWords, number));
+  if (text.empty()) return;
+  PrepareText(text, use_selection);
+  SendText(std::move(text));
+}
+
+void CKorvoUIChat::AppendMacroItems(COwnerDrawMenu* menu, const std::string& own_name,
+                                    const std::string& target, bool targeted_only) {
+  UINT command = kChatMacroCommandBase;
+  for (std::string text : Settings().GetList(kMacroTexts)) {
+    ++command;
+    if (targeted_only && !Contains(text, "%2")) continue;
+    if (!Contains(text, "%1"))
+      text = "%1 " + Settings().GetString("[CommonString]chatSeparator") + " " + text;
+    menu->AppendItem(MF_OWNERDRAW, command, Replaced(Replaced(text, "%1", own_name), "%2", target));
+  }
+}
+
+void CKorvoUIChat::TrackMacroMenu(CWnd& button) {
+  COwnerDrawMenu menu(button.GetParent());
+  AppendCancel(menu);
+  AddMacroItems(&menu, /*targeted_only=*/false);
+  menu.AppendItem(MF_SEPARATOR);
+  AppendCommand(menu, kCmdSend, "[MenuTitles]miPopupSendChatName");
+  TrackChatMenu(menu, button, {}, *button.GetParent());
+}
+
+}  // namespace korvo
