@@ -1,0 +1,156 @@
+#include "tests/session/model_test.h"
+
+namespace korvo::test {
+namespace {
+
+constexpr char kChair[] = "l01p0109o0000002a0103NAM05Chair";
+
+class Chat : public ModelTest {
+ protected:
+  void SetUp() override {
+    Settings().SetInt("[World Params]clientvoiceenable", 1);
+    ASSERT_TRUE(LogIn());
+    ada = AddMember("Ada");
+    tabs.TakeLines();
+  }
+
+  /** The lines that the public chat shows for this text of Ada's. */
+  Texts Hear(const std::string& text, server::PacketType type = server::kGroupData) {
+    network.community().SayAs(ada->id(), "Public", text, type);
+    Settle();
+    return tabs.TakeLines();
+  }
+
+  std::unique_ptr<TestMember> ada;
+  RecordingVoice voice;
+  RecordingWorld world;
+};
+
+TEST_F(Chat, EachCommandIsSplitOffAndCarriedOut) {
+  const struct {
+    std::string text;
+    Texts shown, spoken, in_world;
+  } cases[] = {
+      {"Hi[:np]", {"Ada: Hi"}, {"Hi[:np]"}, {"Public/Ada/Hi"}},
+      {"[:dial 1]", {}, {"[:dial 1]"}, {}},
+      {ChatCommand("Ada waves", CHATCMD_TEXTGESTURE, ""), {"* Ada waves"}, {"Ada waves"}, {}},
+      {ChatCommand("unseen", CHATCMD_GESTURE, "door\r1"), {}, {}, {}},
+      {ChatCommand("Look", CHATCMD_URL, "1"), {"Ada: Look"}, {"Look"}, {}},
+      {ChatCommand("Ada dozes", CHATCMD_STATUS, ""), {"! Ada dozes"}, {}, {}},
+      {ChatCommand("unseen", CHATCMD_OBJMESSAGE, "q"), {}, {}, {}},
+      {ChatCommand("New voice", CHATCMD_VOICESETTINGS, ""), {"Ada: New voice"}, {"New voice"}, {}},
+      {ChatCommand("Why?", CHATCMD_MODERATED, "0"), {"? Ada: Why?"}, {}, {}},
+      {ChatCommand("unseen", CHATCMD_MODERATED, "1"), {}, {}, {}},
+      {ChatCommand("Odd", 'z', "payload"), {"Ada: Odd"}, {"Odd"}, {"Public/Ada/Odd"}},
+      {"Bare\x01\x01", {"Ada: Bare"}, {"Bare"}, {"Public/Ada/Bare"}},
+      {"only at the end\x01", {}, {}, {}},
+      {"not at \x01the end", {}, {}, {}},
+  };
+  for (const auto& line : cases) {
+    SCOPED_TRACE(line.text);
+    EXPECT_EQ(Hear(line.text), line.shown);
+    EXPECT_EQ(std::exchange(voice.spoken, {}), line.spoken);
+    EXPECT_EQ(std::exchange(world.lines, {}), line.in_world);
+  }
+}
+
+TEST_F(Chat, GesturesReachThe3dViewsWithTheirPayload) {
+  RecordingListener views(kListenAvatars3d);
+  Hear(ChatCommand("Ada waves", CHATCMD_TEXTGESTURE, "3"));
+  char type = 0;
+  std::string payload;
+  model.GetGesture(type, payload);
+  EXPECT_EQ(type, CHATCMD_TEXTGESTURE);
+  EXPECT_EQ(payload, "3");
+  ASSERT_EQ(views.notices.size(), 1U);
+  EXPECT_TRUE(views.notices[0].flags & kHandleGesture);
+  EXPECT_FALSE(model.TestHandleFlag(Avatar("Ada"), kHandleGesture));
+}
+
+TEST_F(Chat, AMemberCanOpenOnlyWebPages) {
+  for (const char* link : {"0 file:///etc/passwd", "0 javascript:alert(1)", "0 /etc/passwd http://a.invalid/", "0",
+                           "1 http://a.invalid/", "0 HTTPS://b.invalid/  side ", "0:http://c.invalid/"}) {
+    Hear(ChatCommand("", CHATCMD_URL, link));
+  }
+  EXPECT_THAT(shell.documents,
+              ElementsAre(ShownDocument{"HTTPS://b.invalid/", "side"}, ShownDocument{"http://c.invalid/", ""}));
+}
+
+TEST_F(Chat, HistoryIsShownButNotSpokenAndItsUrlsAndObjectsAreDropped) {
+  EXPECT_THAT(Hear("earlier", server::kGroupHistory), ElementsAre("Ada(history): earlier"));
+  EXPECT_THAT(Hear(ChatCommand("Look", CHATCMD_URL, "0 http://a.invalid/"), server::kGroupHistory), IsEmpty());
+  Hear(ChatCommand("", CHATCMD_OBJMESSAGE, kChair), server::kGroupHistory);
+  EXPECT_THAT(voice.spoken, IsEmpty());
+  EXPECT_THAT(shell.documents, IsEmpty());
+  EXPECT_EQ(model.FindHandle(SharedObjectId{0x2a}), 0);
+}
+
+TEST_F(Chat, AnIgnoredMemberIsDroppedWithTheirCommands) {
+  Ask(WM_KORVO_UI_IGNORE, Avatar("Ada"));
+  EXPECT_THAT(Hear("hello"), IsEmpty());
+  Hear(ChatCommand("", CHATCMD_URL, "0 http://a.invalid/"));
+  EXPECT_THAT(shell.documents, IsEmpty());
+  EXPECT_THAT(voice.spoken, IsEmpty());
+}
+
+TEST_F(Chat, AMemberCannotSmuggleTheServersCommandsPastIt) {
+  Ask(WM_KORVO_UI_CALLPEER, Avatar("Ada"));
+  ada->Answer(CSPeerAccept);
+  Settle();
+  for (const std::string& forged : {ChatCommand("", CHATCMD_OBJMESSAGE, kChair), ChatCommand("", CHATCMD_MODERATION, "0")}) {
+    ASSERT_TRUE(ada->Whisper("Me", forged) && ada->SayPrivately(forged));
+    Settle();
+  }
+  ada->Whisper("Me", "psst");
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), ElementsAre("Ada(whisper): psst"));
+  EXPECT_EQ(model.FindHandle(SharedObjectId{0x2a}), 0);
+  EXPECT_FALSE(model.TestHandleFlag(model.GetPublicGroupKey(), kHandleModerated));
+}
+
+TEST_F(Chat, AWhisperGoesToItsAddresseeOrToNobody) {
+  auto bo = AddMember("Bo");
+  const ModelKey bo_key = Avatar("Bo");
+  model.SendGroupCommand(model.GetPublicGroupKey(), "for Bo", bo_key);
+  Settle();
+  EXPECT_THAT(bo->Heard(), ElementsAre("for Bo"));
+  bo.reset();
+  Settle();
+  model.SendGroupCommand(model.GetPublicGroupKey(), "too late", bo_key);
+  model.SendGroupCommand(model.GetPublicGroupKey(), "for all");
+  Settle();
+  EXPECT_THAT(ada->Heard(), ElementsAre("for all"));
+}
+
+TEST_F(Chat, OnlyTheCurrentTabIsSpokenAndOnlyMembersWhoseVoiceIsOn) {
+  Settings().SetInt("[Voice]useTimbre", 1);
+  Hear("one");
+  Hear(ChatCommand("", CHATCMD_VOICESETTINGS, " voice = off ,RATE=300,BOGUS=1"));
+  Hear("two");
+  Hear(ChatCommand("", CHATCMD_VOICESETTINGS, "VOICE=ON"));
+  Ask(WM_KORVO_UI_JOINGROUP, 0, "Chess");
+  EXPECT_THAT(Hear("three"), ElementsAre("Ada: three"));
+  EXPECT_THAT(voice.spoken, ElementsAre("Ada says!", "one"));
+  EXPECT_EQ(model.GetPublicInfo(Avatar("Ada"))->GetVoiceRate(), 300);
+
+  model.SendGroupCommand(model.GetPublicGroupKey(), ChatCommand("Hear me", CHATCMD_VOICESETTINGS, "RATE=99"));
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), ElementsAre("Me(own): Hear me"));
+  EXPECT_NE(model.GetPublicInfo(model.GetOwnAvatarKey())->GetVoiceRate(), 99);
+}
+
+TEST_F(Chat, MutingSilencesThePublicChatAndTellsTheOthers) {
+  model.SetMutePublic(true);
+  EXPECT_THAT(Hear("hello"), ElementsAre("! Me listens no longer to the group"));
+  EXPECT_FALSE(tabs.Window("Public").input_enabled);
+  EXPECT_FALSE(model.HasChatWindow(model.GetPublicGroupKey()));
+
+  model.SetMutePublic(false);
+  Settle();
+  EXPECT_THAT(Hear("hello"), ElementsAre("! Me is now listening to the group again", "Ada: hello"));
+  EXPECT_TRUE(tabs.Window("Public").input_enabled);
+  EXPECT_THAT(ada->Heard(), testing::Contains(ChatCommand("Me listens no longer to the group", CHATCMD_STATUS, "")));
+}
+
+}  // namespace
+}  // namespace korvo::test

@@ -1,0 +1,296 @@
+#include "control/app/entry_dialog.h"
+#include "control/app/register_dialog.h"
+#include "tests/session/model_test.h"
+
+namespace korvo::test {
+namespace {
+
+using server::Refusal;
+
+class Login : public ModelTest {
+ protected:
+  Login()
+      : ModelTest({.catalog = {.places = {{.title = "Plaza", .url = "http://worlds.invalid/plaza.vtx"},
+                                          {.title = "Vault", .password = "open sesame"}},
+                               .registrationUrl = "http://worlds.invalid/register"}}) {}
+
+  static void RegisterAs(const std::string& nickname, const std::string& password) {
+    OnNextDialog([=](CDialog& dialog) {
+      TypeInto(dialog.Item(CKorvoRegisterDlg::kNickname), nickname);
+      TypeInto(dialog.Item(CKorvoRegisterDlg::kPassword), password);
+      Click(dialog.Item(IDOK));
+    });
+  }
+
+  void LoseServer() {
+    const ModelKey chat = model.GetPublicGroupKey();
+    network.community().DropAllSessions();
+    ASSERT_TRUE(RunUntil([&] { return model.GetPublicGroupKey() != chat; }));
+    ASSERT_TRUE(AwaitPublicChat());
+  }
+};
+
+TEST_F(Login, ANewUserChoosesANicknameEntersTheSceneAndMeetsEverybody) {
+  const auto ada = AddMember("Ada\x01" "Dr.\x01" "PhD",
+                             {.publicInfo = {{"fnm", "Augusta"}, {"int", "engines"}, {"tts", "T=3,R=180"}}});
+  Settings().SetString("[Public Info]userName", Text("[Public Info]defUserName"));
+  Settings().SetString("[Public Info]firstName", "Rolf");
+  RecordingListener members(kListenAvatars), scenes(kListenScenes);
+  OnNextDialog([](CDialog& dialog) {
+    TypeInto(dialog.Item(CKorvoEntryDlg::kNickname), "Rover");
+    Click(dialog.Item(CKorvoEntryDlg::kGo));
+  });
+
+  ASSERT_TRUE(LogIn());
+
+  EXPECT_THAT(tabs.placeholder.lines, ElementsAre("! " + Text("[CommonString]connecting")));
+  EXPECT_THAT(tabs.Titles(), ElementsAre("Public"));
+  EXPECT_THAT(tabs.TakeLines(), IsEmpty()) << "those who were there first have not just joined";
+  EXPECT_THAT(ada->Others(), ElementsAre("Rover"));
+  EXPECT_THAT(scenes.Take(), ElementsAre(std::string("new ") + TestMember::kScene));
+  EXPECT_THAT(members.Take(), UnorderedElementsAre("new Rover", "changed Rover", "new Ada", "changed Ada"));
+  EXPECT_EQ(model.GetUserCount(model.GetPublicGroupKey()), 2);
+  EXPECT_EQ(model.GetPublicInfo(model.GetOwnAvatarKey())->GetFirstName(), "Rolf");
+
+  const CKorvoPublicInfo& info = *model.GetPublicInfo(Avatar("Ada"));
+  EXPECT_EQ(info.GetFirstName(), "Augusta");
+  EXPECT_EQ(info.GetInterests(), "engines") << "a missing attribute must not hide those after it";
+  EXPECT_EQ(info.GetVoiceType(), 3);
+  EXPECT_EQ(info.GetVoiceRate(), 180);
+  EXPECT_EQ(info.GetIpAddress(), "127.0.0.1");
+  EXPECT_EQ(model.GetNicknamePart(Avatar("Ada"), false), "Dr.");
+  EXPECT_EQ(model.GetNicknamePart(Avatar("Ada"), true), "PhD");
+
+  ASSERT_TRUE(model.HasSceneListInfo());
+  EXPECT_EQ(model.GetSceneListInfo().total_users, 2);
+}
+
+TEST_F(Login, OthersGetTheUsersNamesAvatarAndPublicInfo) {
+  Settings().SetString("[Server]3dscene", "plaza.wrl");
+  Settings().SetString("[MultiUser]avatarVrmlDefinition", " \"http://worlds.invalid/me.wrl\" ");
+  Settings().SetString("[Public Info]userPostName", "PhD");
+  Settings().SetString("[Public Info]interests", "chess");
+  ASSERT_TRUE(LogIn());
+  const auto ada = AddMember("Ada");
+  const CSHandle me = ada->Avatar("Me");
+  csAvatarReqAttributes(me, 1, CSAvatarDefinition | CSAvatarPublicInfo);
+  Settle();
+
+  EXPECT_THAT(shell.modes, ElementsAre(Mode3d::kVrml));
+  EXPECT_STREQ(csAvatarGetNickname(me), "Me\x01\x01PhD");
+  EXPECT_STREQ(csAvatarGetDefinition(me), "http://worlds.invalid/me.wrl");
+  const auto card = CcsTagObj::FromHandle(csAvatarGetPublicInfo(me));
+  ASSERT_EQ(card->ParseBuffer(), 0);
+  EXPECT_EQ(card->FindText("int"), "chess");
+  EXPECT_EQ(card->FindText("tts"), "T=0,R=220,L=-1");
+}
+
+TEST_F(Login, NeedsAServerAPortAndNotToBeOffline) {
+  Settings().SetInt("[MultiUser]offline", 1);
+  EXPECT_TRUE(model.RequestOpenSession(true));
+  EXPECT_THAT(tabs.placeholder.lines, ElementsAre("! " + Text("[CommonString]offline")));
+  Settings().SetInt("[MultiUser]offline", 0);
+  for (const char* port : {"0", ""}) {
+    Settings().SetString("[Server]port", port);
+    EXPECT_FALSE(model.RequestOpenSession(true)) << port;
+  }
+  Settle();
+  EXPECT_EQ(ui_ctrl.GetSession(), nullptr);
+}
+
+class Firewall : public Login, public testing::WithParamInterface<FirewallOption> {};
+
+TEST_P(Firewall, ReachesAServerThatIsDeafToUdp) {
+  network.script().deafToUdp = true;
+  Settings().SetInt("[Firewall]firewallOption", GetParam());
+  if (GetParam() != kFirewallDirectTcp) {
+    const std::string proxy = GetParam() == kFirewallCsProxy ? "[Firewall]proxyCs" : "[Firewall]proxy";
+    Settings().SetString(proxy + "Server", "127.0.0.1");
+    Settings().SetInt(proxy + "Port", network.port());
+  }
+  EXPECT_TRUE(LogIn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Firewall, testing::Values(kFirewallCsProxy, kFirewallDirectTcp, kFirewallHttpTunnel));
+
+TEST_F(Login, AProtectedSceneLeadsThroughRegistrationAndTheTraceNeverShowsThePassword) {
+  StartTracing();
+  Settings().SetString("[Server]sname", "Vault");
+  RegisterAs("Ali", "open barley");
+  RegisterAs("Ali", "open sesame");
+
+  ASSERT_TRUE(LogIn());
+
+  EXPECT_EQ(model.GetHandleName(model.GetOwnAvatarKey()), "Ali");
+  EXPECT_THAT(Trace(), HasSubstr("<user=Ali>"));
+  EXPECT_THAT(Trace(), Not(HasSubstr("barley")));
+  EXPECT_THAT(Trace(), Not(HasSubstr("sesame")));
+}
+
+TEST_F(Login, TheRegistrationDialogKnowsTheServersPage) {
+  Settings().SetString("[Server]sname", "Vault");
+  AnswerNextDialog(CKorvoRegisterDlg::kRegister);
+  model.RequestOpenSession(true);
+  ASSERT_TRUE(RunUntil([&] { return !shell.documents.empty(); }));
+  EXPECT_THAT(shell.documents[0].url, testing::StartsWith("http://worlds.invalid/register?"));
+}
+
+TEST_F(Login, ALoginThatNeedsAPasswordAsksOnceAndDoesNotReconnectByItself) {
+  network.script().refusals[server::kOpenSession] = Refusal::kPasswordNeeded;
+  AnswerNextDialog(IDCANCEL);
+  model.RequestOpenSession(true);
+  RunFor(2min);
+  EXPECT_EQ(tabs.placeholder.lines.size(), 1U);
+  EXPECT_THAT(shell.boxTexts, IsEmpty());
+}
+
+TEST_F(Login, EachRefusalShowsItsOwnMessage) {
+  const struct {
+    server::PacketType request;
+    Refusal refusal;
+    std::string text;
+  } cases[] = {
+      {server::kOpenSession, Refusal::kBadVersion, "Incompatible versions."},
+      {server::kOpenSession, Refusal::kOutOfResources, "The community server 127.0.0.1 is out of resources."},
+      {server::kOpenScene, Refusal::kNoScene, "This world is not served by community server 127.0.0.1."},
+      {server::kOpenScene, Refusal::kFull, "The max. number of active users is reached"},
+      {server::kOpenScene, Refusal::kNotPermitted, "You do not have permission to access this world."},
+      {server::kOpenScene, Refusal::kBadNickname, "It's not allowed to use such a nickname."},
+      {server::kOpenScene, Refusal::kBadPublicInfo, "It's not allowed to use such a public information."},
+  };
+  for (const auto& refused : cases) {
+    network.script().refusals = {{refused.request, refused.refusal}};
+    model.PostMessage(WM_KORVO_UI_RECONNECT);
+    EXPECT_THAT(AwaitBox(), HasSubstr(refused.text));
+    Settle();
+  }
+  EXPECT_EQ(shell.boxTexts.size(), std::size(cases));
+  EXPECT_EQ(model.GetCurrentSceneKey(), 0);
+}
+
+TEST_F(Login, OtherResultsAreExplainedByWhatWasBeingTried) {
+  ASSERT_TRUE(LogIn());
+  const struct {
+    int code;
+    std::string context;
+    std::string text;
+  } cases[] = {
+      {CSErrTimedOut, "", "A timeout occured when connecting to community server 127.0.0.1"},
+      {CSErrTimedOut, "at noon.", "A timeout occured at noon."},
+      {5, "", "Network error %1\n(Error Code = 5)"},
+      {-602, "at noon.", "Network error at noon.\n(Error Code = -602)"},
+  };
+  for (const auto& failure : cases) {
+    AnswerNextDialog(IDOK);
+    EXPECT_TRUE(model.IsCsError(failure.code, failure.context));
+    EXPECT_EQ(shell.boxTexts.back(), failure.text);
+  }
+  EXPECT_FALSE(model.IsCsError(1, ""));
+  EXPECT_TRUE(model.IsCsError(CSErrGrpStartRefused, ""));
+  EXPECT_EQ(shell.boxTexts.size(), std::size(cases));
+}
+
+TEST_F(Login, ATimeOutOffersTheConnectionSettingsAndTriesAgainIfTheySaySo) {
+  struct Prompt final : ConnectionSettingsPrompt {
+    void AskConnectionSettings() override { answer(); }
+    std::function<void()> answer;
+    Registration registration{*this};
+  } prompt;
+  prompt.answer = [&] {
+    network.script().ignored.clear();
+    model.SetReconnect(true);
+  };
+  network.script().ignored = {server::kOpenSession};
+  model.RequestOpenSession(true);
+
+  EXPECT_THAT(AwaitBox(), HasSubstr("No connection to community server 127.0.0.1 established."));
+  EXPECT_TRUE(AwaitPublicChat());
+  EXPECT_FALSE(model.GetReconnect());
+  EXPECT_THAT(tabs.placeholder.lines, testing::Contains("! Failed to connect."));
+}
+
+TEST_F(Login, ALostServerIsAlwaysReconnectedAndReportedOnceTheLossesExceedTheSetting) {
+  Settings().SetInt("[Firewall]automaticreconnect", 2);
+  ASSERT_TRUE(LogIn());
+  const ModelKey me = model.GetOwnAvatarKey();
+  LoseServer();
+  LoseServer();
+  EXPECT_THAT(shell.boxTexts, IsEmpty());
+
+  AnswerNextDialog(IDOK);
+  LoseServer();
+  EXPECT_THAT(shell.boxTexts, ElementsAre("Connection to the community server 127.0.0.1 lost. Trying to reconnect."));
+  EXPECT_EQ(model.GetOwnAvatarKey(), me);
+  EXPECT_EQ(model.GetHandleName(me), "Me");
+  EXPECT_EQ(model.GetHandleName(model.GetCurrentSceneKey()), TestMember::kScene);
+}
+
+TEST_F(Login, ALostServerTakesIgnoredMembersAndEveryChatWindowAlong) {
+  Settings().SetInt("[Firewall]automaticreconnect", 1);
+  ASSERT_TRUE(LogIn());
+  const auto ada = AddMember("Ada");
+  const auto bo = AddMember("Bo");
+  Ask(WM_KORVO_UI_IGNORE, Avatar("Ada"));
+  Ask(WM_KORVO_UI_JOINGROUP, 0, "Chess");
+  Ask(WM_KORVO_UI_CALLPEER, Avatar("Bo"));
+  bo->Answer(CSPeerAccept);
+  Settle();
+  ASSERT_THAT(tabs.Titles(), ElementsAre("Public", "Chess", "Bo"));
+  RecordingListener members(kListenAvatars);
+
+  LoseServer();
+
+  EXPECT_THAT(members.Take(), testing::IsSupersetOf({"gone Ada", "gone Bo"}));
+  EXPECT_THAT(tabs.Titles(), ElementsAre("Public"));
+}
+
+TEST_F(Login, HubMessagesAreShownByTheirKindAndAnErrorKeepsTheUserOutOfTheScene) {
+  ASSERT_TRUE(LogIn());
+  server::Community& hub = network.community();
+  hub.SendHubMessage(server::HubKind::kInformation, "http://hub.invalid/news side");
+  Settle();
+  hub.SendHubMessage(server::HubKind::kWarning, " http://hub.invalid/rules ");
+  Settle();
+  EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{"http://hub.invalid/news", "side"},
+                                           ShownDocument{"http://hub.invalid/rules", "_self"}));
+  hub.SendHubMessage(server::HubKind::kInformation, "See http://hub.invalid/");
+  EXPECT_EQ(AwaitBox(), "See http://hub.invalid/");
+  hub.SendHubMessage(server::HubKind::kStandAlone, "");
+  EXPECT_EQ(AwaitBox(), Text("[ErrorMessages]csError009"));
+
+  const ModelKey scene = model.GetCurrentSceneKey();
+  Ask(WM_KORVO_UI_RECONNECT);
+  RunFor(30s);
+  EXPECT_EQ(model.GetPublicGroupKey(), 0);
+  EXPECT_FALSE(model.HasHandle(scene));
+}
+
+TEST_F(Login, WaitsForThePlugInUpdateAndGoesAheadEvenIfItFails) {
+  struct Update final : SoftwareDownload {
+    explicit Update(Update*& running) : running(running) {}
+    ~Update() override { running = nullptr; }
+    void Start() override { running = this; }
+    std::string GetResultText() const override { return "Software update failed."; }
+    Update*& running;
+  };
+  struct Updates final : SoftwareDownloads {
+    std::unique_ptr<SoftwareDownload> CreateDownload(CKorvoObjectList&) override { return std::make_unique<Update>(running); }
+    Update* running = nullptr;
+    Registration registration{*this};
+  } updates;
+  Settings().SetInt("[World Params]extprotuse", 1);
+
+  EXPECT_TRUE(model.RequestOpenSession(true));
+  Settle();
+  EXPECT_EQ(ui_ctrl.GetSession(), nullptr);
+
+  AnswerNextDialog(IDOK);
+  model.RequestOpenSession(false, updates.running);
+  EXPECT_NE(updates.running, nullptr) << "it is the caller";
+  EXPECT_TRUE(AwaitPublicChat());
+  EXPECT_THAT(shell.boxTexts, ElementsAre("Software update failed."));
+  EXPECT_EQ(updates.running, nullptr);
+}
+
+}  // namespace
+}  // namespace korvo::test
