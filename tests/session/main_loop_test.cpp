@@ -101,6 +101,7 @@ TEST_F(MainLoop, EventsThatCarryDataOrAnnounceADeletionAreSentAndTheOthersPosted
   nearer->MoveTo(0, 0, 0);
   ada->MoveTo(90, 0, 0);
   Settle();
+  model.SetMyPosition({});
   CutOff(*ada);
   network.community().SendHubMessage(server::HubKind::kInformation, "http://hub.invalid/");
   Settle();
