@@ -96,7 +96,8 @@ TEST_F(Avatars, AnIgnoredOneIsAnnouncedOnlyWhenThatChangesAndWhenItLeaves) {
   Settle();
 
   std::vector<std::uint32_t> flags;
-  for (const auto& notice : world.notices) flags.push_back(notice.flags & (kHandleIgnored | kHandleIgnoreEnded));
+  for (const auto& notice : world.notices)
+    flags.push_back(notice.flags & (kHandleIgnored | kHandleIgnoreEnded));
   EXPECT_THAT(flags, ElementsAre(kHandleIgnored, kHandleIgnoreEnded, kHandleIgnored, kHandleIgnored));
   EXPECT_EQ(world.Take().back(), "gone Ada");
 }
@@ -113,7 +114,8 @@ TEST_F(Avatars, ThePointerInThe3dViewReachesStatusBarAndLists) {
   Ask(WM_KORVO_UI_VIEWEVENT, std::string("Loading the world"), kViewEventStatusText);
   Ask(WM_KORVO_UI_VIEWEVENT, std::string("new.wrl"), kViewEventNewAvatar);
 
-  EXPECT_THAT(lists.calls, ElementsAre("SelectHandle 0 Ada", "ShowTab 0", "SelectHandle 0 Ada", "ShowItemMenu 0"));
+  EXPECT_THAT(lists.calls,
+              ElementsAre("SelectHandle 0 Ada", "ShowTab 0", "SelectHandle 0 Ada", "ShowItemMenu 0"));
   EXPECT_THAT(shell.statusTexts, ElementsAre("Ada", "Ada", "Ada", "Loading the world"));
   EXPECT_THAT(shell.pickedAvatars, ElementsAre("new.wrl"));
   EXPECT_THAT(home.Read("mvpro.ini"), HasSubstr("avatarVrmlDefinition=new.wrl"));

@@ -68,17 +68,19 @@ TEST_F(Chat, GesturesReachThe3dViewsWithTheirPayload) {
 }
 
 TEST_F(Chat, AMemberCanOpenOnlyWebPages) {
-  for (const char* link : {"0 file:///etc/passwd", "0 javascript:alert(1)", "0 /etc/passwd http://a.invalid/", "0",
-                           "1 http://a.invalid/", "0 HTTPS://b.invalid/  side ", "0:http://c.invalid/"}) {
+  for (const char* link :
+       {"0 file:///etc/passwd", "0 javascript:alert(1)", "0 /etc/passwd http://a.invalid/", "0",
+        "1 http://a.invalid/", "0 HTTPS://b.invalid/  side ", "0:http://c.invalid/"}) {
     Hear(ChatCommand("", CHATCMD_URL, link));
   }
-  EXPECT_THAT(shell.documents,
-              ElementsAre(ShownDocument{"HTTPS://b.invalid/", "side"}, ShownDocument{"http://c.invalid/", ""}));
+  EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{"HTTPS://b.invalid/", "side"},
+                                           ShownDocument{"http://c.invalid/", ""}));
 }
 
 TEST_F(Chat, HistoryIsShownButNotSpokenAndItsUrlsAndObjectsAreDropped) {
   EXPECT_THAT(Hear("earlier", server::kGroupHistory), ElementsAre("Ada(history): earlier"));
-  EXPECT_THAT(Hear(ChatCommand("Look", CHATCMD_URL, "0 http://a.invalid/"), server::kGroupHistory), IsEmpty());
+  EXPECT_THAT(Hear(ChatCommand("Look", CHATCMD_URL, "0 http://a.invalid/"), server::kGroupHistory),
+              IsEmpty());
   Hear(ChatCommand("", CHATCMD_OBJMESSAGE, kChair), server::kGroupHistory);
   EXPECT_THAT(voice.spoken, IsEmpty());
   EXPECT_THAT(shell.documents, IsEmpty());
@@ -97,7 +99,8 @@ TEST_F(Chat, AMemberCannotSmuggleTheServersCommandsPastIt) {
   Ask(WM_KORVO_UI_CALLPEER, Avatar("Ada"));
   ada->Answer(CSPeerAccept);
   Settle();
-  for (const std::string& forged : {ChatCommand("", CHATCMD_OBJMESSAGE, kChair), ChatCommand("", CHATCMD_MODERATION, "0")}) {
+  for (const std::string& forged :
+       {ChatCommand("", CHATCMD_OBJMESSAGE, kChair), ChatCommand("", CHATCMD_MODERATION, "0")}) {
     ASSERT_TRUE(ada->Whisper("Me", forged) && ada->SayPrivately(forged));
     Settle();
   }
@@ -149,7 +152,8 @@ TEST_F(Chat, MutingSilencesThePublicChatAndTellsTheOthers) {
   Settle();
   EXPECT_THAT(Hear("hello"), ElementsAre("! Me is now listening to the group again", "Ada: hello"));
   EXPECT_TRUE(tabs.Window("Public").input_enabled);
-  EXPECT_THAT(ada->Heard(), testing::Contains(ChatCommand("Me listens no longer to the group", CHATCMD_STATUS, "")));
+  EXPECT_THAT(ada->Heard(),
+              testing::Contains(ChatCommand("Me listens no longer to the group", CHATCMD_STATUS, "")));
 }
 
 }  // namespace

@@ -107,8 +107,9 @@ TEST_F(Groups, ModerationGoesToTheWindowOfItsOwnGroup) {
   EXPECT_FALSE(model.TestHandleFlag(Group("Lecture"), kHandleModerated));
   EXPECT_EQ(lecture.moderator, "");
   EXPECT_FALSE(lecture.star);
-  EXPECT_THAT(lecture.lines, ElementsAre("! ** chat moderated by Ada **", "! ** your chat is now posted immediately **",
-                                         "! ** chat no longer moderated **"));
+  EXPECT_THAT(lecture.lines,
+              ElementsAre("! ** chat moderated by Ada **", "! ** your chat is now posted immediately **",
+                          "! ** chat no longer moderated **"));
 }
 
 }  // namespace

@@ -31,8 +31,11 @@ class Login : public ModelTest {
 };
 
 TEST_F(Login, ANewUserChoosesANicknameEntersTheSceneAndMeetsEverybody) {
-  const auto ada = AddMember("Ada\x01" "Dr.\x01" "PhD",
-                             {.publicInfo = {{"fnm", "Augusta"}, {"int", "engines"}, {"tts", "T=3,R=180"}}});
+  const auto ada = AddMember(
+      "Ada\x01"
+      "Dr.\x01"
+      "PhD",
+      {.publicInfo = {{"fnm", "Augusta"}, {"int", "engines"}, {"tts", "T=3,R=180"}}});
   Settings().SetString("[Public Info]userName", Text("[Public Info]defUserName"));
   Settings().SetString("[Public Info]firstName", "Rolf");
   RecordingListener members(kListenAvatars), scenes(kListenScenes);
@@ -111,7 +114,8 @@ TEST_P(Firewall, ReachesAServerThatIsDeafToUdp) {
   EXPECT_TRUE(LogIn());
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, Firewall, testing::Values(kFirewallCsProxy, kFirewallDirectTcp, kFirewallHttpTunnel));
+INSTANTIATE_TEST_SUITE_P(Options, Firewall,
+                         testing::Values(kFirewallCsProxy, kFirewallDirectTcp, kFirewallHttpTunnel));
 
 TEST_F(Login, AProtectedSceneLeadsThroughRegistrationAndTheTraceNeverShowsThePassword) {
   StartTracing();
@@ -219,7 +223,8 @@ TEST_F(Login, ALostServerIsAlwaysReconnectedAndReportedOnceTheLossesExceedTheSet
 
   AnswerNextDialog(IDOK);
   LoseServer();
-  EXPECT_THAT(shell.boxTexts, ElementsAre("Connection to the community server 127.0.0.1 lost. Trying to reconnect."));
+  EXPECT_THAT(shell.boxTexts,
+              ElementsAre("Connection to the community server 127.0.0.1 lost. Trying to reconnect."));
   EXPECT_EQ(model.GetOwnAvatarKey(), me);
   EXPECT_EQ(model.GetHandleName(me), "Me");
   EXPECT_EQ(model.GetHandleName(model.GetCurrentSceneKey()), TestMember::kScene);
@@ -274,7 +279,9 @@ TEST_F(Login, WaitsForThePlugInUpdateAndGoesAheadEvenIfItFails) {
     Update*& running;
   };
   struct Updates final : SoftwareDownloads {
-    std::unique_ptr<SoftwareDownload> CreateDownload(CKorvoObjectList&) override { return std::make_unique<Update>(running); }
+    std::unique_ptr<SoftwareDownload> CreateDownload(CKorvoObjectList&) override {
+      return std::make_unique<Update>(running);
+    }
     Update* running = nullptr;
     Registration registration{*this};
   } updates;

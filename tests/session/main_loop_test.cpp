@@ -98,10 +98,9 @@ TEST_F(MainLoop, EventsThatCarryDataOrAnnounceADeletionAreSentAndTheOthersPosted
   Settle();
   ada->Call("Me");
   const auto nearer = AddMember("Cy");
-  nearer->MoveTo(0, 0, 0);
+  nearer->MoveTo(2, 0, 2);
   ada->MoveTo(90, 0, 0);
   Settle();
-  model.SetMyPosition({});
   CutOff(*ada);
   network.community().SendHubMessage(server::HubKind::kInformation, "http://hub.invalid/");
   Settle();
@@ -110,19 +109,21 @@ TEST_F(MainLoop, EventsThatCarryDataOrAnnounceADeletionAreSentAndTheOthersPosted
 
   EXPECT_THAT(watcher.sent,
               UnorderedElementsAre(WM_KORVO_EVT_SESSIONPREDELETESCENE, WM_KORVO_EVT_SESSIONLOSTSERVER,
-                                   WM_KORVO_EVT_SESSIONHUBMESSAGE, WM_KORVO_EVT_AVATARNEW, WM_KORVO_EVT_AVATARPREDELETE,
-                                   WM_KORVO_EVT_GROUPSTART, WM_KORVO_EVT_GROUPMEMBERJOINED, WM_KORVO_EVT_GROUPMEMBERLEFT,
+                                   WM_KORVO_EVT_SESSIONHUBMESSAGE, WM_KORVO_EVT_AVATARNEW,
+                                   WM_KORVO_EVT_AVATARPREDELETE, WM_KORVO_EVT_GROUPSTART,
+                                   WM_KORVO_EVT_GROUPMEMBERJOINED, WM_KORVO_EVT_GROUPMEMBERLEFT,
                                    WM_KORVO_EVT_GROUPDATA, WM_KORVO_EVT_GROUPPREDELETE, WM_KORVO_EVT_PEERCALL,
-                                   WM_KORVO_EVT_PEERHANGUP, WM_KORVO_EVT_PEERDATA, WM_KORVO_EVT_PEERPARTNERLEFT,
-                                   WM_KORVO_EVT_PEERPREDELETE));
-  EXPECT_THAT(watcher.posted,
-              UnorderedElementsAre(WM_KORVO_EVT_SESSIONOPEN, WM_KORVO_EVT_SESSIONOPENSCENE, WM_KORVO_EVT_SESSIONNEWSCENE,
-                                   WM_KORVO_EVT_SESSIONSCENELIST, WM_KORVO_EVT_SCENEURL, WM_KORVO_EVT_AVATARALL,
-                                   WM_KORVO_EVT_AVATARDEFINITION, WM_KORVO_EVT_AVATARPUBLICINFO,
-                                   WM_KORVO_EVT_AVATARIPADDRESS, WM_KORVO_EVT_AVATARPOSITION,
-                                   WM_KORVO_EVT_AVATARENTERHORIZON, WM_KORVO_EVT_AVATARLEFTHORIZON,
-                                   WM_KORVO_EVT_GROUPNEW, WM_KORVO_EVT_GROUPLIST, WM_KORVO_EVT_GROUPJOIN,
-                                   WM_KORVO_EVT_GROUPDESCRIPTION, WM_KORVO_EVT_GROUPMEMBERLIST, WM_KORVO_EVT_PEERRING));
+                                   WM_KORVO_EVT_PEERHANGUP, WM_KORVO_EVT_PEERDATA,
+                                   WM_KORVO_EVT_PEERPARTNERLEFT, WM_KORVO_EVT_PEERPREDELETE));
+  EXPECT_THAT(
+      watcher.posted,
+      UnorderedElementsAre(
+          WM_KORVO_EVT_SESSIONOPEN, WM_KORVO_EVT_SESSIONOPENSCENE, WM_KORVO_EVT_SESSIONNEWSCENE,
+          WM_KORVO_EVT_SESSIONSCENELIST, WM_KORVO_EVT_SCENEURL, WM_KORVO_EVT_AVATARALL,
+          WM_KORVO_EVT_AVATARDEFINITION, WM_KORVO_EVT_AVATARPUBLICINFO, WM_KORVO_EVT_AVATARIPADDRESS,
+          WM_KORVO_EVT_AVATARPOSITION, WM_KORVO_EVT_AVATARENTERHORIZON, WM_KORVO_EVT_AVATARLEFTHORIZON,
+          WM_KORVO_EVT_GROUPNEW, WM_KORVO_EVT_GROUPLIST, WM_KORVO_EVT_GROUPJOIN,
+          WM_KORVO_EVT_GROUPDESCRIPTION, WM_KORVO_EVT_GROUPMEMBERLIST, WM_KORVO_EVT_PEERRING));
 }
 
 TEST_F(MainLoop, APostedEventWhoseObjectHasGoneIsDropped) {

@@ -117,7 +117,8 @@ TEST_F(PrivateChat, ACallThatFailsIsAnErrorButNoLostServer) {
   Ask(WM_KORVO_UI_CALLPEER, ada_key);
   const CSHandle session = csGetSessionHandle(model.GetHandleObject(me)->GetHandle());
   csPeerResetIter(session);
-  model.PostMessage(WM_KORVO_EVT_PEERCALL, CSErrRefused, CcsPeer::FromHandle(csPeerGetNext(session))->GetTicket());
+  model.PostMessage(WM_KORVO_EVT_PEERCALL, CSErrRefused,
+                    CcsPeer::FromHandle(csPeerGetNext(session))->GetTicket());
   EXPECT_THAT(AwaitBox(), HasSubstr("(Error Code = -141)"));
   EXPECT_FALSE(IsStillWaiting());
   EXPECT_EQ(Avatar("Ada"), ada_key);

@@ -5,7 +5,9 @@ namespace {
 
 class Scenes : public ModelTest {
  protected:
-  Scenes() : ModelTest({.catalog = {.places = {{.title = "Garden", .url = "http://worlds.invalid/garden.wrl"}}}}) {}
+  Scenes()
+      : ModelTest({.catalog = {.places = {{.title = "Garden", .url = "http://worlds.invalid/garden.wrl"}}}}) {
+  }
 
   ModelKey ListedGarden() {
     RecordingListener scenes(kListenScenes);
@@ -57,8 +59,9 @@ TEST_F(Scenes, AnOlderServerIsAskedForItsSceneListOnEntry) {
   RecordingListener scenes(kListenScenes);
   ASSERT_TRUE(LogIn());
   EXPECT_FALSE(model.HasSceneListInfo());
-  EXPECT_THAT(scenes.Take(), testing::IsSupersetOf({std::string("new http://worlds.invalid/garden.wrl Garden"),
-                                                    std::string("listed ") + TestMember::kScene}));
+  EXPECT_THAT(scenes.Take(),
+              testing::IsSupersetOf({std::string("new http://worlds.invalid/garden.wrl Garden"),
+                                     std::string("listed ") + TestMember::kScene}));
 }
 
 TEST_F(Scenes, ReloadingPublishesTheNewNicknameAndAReconnectReturnsToTheSamePlace) {
@@ -78,8 +81,8 @@ TEST_F(Scenes, APlaceWithAFramesetIsEnteredByLoadingThatPage) {
   EXPECT_TRUE(model.EnterScene("hall.vtx old", "Hall", "hall.wrl junk", "http://worlds.invalid/frames.html"));
   EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{"http://worlds.invalid/frames.html", "_top"}));
   EXPECT_THAT(shell.modes, IsEmpty());
-  for (const char* line : {"lastserver=127.0.0.1", "lastscene=hall.vtx Hall", "last3dscene=hall.wrl", "lastsname=Hall",
-                           "uselastscene=1"}) {
+  for (const char* line : {"lastserver=127.0.0.1", "lastscene=hall.vtx Hall", "last3dscene=hall.wrl",
+                           "lastsname=Hall", "uselastscene=1"}) {
     EXPECT_THAT(home.Read("mvpro.ini"), HasSubstr(line));
   }
 }

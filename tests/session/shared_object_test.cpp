@@ -64,7 +64,8 @@ TEST_F(SharedObjects, StayFiledThroughMovesAndDeletesAndComeBackAsNew) {
   model.ParseObjectMessage(kChair);
 
   EXPECT_THAT(place.Take(), ElementsAre("new Chair", "changed Chair", "gone Chair", "new Chair"));
-  EXPECT_THAT(world.Take(), ElementsAre("new Chair", "changed Chair", "changed Chair", "gone Chair", "new Chair"));
+  EXPECT_THAT(world.Take(),
+              ElementsAre("new Chair", "changed Chair", "changed Chair", "gone Chair", "new Chair"));
 }
 
 TEST_F(SharedObjects, TheScopeDecidesWhichListHears) {
@@ -130,9 +131,11 @@ TEST_F(SharedObjects, AreDroppedInFrontOfTheUser) {
 TEST(ObjectMessage, RequestsAreWrittenAsTheServiceReadsThem) {
   using Message = CKorvoObjectMessage;
   const std::string position = Message::FormatPosition({.x = 1.5, .z = -2, .angle = 3.14159F});
-  EXPECT_EQ(Message::SetAttributeRequest(0x2a, "POS", position), "S09o0000002a03POS1b1.500,,-2.000,,1.000,,3.142");
+  EXPECT_EQ(Message::SetAttributeRequest(0x2a, "POS", position),
+            "S09o0000002a03POS1b1.500,,-2.000,,1.000,,3.142");
   EXPECT_EQ(Message::ActionRequest(0x2a, "aTAK", "take"), "A09o0000002a04aTAK04take");
-  EXPECT_EQ(Message::ListRequest(Message::Scope::kPublic, "", {"TPR", "CNT"}), "L01p03NAM03WRL03POS03TPR03CNT01a");
+  EXPECT_EQ(Message::ListRequest(Message::Scope::kPublic, "", {"TPR", "CNT"}),
+            "L01p03NAM03WRL03POS03TPR03CNT01a");
   EXPECT_EQ(Message::ListRequest(Message::Scope::kMember, "0000beef", {}), "L09m0000beef03NAM01a");
   EXPECT_EQ(Message::SetAttributeRequest(1, "TXT", std::string(256, 'x')), std::nullopt);
 }
