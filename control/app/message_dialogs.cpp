@@ -9,6 +9,7 @@
 #include "control/app/dialog_session.h"
 #include "control/app/settings.h"
 #include "control/app/shell.h"
+#include "platform/win/rich_edit.h"
 
 namespace korvo {
 namespace {
@@ -35,7 +36,7 @@ int Run(CDialog& box) {
 }  // namespace
 
 MessageDialog::MessageDialog(std::string_view templateName, UINT textId, std::string text, CWnd* parent)
-    : CDialog(templateName, parent), text_(std::move(text)), textView_(std::make_unique<CEdit>()) {
+    : CDialog(templateName, parent), text_(std::move(text)), textView_(std::make_unique<CRichEditCtrl>()) {
   Bind(textId, *textView_, ES_MULTILINE | ES_READONLY);
 }
 
@@ -51,6 +52,7 @@ bool MessageDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   CancelMouseCapture();
   textView_->SetWindowText(text_);
+  textView_->SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
   cascade_.emplace();
   return true;
 }

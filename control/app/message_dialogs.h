@@ -9,6 +9,7 @@
 
 namespace korvo {
 
+class CRichEditCtrl;
 struct CKorvoTimerClient;
 
 /** One read-only text above its buttons. Run a box through `Shell::RunModal`, or use the functions below. */
@@ -33,7 +34,7 @@ class MessageDialog : public CDialog {
 
  private:
   std::string text_;
-  std::unique_ptr<CEdit> textView_;
+  std::unique_ptr<CRichEditCtrl> textView_;
 };
 
 /** Information. Ends with IDOK, or with 0 when it closes itself after "[MultiUser]infoTimeout" seconds. */

@@ -154,7 +154,7 @@ TEST_F(Modal, EveryDialogFitsItsTextsInBothDirections) {
     };
     inspect(CKorvoInfoDlg(Setting("[ErrorMessages]csError200")));
     inspect(CKorvoErrorDlg(Setting("[DialogString]vtxLoadError") + "\nhttp://worlds.invalid/plaza.vtx"));
-    inspect(CKorvoConfirmDlg(Setting("[DialogString]fileDeleteRequest")));
+    inspect(CKorvoConfirmDlg(rightAligned != 0 ? "למחוק את הקובץ chat.html?" : "Delete the file chat.html?"));
     inspect(CKorvoEntryDlg());
     inspect(CKorvoRegisterDlg("The Club", ""));
     inspect(CKorvoLanguageDlg());
