@@ -34,8 +34,8 @@ class CKorvoListTabCtrl : public CTabCtrl, public ListTabs {
   bool ShowTab(ListTabKind kind) override;
   int SelectHandle(ListTabKind kind, ModelKey key) override;
   void ShowItemMenu(ListTabKind kind) override;
-  /** The key of the selected member or public object; 0 without one, and for the other kinds. */
-  ModelKey GetSelectedHandle(ListTabKind kind) const;
+  /** The key of the selected member or public object; -1 without one, and for the other kinds. */
+  int GetSelectedHandle(ListTabKind kind) const override;
 
   /** Null when the kind has no tab. */
   CKorvoUIList* GetList(ListTabKind kind) const { return tabs_[kind].list.get(); }

@@ -3,6 +3,7 @@
 #include <QWindow>
 
 #include "platform/win/frame_wnd.h"
+#include "platform/win/list_ctrl.h"
 #include "platform/win/qt/peer.h"
 #include "tests/support/ui/ui.h"
 
@@ -73,6 +74,19 @@ TEST_F(PlainText, InEveryControl) {
   CComboBox list;
   list.Create(WS_VISIBLE, kPlace, &frame);
   ExpectDrawnLiterally(list, [&](const char* text) { list.SetCurSel(list.AddString(text)); });
+}
+
+TEST_F(PlainText, InAListViewsRowsAndTitles) {
+  CListCtrl list;
+  list.Create(WS_VISIBLE | LVS_REPORT, {0, 0, 400, 60}, &frame);
+  list.InsertColumn("", 390);
+  list.InsertItem(0, "");
+  ExpectDrawnLiterally(list, [&](const char* text) { list.SetItemText(0, 0, text); });
+  list.DeleteAllItems();
+  ExpectDrawnLiterally(list, [&](const char* text) {
+    list.SetColumnWidth(list.GetColumnCount() - 1, 0);
+    list.InsertColumn(text, 390);
+  });
 }
 
 TEST_F(PlainText, InTheStatusBarAndTheTitle) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <optional>
+
+#include "tests/support/session/client_fixture.h"
+#include "ui/layout/layout_wnd.h"
+
+namespace korvo::test {
+
+/** The client with its real layout window and every list tab. Change the settings first, then `Start`. */
+class LayoutTest : public ClientTest {
+ protected:
+  explicit LayoutTest(server::Options options = {});
+  ~LayoutTest() override;
+
+  /** Makes the layout and has its tabs set up, as the control does before it logs in. */
+  void CreateLayout();
+  /** That, the login, and the end of the loading strip. */
+  [[nodiscard]] bool Start();
+
+  static CKorvoListTabCtrl& ListTabs() { return *CKorvoListTabCtrl::GetInstance(); }
+  static CKorvoChatTabCtrl& ChatTabs() { return *CKorvoChatTabCtrl::GetChatTabCtrl(); }
+  /** Chooses a list's tab as the user does. */
+  static CKorvoUIList& ShowList(ListTabKind kind);
+
+  std::optional<CKorvoLayoutWnd> layout;
+};
+
+/** The texts of one column, from the top. */
+std::vector<std::string> Rows(const CListCtrl& list, int column = 0);
+/** The row with this label; -1 without one. */
+int RowOf(const CListCtrl& list, const std::string& label);
+/** A point on that row's label. Fails the test without the row. */
+CPoint RowPoint(const CListCtrl& list, const std::string& label);
+/** The name of that row's picture. */
+std::string RowPicture(const CListCtrl& list, const std::string& label);
+
+/** Right-clicks a row, and returns the texts of its menu. */
+std::vector<std::string> MenuOfRow(CListCtrl& list, const std::string& label);
+/** Right-clicks a row, chooses a command, and lets the network settle. */
+void ChooseForRow(CListCtrl& list, const std::string& label, UINT command);
+
+}  // namespace korvo::test

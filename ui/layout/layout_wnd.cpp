@@ -1,0 +1,135 @@
+#include "ui/layout/layout_wnd.h"
+
+#include <algorithm>
+
+#include "control/app/settings.h"
+#include "platform/os/strings.h"
+#include "session/object_list.h"
+#include "ui/panel_look.h"
+
+namespace korvo {
+namespace {
+
+constexpr int kBarWidth = 8;
+constexpr int kPlainBarWidth = 2;
+constexpr COLORREF kLoadingColour = RGB(255, 254, 238);
+constexpr COLORREF kBackdropColour = RGB(192, 192, 192);
+
+constexpr UINT kLoadingTimer = 0;
+constexpr UINT kLoadingStepMs = 1500;
+constexpr int kLastLoadingPicture = 10;
+constexpr CSize kLoadingPictureSize{125, 15};
+
+/** Any world can give a percentage; this keeps the arithmetic in range. */
+constexpr int kLargestPercent = 10000;
+
+/** How far the session has got; 0 before it is asked for. Offline there is nothing to wait for. */
+int LoadingProgress() {
+  if (Settings().GetInt("[MultiUser]offline") > 0) return kLoadGroupData;
+  return Settings().GetInt("[User]loadState");
+}
+
+}  // namespace
+
+CKorvoLayoutWnd::CKorvoLayoutWnd(CWnd* parent) : bar_width_(IsPlainLook() ? kPlainBarWidth : kBarWidth) {
+  if (!Create(WS_CHILD | WS_VISIBLE, parent->GetClientRect(), parent)) AfxThrowResourceException();
+  loading_picture_ = std::make_unique<CStatic>();
+  loading_picture_->Create(WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE | SS_SUNKEN, CRect(), this);
+  ShowLoadingStage(0);
+  list_pane_ = std::make_unique<CKorvoListPane>(this);
+  chat_pane_ = std::make_unique<CKorvoChatPane>(this);
+  view_pane_ = std::make_unique<CKorvo3dViewPane>(this);
+  splitter_ = std::make_unique<CKorvoSplitterBar>(this, CKorvoSplitterBar::kVertical);
+
+  // Not before the panes exist, which all of these use.
+  On(WM_SIZE, &CKorvoLayoutWnd::OnSize);
+  On(WM_PAINT, &CKorvoLayoutWnd::OnPaint);
+  On(WM_TIMER, &CKorvoLayoutWnd::OnTimer);
+  On(WM_LBUTTONDOWN, &CKorvoLayoutWnd::OnLButtonDown);
+  On(WM_MOUSEMOVE, &CKorvoLayoutWnd::OnMouseMove);
+  On(WM_LBUTTONUP, &CKorvoLayoutWnd::OnLButtonUp);
+  On(WM_CANCELMODE, &CKorvoLayoutWnd::OnCancelMode);
+  OnSize(0, parent->GetClientRect().Width(), parent->GetClientRect().Height());
+}
+
+CKorvoLayoutWnd::~CKorvoLayoutWnd() {
+  list_pane_.reset();
+  chat_pane_.reset();
+  view_pane_.reset();
+}
+
+void CKorvoLayoutWnd::ApplyFrameSizes() {
+  const std::string sizes = Settings().GetString("[World Params]framesizes");
+  if (!Trim(sizes).empty() && LeadingInt(sizes) >= 0)
+    split_percent_ = std::min(LeadingInt(sizes), kLargestPercent);
+  list_pane_->RequestTabSetup();
+  split_ = split_percent_ == 100 ? size_.cx - bar_width_ : size_.cx / 100 * split_percent_;
+  if (IsLoading()) SetTimer(kLoadingTimer, kLoadingStepMs);
+  RecalcLayout();
+}
+
+void CKorvoLayoutWnd::OnSize(UINT, int cx, int cy) {
+  size_ = {cx, cy};
+  MoveWindow(0, 0, cx, cy);
+  if (IsLoading()) {
+    const CPoint corner((cx / 2) - (kLoadingPictureSize.cx / 2), (cy / 2) - (kLoadingPictureSize.cy / 2));
+    loading_picture_->MoveWindow(CRect(corner, kLoadingPictureSize));
+  }
+  RecalcLayout();
+}
+
+void CKorvoLayoutWnd::RecalcLayout() {
+  if (IsLoading()) return;
+  chat_pane_->MoveWindow(0, 0, split_, size_.cy);
+  list_pane_->MoveWindow(split_ + bar_width_, 0, size_.cx - split_ - bar_width_, size_.cy);
+  MoveBar(split_);
+}
+
+void CKorvoLayoutWnd::OnPaint() {
+  CPaintDC(this).FillSolidRect(GetClientRect(), IsLoading() ? kLoadingColour : kBackdropColour);
+}
+
+// ---- The loading strip
+
+void CKorvoLayoutWnd::OnTimer() {
+  const int progress = LoadingProgress();
+  if (!IsLoading() || progress == 0) return;
+  loading_stage_ = std::max(loading_stage_, progress);
+  if (loading_stage_ <= kLastLoadingPicture) return ShowLoadingStage(loading_stage_++);
+  KillTimer(kLoadingTimer);
+  loading_picture_.reset();
+  RecalcLayout();
+  Invalidate();
+}
+
+void CKorvoLayoutWnd::ShowLoadingStage(int stage) {
+  loading_picture_->SetBitmap(CBitmap(Format("loading_%02d", stage)));
+}
+
+// ---- Dragging the bar. The panes follow only when it is let go.
+
+void CKorvoLayoutWnd::OnLButtonDown(UINT, CPoint point) {
+  if (ChildWindowFromPoint(point) == splitter_.get()) SetCapture();
+}
+
+void CKorvoLayoutWnd::OnMouseMove(UINT, CPoint point) {
+  if (GetCapture() == this) MoveBar(ClampSplit(point.x));
+}
+
+void CKorvoLayoutWnd::OnLButtonUp(UINT, CPoint point) {
+  if (GetCapture() != this) return;
+  ReleaseCapture();
+  split_ = ClampSplit(point.x);
+  RecalcLayout();
+}
+
+void CKorvoLayoutWnd::OnCancelMode() {
+  Default();
+  RecalcLayout();
+}
+
+int CKorvoLayoutWnd::ClampSplit(int x) const { return std::max(std::min(x, size_.cx - bar_width_), 0); }
+
+void CKorvoLayoutWnd::MoveBar(int x) { splitter_->MoveWindow(x, 0, bar_width_, size_.cy); }
+
+}  // namespace korvo

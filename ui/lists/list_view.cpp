@@ -1,0 +1,135 @@
+#include "ui/lists/list_view.h"
+
+#include "control/app/settings.h"
+#include "session/object_list.h"
+#include "ui/lists/link.h"
+#include "ui/lists/popup_menus.h"
+
+namespace korvo {
+
+CKorvoUIList::CKorvoUIList(CWnd* parent, ListKind kind, UINT style, bool changed)
+    : helper_(CreateControl(parent, style), kind, changed), model_(helper_.GetModel()), parent_(*parent) {
+  On(WM_KORVO_LISTITEM_SET, &CKorvoUIList::OnSetItem);
+  On(WM_KORVO_LISTITEM_DELETE, &CKorvoUIList::OnDeleteMessage);
+  On(WM_KORVO_LISTITEM_REDRAW, &CKorvoUIList::OnRedraw);
+  On(WM_SIZE, &CKorvoUIList::OnSize);
+  On(WM_ERASEBKGND, &CKorvoUIList::OnEraseBkgnd);
+  On(WM_LBUTTONDOWN, &CKorvoUIList::OnButtonDown);
+  On(WM_RBUTTONDOWN, &CKorvoUIList::OnButtonDown);
+  On(WM_LBUTTONUP, &CKorvoUIList::OnButtonUp);
+  On(WM_RBUTTONUP, &CKorvoUIList::OnButtonUp);
+  On(WM_MOUSEMOVE, &CKorvoUIList::OnMouseMove);
+  OnReflected(LVN_COLUMNCLICK, &CKorvoUIList::OnColumnClick);
+  OnReflected(LVN_ITEMCHANGING, &CKorvoUIList::OnItemChanging);
+  OnReflected(NM_RCLICK, &CKorvoUIList::OnRightClick);
+  OnReflected(NM_DBLCLK, &CKorvoUIList::OnDoubleClick);
+}
+
+CListCtrl& CKorvoUIList::CreateControl(CWnd* parent, UINT style) {
+  const UINT direction = Settings().GetInt("[World Params]rightaligned") != 0 ? kRightToLeftStyles : 0;
+  if (parent == nullptr || !Create(WS_CHILD | WS_VISIBLE | style, CRect(), parent, 0, direction)) {
+    AfxThrowResourceException();
+  }
+  return *this;
+}
+
+// Since the message was posted, sorting may have moved the row, and another message may have inserted or
+// deleted it.
+void CKorvoUIList::OnSetItem(ModelKey key, int row) {
+  const int present = helper_.FindItem(key);
+  if (row < 0 || present >= 0) UpdateItem(key, present);
+}
+
+void CKorvoUIList::UpdateItem(ModelKey, int) {}
+
+void CKorvoUIList::OnDeleteItem(int row) { DeleteItem(row); }
+
+bool CKorvoUIList::OnCommand(WPARAM wParam, LPARAM) {
+  const UINT command = LOWORD(wParam);
+  if (command == kCmdIconView || command == kCmdReportView) {
+    helper_.ToggleView();
+  } else {
+    RunCommand(command);
+  }
+  return true;
+}
+
+void CKorvoUIList::RunCommand(UINT) {}
+
+void CKorvoUIList::ShowLink(std::string_view link) {
+  const Link page = Link::Parse(link);
+  model_.SendMessage(WM_KORVO_UI_SHOWDOCUMENT, page.url, page.target);
+}
+
+// ---- Size
+
+void CKorvoUIList::OnRedraw() {
+  if (IsWindowVisible()) SendMessage(WM_SIZE, 0, CSize(-1, -1));
+}
+
+void CKorvoUIList::OnSize(UINT, int cx, int cy) {
+  const CRect area = parent_.GetClientRect();
+  if (cx == 0 || cy == 0 || area.IsRectEmpty()) return;
+  MoveWindow(area);
+  LayoutColumns(area.Width());
+}
+
+void CKorvoUIList::LayoutColumns(int width) {
+  if (GetColumnCount() > 1) return LayoutTwoColumns(width / 5 * 4);
+  SetColumnWidth(0, GetClientRect().Width());
+}
+
+void CKorvoUIList::LayoutTwoColumns(int first_width) {
+  if (GetColumnWidth(0) == 0) SetColumnWidth(0, first_width);
+  SetColumnWidth(1, GetClientRect().Width() - GetColumnWidth(0));
+}
+
+// ---- The mouse
+
+void CKorvoUIList::DetachMouse() { follows_mouse_ = false; }
+
+void CKorvoUIList::OnButtonDown(UINT flags, CPoint point) {
+  if (follows_mouse_) helper_.OnLButtonDown(flags, point);
+  Default();
+}
+
+// The control reports a click as the button goes up, when the helper must still know which button it was.
+void CKorvoUIList::OnButtonUp(UINT flags, CPoint point) {
+  const HWND window = GetSafeHwnd();
+  Default();
+  if (IsWindow(window) && follows_mouse_) helper_.OnLButtonUp(flags, point);
+}
+
+void CKorvoUIList::OnMouseMove(UINT flags, CPoint point) {
+  if (follows_mouse_) helper_.OnMouseMove(flags, point);
+  Default();
+}
+
+void CKorvoUIList::OnColumnClick(const NMLISTVIEW& click) { helper_.OnColumnClick(click.iSubItem); }
+
+void CKorvoUIList::OnRightClick() {
+  menu_shown_ = true;
+  if (follows_mouse_) helper_.OnClickItem();
+}
+
+void CKorvoUIList::OnDoubleClick() {
+  if (GetSelectedCount() != 1) return;
+  menu_shown_ = true;
+  OnOpenItem();
+}
+
+void CKorvoUIList::OnItemChanging(const NMLISTVIEW& change) {
+  constexpr UINT kCurrent = LVIS_SELECTED | LVIS_FOCUSED;
+  const int row = follows_mouse_ ? helper_.GetClickedLabel() : -1;
+  if (row < 0) return;
+  if (GetFocus() != this || (GetItemState(row) & LVIS_SELECTED) == 0) {
+    helper_.SetLastClickedRow(row);
+    return;
+  }
+  // The click that selects a row clears the flag as it ends, so it is the next click that opens the menu.
+  const bool confirmed = change.uOldState == kCurrent && change.uNewState == kCurrent;
+  const bool was_shown = std::exchange(menu_shown_, !confirmed || !menu_shown_);
+  if (confirmed && !was_shown) helper_.OnClickItem();
+}
+
+}  // namespace korvo

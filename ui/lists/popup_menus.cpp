@@ -1,0 +1,222 @@
+#include "ui/lists/popup_menus.h"
+
+#include "chat/ui_chat.h"
+#include "control/app/settings.h"
+#include "platform/os/strings.h"
+#include "platform/win/list_ctrl.h"
+#include "session/object_list.h"
+#include "session/object_record.h"
+#include "session/public_info.h"
+#include "ui/lists/avatar_list.h"
+#include "ui/lists/member_voice.h"
+
+namespace korvo {
+namespace {
+
+std::string MenuTitle(std::string_view name) {
+  return Settings().GetString("[MenuTitles]" + std::string(name));
+}
+
+void AddSeparator(COwnerDrawMenu& menu) { menu.AppendItem(MF_SEPARATOR); }
+
+void AddItem(COwnerDrawMenu& menu, UINT command, std::string_view title, bool enabled = true) {
+  menu.AppendItem(MF_OWNERDRAW | (enabled ? 0 : MF_GRAYED), command, MenuTitle(title));
+}
+
+void AddSwitch(COwnerDrawMenu& menu, UINT command, std::string_view title, bool on) {
+  menu.AppendItem(MF_OWNERDRAW, command, MenuTitle(title), on ? kMenuIconGreyTick : kMenuIconEmptyBox,
+                  on ? kMenuIconRedTick : kMenuIconGreenTick);
+}
+
+void AddSubmenu(COwnerDrawMenu& menu, COwnerDrawMenu& submenu, std::string_view title) {
+  menu.AppendItem(MF_OWNERDRAW | MF_POPUP, submenu.GetSafeHmenu(), MenuTitle(title), kMenuIconBlank,
+                  kMenuIconGreenArrow, false, MessageParam(&submenu).value());
+}
+
+bool Uses3d() { return Settings().GetInt("[MultiUser]use3D") != 0; }
+
+bool IsObjectList(ListKind kind) {
+  return kind == kListPublicObjects || kind == kListOwnObjects || kind == kListMemberObjects;
+}
+
+}  // namespace
+
+ListMenu::ListMenu(CListCtrl& list, ListKind list_kind, ListKind menu_kind, ModelKey key)
+    : model_(*CKorvoObjectList::GetObjectList()),
+      list_(list),
+      list_kind_(list_kind),
+      menu_kind_(menu_kind),
+      key_(key),
+      voice_menu_(&list),
+      gesture_menu_(&list),
+      menu_(&list) {
+  AddTitle();
+  menu_.AppendItem(MF_OWNERDRAW, 0, MenuTitle("miPopupCancelName"), kMenuIconGreyCross, kMenuIconBlackCross);
+  if (menu_kind > 0 && !model_.HasHandle(key)) return;
+  switch (menu_kind) {
+    case kListOwnMenu: AddListItems(); break;
+    case kListMembers: AddMemberItems(); break;
+    case kListPlaces: AddPlaceItems(); break;
+    case kListGroups: AddGroupItems(); break;
+    case kListHelp: AddHelpItems(); break;
+    case kListChatLogs: AddLogItems(); break;
+    case kListPublicObjects:
+    case kListOwnObjects:
+    case kListMemberObjects: AddObjectItems(); break;
+    case kListSettings:
+    case kListCards: break;
+  }
+}
+
+void ListMenu::Track() {
+  Shell& control = model_.GetControl();
+  // The control's own way would end the dialog that holds the list.
+  if (IsObjectList(menu_kind_) && control.IsModalThreadRunning()) {
+    menu_.TrackPopupMenu(0, GetCursorPos(), &list_);
+  } else {
+    control.TrackPopup(menu_, GetCursorPos(), list_);
+  }
+}
+
+void ListMenu::AddTitle() {
+  if (list_kind_ != kListMembers && list_kind_ != kListPlaces && list_kind_ != kListPublicObjects) return;
+  const std::string name = model_.GetHandleName(key_);
+  std::string_view title = name;
+  // A place's name follows its URL.
+  if (list_kind_ == kListPlaces) title = Trim(title.substr(std::min(title.find(' '), title.size())));
+  if (title.empty()) return;
+  menu_.AppendItem(MF_OWNERDRAW, 0, title, kMenuIconNone, kMenuIconNone, true);
+  AddSeparator(menu_);
+}
+
+void ListMenu::AddListItems() {
+  AddSeparator(menu_);
+  if (IsObjectList(list_kind_)) {
+    AddSwitch(menu_, kCmdRefreshObjects, "tlPopupRefreshName", false);
+    AddSeparator(menu_);
+  }
+  const bool report = (list_.GetStyle() & LVS_REPORT) != 0;
+  AddSwitch(menu_, kCmdIconView, "tlPopupSymbolsName", !report);
+  AddSwitch(menu_, kCmdReportView, "tlPopupDetailsName", report);
+}
+
+void ListMenu::AddMemberItems() {
+  const bool other = key_ != model_.GetOwnAvatarKey();
+  const bool ignored = model_.TestHandleFlag(key_, kHandleIgnored);
+  AddSeparator(menu_);
+  if (other && !ignored) AddContactItems();
+  if (!ignored && IsVoiceMenuOffered()) AddVoiceSubmenu();
+  if (other) AddObjectsAndIgnoreItems();
+
+  AddSeparator(menu_);
+  if (Settings().GetString("[World Params]hideavatarprop").empty()) {
+    AddItem(menu_, kCmdMemberProperties, "avPopupPropName");
+  }
+  const std::string home_page = Settings().GetString("[Public Info]urlTitleExt");
+  if (!home_page.empty()) menu_.AppendItem(MF_OWNERDRAW, kCmdHomePage, home_page);
+}
+
+void ListMenu::AddContactItems() {
+  if (Uses3d() && model_.IsShownIn3D(key_)) {
+    AddItem(menu_, kCmdBeamTo, "avPopupBeamtoName");
+    AddSeparator(menu_);
+  }
+  if (!Settings().GetBool("[World Params]protectpublicinput"))
+    AddItem(menu_, kCmdWhisper, "avPopupWhisperName");
+  if (Settings().GetInt("[World Params]nochatinvite") == 0) {
+    if (model_.HasChatWindow(key_)) {
+      AddItem(menu_, kCmdQuitChat, "avPopupQuitName");
+    } else if (!model_.TestHandleFlag(key_, kHandleCalling)) {
+      AddItem(menu_, kCmdInvite, "avPopupInviteName");
+    }
+  }
+  AddGestureSubmenu();
+}
+
+void ListMenu::AddGestureSubmenu() {
+  CKorvoUIChat* chat = CKorvoUIAvatarList::GetMacroWindow(key_);
+  if (chat == nullptr) return;
+  chat->AddMacroItems(&gesture_menu_, true);
+  AddSubmenu(menu_, gesture_menu_, "miPopupSendGestureName");
+}
+
+void ListMenu::AddVoiceSubmenu() {
+  const bool enabled = Settings().GetBool("[Voice]enabled");
+  const CKorvoPublicInfo* info = model_.GetPublicInfo(key_);
+  if (enabled && info != nullptr && info->GetVoiceEnabled()) {
+    AddSwitch(voice_menu_, kCmdMuteVoice, "avPopupVoiceMuteName", info->GetVoiceMuted());
+    if (key_ == model_.GetOwnAvatarKey()) {
+      AddItem(voice_menu_, kCmdVoiceProperties, "avPopupVoicePropName");
+    } else {
+      AddItem(voice_menu_, kCmdSpeakSample, "avPopupVoiceSpeakName");
+    }
+    AddSeparator(voice_menu_);
+  }
+  AddSwitch(voice_menu_, kCmdMuteAllVoices, "avPopupVoiceMuteAllName", !enabled);
+  AddSubmenu(menu_, voice_menu_, "avPopupVoiceName");
+}
+
+void ListMenu::AddObjectsAndIgnoreItems() {
+  const bool has_objects =
+      Settings().GetBool("[ListTabs]tabPublicObjView") || Settings().GetBool("[ListTabs]tabPrivateObjView");
+  if (has_objects && model_.HasHandle(model_.GetPublicGroupKey())) {
+    AddSeparator(menu_);
+    AddItem(menu_, kCmdMemberObjects, "avPopupObjectName");
+  }
+  const bool shut_out = model_.TestHandleFlag(key_, kHandleIgnored) &&
+                        !model_.TestHandleFlag(key_, kHandleCalling) && !model_.HasChatWindow(key_);
+  if (!shut_out) AddSeparator(menu_);
+  AddSwitch(menu_, kCmdMute, "avPopupMuteName", shut_out);
+}
+
+void ListMenu::AddPlaceItems() {
+  if (key_ == model_.GetCurrentSceneKey()) return;
+  AddSeparator(menu_);
+  AddItem(menu_, kCmdGotoPlace, "scPopupGotoName");
+}
+
+void ListMenu::AddGroupItems() {
+  const bool joined = model_.HasChatWindow(key_);
+  AddSeparator(menu_);
+  if (key_ == model_.GetPublicGroupKey()) {
+    AddSwitch(menu_, kCmdMute, "avPopupMuteName", !joined);
+  } else if (joined) {
+    AddItem(menu_, kCmdLeaveGroup, "grPopupLeaveName");
+  } else {
+    AddItem(menu_, kCmdJoinGroup, "grPopupJoinName");
+  }
+  const bool can_moderate = !Settings().GetString("[World Params]moderation").empty() &&
+                            !model_.TestHandleFlag(key_, kHandleModerated);
+  if (joined && can_moderate) {
+    AddSeparator(menu_);
+    AddItem(menu_, kCmdModerateGroup, "grPopupModerateName");
+  }
+}
+
+void ListMenu::AddHelpItems() {
+  AddSeparator(menu_);
+  AddItem(menu_, kCmdOpenHelp, "hePopupOpenName");
+}
+
+void ListMenu::AddLogItems() {
+  AddSeparator(menu_);
+  AddItem(menu_, kCmdOpenLog, "loPopupOpenName", list_.GetSelectedCount() == 1);
+  AddItem(menu_, kCmdOpenLog, "loPopupCopyName", false);
+  AddSeparator(menu_);
+  AddItem(menu_, kCmdDeleteLogs, "loPopupDeleteName");
+}
+
+void ListMenu::AddObjectItems() {
+  const CKorvoObjectRecord* record = model_.GetHandleInfo(key_);
+  if (record == nullptr) return;
+  AddSeparator(menu_);
+  if (menu_kind_ == kListPublicObjects && Uses3d()) {
+    AddItem(menu_, kCmdBeamTo, "avPopupBeamtoName");
+    AddSeparator(menu_);
+  }
+  for (std::size_t index = 0; index < record->actions.size(); ++index) {
+    menu_.AppendItem(MF_OWNERDRAW, ObjectActionCommand(index), record->actions[index].label);
+  }
+}
+
+}  // namespace korvo
