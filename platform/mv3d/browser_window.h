@@ -31,7 +31,7 @@ class BrowserWindow : public CWnd {
  private:
   void OnCreate();
   void OnDestroy();
-  void OnTimer();
+  void OnTimer(UINT id);
   void ScheduleFrame();
 
   ComPtr<Stage> stage_;

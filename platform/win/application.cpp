@@ -187,7 +187,7 @@ QPoint win::LastPointerPosition() { return Toolkit::Get().pointer.value_or(QCurs
 
 // Asked for by the leak sanitizer. These libraries keep some of their state until the process ends.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libdbus-1\n";
+  return "leak:libCoin\nleak:libfontconfig\nleak:libdbus-1\n";
 }
 
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {

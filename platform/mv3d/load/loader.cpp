@@ -1,0 +1,131 @@
+#include "platform/mv3d/load/loader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/mv3d/load/gzip.h"
+#include "platform/os/files.h"
+#include "platform/web/url.h"
+
+namespace korvo::mv3d {
+namespace {
+
+// The world's downloads are counted apart, so that guests on slow servers cannot hold them up.
+constexpr int kWorldDownloadsAtOnce = 8;
+constexpr int kGuestDownloadsAtOnce = 32;
+
+bool WouldNestTooDeepOrInItself(const std::string& url, const Origin& origin) {
+  int depth = 0;
+  for (const Origin* file = &origin; file->includer; file = file->includer.get()) {
+    if (file->url == url || ++depth > kMaxFileDepth) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct Loader::Job {
+  Order order;
+  std::size_t next_url = 0;
+  std::optional<Location> under_way = {};
+  std::optional<std::string> bytes = {};
+
+  std::size_t limit() const { return order.origin->realm->allowance().file_bytes; }
+};
+
+Loader::Ticket Loader::Fetch(Order order) {
+  std::erase(order.urls, "");
+  const auto job = std::make_shared<Job>(Job{std::move(order)});
+  MakeReady(job);
+  return job;
+}
+
+void Loader::MakeReady(const Ticket& job) {
+  ready_.push_back(job);
+  client_.wake();
+}
+
+void Loader::Answer(const std::string& url, const std::string& file) {
+  const auto download = downloads_.extract(url);
+  if (!download) return;
+  for (const std::weak_ptr<Job>& waiting : download.mapped().jobs) {
+    const Ticket job = waiting.lock();
+    if (!job) continue;
+    job->bytes = os::ReadFile(file, job->limit());
+    MakeReady(job);
+  }
+  client_.wake();
+}
+
+void Loader::RepeatRequests() {
+  for (auto& [url, download] : downloads_) download.requested = false;
+  client_.wake();
+}
+
+void Loader::Run() {
+  for (const std::weak_ptr<Job>& ready : std::exchange(ready_, {})) {
+    if (const Ticket job = ready.lock()) Step(job);
+  }
+  SendRequests();
+}
+
+void Loader::Step(const Ticket& job) {
+  const Order& order = job->order;
+  for (; job->next_url < order.urls.size(); ++job->next_url) {
+    const std::string& url = order.urls[job->next_url];
+    if (!job->under_way && Begin(job, url)) return;
+    if (Offer(*job)) return;
+    client_.report_error(url);
+  }
+  if (order.give_up) order.give_up();
+}
+
+/** True when the job now waits for a download; otherwise it has its bytes, or will get none. */
+bool Loader::Begin(const Ticket& job, const std::string& url) {
+  const Origin& origin = *job->order.origin;
+  Realm& realm = *origin.realm;
+  if (realm.files_used >= realm.allowance().files) return false;
+  ++realm.files_used;
+  job->under_way = Locate(url, origin);
+  if (!job->under_way || WouldNestTooDeepOrInItself(job->under_way->url, origin)) return false;
+
+  if (const std::optional<std::string> path = web::LocalPathOf(job->under_way->url)) {
+    if (origin.reaches_local_files) job->bytes = os::ReadFile(*path, job->limit());
+    return false;
+  }
+  Download& download = downloads_[job->under_way->url];
+  download.jobs.push_back(job);
+  download.for_world |= !realm.guest;
+  return true;
+}
+
+bool Loader::Offer(Job& job) {
+  const std::optional<Location> location = std::exchange(job.under_way, std::nullopt);
+  std::optional<std::string> bytes = std::exchange(job.bytes, std::nullopt);
+  if (bytes) bytes = Unzipped(std::move(*bytes), job.limit());
+  if (!bytes) return false;
+  const OriginPtr& includer = job.order.origin;
+  const bool local = web::LocalPathOf(location->url).has_value();
+  return job.order.accept({std::make_shared<Origin>(Origin{includer->realm, location->url, local, includer}),
+                           location->fragment, std::move(*bytes)});
+}
+
+void Loader::SendRequests() {
+  std::erase_if(downloads_, [](const auto& entry) {
+    const auto& jobs = entry.second.jobs;
+    return std::all_of(jobs.begin(), jobs.end(), [](const auto& job) { return job.expired(); });
+  });
+  int world_room = kWorldDownloadsAtOnce, guest_room = kGuestDownloadsAtOnce;
+  for (const auto& [url, download] : downloads_) {
+    if (download.requested) --(download.for_world ? world_room : guest_room);
+  }
+  for (auto& [url, download] : downloads_) {
+    int& room = download.for_world ? world_room : guest_room;
+    if (download.requested || room <= 0) continue;
+    --room;
+    download.requested = true;
+    client_.request(url);
+  }
+}
+
+}  // namespace korvo::mv3d

@@ -1,0 +1,252 @@
+#include <algorithm>
+#include <utility>
+
+#include "platform/mv3d/parse/builtin_types.h"
+#include "platform/mv3d/parse/document.h"
+#include "platform/mv3d/parse/lexer.h"
+#include "platform/mv3d/scene/values.h"
+
+namespace korvo::mv3d {
+namespace {
+
+constexpr int kNoNode = -1;
+
+/** What names mean inside one file or PROTO. */
+struct Scope {
+  Body& body;
+  const NodeType* interface;  // of the PROTO, for IS
+  const Scope* outer;
+  Prototypes prototypes = {};
+  std::vector<int> open_nodes = {};
+};
+
+class Parser {
+ public:
+  Parser(std::string_view text, Document& document) : in_(text), document_(document) {}
+
+  bool ParseFile(const Prototypes& known) {
+    Scope file{document_.body, nullptr, nullptr, known};
+    scope_ = &file;
+    while (!in_.AtEnd()) ParseStatement();
+    scope_ = nullptr;
+    document_.prototypes = std::move(file.prototypes);
+    return in_.ok();
+  }
+
+ private:
+  void Spend(std::size_t bytes) {
+    if (!document_.charge.Add(bytes)) in_.Fail();
+  }
+
+  void ParseStatement() {
+    if (ParseDeclaration()) return;
+    if (const int node = ParseNode(false); node != kNoNode) scope_->body.roots.push_back(node);
+  }
+
+  /** Takes a PROTO, EXTERNPROTO or ROUTE, which may stand wherever a node or a field may. */
+  bool ParseDeclaration() {
+    if (in_.Accept("ROUTE")) {
+      ParseRoute();
+      return true;
+    }
+    const bool external = in_.Accept("EXTERNPROTO");
+    if (!external && !in_.Accept("PROTO")) return false;
+    if (++depth_ > kMaxNesting || ++prototype_count_ > kMaxPrototypes) in_.Fail();
+    ParsePrototype(external);
+    --depth_;
+    return true;
+  }
+
+  template <class Work>
+  void Within(Body& body, const NodeType* interface, Work work) {
+    Scope inner{body, interface, scope_};
+    Scope* const outer = std::exchange(scope_, &inner);
+    work();
+    scope_ = outer;
+  }
+
+  void ParsePrototype(bool external) {
+    const auto prototype = std::make_shared<Prototype>();
+    const auto type = std::make_shared<NodeType>(NodeType{std::string(in_.Name()), Kind::kPrototype, {}});
+    prototype->type = type;
+    prototype->origin = document_.origin;
+    Spend(sizeof(Prototype));
+    Within(prototype->defaults, nullptr, [&] { ParseInterface(*prototype, *type, external); });
+    if (external) {
+      prototype->urls = std::get<MFString>(in_.Read(FieldType::kMFString));
+      document_.externals.push_back(prototype);
+    } else {
+      in_.Expect('{');
+      Within(prototype->body, type.get(), [&] {
+        while (in_.Before('}')) ParseStatement();
+      });
+      if (!scope_->outer && !document_.first_prototype) document_.first_prototype = prototype;
+    }
+    // Only now does the name exist, so a PROTO cannot contain itself. Worlds declare CullGroup for other
+    // browsers.
+    if (!external || !BuiltinType(type->name)) scope_->prototypes[type->name] = prototype;
+  }
+
+  void ParseInterface(Prototype& prototype, NodeType& type, bool external) {
+    in_.Expect('[');
+    while (in_.Before(']')) {
+      const int field = ParseFieldDecl(type);
+      if (field == kNoField || external || !type.fields[field].has_value()) continue;
+      Body::Setting setting = ParseSetting(type, field, false);
+      if (HoldsNodes(type.fields[field].type())) {
+        prototype.default_nodes.push_back(std::move(setting));
+      } else {
+        type.fields[field].initial = std::move(setting.value);
+      }
+    }
+  }
+
+  int ParseFieldDecl(NodeType& type) {
+    const std::optional<Access> access = AccessNamed(in_.Name());
+    const FieldType field_type = FieldTypeNamed(in_.Name());
+    const std::string_view name = in_.Name();
+    Spend(sizeof(FieldDecl));
+    if (!access || field_type == FieldType::kNone || type.fields.size() >= kMaxInterfaceSize) in_.Fail();
+    if (!in_.ok()) return kNoField;
+    type.fields.push_back({std::string(name), *access, DefaultValue(field_type)});
+    return static_cast<int>(type.fields.size()) - 1;
+  }
+
+  int NodeNamed(std::string_view name) const {
+    const auto found = scope_->body.names.find(name);
+    return found == scope_->body.names.end() ? kNoNode : found->second;
+  }
+
+  std::pair<int, int> ParseRouteEnd(int (NodeType::*find)(std::string_view) const) {
+    const int node = NodeNamed(in_.Name());
+    in_.Expect('.');
+    const std::string_view event = in_.Name();
+    return {node, node == kNoNode ? kNoField : (*scope_->body.nodes[node].type.*find)(event)};
+  }
+
+  void ParseRoute() {
+    const auto [from_node, from_field] = ParseRouteEnd(&NodeType::FindEventOut);
+    if (!in_.Accept("TO")) in_.Fail();
+    const auto [to_node, to_field] = ParseRouteEnd(&NodeType::FindEventIn);
+    if (from_field != kNoField && to_field != kNoField) {
+      scope_->body.routes.push_back({from_node, from_field, to_node, to_field});
+    }
+  }
+
+  /** A node cannot be used inside itself, but a Script may refer to the nodes around it. */
+  int ParseUse(bool for_script) {
+    const int node = NodeNamed(in_.Name());
+    const std::vector<int>& open = scope_->open_nodes;
+    return for_script || std::find(open.begin(), open.end(), node) == open.end() ? node : kNoNode;
+  }
+
+  Body::Template TemplateOfType(std::string_view name) const {
+    for (const Scope* scope = scope_; scope; scope = scope->outer) {
+      const auto found = scope->prototypes.find(name);
+      if (found != scope->prototypes.end()) return {found->second->type, found->second};
+    }
+    return {BuiltinType(name), nullptr};
+  }
+
+  int ParseNode(bool for_script) {
+    if (in_.Accept("NULL")) return kNoNode;
+    if (in_.Accept("USE")) return ParseUse(for_script);
+    const std::string_view name = in_.Accept("DEF") ? in_.Name() : std::string_view();
+    Body::Template node = TemplateOfType(in_.Name());
+    if (in_.Peek() != '{' || depth_ >= kMaxNesting) in_.Fail();
+    if (!node.type || !in_.ok()) {
+      in_.Skip();
+      return kNoNode;
+    }
+    Spend(sizeof node);
+    Body& body = scope_->body;
+    const int index = static_cast<int>(body.nodes.size());
+    if (!name.empty()) body.names[std::string(name)] = index;
+    scope_->open_nodes.push_back(index);
+    ++depth_;
+    ParseNodeBody(body.nodes.emplace_back(std::move(node)));
+    --depth_;
+    scope_->open_nodes.pop_back();
+    return index;
+  }
+
+  void ParseNodeBody(Body::Template& node) {
+    std::shared_ptr<NodeType> script_type;
+    if (node.type->kind == Kind::kScript) node.type = script_type = std::make_shared<NodeType>(*node.type);
+    in_.Expect('{');
+    while (in_.Before('}')) {
+      if (ParseDeclaration()) continue;
+      if (!script_type || !AccessNamed(in_.PeekName())) {
+        ParseField(node, FieldNamed(*node.type, in_.Name()));
+      } else if (const int field = ParseFieldDecl(*script_type); field != kNoField) {
+        if (script_type->fields[field].has_value() || in_.PeekName() == "IS") ParseField(node, field);
+      }
+    }
+  }
+
+  static int FieldNamed(const NodeType& type, std::string_view name) {
+    if (const int field = type.Find(name); field != kNoField) return field;
+    if (const int field = type.FindEventIn(name); field != kNoField) return field;
+    return type.FindEventOut(name);
+  }
+
+  void ParseField(Body::Template& node, int field) {
+    if (in_.Accept("IS")) return ParseLink(node, field);
+    if (field == kNoField || !node.type->fields[field].has_value()) return SkipValue();
+    node.settings.push_back(ParseSetting(*node.type, field, node.type->kind == Kind::kScript));
+  }
+
+  void ParseLink(Body::Template& node, int field) {
+    const std::string_view name = in_.Name();
+    const int outer = scope_->interface ? scope_->interface->Find(name) : kNoField;
+    if (outer == kNoField || field == kNoField) return;
+    if (scope_->interface->fields[outer].type() != node.type->fields[field].type()) return;
+    node.links.push_back({field, outer});
+  }
+
+  Body::Setting ParseSetting(const NodeType& type, int field, bool for_script) {
+    const FieldType field_type = type.fields[field].type();
+    Body::Setting setting{field, {}, {}};
+    const auto add_node = [&] {
+      if (const int node = ParseNode(for_script); node != kNoNode) setting.nodes.push_back(node);
+    };
+    if (!HoldsNodes(field_type)) {
+      setting.value = in_.Read(field_type);
+    } else if (in_.Accept('[')) {
+      while (in_.Before(']')) {
+        if (!ParseDeclaration()) add_node();
+      }
+    } else {
+      add_node();
+    }
+    Spend(sizeof setting + HeapBytes(setting.value));
+    return setting;
+  }
+
+  /** Skips the value of a field whose type is not known. */
+  void SkipValue() {
+    constexpr std::string_view kNumberStarts = "0123456789+-.";
+    if (kNumberStarts.find(in_.Peek()) != std::string_view::npos) {
+      while (kNumberStarts.find(in_.Peek()) != std::string_view::npos) in_.Skip();
+    } else if (in_.Peek() == '[' || in_.Peek() == '"') {
+      in_.Skip();
+    } else if (!in_.Accept("TRUE") && !in_.Accept("FALSE")) {
+      ParseNode(false);
+    }
+  }
+
+  Lexer in_;
+  Document& document_;
+  Scope* scope_ = nullptr;
+  int depth_ = 0;
+  int prototype_count_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<Document> Parse(std::string_view text, OriginPtr origin, const Prototypes& known) {
+  auto document = std::make_shared<Document>(std::move(origin));
+  return Parser(text, *document).ParseFile(known) ? document : nullptr;
+}
+
+}  // namespace korvo::mv3d

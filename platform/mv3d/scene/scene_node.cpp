@@ -1,0 +1,124 @@
+#include "platform/mv3d/scene/scene_node.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/mv3d/scene/runtime.h"
+#include "platform/mv3d/scene/values.h"
+
+namespace korvo::mv3d {
+
+double Behaviour::Tick(double) { return kNever; }
+
+SceneNode::SceneNode(NodeTypePtr type, OriginPtr origin)
+    : type_(std::move(type)), origin_(std::move(origin)), charge_(origin_->realm) {
+  Touch();
+}
+
+NodePtr SceneNode::Create(NodeTypePtr type, OriginPtr origin) {
+  const std::shared_ptr<SceneNode> node(new SceneNode(std::move(type), std::move(origin)), &Destroy);
+  const std::vector<FieldDecl>& fields = node->type().fields;
+  std::size_t bytes = sizeof(SceneNode) + fields.size() * sizeof(Slot);
+  for (const FieldDecl& field : fields) bytes += HeapBytes(field.initial);
+  if (!node->charge_.Add(bytes)) return nullptr;
+  node->slots_.reserve(fields.size());
+  for (const FieldDecl& field : fields) node->slots_.push_back({field.initial});
+  return node;
+}
+
+// Events can nest nodes to any depth, so they are freed in a loop and not by recursion.
+void SceneNode::Destroy(SceneNode* node) {
+  thread_local std::vector<SceneNode*>* doomed = nullptr;
+  if (doomed) return doomed->push_back(node);
+  std::vector<SceneNode*> nodes{node};
+  doomed = &nodes;
+  while (!nodes.empty()) {
+    SceneNode* const next = nodes.back();
+    nodes.pop_back();
+    next->behaviour.reset();
+    delete next;
+  }
+  doomed = nullptr;
+}
+
+void SceneNode::Touch() {
+  stamp_ = runtime().NextStamp();
+  if (ShapesTheScene(kind())) runtime().Invalidate();
+}
+
+std::uint64_t SceneNode::StampWithParts() const {
+  std::uint64_t latest = stamp_;
+  for (const Slot& each : slots_) {
+    const NodePtr* held = std::get_if<NodePtr>(&each.value);
+    const SceneNode* part = held && *held ? Inside(*held).Resolved() : nullptr;
+    if (part) latest = std::max(latest, part->stamp_);
+  }
+  return latest;
+}
+
+SceneNode* SceneNode::Child(std::string_view field, std::string_view type_name) const {
+  const int index = type_->Find(field);
+  const NodePtr* node = index == kNoField ? nullptr : std::get_if<NodePtr>(&slots_[index].value);
+  SceneNode* child = node && *node ? Inside(*node).Resolved() : nullptr;
+  return child && (type_name.empty() || child->type().name == type_name) ? child : nullptr;
+}
+
+SceneNode* SceneNode::Resolved() {
+  SceneNode* node = this;
+  while (node && node->kind() == Kind::kPrototype)
+    node = node->body.empty() ? nullptr : &Inside(node->body.front());
+  return node;
+}
+
+bool SceneNode::Store(int field, Value value) {
+  Value& held = slots_[field].value;
+  if (held == value) return true;
+  if (!charge_.Replace(HeapBytes(held), HeapBytes(value))) return false;
+  held.swap(value);
+  // What a sensor reports changes nothing, but an Inline shows what it reports.
+  if (type_->fields[field].has_value() || kind() == Kind::kInline) Touch();
+  return true;
+}
+
+void SceneNode::Send(std::string_view field, Value value) {
+  runtime().Send(*this, type_->Find(field), std::move(value));
+}
+
+bool SceneNode::AddRoute(int from, const NodePtr& target, int to, bool is_link) {
+  constexpr std::size_t kMaxRoutes = 10'000;
+  if (value(from).index() != Inside(target).value(to).index()) return false;
+  DeleteRoute(from, target, to);
+  std::vector<Route>& routes = slots_[from].routes;
+  if (routes.size() >= kMaxRoutes || !charge_.Add(sizeof(Route))) return false;
+  routes.push_back({target, to, is_link});
+  return true;
+}
+
+void SceneNode::DeleteRoute(int from, const NodePtr& target, int to) {
+  const std::size_t deleted = std::erase_if(slots_[from].routes, [&](const Route& route) {
+    return route.target.expired() || (route.field == to && route.target.lock() == target);
+  });
+  charge_.Refund(deleted * sizeof(Route));
+}
+
+bool SceneNode::IsWithin(std::span<const NodePtr> nodes) const {
+  std::unordered_set<const SceneNode*> seen;
+  std::vector<const SceneNode*> pending;
+  const auto visit = [&](std::span<const NodePtr> more) {
+    for (const NodePtr& node : more) {
+      if (seen.insert(&Inside(node)).second) pending.push_back(&Inside(node));
+    }
+  };
+  visit(nodes);
+  while (!pending.empty()) {
+    const SceneNode* const node = pending.back();
+    pending.pop_back();
+    if (node == this) return true;
+    if (node->kind() == Kind::kScript) continue;
+    visit(node->body);
+    for (const Slot& each : node->slots_) visit(NodesIn(each.value));
+  }
+  return false;
+}
+
+}  // namespace korvo::mv3d

@@ -1,0 +1,108 @@
+#include <utility>
+
+#include "platform/mv3d/stage/stage.h"
+#include "platform/mv3d/stage/survey.h"
+#include "platform/os/clock.h"
+
+namespace korvo::mv3d {
+namespace {
+
+constexpr int kSlowestInterval = 50;
+constexpr double kLongestStep = 0.25;  // seconds of walking in one frame, however late it is
+constexpr double kLongestSleep = 3600;
+
+}  // namespace
+
+// Counted in ticks, so that setting the calendar disturbs no animation.
+double Now() {
+  static const std::int64_t kTicksAtEpoch = os::NowTicks() - os::NowUnixMilliseconds();
+  const std::int64_t milliseconds =
+      os::ManualClock::Current() ? os::NowUnixMilliseconds() : os::NowTicks() - kTicksAtEpoch;
+  return static_cast<double>(milliseconds) / os::kTicksPerSecond;
+}
+
+void Stage::Wake() {
+  if (!std::exchange(awake_, true) && wake_handler_) wake_handler_();
+}
+
+void Stage::EndUpdate() {
+  if (open_updates_ == 0 || --open_updates_ > 0) return;
+  if (runtime_->TakeChanged()) runtime_->Invalidate();
+}
+
+int Stage::SetFrameInterval(int milliseconds) { return std::exchange(frame_interval_, milliseconds); }
+
+std::optional<int> Stage::TimeToNextFrame() const {
+  const bool walking = world_->viewer.walker().moving();
+  if (!awake_ && !walking && next_tick_ == kNever) return std::nullopt;
+  const int interval = walking ? kFullRateInterval : std::clamp(frame_interval_, 1, kSlowestInterval);
+  const double now = Now(), earliest = std::min(last_frame_, now) + interval / 1000.0;
+  const double due = awake_ || walking ? earliest : std::max(earliest, next_tick_);
+  return static_cast<int>(std::lround(std::clamp(due - now, 0.0, kLongestSleep) * 1000));
+}
+
+void Stage::Advance() {
+  const double now = Now(), elapsed = now - std::exchange(last_frame_, now);
+  if (elapsed > 0) frame_rate_ = static_cast<float>(1 / elapsed);
+  awake_ = false;
+
+  loader_.Run();
+  if (world_->replacement) {
+    world_->content.roots = *std::exchange(world_->replacement, std::nullopt);
+    runtime_->Invalidate();
+  }
+  next_tick_ = runtime_->Tick();
+  Walk(was_walking_ ? static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep))
+                    : kFullRateInterval / 1000.f);
+  if (open_updates_ == 0) Refresh();
+  CallObservers();
+}
+
+void Stage::Walk(float seconds) {
+  Viewer& viewer = world_->viewer;
+  if (viewer.walker().moving()) {
+    for (const NodePtr& collision : viewer.walker().Step(seconds, frame(), viewer.gait(), viewer.build())) {
+      Inside(collision).Send("collideTime", runtime_->now());
+    }
+  }
+  was_walking_ = viewer.walker().moving();
+}
+
+void Stage::Refresh() {
+  World& world = *world_;
+  const auto camera = [&] { return world.viewer.CameraFor(view_); };
+  if (!runtime_->TakeChanged() && camera() == world.frame.camera) return;
+
+  // Where the viewpoint is comes out of a survey, and what a survey finds depends on where it is.
+  world.frame = Survey(world.content.roots, world.added, camera());
+  world.viewer.Follow(world.bindings.Top(Kind::kViewpoint), world.bindings.Top(Kind::kNavigationInfo),
+                      world.frame);
+  if (camera() != world.frame.camera) world.frame = Survey(world.content.roots, world.added, camera());
+
+  world.region_sensors.Update(world.frame);
+  world.pointer.Refresh(world.frame);
+  // What the sensors have moved, a display that follows the viewer for one, belongs in this very frame.
+  if (runtime_->TakeChanged()) {
+    world.frame = Survey(world.content.roots, world.added, camera());
+    runtime_->Invalidate();
+  }
+
+  world.frame.headlight = world.viewer.headlight();
+  if (const NodePtr background = world.bindings.Top(Kind::kBackground))
+    AddBackdrop(world.frame, Inside(background));
+  if (const NodePtr fog = world.bindings.Top(Kind::kFog)) AddFog(world.frame, Inside(fog));
+  ++frame_number_;
+  if (world.state == State::kShowing) ReportViewpoint();
+}
+
+void Stage::ReportViewpoint() {
+  const Pose pose = frame().camera.pose;
+  const int moves = std::exchange(reported_pose_, pose) == pose ? 0 : 1;
+  for (int reports = std::max(moves, std::exchange(world_->reports_owed, 0)); reports > 0; --reports) {
+    Tell(BrowserObserver::kViewpoint, [pose](BrowserObserver& to) {
+      to.OnViewpointChanged(pose.position, pose.orientation.ToRotation());
+    });
+  }
+}
+
+}  // namespace korvo::mv3d

@@ -1,0 +1,266 @@
+#include "platform/mv3d/nodes/behaviours.h"
+#include "platform/mv3d/parse/builtin_types.h"
+#include "platform/mv3d/stage/stage.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/sound/wav_player.h"
+#include "platform/web/url.h"
+
+namespace korvo::mv3d {
+namespace {
+
+constexpr std::string_view kOwnEvents = R"(
+    eventOut SFString worldUrl_changed, eventOut SFNode sharedZone, eventOut SFNode event_changed,
+    exposedField SFInt32 eventMask 0, exposedField SFString myAvatarURL "", exposedField SFString myAvatarName "",
+    exposedField SFInt32 myAvatarGesture 0)";
+constexpr std::string_view kMouseEvent =
+    "eventOut SFString type, eventOut SFInt32 button, exposedField SFBool returnValue TRUE";
+
+void StoreQuietly(const NodePtr& node, std::string_view field, Value value) {
+  Inside(node).Store(Inside(node).type().Find(field), std::move(value));
+}
+
+}  // namespace
+
+ComPtr<Browser> MakeBrowser() { return MakeObject<Stage>(); }
+
+Stage::Stage()
+    : loader_({[this](const std::string& url) {
+                 Tell(BrowserObserver::kLoading, [url](BrowserObserver& to) { to.OnUrlRequest(url); });
+               },
+               [this](const std::string& url) { ReportUrlError(url); }, [this] { Wake(); }}),
+      world_(std::make_unique<World>(static_cast<SceneHost&>(*this))),
+      local_directory_(os::HomeDirectory()) {
+  const OriginPtr origin = MakeOrigin(false, {}, false);
+  own_events_ = SceneNode::Create(DeclareType("Browser", Kind::kInert, kOwnEvents), origin);
+  mouse_event_ = SceneNode::Create(DeclareType("Event", Kind::kInert, kMouseEvent), origin);
+  StoreQuietly(own_events_, "event_changed", mouse_event_);
+  runtime_->set_host(this);
+}
+
+Stage::~Stage() { runtime_->set_host(nullptr); }
+
+void Stage::Close() {
+  const ComPtr<Stage> alive(this);
+  if (observer_ && (mask_ & BrowserObserver::kLinks)) observer_->OnLoadUrl({}, {});
+  observer_ = nullptr;
+  DropWorld();
+}
+
+bool Stage::SetObserver(BrowserObserver* observer, unsigned mask) {
+  if (observer != observer_) loader_.RepeatRequests();
+  observer_ = observer;
+  mask_ = mask;
+  return true;
+}
+
+void Stage::Tell(unsigned topic, std::function<void(BrowserObserver&)> call) {
+  runtime_->Notify([this, topic, call = std::move(call)] {
+    if (observer_ && (mask_ & topic)) call(*observer_);
+  });
+}
+
+// An observer may let go of the browser.
+void Stage::CallObservers() {
+  const ComPtr<Stage> alive(this);
+  runtime_->CallObservers();
+}
+
+void Stage::SetLocalDirectory(const std::string& directory) {
+  local_directory_ = os::AsDirectory(os::AbsolutePath(directory));
+}
+
+OriginPtr Stage::MakeOrigin(bool guest, std::string url, bool reaches_local_files) const {
+  return std::make_shared<Origin>(
+      Origin{std::make_shared<Realm>(Realm{runtime_, guest}), std::move(url), reaches_local_files});
+}
+
+void Stage::DropWorld() {
+  StoreQuietly(own_events_, "sharedZone", NodePtr());
+  world_->pointer.MoveTo(std::nullopt, frame());
+  world_ = std::make_unique<World>(static_cast<SceneHost&>(*this));
+  steering_from_.reset();
+  Steer();
+  ++frame_number_;
+  runtime_->Invalidate();
+}
+
+void Stage::SetUrl(const std::string& url) {
+  DropWorld();
+  world_->state = State::kLoading;
+  world_->asked_url = url.starts_with('#') ? url : SplitFragment(url).url;
+  world_->load = std::make_unique<DocumentLoad>(
+      loader_, MFString{url}, MakeOrigin(false, web::FileUrlOf(local_directory_), true),
+      [this](const auto& document, const std::string& viewpoint) { ShowWorld(document, viewpoint); });
+}
+
+void Stage::ShowWorld(const std::shared_ptr<const Document>& document, const std::string& viewpoint) {
+  World& world = *world_;
+  std::optional<Content> content = document ? Instantiate(*document) : std::nullopt;
+  world.load.reset();
+  world.state = content ? State::kShowing : State::kFailed;
+  runtime_->Invalidate();
+  if (!content)
+    return Tell(BrowserObserver::kLoading,
+                [url = world.asked_url](BrowserObserver& to) { to.OnUrlError(url); });
+
+  content->scripts.Adopt(std::move(world.content.scripts));
+  world.content = std::move(*content);
+  world.document = document;
+  world.url = document->origin->url;
+  world.reports_owed = 2;
+  world.bindings = {};
+  if (const NodePtr named = GetNode(viewpoint); named && Inside(named).kind() == Kind::kViewpoint)
+    Bind(Inside(named), true);
+  for (const NodePtr& node : world.content.unstarted) {
+    if (IsBindable(Inside(node).kind()) && !world.bindings.Top(Inside(node).kind())) Bind(Inside(node), true);
+  }
+  world.viewer.ReturnToViewpoint();
+  world.content.Start();
+
+  if (const NodePtr zone = GetNode(kZoneName)) OfferZone(zone);
+  Tell(BrowserObserver::kLoading, [url = world.url](BrowserObserver& to) { to.OnSceneChanged(url); });
+  Inside(own_events_).Send("worldUrl_changed", world.url);
+}
+
+// The client takes an error about the world's URL for the end of the world, so no avatar may cause one by
+// naming it.
+void Stage::ReportUrlError(const std::string& url) {
+  if (SplitFragment(url).url == SplitFragment(world_->asked_url).url) return;
+  Tell(BrowserObserver::kLoading, [url](BrowserObserver& to) { to.OnUrlError(url); });
+}
+
+void Stage::AnswerUrlRequest(const std::string& url, const std::string&, const std::string& local_file,
+                             int status) {
+  loader_.Answer(url, status == 0 ? local_file : std::string());
+}
+
+void Stage::OfferZone(const NodePtr& zone) {
+  if (!Inside(own_events_).Get<NodePtr>("sharedZone")) Inside(own_events_).Send("sharedZone", zone);
+}
+
+void Stage::ReplaceWorld(MFNode nodes) {
+  world_->replacement = std::move(nodes);
+  Wake();
+}
+
+std::optional<Content> Stage::MakeContent(std::string_view text, OriginPtr origin) {
+  static const Prototypes kNoPrototypes;
+  const auto document =
+      Parse(text, std::move(origin), world_->document ? world_->document->prototypes : kNoPrototypes);
+  std::optional<Content> content = document ? Instantiate(*document) : std::nullopt;
+  if (!content) return std::nullopt;
+  world_->content.scripts.Adopt(std::move(content->scripts));
+  content->Start();
+  return content;
+}
+
+NodePtr Stage::CreateVrmlFromString(std::string_view text, Author author) {
+  const bool own = author == Author::kClient;
+  const OriginPtr origin = MakeOrigin(true, own ? web::FileUrlOf(local_directory_) : world_->url, own);
+  const std::optional<Content> content = MakeContent(text, origin);
+  const NodePtr group = content ? SceneNode::Create(BuiltinType("Group"), origin) : nullptr;
+  if (!group) return nullptr;
+  Inside(group).behaviour = MakeBehaviour(Inside(group));
+  StoreQuietly(group, "children", content->roots);
+  return group;
+}
+
+NodePtr Stage::CreateNode(std::string_view type) {
+  const std::optional<Content> content =
+      MakeContent(std::string(type) + " {}", MakeOrigin(false, world_->url, false));
+  const NodePtr node = content && !content->roots.empty() ? content->roots.front() : nullptr;
+  return node && node->getType() == type ? node : nullptr;
+}
+
+void Stage::AddNode(const NodePtr& node) {
+  MFNode& added = world_->added;
+  if (!node || std::find(added.begin(), added.end(), node) != added.end()) return;
+  added.push_back(node);
+  runtime_->Invalidate();
+}
+
+bool Stage::RemoveNode(const NodePtr& node) {
+  if (std::erase(world_->added, NodePtr(node)) == 0) return false;
+  runtime_->Invalidate();
+  return true;
+}
+
+void Stage::Bind(SceneNode& node, bool bound) {
+  // Beaming moves the one Viewpoint and binds it again.
+  if (bound && node.kind() == Kind::kViewpoint && node.Get<bool>("jump")) world_->viewer.ReturnToViewpoint();
+  world_->bindings.Bind(node, bound);
+}
+
+std::string Stage::GetViewpoint() const {
+  const NodePtr bound = world_->bindings.Top(Kind::kViewpoint);
+  if (!bound) return {};
+  for (const auto& [name, node] : world_->content.names) {
+    if (const NodePtr named = node.lock(); named && Inside(named).Resolved() == bound.get()) return name;
+  }
+  return Inside(bound).Get<std::string>("description");
+}
+
+MFNode Stage::NamedViewpoints() const {
+  MFNode viewpoints;
+  for (const Placed& bindable : frame().bindables) {
+    const SceneNode& node = Inside(bindable.node);
+    if (node.kind() == Kind::kViewpoint && !node.Get<std::string>("description").empty())
+      viewpoints.push_back(bindable.node);
+  }
+  return viewpoints;
+}
+
+NodePtr Stage::FindViewpoint(const std::string& name) const {
+  const NodePtr named = GetNode(name);
+  SceneNode* const resolved = named ? Inside(named).Resolved() : nullptr;
+  if (resolved && resolved->kind() == Kind::kViewpoint) return resolved->shared_from_this();
+  for (const NodePtr& viewpoint : NamedViewpoints()) {
+    if (Inside(viewpoint).Get<std::string>("description") == name) return viewpoint;
+  }
+  return nullptr;
+}
+
+void Stage::SetViewpoint(const std::string& name) {
+  if (const NodePtr viewpoint = FindViewpoint(name)) Bind(Inside(viewpoint), true);
+  CallObservers();
+}
+
+/** False when nothing is left for the client to do. */
+bool Stage::PrepareLink(const Origin& written_in, MFString& urls) {
+  std::erase(urls, "");
+  if (!urls.empty() && urls.front().starts_with('#')) {
+    SetViewpoint(urls.front().substr(1));
+    return false;
+  }
+  std::erase_if(urls, [&](const std::string& url) {
+    return !written_in.reaches_local_files && web::SchemeOf(url) == "file";
+  });
+  for (std::string& url : urls) {
+    if (written_in.url != world_->url) url = AbsoluteUrl(url, written_in.url);
+  }
+  return !urls.empty();
+}
+
+void Stage::FollowLink(const Origin& written_in, const std::string& description, MFString urls,
+                       const MFString& parameters) {
+  if (!PrepareLink(written_in, urls)) return;
+  Tell(BrowserObserver::kLinks, [=](BrowserObserver& to) { to.OnAnchor(description, urls, parameters); });
+}
+
+void Stage::OpenUrl(const Origin& written_in, MFString urls, const MFString& parameters) {
+  const bool only_a_target = parameters.size() == 1 && parameters.front().starts_with("target");
+  if (!parameters.empty() && !only_a_target) return FollowLink(written_in, {}, std::move(urls), parameters);
+  if (!PrepareLink(written_in, urls)) return;
+  Tell(BrowserObserver::kLinks,
+       [url = AbsoluteUrl(urls.front(), written_in.url), target = only_a_target ? parameters.front() : ""](
+           BrowserObserver& to) { to.OnLoadUrl(url, target); });
+}
+
+void Stage::ShowStatus(const std::string& text) {
+  Tell(BrowserObserver::kStatusTexts, [text](BrowserObserver& to) { to.OnStatusText(text); });
+}
+
+bool Stage::PlaySound(const std::string& path) { return sound::PlayWavFile(path); }
+
+}  // namespace korvo::mv3d

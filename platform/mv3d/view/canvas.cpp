@@ -1,0 +1,80 @@
+#include "platform/mv3d/view/canvas.h"
+
+#include <QGuiApplication>
+#include <QOpenGLFunctions>
+
+// The leak sanitizer's, and null without it.
+extern "C" __attribute__((weak, visibility("default"))) void __lsan_disable();
+extern "C" __attribute__((weak, visibility("default"))) void __lsan_enable();
+
+namespace korvo::mv3d {
+namespace {
+
+constexpr int kSamples = 4;
+constexpr const char* kSoftwareRenderers[] = {"llvmpipe", "softpipe", "swrast", "Software"};
+
+/** Mesa's driver keeps a little memory, and is unloaded too early for a suppression to name it. */
+bool LoadDriver(QOpenGLContext& context) {
+  if (__lsan_disable) __lsan_disable();
+  const bool created = context.create();
+  if (__lsan_enable) __lsan_enable();
+  return created;
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> Canvas::Create() {
+  // Without a screen nobody would see it.
+  if (QGuiApplication::platformName() == "offscreen") return nullptr;
+  std::unique_ptr<Canvas> canvas(new Canvas);
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  canvas->context_.setFormat(format);
+  if (!LoadDriver(canvas->context_)) return nullptr;
+  canvas->surface_.setFormat(canvas->context_.format());
+  canvas->surface_.create();
+  if (!canvas->context_.makeCurrent(&canvas->surface_) ||
+      !QOpenGLFramebufferObject::hasOpenGLFramebufferObjects())
+    return nullptr;
+
+  const QByteArray renderer(
+      reinterpret_cast<const char*>(canvas->context_.functions()->glGetString(GL_RENDERER)));
+  canvas->accelerated_ = std::none_of(std::begin(kSoftwareRenderers), std::end(kSoftwareRenderers),
+                                      [&](const char* name) { return renderer.contains(name); });
+  canvas->painter_ = std::make_unique<Painter>();
+  return canvas;
+}
+
+Canvas::~Canvas() {
+  if (painter_) context_.makeCurrent(&surface_);
+}
+
+bool Canvas::Fit(Buffer& buffer, QSize size, int samples) {
+  if (!buffer || buffer->size() != size) {
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setSamples(samples);
+    buffer = std::make_unique<QOpenGLFramebufferObject>(size, format);
+  }
+  return buffer->isValid();
+}
+
+QImage Canvas::Draw(const Frame& frame, QSize size, bool smooth_edges) {
+  if (size.isEmpty() || !context_.makeCurrent(&surface_) || !Fit(plain_, size, 0)) return {};
+  const bool smooth = smooth_edges && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() &&
+                      Fit(multisampled_, size, kSamples);
+  (smooth ? multisampled_ : plain_)->bind();
+  painter_->Paint(frame, size.width(), size.height());
+  if (smooth) QOpenGLFramebufferObject::blitFramebuffer(plain_.get(), multisampled_.get());
+
+  plain_->bind();
+  QImage image(size, QImage::Format_RGBA8888);
+  if (image.isNull()) return {};
+  context_.functions()->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                                     image.bits());
+  image.mirror();
+  image.convertTo(QImage::Format_RGB32);
+  return image;
+}
+
+}  // namespace korvo::mv3d

@@ -1,0 +1,173 @@
+#include "platform/mv3d/view/view_widget.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <utility>
+
+#include "platform/mv3d/view/canvas.h"
+#include "platform/mv3d/view/texts.h"
+#include "platform/mv3d/view/view_menu.h"
+#include "platform/win/qt/convert.h"
+#include "platform/win/qt/peer.h"
+
+namespace korvo::mv3d {
+namespace {
+
+constexpr float kRunning = 2.5f;
+constexpr int kTextMargin = 16;
+constexpr QRgb kEmptyColor = 0x20242c, kTextColor = 0xd8dce4;
+
+struct KeyBinding {
+  int key;
+  float sign;
+  float Motion::*plain;
+  float Motion::*with_alt;
+};
+constexpr KeyBinding kKeyBindings[] = {
+    {Qt::Key_Up, 1, &Motion::forward, &Motion::up},
+    {Qt::Key_Down, -1, &Motion::forward, &Motion::up},
+    {Qt::Key_W, 1, &Motion::forward, &Motion::up},
+    {Qt::Key_S, -1, &Motion::forward, &Motion::up},
+    {Qt::Key_Left, 1, &Motion::turn_left, nullptr},
+    {Qt::Key_Right, -1, &Motion::turn_left, nullptr},
+    {Qt::Key_Left, -1, nullptr, &Motion::right},
+    {Qt::Key_Right, 1, nullptr, &Motion::right},
+    {Qt::Key_A, -1, &Motion::right, &Motion::right},
+    {Qt::Key_D, 1, &Motion::right, &Motion::right},
+    {Qt::Key_PageUp, 1, &Motion::look_up, &Motion::look_up},
+    {Qt::Key_PageDown, -1, &Motion::look_up, &Motion::look_up},
+};
+
+bool IsBound(int key) {
+  return std::any_of(std::begin(kKeyBindings), std::end(kKeyBindings),
+                     [key](const KeyBinding& each) { return each.key == key; });
+}
+
+std::optional<Button> ButtonOf(const QMouseEvent& event) {
+  if (event.button() == Qt::LeftButton) return Button::kLeft;
+  if (event.button() == Qt::RightButton) return Button::kRight;
+  return std::nullopt;
+}
+
+}  // namespace
+
+ViewWidget::ViewWidget(ComPtr<Stage> stage) : stage_(std::move(stage)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+}
+
+ViewWidget::~ViewWidget() = default;
+
+bool ViewWidget::ShowNewFrame() {
+  if (frame_number_ == stage_->frame_number()) return false;
+  frame_number_ = stage_->frame_number();
+  stale_ = true;
+  at_rest_ = false;
+  ShowPointerShape();
+  if (canvas_ || shown_excuse_ != Excuse()) update();
+  return true;
+}
+
+void ViewWidget::Polish() {
+  if (!canvas_ || canvas_->accelerated()) return;
+  stale_ = at_rest_ = true;
+  update();
+}
+
+void ViewWidget::Render() {
+  if (stage_->state() != Stage::State::kShowing) {
+    image_ = {};
+    return;
+  }
+  if (!std::exchange(tried_gl_, true)) canvas_ = Canvas::Create();
+  if (canvas_)
+    image_ = canvas_->Draw(stage_->frame(), size() * devicePixelRatioF(), at_rest_ || canvas_->accelerated());
+}
+
+/** Why there is no picture. */
+const Text* ViewWidget::Excuse() const {
+  switch (stage_->state()) {
+    case Stage::State::kLoading: return &kLoadingText;
+    case Stage::State::kFailed: return &kFailedText;
+    case Stage::State::kShowing: return &kNoGlText;
+    default: return nullptr;
+  }
+}
+
+void ViewWidget::paintEvent(QPaintEvent*) {
+  if (std::exchange(stale_, false)) Render();
+  QPainter painter(this);
+  shown_excuse_ = image_.isNull() ? Excuse() : nullptr;
+  if (!image_.isNull()) return painter.drawImage(rect(), image_);
+  painter.fillRect(rect(), QColor(kEmptyColor));
+  if (!shown_excuse_) return;
+  painter.setPen(QColor(kTextColor));
+  painter.drawText(rect().adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                   win::ToQString(Translate(*shown_excuse_, stage_->local_directory())));
+}
+
+void ViewWidget::resizeEvent(QResizeEvent*) { stage_->SetViewSize(width(), height()); }
+
+void ViewWidget::ShowPointerShape() {
+  const Qt::CursorShape shape =
+      stage_->pointer_is_over_something() ? Qt::PointingHandCursor : Qt::ArrowCursor;
+  if (cursor().shape() != shape) setCursor(shape);
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
+  stage_->MovePointer(event->pos().x(), event->pos().y());
+  ShowPointerShape();
+}
+
+void ViewWidget::mousePressEvent(QMouseEvent* event) {
+  setFocus();
+  mouseMoveEvent(event);
+  if (const std::optional<Button> button = ButtonOf(*event)) stage_->PressButton(*button);
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const std::optional<Button> button = ButtonOf(*event);
+  if (!button || !stage_->ReleaseButton(*button)) return;
+  if (CWnd* window = win::WindowOf(this))
+    RunViewMenu(*stage_, *window, win::FromQt(event->globalPosition().toPoint()));
+}
+
+void ViewWidget::wheelEvent(QWheelEvent* event) {
+  stage_->Nudge(static_cast<float>(event->angleDelta().y()) / int{QWheelEvent::DefaultDeltasPerStep});
+}
+
+void ViewWidget::leaveEvent(QEvent*) { stage_->RemovePointer(); }
+
+void ViewWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Home) return stage_->ReturnToViewpoint();
+  const bool moves = IsBound(event->key()) && !event->modifiers().testFlag(Qt::ControlModifier);
+  if (moves) keys_.insert(event->key());
+  Move(event->modifiers());
+  event->setAccepted(moves);
+}
+
+void ViewWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) keys_.erase(event->key());
+  Move(event->modifiers());
+}
+
+// The releases will go to another window.
+void ViewWidget::focusOutEvent(QFocusEvent*) {
+  keys_.clear();
+  Move({});
+}
+
+void ViewWidget::Move(Qt::KeyboardModifiers modifiers) {
+  Motion motion;
+  for (const KeyBinding& binding : kKeyBindings) {
+    float Motion::*const part = modifiers.testFlag(Qt::AltModifier) ? binding.with_alt : binding.plain;
+    if (part && keys_.contains(binding.key)) motion.*part = binding.sign;
+  }
+  if (modifiers.testFlag(Qt::ShiftModifier)) {
+    for (float* part : {&motion.forward, &motion.right, &motion.up}) *part *= kRunning;
+  }
+  stage_->SetMotion(motion);
+}
+
+}  // namespace korvo::mv3d

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+#include <set>
+
+#include "platform/mv3d/stage/stage.h"
+
+namespace korvo::mv3d {
+
+class Canvas;
+struct Text;
+
+/** Shows a browser's frames, and feeds it keys and mouse. */
+class ViewWidget final : public QWidget {
+ public:
+  explicit ViewWidget(ComPtr<Stage> stage);
+  ~ViewWidget() override;
+
+  /** Has the widget painted again if the browser has a new frame, and says whether it has. */
+  bool ShowNewFrame();
+  /** Software GL draws smooth edges only when the world has come to rest. */
+  void Polish();
+
+ private:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+  void Render();
+  const Text* Excuse() const;
+  void ShowPointerShape();
+  void Move(Qt::KeyboardModifiers modifiers);
+
+  ComPtr<Stage> stage_;
+  std::unique_ptr<Canvas> canvas_;
+  bool tried_gl_ = false;
+  QImage image_;
+  const Text* shown_excuse_ = nullptr;
+  std::uint64_t frame_number_ = 0;
+  bool stale_ = true;
+  bool at_rest_ = false;
+  std::set<int> keys_;
+};
+
+}  // namespace korvo::mv3d
