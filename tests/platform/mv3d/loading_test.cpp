@@ -1,0 +1,141 @@
+#include <zlib.h>
+
+#include "tests/platform/mv3d/browser_fixture.h"
+
+namespace korvo::mv3d {
+namespace {
+
+class Loading : public BrowserTest {
+ protected:
+  std::string Zipped(const std::string& text) {
+    const std::string path = folder.path() + "zipped";
+    gzFile file = gzopen(path.c_str(), "wb1");
+    gzwrite(file, text.data(), static_cast<unsigned>(text.size()));
+    gzclose(file);
+    return *os::ReadFile(path);
+  }
+
+  bool Loads(const std::string& url, Author author = Author::kMember) {
+    const NodePtr node = Child(browser.CreateVrmlFromString("Inline { url \"" + url + "\" }", author));
+    Settle();
+    return node->getEventOut("isLoaded").getValue<bool>();
+  }
+};
+
+TEST_F(Loading, AWorldArrivesLaterWithItsZoneAndItsViewpointTwice) {
+  web[kWorldUrl] =
+      Zipped(kHeader + "Viewpoint {} DEF Gate Viewpoint { position 1 2 3 } DEF SharedZone Group {}");
+  browser.GetEventOut("worldUrl_changed").advise(&recorder, nullptr);
+  browser.SetUrl(kWorldUrl + "#Gate");
+  EXPECT_THAT(recorder.values, IsEmpty());
+  Settle();
+  EXPECT_TRUE(recorder.values == std::vector<Value>{kWorldUrl});
+  EXPECT_EQ(browser.GetViewpoint(), "Gate");
+  EXPECT_THAT(eyes, ElementsAre(Vec3{1, 2, 3}, Vec3{1, 2, 3}));
+  EXPECT_EQ(browser.GetEventOut("sharedZone").getValue<NodePtr>(), browser.GetNode("SharedZone"));
+
+  browser.SetUrl("http://town.invalid/next.wrl");
+  EXPECT_FALSE(browser.GetEventOut("sharedZone").getValue<NodePtr>())
+      << "the old zone must not be bound again";
+}
+
+TEST_F(Loading, AFailedWorldIsReportedOnceAsItWasSpelled) {
+  web["http://town.invalid/page.wrl"] = "<html>";
+  for (const std::string& url : {"HTTP://Town.invalid/a b.wrl"s, "http://town.invalid/page.wrl"s,
+                                 "ftp://x/y.wrl"s, "missing.wrl"s, "/dev/zero"s}) {
+    heard.clear();
+    browser.SetUrl(url + "#Gate");
+    Settle();
+    EXPECT_THAT(heard, ElementsAre("error " + url));
+  }
+}
+
+TEST_F(Loading, AGuestCannotFakeTheFailureOfTheWorld) {
+  Load("");
+  web.clear();
+  EXPECT_FALSE(Loads(kWorldUrl));
+  EXPECT_THAT(heard, IsEmpty());
+}
+
+TEST_F(Loading, AnUnseenInlineTriesItsUrlsInOrder) {
+  Load("");
+  web["http://town.invalid/worlds/second.wrl"] = kHeader + "Sphere {}";
+  const NodePtr node = Child(browser.CreateVrmlFromString("#VRML V2.0 utf8\n Inline {} \n"));
+  node->getEventOut("children_changed").advise(&recorder, nullptr);
+  node->getEventOut("isLoaded").advise(&recorder, nullptr);
+  node->getEventIn("set_url").set1Value(0, "first.wrl"s);
+  node->getEventIn("set_url").set1Value(1, "second.wrl"s);
+  Settle();
+  EXPECT_TRUE(recorder.values == (std::vector<Value>{MFNode{Child(node)}, true}));
+  EXPECT_THAT(heard, ElementsAre("error first.wrl"));
+  EXPECT_EQ(requests.size(), 3u);
+}
+
+TEST_F(Loading, OnlyTheClientAndLocalFilesReachLocalFiles) {
+  const std::string path = Save("own 100%.wrl", kHeader + "Group {}");
+  Save("own.wrl", kHeader + "Group {}");
+  Load("DEF Thief Inline { url [\"file://" + folder.path() + "own.wrl\" \"" + path + "\"] }");
+  EXPECT_FALSE(Get<bool>("Thief", "isLoaded"));
+
+  browser.SetUrl(Save("local.wrl", kHeader + "DEF Part Inline { url \"own.wrl\" }"));
+  Settle();
+  EXPECT_TRUE(Get<bool>("Part", "isLoaded"));
+  for (const std::string& url : {path, "own.wrl"s, "file://" + folder.path() + "own.wrl"}) {
+    EXPECT_TRUE(Loads(url, Author::kClient)) << url;
+    EXPECT_FALSE(Loads(url)) << url;
+  }
+}
+
+TEST_F(Loading, BombsAndCyclesAreRefused) {
+  Load("");
+  web["http://home.invalid/bomb.wrl"] = Zipped(kHeader + std::string(9 << 20, ' '));
+  EXPECT_FALSE(Loads("http://home.invalid/bomb.wrl"));
+
+  requests.clear();
+  web["http://home.invalid/a.wrl"] = kHeader + "Inline { url \"b.wrl\" }";
+  web["http://home.invalid/b.wrl"] = kHeader + "EXTERNPROTO P [] \"a.wrl\" Inline { url \"a.wrl\" }";
+  browser.AddNode(browser.CreateVrmlFromString("Inline { url \"http://home.invalid/a.wrl\" }"));
+  test::RunFor(10s);
+  EXPECT_EQ(requests.size(), 2u);
+}
+
+TEST_F(Loading, AnExternalPrototypeIsThereWhenTheWorldIs) {
+  web["http://town.invalid/lib/all.wrl"] = kHeader + R"(PROTO Other [] { Group {} }
+      PROTO Lamp [exposedField SFFloat power 7 exposedField SFFloat glow 1 field MFString url [] eventOut SFFloat shown] {
+        Inline { url "shade.wrl" } Inline { url IS url } Material { shininess IS power shininess_changed IS shown } })";
+  Load(
+      R"(EXTERNPROTO Lamp [exposedField SFFloat power exposedField SFFloat glow field MFString url eventOut SFFloat shown]
+            ["urn:x:lamp" "../lib/all.wrl#Lamp"]
+          EXTERNPROTO Lost [exposedField SFInt32 n] "lost.wrl"
+          DEF L Lamp { glow 3 url "foot.wrl" } DEF X Lost { n 4 })");
+  EXPECT_EQ(Get<float>("L", "power"), 7);
+  EXPECT_EQ(Get<float>("L", "glow"), 3);
+  Set("L", "power", 0.5f);
+  EXPECT_EQ(Get<float>("L", "shown"), 0.5);
+  EXPECT_EQ(Get<int>("X", "n"), 4);
+  EXPECT_THAT(requests, testing::IsSupersetOf(
+                            {"http://town.invalid/lib/shade.wrl", "http://town.invalid/worlds/foot.wrl"}));
+}
+
+TEST_F(Loading, TheZoneMayStandInTheWorldsInlineButNotInAGuest) {
+  web["http://town.invalid/worlds/zone.wrl"] = kHeader + "DEF SharedZone Switch {}";
+  Load("DEF Late Inline {}");
+  browser.GetEventOut("sharedZone").advise(&recorder, nullptr);
+  AddGuest("DEF SharedZone Group {}");
+  EXPECT_THAT(recorder.values, IsEmpty());
+  Set("Late", "url", MFString{"zone.wrl"});
+  Settle();
+  ASSERT_EQ(recorder.values.size(), 1u);
+  EXPECT_EQ(std::get<NodePtr>(recorder.values[0])->getType(), "Switch");
+}
+
+TEST_F(Loading, ANewObserverIsAskedForWhatIsStillMissing) {
+  browser.SetObserver(nullptr, 0);
+  Load("DEF G Group {}");
+  browser.SetObserver(this, kEverything);
+  Settle();
+  EXPECT_TRUE(browser.GetNode("G"));
+}
+
+}  // namespace
+}  // namespace korvo::mv3d

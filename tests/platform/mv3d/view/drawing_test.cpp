@@ -1,0 +1,142 @@
+#include <cmath>
+
+#include "platform/os/clock.h"
+#include "platform/os/strings.h"
+#include "tests/platform/mv3d/browser_fixture.h"
+
+namespace korvo::mv3d {
+namespace {
+
+MATCHER_P(Looks, color, Format("looks like %06x", static_cast<unsigned>(color))) {
+  const auto apart = [](int a, int b) { return std::abs(a - b); };
+  *result_listener << Format("%06x", static_cast<unsigned>(arg));
+  return std::max({apart(GetRValue(arg), GetRValue(color)), apart(GetGValue(arg), GetGValue(color)),
+                   apart(GetBValue(arg), GetBValue(color))}) < 16;
+}
+
+constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
+                   kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
+
+class Drawing : public BrowserTest {
+ protected:
+  COLORREF Middle() { return test::PixelAt(window, kMiddle); }
+
+  static std::string Shape(const std::string& appearance, const std::string& geometry = "Box {}") {
+    return "Shape { appearance Appearance { " + appearance + " } geometry " + geometry + " }";
+  }
+};
+
+TEST_F(Drawing, ShowsWhatTheStandardSays) {
+  const std::string red = "material Material { diffuseColor 1 0 0 }",
+                    dark = "NavigationInfo { headlight FALSE }";
+  const std::string square = "coord Coordinate { point [-1 -1 0, 1 -1 0, 1 1 0, -1 1 0] }";
+  const std::string stripes = "texture PixelTexture { image 4 1 3 0xff0000 0x00ff00 0x00ff00 0x0000ff }";
+  const struct {
+    std::string what, text;
+    COLORREF color;
+  } cases[] = {
+      {"no material", Shape(""), kWhite},
+      {"the headlight", Shape(red), kRed},
+      {"no light", dark + Shape(red), kBlack},
+      {"a sibling's light", dark + "DirectionalLight { intensity 0.5 }" + Shape(red), RGB(128, 0, 0)},
+      {"a light in another group", dark + "Group { children DirectionalLight {} }" + Shape(red), kBlack},
+      {"ambient light", dark + "DirectionalLight { intensity 0 ambientIntensity 1 }" + Shape(red),
+       RGB(51, 0, 0)},
+      {"a lamp", dark + "Group { children PointLight { location 0 0 50 attenuation 2 0 0 } }" + Shape(red),
+       RGB(128, 0, 0)},
+      {"a lamp out of reach", dark + "PointLight { location 0 0 50 radius 5 }" + Shape(red), kBlack},
+      {"a spot", dark + "SpotLight { location 0 0 50 }" + Shape(red), kRed},
+      {"a spot that looks away", dark + "SpotLight { location 0 0 50 direction 1 0 0 }" + Shape(red), kBlack},
+      {"a mirrored shape", "Transform { scale -1 1 1 children " + Shape(red) + "}", kRed},
+      {"the back of a solid", Shape(red, "IndexedFaceSet { coordIndex [3 2 1 0] " + square + "}"), kBlack},
+      {"the back of a sheet", Shape(red, "IndexedFaceSet { solid FALSE coordIndex [3 2 1 0] " + square + "}"),
+       kRed},
+      {"a clockwise face", Shape(red, "IndexedFaceSet { ccw FALSE coordIndex [3 2 1 0] " + square + "}"),
+       kRed},
+      {"a face's colour",
+       Shape(red,
+             "IndexedFaceSet { coordIndex [0 1 2 3] colorPerVertex FALSE colorIndex 1 color Color { color [0 "
+             "1 0, 0 0 1] } " +
+                 square + "}"),
+       kBlue},
+      {"a notch",
+       Shape(red,
+             "IndexedFaceSet { convex FALSE coordIndex [0 1 2 3] coord Coordinate { point [-1 -1 0, 0 0.5 0, "
+             "1 -1 0, 0 1 0] } }"),
+       kBlack},
+      {"an extrusion", Shape(red, "Extrusion { spine [0 -1 0, 0 1 0] }"), kRed},
+      {"a texture", Shape(red + stripes), kGreen},
+      {"a moved texture",
+       Shape(stripes + "textureTransform TextureTransform { translation 1.25 0 scale 0.5 1 }"), kBlue},
+      {"a grey texture", Shape(red + "texture PixelTexture { image 1 1 1 0x80 }"), RGB(128, 0, 0)},
+      {"a clear texture", Shape("texture PixelTexture { image 1 1 4 0xffffff00 }"), kBlack},
+      {"glass before a wall",
+       Shape("material Material { diffuseColor 0 0 1 transparency 0.5 }") + Shape(red, "Box { size 1 1 1 }"),
+       RGB(128, 0, 128)},
+      {"fog", "Fog { color 0 0 1 visibilityRange 18 }" + Shape(red), RGB(128, 0, 128)},
+      {"the sky", "Background { skyAngle [1 2] skyColor [1 0 0, 0 1 0, 0 1 0] }", kGreen},
+      {"the ground", "Background { groundAngle 2 groundColor [0 0 1, 0 0 1] }", kBlue},
+      {"a billboard",
+       "Transform { rotation 0 1 0 3 children Billboard { children " +
+           Shape(red, "IndexedFaceSet { coordIndex [0 1 2 3] " + square + "}") + "} }",
+       kRed},
+      {"a far level", "LOD { range 5 level [" + Shape(red) + Shape("") + "] }", kWhite},
+      {"a letter",
+       Shape(red,
+             "Text { string \"I\" fontStyle FontStyle { size 5 family \"SANS\" style \"BOLD\" justify "
+             "[\"MIDDLE\" \"MIDDLE\"] } }"),
+       kRed},
+  };
+  for (const auto& each : cases) {
+    Load(each.text);
+    EXPECT_THAT(Middle(), Looks(each.color)) << each.what;
+  }
+}
+
+TEST_F(Drawing, FollowsEventsButNotInsideABatch) {
+  Load(Shape("material DEF M Material { diffuseColor 1 0 0 }"));
+  browser.BeginUpdate();
+  Set("M", "diffuseColor", Color{0, 1, 0});
+  Settle();
+  EXPECT_THAT(Middle(), Looks(kRed));
+  browser.EndUpdate();
+  Settle();
+  EXPECT_THAT(Middle(), Looks(kGreen));
+}
+
+TEST_F(Drawing, LoadsPicturesForTexturesAndPanoramas) {
+  web["http://town.invalid/worlds/red.gif"] =
+      "GIF89a\1\0\1\0\x80\0\0\xff\0\0\0\0\0,\0\0\0\0\1\0\1\0\0\2\2\x44\1\0;"s;
+  web["http://town.invalid/worlds/broken.png"] = "\x89PNG and no more";
+  for (const std::string& text : {Shape("texture ImageTexture { url [\"broken.png\" \"red.gif\"] }"),
+                                  "Background { frontUrl \"red.gif\" }"s}) {
+    Load(text);
+    EXPECT_THAT(Middle(), Looks(kRed)) << text;
+  }
+}
+
+TEST_F(Drawing, ShowsWholeScenesIncludingThoseOfOtherPrograms) {
+  const std::string models = "/usr/share/assimp/models/WRL/";
+  const struct {
+    std::string path, camera;
+  } scenes[] = {
+      {KORVO_SCENES "gallery.wrl", ""},
+      {models + "Wuson.wrl", "Viewpoint { position 5 0 -0.7 orientation 0 1 0 1.57 }"},
+      {models + "MotionCaptureROM.WRL", "Viewpoint { position 0 45 90 }"},
+  };
+  constexpr double kDanceSeconds = 45.27;
+  for (const auto& scene : scenes) {
+    const double to_start_of_dance = kDanceSeconds - std::fmod(Now(), kDanceSeconds);
+    os::ManualClock::Current()->Advance(std::lround(to_start_of_dance * os::kTicksPerSecond));
+    browser.SetUrl(scene.camera.empty()
+                       ? scene.path
+                       : Save("scene.wrl", kHeader + scene.camera + "Inline { url \"" + scene.path + "\" }"));
+    test::RunFor(100ms);
+    EXPECT_THAT(heard, IsEmpty());
+    EXPECT_THAT(Middle(), testing::Not(Looks(test::PixelAt(window, {1, 1})))) << scene.path;
+    test::SaveScreenshot(window, os::FileNameOf(scene.path));
+  }
+}
+
+}  // namespace
+}  // namespace korvo::mv3d
