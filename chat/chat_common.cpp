@@ -6,12 +6,6 @@
 
 namespace korvo {
 
-CKorvoObjectList& RequireModel() {
-  CKorvoObjectList* model = CKorvoObjectList::GetObjectList();
-  if (model == nullptr) AfxThrowResourceException("the chat has no model");
-  return *model;
-}
-
 bool IsSettingOn(std::string_view key) {
   int value = 0;
   return Settings().GetInt(key, value) && value != 0;

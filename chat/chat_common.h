@@ -4,6 +4,7 @@
 
 #include "chat/char_format.h"
 #include "platform/win/controls.h"
+#include "session/require_model.h"
 
 // What the chat's windows, edits and frames have in common. Not for other floors.
 
@@ -36,9 +37,6 @@ enum ChatCommand : UINT {
 
 /** The height of the input and the side of a large button. */
 inline constexpr int kInputRowHeight = 23;
-
-/** Throws `CResourceException` when there is none. */
-CKorvoObjectList& RequireModel();
 
 /** Whether a setting is present and not 0. */
 bool IsSettingOn(std::string_view key);

@@ -14,6 +14,7 @@
 #include "session/object_list.h"
 #include "session/ui_ctrl.h"
 #include "session/url_loader.h"
+#include "ui/layout/layout_wnd.h"
 
 namespace korvo {
 namespace {
@@ -59,6 +60,8 @@ void CKorvoCtrl::CreateParts() {
   SetCurrent(this);
   uiCtrl_ = std::make_unique<CKorvoUICtrl>(*this);
   objectList_ = std::make_unique<CKorvoObjectList>(*this, *uiCtrl_);
+  layoutWnd_ = std::make_unique<CKorvoLayoutWnd>(this);
+  TheApp().SetLayoutWnd(layoutWnd_.get());
   chatDataWnd_ = std::make_unique<CKorvoChatDataWnd>(*this);
   timerClient_ = uiCtrl_->AddTimerClient(this, kCyclesPerSecond);
 }
@@ -90,12 +93,13 @@ bool CKorvoCtrl::FollowRedirect() {
 void CKorvoCtrl::OpenWorld() {
   objectList_->SetAuthentication(Settings().GetString("[World Params]authenticationid"),
                                  Settings().GetString("[World Params]authenticationpw"));
-  if (LayoutWindow* layout = TheApp().GetLayoutWnd()) layout->ApplyFrameSizes();
+  layoutWnd_->ApplyFrameSizes();
   objectList_->OpenWorldScene();
 }
 
-void CKorvoCtrl::Set3dMode(Mode3d /*mode*/) {
-  if (!IsStarted()) return;
+void CKorvoCtrl::Set3dMode(Mode3d mode) {
+  if (layoutWnd_ == nullptr) return;
+  layoutWnd_->Set3dMode(mode);
   rightAligned_ = Settings().GetInt("[World Params]rightaligned") != 0;
 }
 
@@ -112,6 +116,7 @@ void CKorvoCtrl::DeleteParts() {
   chatDataWnd_.reset();
   uiCtrl_->RemoveAllTimerClients();
   TheApp().SetLayoutWnd(nullptr);
+  layoutWnd_.reset();
   RemoveListeners();
   objectList_.reset();
   uiCtrl_.reset();

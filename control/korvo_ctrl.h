@@ -11,6 +11,7 @@
 namespace korvo {
 
 class CKorvoChatDataWnd;
+class CKorvoLayoutWnd;
 class CKorvoModalThread;
 class CKorvoObjectList;
 class CKorvoUICtrl;
@@ -94,7 +95,6 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   void OnObjectUpdate(short handle);
   void OnSize(UINT type, int cx, int cy);
   void OnMouseMove(UINT flags, CPoint point);
-  CWnd* GetLayoutWindow() const;
   LRESULT OnMouseActivate();
   void OnParentNotify(UINT buttonMessage);
   void OnContextMenu() {}
@@ -116,6 +116,7 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
 
   std::unique_ptr<CKorvoUICtrl> uiCtrl_;
   std::unique_ptr<CKorvoObjectList> objectList_;
+  std::unique_ptr<CKorvoLayoutWnd> layoutWnd_;
   std::unique_ptr<CKorvoChatDataWnd> chatDataWnd_;
   CKorvoTimerClient* timerClient_ = nullptr;
   CKorvoModalThread* modalThread_ = nullptr;

@@ -3,6 +3,7 @@
 #include "control/version.h"
 #include "session/messages.h"
 #include "session/object_list.h"
+#include "ui/layout/layout_wnd.h"
 
 namespace korvo {
 namespace {
@@ -136,17 +137,13 @@ UINT CKorvoCtrl::GetControlFlags() const { return COleControl::GetControlFlags()
 
 void CKorvoCtrl::OnSize(UINT type, int cx, int cy) {
   Default();
-  if (CWnd* layout = GetLayoutWindow()) layout->SendMessage(WM_SIZE, type, CSize(cx, cy));
+  if (layoutWnd_ != nullptr) layoutWnd_->SendMessage(WM_SIZE, type, CSize(cx, cy));
 }
 
 // The splitter bar follows the mouse even where it leaves the layout window.
 void CKorvoCtrl::OnMouseMove(UINT flags, CPoint point) {
-  if (CWnd* layout = GetLayoutWindow()) layout->SendMessage(WM_MOUSEMOVE, flags, point);
+  if (layoutWnd_ != nullptr) layoutWnd_->SendMessage(WM_MOUSEMOVE, flags, point);
   Default();
-}
-
-CWnd* CKorvoCtrl::GetLayoutWindow() const {
-  return IsStarted() ? dynamic_cast<CWnd*>(TheApp().GetLayoutWnd()) : nullptr;
 }
 
 LRESULT CKorvoCtrl::OnMouseActivate() {

@@ -27,7 +27,7 @@ inline constexpr UINT LVHT_ONITEMICON = 1 << 0;
 inline constexpr UINT LVHT_ONITEMLABEL = 1 << 1;  // anywhere else along the row
 
 /** The record of all a list's notifications, which are sent only for what the user does. Besides those below
- *  there are NM_CLICK and NM_RCLICK, as the button goes up, and NM_DBLCLK; iItem is -1 on empty space. */
+ *  there are NM_CLICK, NM_DBLCLK and NM_RCLICK, as the button goes up; iItem is -1 on empty space. */
 struct NMLISTVIEW : NMHDR {
   int iItem = -1;
   int iSubItem = 0;

@@ -131,7 +131,7 @@ CKorvoUIChat* CKorvoUIAvatarList::GetMacroWindow(ModelKey member) {
   CKorvoChatTabCtrl* chats = CKorvoChatTabCtrl::GetChatTabCtrl();
   CKorvoUIChat* current = chats != nullptr ? chats->GetCurrentChatWindow() : nullptr;
   if (current == nullptr || current->IsGroupWindow() || current->GetPartnerHandle() == member) return current;
-  const ModelKey public_group = CKorvoObjectList::GetObjectList()->GetPublicGroupKey();
+  const ModelKey public_group = RequireModel().GetPublicGroupKey();
   return public_group != 0 ? chats->GetChatWindow(public_group) : nullptr;
 }
 

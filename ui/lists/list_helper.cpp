@@ -33,12 +33,6 @@ int CompareNumber(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-CKorvoObjectList& RequireModel() {
-  CKorvoObjectList* model = CKorvoObjectList::GetObjectList();
-  if (model == nullptr) AfxThrowResourceException("the lists need the model");
-  return *model;
-}
-
 CKorvoUIListHelper::CKorvoUIListHelper(CListCtrl& list, ListKind kind, bool changed)
     : model_(RequireModel()),
       list_(list),

@@ -5,17 +5,13 @@
 
 #include "platform/win/list_ctrl.h"
 #include "platform/win/tooltip.h"
+#include "session/require_model.h"
 #include "ui/lists/list_kind.h"
 
 namespace korvo {
 
-class CKorvoObjectList;
-
 /** Of every picture on a row or a list tab. */
 inline constexpr CSize kListImageSize{30, 15};
-
-/** Throws `CResourceException` while there is none. */
-CKorvoObjectList& RequireModel();
 
 /** An unseen child of a list that does what all lists have in common. It turns the model's notifications into
  *  WM_KORVO_LISTITEM_* messages for the list, whose rows have their model key as item data. */

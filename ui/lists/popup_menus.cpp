@@ -42,7 +42,7 @@ bool IsObjectList(ListKind kind) {
 }  // namespace
 
 ListMenu::ListMenu(CListCtrl& list, ListKind list_kind, ListKind menu_kind, ModelKey key)
-    : model_(*CKorvoObjectList::GetObjectList()),
+    : model_(RequireModel()),
       list_(list),
       list_kind_(list_kind),
       menu_kind_(menu_kind),

@@ -135,8 +135,8 @@ void ListWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != press_.button) return;
   press_.button = Qt::NoButton;
   const QPoint point = event->position().toPoint();
-  if (event->button() == Qt::RightButton) {
-    Notify(NM_RCLICK, RecordOf(RowAt(point)));
+  if (event->button() == Qt::RightButton || press_.doubled) {
+    Notify(press_.doubled ? NM_DBLCLK : NM_RCLICK, RecordOf(RowAt(point)));
     return;
   }
   const bool onPressedRow = press_.plain && StateOf(RowAt(point)) == kCurrent;
@@ -150,8 +150,7 @@ void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const int row = RowAt(event->position().toPoint());
   if (event->button() != Qt::LeftButton || (row >= 0 && !rows_.IsSelected(row)))
     return mousePressEvent(event);
-  press_ = {};
-  Notify(NM_DBLCLK, RecordOf(row));
+  press_ = {.button = Qt::LeftButton, .doubled = true};
 }
 
 void ListWidget::EditLabel() {

@@ -75,6 +75,7 @@ class ListWidget : public QAbstractScrollArea {
     Qt::MouseButton button = Qt::NoButton;
     bool plain = false;  // on a row, without Shift or Control
     bool wasSelected = false;
+    bool doubled = false;
   };
 
   const Peer* peer_ = nullptr;

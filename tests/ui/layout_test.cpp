@@ -1,0 +1,92 @@
+#include "platform/os/strings.h"
+#include "tests/ui/layout_fixture.h"
+
+namespace korvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+class Layout : public LayoutTest {
+ protected:
+  Layout() { shell.MoveWindow(0, 0, 750, 320); }
+
+  static CKorvoSplitterBar& Bar() { return *FindWindow<CKorvoSplitterBar>(); }
+  std::string LoadingPicture() {
+    return dynamic_cast<CStatic&>(*layout->GetChildren().front()).GetBitmap().GetName();
+  }
+  int BarLeft() { return layout->ScreenToClient(Bar().GetWindowRect()).left; }
+  /** Of the chat and of the lists. */
+  static std::pair<int, int> Widths() {
+    return {ChatTabs().GetWindowRect().Width(), ListTabs().GetWindowRect().Width()};
+  }
+};
+
+TEST_F(Layout, TheLoadingStripFollowsTheSessionAndGivesWayToThePanes) {
+  CreateLayout();
+  RunFor(10s);
+  std::vector<std::string> pictures{LoadingPicture()};
+  for (const int state : {2, 2, 8, 8, 1}) {
+    Settings().SetInt("[User]loadState", state);
+    RunFor(1500ms);
+    pictures.push_back(LoadingPicture());
+  }
+  EXPECT_THAT(pictures, ElementsAre("loading_00", "loading_02", "loading_03", "loading_08", "loading_09",
+                                    "loading_10"));
+  EXPECT_EQ(Widths(), std::pair(0, 0));
+  RunFor(1500ms);
+  EXPECT_FALSE(layout->IsLoading());
+  EXPECT_EQ(Widths(), std::pair(350, 392));
+}
+
+TEST_F(Layout, OfflineThePanesAppearWithTheOfflineLine) {
+  Settings().SetInt("[MultiUser]offline", 1);
+  CreateLayout();
+  model.RequestOpenSession(true);
+  RunFor(4s);
+  EXPECT_FALSE(layout->IsLoading());
+  EXPECT_THAT(ChatTabs().GetCurrentChatWindow()->GetHistory().GetWindowText(),
+              testing::HasSubstr(Settings().GetString("[CommonString]offline")));
+}
+
+TEST_F(Layout, ThePanesFollowTheFrameSizesAtRunTime) {
+  ASSERT_TRUE(Start());
+  const std::tuple<const char*, int, int> cases[] = {
+      {"0", 0, 742},  {"100", 742, 0},  {" 30,70", 210, 532}, {"-5", 210, 532},
+      {"", 210, 532}, {"wide", 0, 742}, {"150", 1050, 0},     {"2000000000", 70000, 0},
+  };
+  for (const auto& [sizes, chat, lists] : cases) {
+    Settings().SetString("[World Params]framesizes", sizes);
+    layout->ApplyFrameSizes();
+    EXPECT_EQ(Widths(), std::pair(chat, lists)) << sizes;
+  }
+}
+
+TEST_F(Layout, TheBarIsDraggedWithinTheWindowAndThePanesFollowItsRelease) {
+  ASSERT_TRUE(Start());
+  for (const auto& [x, split] : {std::pair(500, 500), {2000, 742}, {-40, 0}}) {
+    const auto before = Widths();
+    MouseDown(Bar(), {4, 100});
+    MouseMove(*layout, {x, 100});
+    EXPECT_EQ(BarLeft(), split);
+    EXPECT_EQ(Widths(), before);
+    MouseUp(*layout, {x, 100});
+    EXPECT_EQ(Widths(), std::pair(split, 742 - split));
+  }
+  MouseMove(*layout, {300, 100});
+  EXPECT_EQ(BarLeft(), 0);
+}
+
+TEST_F(Layout, ThePlainLookTakesTheWorldsColours) {
+  Settings().SetInt("[User]noDefLayout", 1);
+  Settings().SetString("[World Params]panelbackrgb", "20,40,90");
+  Settings().SetString("[World Params]paneltextrgb", "255,255,200");
+  ASSERT_TRUE(Start());
+  SaveScreenshot(shell, "layout-plain");
+  EXPECT_EQ(Bar().GetWindowRect().Width(), 2);
+  EXPECT_EQ(PixelAt(Bar(), {1, 100}), RGB(20, 40, 90));
+  EXPECT_EQ(PixelAt(*ListTabs().GetList(kTabAvatars), {100, 150}), RGB(20, 40, 90));
+}
+
+}  // namespace
+}  // namespace korvo::test
