@@ -7,6 +7,7 @@
 #include "control/type_library.h"
 #include "host/navigation.h"
 #include "host/plug_in_host.h"
+#include "platform/mv3d/browser_window.h"
 #include "platform/web/document.h"
 #include "platform/win/application.h"
 
@@ -59,7 +60,7 @@ void Page::Load(const std::string& worldUrl) {
   worldUrl_ = worldUrl;
   nextWorld_.reset();
   SetWindowText(kTitle);
-  browser_ = std::make_unique<CWnd>();
+  browser_ = std::make_unique<mv3d::BrowserWindow>();
   browser_->Create(WS_CHILD | WS_VISIBLE, GetViewRect(), this);
   EmbedControl();
 }

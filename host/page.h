@@ -7,6 +7,10 @@
 #include "control/ole_control.h"
 #include "platform/win/frame_wnd.h"
 
+namespace korvo::mv3d {
+class BrowserWindow;
+}
+
 namespace korvo::host {
 
 class PlugInHost;
@@ -53,7 +57,7 @@ class Page : public CFrameWnd, public ControlSite {
   const Kind kind_;
   std::string worldUrl_;
   std::optional<std::string> nextWorld_;
-  std::unique_ptr<CWnd> browser_;
+  std::unique_ptr<mv3d::BrowserWindow> browser_;
   ComPtr<COleControl> control_;
   std::unique_ptr<PlugInHost> plugInHost_;
 };

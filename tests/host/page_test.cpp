@@ -6,6 +6,7 @@
 #include "control/app/plugin_host.h"
 #include "control/korvo_ctrl.h"
 #include "host/navigation.h"
+#include "platform/mv3d/browser_window.h"
 #include "session/url_loader.h"
 #include "tests/support/app/app_fixture.h"
 #include "tests/support/http_server.h"
@@ -67,7 +68,7 @@ TEST_P(BothPages, TheViewLiesAboveTheControlAtEverySize) {
   EXPECT_EQ(IsNetscapeMode(), GetParam() == Page::Kind::kPlugIn);
   for (const CSize size : {CSize(600, 450), CSize(780, 590)}) {
     page.MoveWindow(CRect(CPoint(), size));
-    const CRect view = page.ScreenToClient(page.GetChildren().front()->GetWindowRect());
+    const CRect view = page.ScreenToClient(FindWindow<mv3d::BrowserWindow>()->GetWindowRect());
     const CRect control = page.ScreenToClient(Shell::Current()->GetWindow().GetWindowRect());
     EXPECT_FALSE(view.IsRectEmpty() || control.IsRectEmpty());
     EXPECT_EQ(view.bottom, control.top);
