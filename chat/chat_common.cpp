@@ -35,11 +35,11 @@ void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool right_aligned
   control.MoveWindow(place);
 }
 
-void AppendCommand(COwnerDrawMenu& menu, ChatCommand command, std::string_view key, bool enabled) {
+void AppendCommand(COwnerDrawMenu& menu, ChatMenuCommand command, std::string_view key, bool enabled) {
   menu.AppendItem(MF_OWNERDRAW | (enabled ? 0 : MF_GRAYED), command, Settings().GetString(key));
 }
 
-void AppendSwitch(COwnerDrawMenu& menu, ChatCommand command, std::string_view key, bool on) {
+void AppendSwitch(COwnerDrawMenu& menu, ChatMenuCommand command, std::string_view key, bool on) {
   menu.AppendItem(MF_OWNERDRAW, command, Settings().GetString(key),
                   on ? kMenuIconGreyTick : kMenuIconEmptyBox, on ? kMenuIconRedTick : kMenuIconGreenTick);
 }

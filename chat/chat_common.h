@@ -15,7 +15,7 @@ class CMenu;
 class COwnerDrawMenu;
 
 /** The commands of the chat's menus. */
-enum ChatCommand : UINT {
+enum ChatMenuCommand : UINT {
   kCmdCancel = 0,
   kCmdCut = 100,
   kCmdCopyInput = 101,
@@ -53,8 +53,8 @@ void CreateChatButton(CBitmapButton& button, CWnd& parent, UINT id, std::string_
 void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool right_aligned);
 
 // Each of these takes the settings key of the item's text.
-void AppendCommand(COwnerDrawMenu& menu, ChatCommand command, std::string_view key, bool enabled = true);
-void AppendSwitch(COwnerDrawMenu& menu, ChatCommand command, std::string_view key, bool on);
+void AppendCommand(COwnerDrawMenu& menu, ChatMenuCommand command, std::string_view key, bool enabled = true);
+void AppendSwitch(COwnerDrawMenu& menu, ChatMenuCommand command, std::string_view key, bool on);
 /** The cancel item and the line below it. */
 void AppendCancel(COwnerDrawMenu& menu);
 /** Dock or undock, always undock, clear, and scroll lock. */

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <map>
 
@@ -127,7 +128,8 @@ void CKorvoChatLog::WriteBreak() {
 int CKorvoChatLog::GetLogSize(const std::string& path, bool open_closed) {
   if (const CKorvoChatLog* log = FindOpenLog(path)) return InSizeUnits(log->file_.Size());
   const std::optional<os::FileInfo> info = open_closed ? os::Stat(path) : std::nullopt;
-  return info && !info->isDirectory ? InSizeUnits(info->size) : -1;
+  const bool readable = info && !info->isDirectory && std::ifstream(path).is_open();
+  return readable ? InSizeUnits(info->size) : -1;
 }
 
 bool CKorvoChatLog::DeleteLog(const std::string& path) {

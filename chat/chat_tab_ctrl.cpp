@@ -105,7 +105,12 @@ int CKorvoChatTabCtrl::AddTab(ChatWindowType type, ModelKey key, const std::stri
   const int index = TabCount();
   InsertItem(index, title, kImageNormal);
   PlacePage(tabs_.emplace_back(std::move(tab)));
-  if (select || shown_ == -1) SelectTab(index, false);
+  CKorvoUIChat& chat = *tabs_.back().chat;
+  if (select || shown_ == -1) {
+    // A window that opens undocked leaves the pane to the docked ones.
+    SelectTab(index, /*first_docked=*/!chat.IsDocked());
+    chat.SetInputFocus();
+  }
   PlaceLogo();
   return index;
 }

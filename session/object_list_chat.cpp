@@ -87,8 +87,9 @@ void CKorvoObjectList::SetMutePublic(bool mute) {
 void CKorvoObjectList::LeaveGroup(ModelKey key) {
   CcsGroup* group = WrapperOf<CcsGroup>(key);
   if (!group) return;
-  group->SndLeave();
+  // The window takes leave as it closes, and the group only hears that from a member.
   CloseChatWindow(key);
+  group->SndLeave();
   NotifyWithFlag(kHandleMemberLeft, kListenGroups, WM_KORVO_OBJ_CHANGED, key, kPosted);
 }
 
