@@ -5,6 +5,7 @@
 #include "platform/win/frame_wnd.h"
 #include "platform/win/list_ctrl.h"
 #include "platform/win/qt/peer.h"
+#include "platform/win/rich_edit.h"
 #include "tests/support/ui/ui.h"
 
 // Texts from other members reach every kind of control, and must never be taken for markup.
@@ -69,6 +70,7 @@ TEST_F(PlainText, InEveryControl) {
   CheckControl<CButton>("group box", BS_GROUPBOX);
   CheckControl<CEdit>("edit", 0);
   CheckControl<CEdit>("multi-line edit", ES_MULTILINE);
+  CheckControl<CRichEditCtrl>("rich edit", ES_MULTILINE);
   CheckControl<CComboBox>("editable combo box", CBS_DROPDOWN);
 
   CComboBox list;

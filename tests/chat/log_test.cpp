@@ -1,0 +1,87 @@
+#include "chat/chat_log.h"
+#include "tests/chat/chat_fixture.h"
+
+namespace korvo {
+namespace {
+
+using namespace test;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::EndsWith;
+using testing::MatchesRegex;
+using testing::StartsWith;
+
+constexpr char kPageStart[] = "<meta charset=\"utf-8\">\n<BODY BACKGROUND=\"../back.gif\"><br>";
+
+using ChatLog = ChatTest;
+
+TEST_F(ChatLog, HoldsEachLineEscapedInItsColours) {
+  Start({}, "<i>Ada");
+  ada->Say("<script>x</script> & caf\xe9s");
+  Settle();
+  EXPECT_THAT(PublicLog(), StartsWith(std::string(kPageStart) + "\n<H4>"));
+  EXPECT_THAT(PublicLog(), testing::ContainsRegex(" GMT [^<]*Plaza</H4><br>\n"));
+  EXPECT_THAT(PublicLog(),
+              EndsWith("<p align=left><FONT COLOR='#800000'><B>&lt;i&gt;Ada  : </B></FONT> \n<br>"
+                       "<p align=left><FONT COLOR='#ff0000'>&lt;script&gt;x&lt;/script&gt; &amp; cafés</FONT> \n<br>"));
+}
+
+TEST_F(ChatLog, IsAppendedToEmptiedWhileOpenAndDeletedOnceClosed) {
+  const std::string path = home.path() + "chatLog/private/Ada.htm";
+  const auto content = [&] { return home.Read("chatLog/private/Ada.htm"); };
+  CKorvoChatLog("Ada", kPrivateLog).WriteLine("first");
+  {
+    CKorvoChatLog log("Ada", kPrivateLog);
+    CKorvoChatLog("Ada", kPrivateLog).WriteLine("from a second log");
+    EXPECT_THAT(content(), MatchesRegex("<meta[^H]*<H4>[^<]*</H4><br>\nfirst\n<H4>[^<]*</H4><br>\n"));
+    EXPECT_EQ(CKorvoChatLog::GetLogSize(path, false), 1);
+    log.WriteLine(std::string(2500, 'x'));
+    EXPECT_EQ(CKorvoChatLog::GetLogSize(path, false), 2);
+
+    EXPECT_TRUE(CKorvoChatLog::DeleteLog(path));
+    log.WriteLine("goes on");
+    EXPECT_THAT(content(), StartsWith(std::string(kPageStart) + "<H4>"));
+    EXPECT_THAT(content(), EndsWith("</H4><br>goes on\n"));
+  }
+  EXPECT_EQ(CKorvoChatLog::GetLogSize(path, false), -1);
+  EXPECT_EQ(CKorvoChatLog::GetLogSize(path, true), 1);
+  EXPECT_TRUE(CKorvoChatLog::DeleteLog(path));
+  EXPECT_FALSE(CKorvoChatLog::DeleteLog(path));
+}
+
+TEST_F(ChatLog, ANameCannotLeaveItsDirectory) {
+  const std::pair<const char*, const char*> kNames[] = {
+      {"../../mvpro", "..%2F..%2Fmvpro.htm"}, {"a\\b\n", "a%5Cb%0A.htm"}, {"..", "%2E%2E.htm"},
+      {"Zoë & Co. 100%", "Zoë & Co. 100%.htm"}};
+  for (const auto& [name, file] : kNames) {
+    const CKorvoChatLog log(name, kGroupLog);
+    EXPECT_TRUE(os::FileExists(home.path() + "chatLog/group/" + file)) << name;
+  }
+}
+
+TEST_F(ChatLog, TheWorldAndTheUserDecideWhatIsKept) {
+  const CHARFORMAT red{.dwEffects = CFE_BOLD | CFE_ITALIC, .crTextColor = RGB(255, 0, 0)};
+  Settings().SetInt("[World Params]logcolor", 0);
+  CKorvoChatLog("Black", kGroupLog).WriteNickname("text", red);
+  EXPECT_THAT(home.Read("chatLog/group/Black.htm"), EndsWith("<FONT COLOR='#000000'><I><B>text</B></I></FONT> \n"));
+  Settings().SetInt("[World Params]nochatlog", 1);
+  CKorvoChatLog("Secret", kGroupLog).WriteNickname("text", red);
+  EXPECT_EQ(home.Read("chatLog/group/Secret.htm"), "");
+  Settings().SetInt("[User]chatLogEnabled", 0);
+  const CKorvoChatLog off("Off", kGroupLog);
+  EXPECT_FALSE(os::FileExists(home.path() + "chatLog/group/Off.htm"));
+}
+
+TEST_F(ChatLog, ThatCannotBeWrittenDoesNotDisturbTheChat) {
+  home.Write("chatLog/public", "a file where the directory should be");
+  Start();
+  Say(Public(), "all is well");
+  EXPECT_THAT(ada->Heard(), ElementsAre("all is well"));
+  EXPECT_THAT(Shown(Public()), HasSubstr("all is well"));
+  EXPECT_THAT(shell.boxTexts, ElementsAre());
+  EXPECT_THAT(CKorvoChatLog("Public", kGroupLog).GetErrorText(), HasSubstr("will not be logged"));
+}
+
+}  // namespace
+}  // namespace korvo
