@@ -80,6 +80,8 @@ class ChatTest : public ClientTest {
   std::unique_ptr<TestMember> ada;
 };
 
-inline std::string Gesture(const std::string& payload) { return ChatCommand("", CHATCMD_TEXTGESTURE, payload); }
+inline std::string Gesture(const std::string& payload) {
+  return ChatCommand("", CHATCMD_TEXTGESTURE, payload);
+}
 
 }  // namespace korvo::test

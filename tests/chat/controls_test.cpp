@@ -133,8 +133,8 @@ TEST_F(ChatControls, TheHistorysMenuFollowsTheSelection) {
   const RecordingBrowser browser;
   ChooseForSelection("http://a.invalid/x  main", kCmdShowUrl);
   ChooseForSelection("http://a.invalid/y", kCmdShowUrl);
-  EXPECT_THAT(shell.documents,
-              ElementsAre(ShownDocument{"http://a.invalid/x", "main"}, ShownDocument{"http://a.invalid/y", ""}));
+  EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{"http://a.invalid/x", "main"},
+                                           ShownDocument{"http://a.invalid/y", ""}));
   ChooseForSelection("mailto:ada@a.invalid", kCmdMailTo);
   EXPECT_THAT(browser.Opened(1), ElementsAre("mailto:ada@a.invalid"));
   ChooseForSelection("see http:", kCmdCopyHistory);

@@ -14,7 +14,10 @@ using testing::Not;
 using ChatLines = ChatTest;
 
 TEST_F(ChatLines, EachKindHasItsColourAndStyle) {
-  Start({}, "Ada\x01" "Dr.\x01" "of York");
+  Start({},
+        "Ada\x01"
+        "Dr.\x01"
+        "of York");
   Say(Public(), "Good evening");
   Say(Public(), "/g4");
   ada->Say("Is that you, ME? <b>Step</b> in");
@@ -96,7 +99,8 @@ TEST_F(ChatLines, AccentsAndChineseSurviveTheWholeWayAlsoAtTheLimit) {
   std::string typed = "é";
   while (typed.size() < 255) typed += "好";
   const std::string sent = typed.substr(0, 254);
-  for (const auto& [text, expected] : {std::pair<std::string, std::string>{"Grüße, 世界", "Grüße, 世界"}, {typed, sent}}) {
+  for (const auto& [text, expected] :
+       {std::pair<std::string, std::string>{"Grüße, 世界", "Grüße, 世界"}, {typed, sent}}) {
     ada->Forget();
     Say(Public(), text);
     EXPECT_THAT(ada->Heard(), ElementsAre(expected));

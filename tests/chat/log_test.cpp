@@ -7,8 +7,8 @@ namespace {
 using namespace test;
 using namespace std::chrono_literals;
 using testing::ElementsAre;
-using testing::HasSubstr;
 using testing::EndsWith;
+using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::StartsWith;
 
@@ -22,9 +22,11 @@ TEST_F(ChatLog, HoldsEachLineEscapedInItsColours) {
   Settle();
   EXPECT_THAT(PublicLog(), StartsWith(std::string(kPageStart) + "\n<H4>"));
   EXPECT_THAT(PublicLog(), testing::ContainsRegex(" GMT [^<]*Plaza</H4><br>\n"));
-  EXPECT_THAT(PublicLog(),
-              EndsWith("<p align=left><FONT COLOR='#800000'><B>&lt;i&gt;Ada  : </B></FONT> \n<br>"
-                       "<p align=left><FONT COLOR='#ff0000'>&lt;script&gt;x&lt;/script&gt; &amp; cafés</FONT> \n<br>"));
+  EXPECT_THAT(
+      PublicLog(),
+      EndsWith(
+          "<p align=left><FONT COLOR='#800000'><B>&lt;i&gt;Ada  : </B></FONT> \n<br>"
+          "<p align=left><FONT COLOR='#ff0000'>&lt;script&gt;x&lt;/script&gt; &amp; cafés</FONT> \n<br>"));
 }
 
 TEST_F(ChatLog, IsAppendedToEmptiedWhileOpenAndDeletedOnceClosed) {
@@ -51,9 +53,10 @@ TEST_F(ChatLog, IsAppendedToEmptiedWhileOpenAndDeletedOnceClosed) {
 }
 
 TEST_F(ChatLog, ANameCannotLeaveItsDirectory) {
-  const std::pair<const char*, const char*> kNames[] = {
-      {"../../mvpro", "..%2F..%2Fmvpro.htm"}, {"a\\b\n", "a%5Cb%0A.htm"}, {"..", "%2E%2E.htm"},
-      {"Zoë & Co. 100%", "Zoë & Co. 100%.htm"}};
+  const std::pair<const char*, const char*> kNames[] = {{"../../mvpro", "..%2F..%2Fmvpro.htm"},
+                                                        {"a\\b\n", "a%5Cb%0A.htm"},
+                                                        {"..", "%2E%2E.htm"},
+                                                        {"Zoë & Co. 100%", "Zoë & Co. 100%.htm"}};
   for (const auto& [name, file] : kNames) {
     const CKorvoChatLog log(name, kGroupLog);
     EXPECT_TRUE(os::FileExists(home.path() + "chatLog/group/" + file)) << name;
@@ -64,7 +67,8 @@ TEST_F(ChatLog, TheWorldAndTheUserDecideWhatIsKept) {
   const CHARFORMAT red{.dwEffects = CFE_BOLD | CFE_ITALIC, .crTextColor = RGB(255, 0, 0)};
   Settings().SetInt("[World Params]logcolor", 0);
   CKorvoChatLog("Black", kGroupLog).WriteNickname("text", red);
-  EXPECT_THAT(home.Read("chatLog/group/Black.htm"), EndsWith("<FONT COLOR='#000000'><I><B>text</B></I></FONT> \n"));
+  EXPECT_THAT(home.Read("chatLog/group/Black.htm"),
+              EndsWith("<FONT COLOR='#000000'><I><B>text</B></I></FONT> \n"));
   Settings().SetInt("[World Params]nochatlog", 1);
   CKorvoChatLog("Secret", kGroupLog).WriteNickname("text", red);
   EXPECT_EQ(home.Read("chatLog/group/Secret.htm"), "");

@@ -25,7 +25,8 @@ TEST_F(ChatTabsTest, AGroupIsJoinedAndLeftWithOneAnnouncementEach) {
 
   EXPECT_THAT(TabTitles(), ElementsAre("Public"));
   EXPECT_TRUE(Public().IsWindowVisible());
-  EXPECT_THAT(ada->Heard(), ElementsAre(ChatCommand("", CHATCMD_MODERATED, "1"), "e4", ChatCommand("", CHATCMD_MODERATED, "2")));
+  EXPECT_THAT(ada->Heard(), ElementsAre(ChatCommand("", CHATCMD_MODERATED, "1"), "e4",
+                                        ChatCommand("", CHATCMD_MODERATED, "2")));
   EXPECT_THAT(home.Read("chatLog/group/Chess.htm"), HasSubstr("e4"));
 }
 
@@ -48,7 +49,8 @@ TEST_F(ChatTabsTest, ANewPublicChatReplacesOnlyTheOldOneAndTheLastTabLeavesAPlac
 
 TEST_F(ChatTabsTest, AnEleventhWindowIsRefused) {
   Start();
-  for (int group = 1; group < CKorvoChatTabCtrl::kMostWindows; ++group) JoinGroup("Table number " + std::to_string(group));
+  for (int group = 1; group < CKorvoChatTabCtrl::kMostWindows; ++group)
+    JoinGroup("Table number " + std::to_string(group));
   EXPECT_THROW(JoinGroup("One too many"), std::runtime_error);
   EXPECT_EQ(tabs->GetItemCount(), CKorvoChatTabCtrl::kMostWindows);
   EXPECT_TRUE(Chat(Group("Table number 9")).IsWindowVisible());
