@@ -16,6 +16,7 @@ class TabPane : public CWnd {
     if (!Create(WS_CHILD | WS_VISIBLE, CRect(), layout)) AfxThrowResourceException();
     tabs_.emplace(this);
     On(WM_SIZE, &TabPane::OnSize);
+    On(WM_ERASEBKGND, &TabPane::OnEraseBkgnd);
   }
 
  protected:
@@ -23,6 +24,7 @@ class TabPane : public CWnd {
 
  private:
   void OnSize() { tabs_->MoveWindow(GetClientRect()); }
+  void OnEraseBkgnd(CDC* dc) { dc->FillSolidRect(dc->GetClipBox(), GetSysColor(COLOR_BTNFACE)); }
 };
 
 using CKorvoChatPane = TabPane<CKorvoChatTabCtrl>;

@@ -234,7 +234,7 @@ void CKorvoListTabCtrl::PlacePages() {
 }
 
 void CKorvoListTabCtrl::OnEraseBkgnd(CDC* dc) {
-  dc->FillSolidRect(dc->GetClipBox(), IsPlainLook() ? PanelBackColour() : GetSysColor(COLOR_BTNFACE));
+  if (IsPlainLook()) dc->FillSolidRect(dc->GetClipBox(), PanelBackColour());
 }
 
 void CKorvoListTabCtrl::DrawItem(const DRAWITEMSTRUCT& item) {

@@ -16,9 +16,8 @@ std::string_view ListRow::Text(int column) const {
 
 int ListRows::IndexOf(const ListRow* row) const {
   if (row == nullptr) return -1;
-  const auto found = std::partition_point(order_.begin(), order_.end(), [row](Storage::iterator other) {
-    return other->second.rank < row->rank;
-  });
+  const auto found = std::partition_point(
+      order_.begin(), order_.end(), [row](const Entry* other) { return other->second.rank < row->rank; });
   return static_cast<int>(found - order_.begin());
 }
 
@@ -41,7 +40,7 @@ int ListRows::PlaceOf(std::string_view label, const TextOrder& before) const {
 }
 
 void ListRows::Insert(int index, Data data, ListRow row) {
-  order_.insert(order_.begin() + index, rows_.emplace(data, std::move(row)));
+  order_.insert(order_.begin() + index, &*rows_.emplace(data, std::move(row)));
   Rank(index);
 }
 
@@ -67,14 +66,15 @@ void ListRows::Erase(int index) {
   selected_.erase(row);
   if (focus_ == row) focus_ = nullptr;
   if (anchor_ == row) anchor_ = nullptr;
-  rows_.erase(order_[index]);
+  const auto [first, end] = rows_.equal_range(DataAt(index));
+  rows_.erase(std::find_if(first, end, [row](const Entry& entry) { return &entry.second == row; }));
   order_.erase(order_.begin() + index);
 }
 
 void ListRows::Clear() { *this = {}; }
 
 void ListRows::Sort(int column, const TextOrder& before) {
-  std::stable_sort(order_.begin(), order_.end(), [&](Storage::iterator a, Storage::iterator b) {
+  std::stable_sort(order_.begin(), order_.end(), [&](const Entry* a, const Entry* b) {
     return before(a->second.Text(column), b->second.Text(column));
   });
   Spread(0, count(), 0, kRankLimit / (order_.size() + 1));

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace korvo::win {
@@ -55,14 +55,15 @@ class ListRows {
   void SetAnchor(int index) { anchor_ = At(index); }
 
  private:
-  using Storage = std::multimap<Data, ListRow>;
+  using Storage = std::unordered_multimap<Data, ListRow>;
+  using Entry = Storage::value_type;
 
   int IndexOf(const ListRow* row) const;
   void Rank(int index);
   void Spread(int first, int end, std::uint64_t low, std::uint64_t step);
 
   Storage rows_;
-  std::vector<Storage::iterator> order_;
+  std::vector<Entry*> order_;
   std::set<const ListRow*> selected_;
   const ListRow* focus_ = nullptr;
   const ListRow* anchor_ = nullptr;
