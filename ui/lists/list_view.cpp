@@ -109,6 +109,7 @@ void CKorvoUIList::OnColumnClick(const NMLISTVIEW& click) { helper_.OnColumnClic
 
 void CKorvoUIList::OnRightClick() {
   menu_shown_ = true;
+  helper_.SetLastClickedRow(GetNextSelected());
   if (follows_mouse_) helper_.OnClickItem();
 }
 
