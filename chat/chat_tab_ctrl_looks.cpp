@@ -69,7 +69,8 @@ void CKorvoChatTabCtrl::PlacePage(Tab& tab) {
 
 void CKorvoChatTabCtrl::OnEraseBkgnd(CDC* dc) {
   const bool plain = IsSettingOn("[User]noDefLayout");
-  dc->FillSolidRect(dc->GetClipBox(), plain ? Settings().GetColor("[World Params]panelbackrgb") : GetSysColor(COLOR_BTNFACE));
+  dc->FillSolidRect(dc->GetClipBox(),
+                    plain ? Settings().GetColor("[World Params]panelbackrgb") : GetSysColor(COLOR_BTNFACE));
   // The world file, which may forbid the logo, is read after this window is made.
   PlaceLogo();
 }

@@ -165,11 +165,11 @@ TEST_F(ChatLines, ModerationTakesTextsToTheModeratorWhoEndsItByLeaving) {
   EXPECT_THAT(ada->Heard(), ElementsAre(ChatCommand("Me waves hello to everyone", CHATCMD_MODERATED, "0")));
   EXPECT_THAT(bo->Heard(), ElementsAre());
 
-  model.OnModeration(model.GetPublicGroupKey(), "2", "Ada");
-  ada->Forget();
+  ASSERT_TRUE(network.community().SetStar(model.GetAvatarId(model.GetOwnAvatarKey()), "Public", true));
+  Settle();
+  bo->Forget();
   Say(Public(), "hello");
-  EXPECT_THAT(ada->Heard(), ElementsAre(testing::StartsWith("hello")));
-  EXPECT_TRUE(Public().IsStar());
+  EXPECT_THAT(bo->Heard(), ElementsAre("hello"));
 
   ada->LeaveGroup("Public");
   Settle();
