@@ -10,7 +10,9 @@ namespace korvo::mv3d {
 namespace {
 
 /** A standard TimeSensor, with one addition: setting startTime and stopTime to the same time, in either
- * order, restarts it while it runs. Avatars are kept gliding that way. */
+ * order, restarts one that runs or waits to. Avatars are kept gliding that way. The restart is never put off,
+ * for in a crowd their starts are staggered by more than the time to the next restart, and they would stand
+ * still. */
 class TimeSensor final : public Behaviour {
  public:
   using Behaviour::Behaviour;
@@ -21,7 +23,10 @@ class TimeSensor final : public Behaviour {
   }
 
   bool Intercept(int field, const Value& value) override {
-    if (!active_) return false;
+    if (!active_) {
+      if (node_.Is(field, "startTime")) put_off_ = armed_;
+      return false;
+    }
     if (node_.Is(field, "startTime")) {
       refused_start_ = std::get<double>(value);
       if (refused_start_ == Time("stopTime")) Restart();
@@ -39,6 +44,7 @@ class TimeSensor final : public Behaviour {
   void Changed(int field) override {
     if (active_ && node_.Is(field, "loop")) last_cycle_ = std::max(cycle_, 0.0);
     if (!active_) Arm();
+    if (armed_ && put_off_ && Time("startTime") == Time("stopTime")) BeginAtOnce();
     node_.runtime().Wake();
   }
 
@@ -47,9 +53,9 @@ class TimeSensor final : public Behaviour {
     if (!node_.Get<bool>("enabled")) {
       armed_ = false;
       SetActive(false);
-    } else if (now < Time("startTime")) {
+    } else if (now < start_) {
       SetActive(false);
-      return Time("startTime");
+      return start_;
     } else {
       Run(now);
     }
@@ -62,17 +68,23 @@ class TimeSensor final : public Behaviour {
   double StopTime() const { return Time("stopTime") > Time("startTime") ? Time("stopTime") : kNever; }
 
   double EndOfLastCycle() const {
-    return node_.Get<bool>("loop") ? kNever : Time("startTime") + (last_cycle_ + 1) * Time("cycleInterval");
+    return node_.Get<bool>("loop") ? kNever : start_ + (last_cycle_ + 1) * Time("cycleInterval");
   }
 
   // A run that is still to end is owed its last fraction, however late the next frame comes.
   void Arm() {
+    start_ = Time("startTime");
     last_cycle_ = 0;
     armed_ = Time("cycleInterval") > 0 && std::min(StopTime(), EndOfLastCycle()) > node_.runtime().now();
   }
 
   void Restart() {
     node_.Send("startTime", *std::exchange(refused_start_, std::nullopt));
+    BeginAtOnce();
+  }
+
+  void BeginAtOnce() {
+    start_ = std::min(Time("startTime"), node_.runtime().now());
     cycle_ = -1;
     last_cycle_ = 0;
     armed_ = true;
@@ -87,8 +99,8 @@ class TimeSensor final : public Behaviour {
   }
 
   void Run(double now) {
-    armed_ = false;
-    const double start = Time("startTime"), stop = StopTime(), interval = Time("cycleInterval");
+    armed_ = put_off_ = false;
+    const double start = start_, stop = StopTime(), interval = Time("cycleInterval");
     const double cycles = (std::min(now, stop) - start) / interval;
     const bool completed = std::min(now, stop) >= EndOfLastCycle();
     const double cycle = completed ? last_cycle_ : std::max(0.0, std::ceil(cycles) - 1);
@@ -101,7 +113,9 @@ class TimeSensor final : public Behaviour {
     if (!armed_ && (completed || now >= stop)) SetActive(false);
   }
 
+  double start_ = 0;
   bool armed_ = false;
+  bool put_off_ = false;  // its startTime was set again while it waited
   bool active_ = false;
   double cycle_ = -1;
   double last_cycle_ = 0;  // the one that runs to its end when the loop is switched off

@@ -169,8 +169,9 @@
   for (const name of ['fill', 'copyWithin']) delete Array.prototype[name];
   delete Array.from;
   const longestList = 1000000;
-  for (const name of ['concat', 'includes', 'indexOf', 'join', 'lastIndexOf', 'reverse', 'slice', 'sort', 'splice', 'unshift']) {
+  for (const name of Object.getOwnPropertyNames(Array.prototype)) {
     const unchecked = Array.prototype[name];
+    if (/^(constructor|length|push|pop)$/.test(name)) continue;
     Array.prototype[name] = function (...args) {
       if (this.length > longestList) throw new RangeError('The list is too long');
       return unchecked.apply(this, args);

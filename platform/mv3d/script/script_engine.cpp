@@ -33,10 +33,12 @@ MFNode Adopt(const Document* document, ScriptBelongings& belongings) {
 }  // namespace
 
 std::shared_ptr<ScriptEngine> ScriptEngine::Of(Realm& realm) {
-  return Shared(realm.script_engine, realm.allowance().script_seconds);
+  return Shared(realm.script_engine, realm.allowance());
 }
 
-ScriptEngine::ScriptEngine(double allowance) : allowance_(allowance), seconds_left_(allowance) {
+ScriptEngine::ScriptEngine(const Allowance& allowance)
+    : most_seconds_(allowance.script_seconds),
+      left_{allowance.script_seconds, static_cast<double>(allowance.script_memory)} {
   static std::weak_ptr<Watchdog> watchdog;
   watchdog_ = Shared(watchdog);
   QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
@@ -46,12 +48,12 @@ ScriptEngine::ScriptEngine(double allowance) : allowance_(allowance), seconds_le
 void ScriptEngine::Run(SceneNode& script, ScriptBelongings& belongings, const std::function<void()>& work) {
   if (engine_.isInterrupted()) return;
   const double now = script.runtime().now();
-  seconds_left_ = std::min(
-      allowance_, seconds_left_ + std::max(0.0, now - std::exchange(last_run_, now)) * kSustainedShare);
+  const double earned = std::max(0.0, now - std::exchange(last_run_, now)) * kSustainedShare;
+  left_.seconds = std::min(most_seconds_, left_.seconds + earned);
   script_ = &script;
   belongings_ = &belongings;
-  seconds_left_ -= watchdog_->Watch(seconds_left_, work, [this] { engine_.setInterrupted(true); });
-  if (seconds_left_ <= 0) engine_.setInterrupted(true);
+  watchdog_->Watch(left_, work, [this] { engine_.setInterrupted(true); });
+  if (left_.seconds <= 0 || left_.bytes <= 0) engine_.setInterrupted(true);
   script_ = nullptr;
   belongings_ = nullptr;
 }

@@ -25,7 +25,7 @@ class ScriptEngine final : public QObject {
 
  public:
   static std::shared_ptr<ScriptEngine> Of(Realm& realm);
-  explicit ScriptEngine(double allowance);
+  explicit ScriptEngine(const Allowance& allowance);
 
   PlainValues& values() { return values_; }
   QJSValue NewObject() { return engine_.newObject(); }
@@ -66,8 +66,8 @@ class ScriptEngine final : public QObject {
   std::shared_ptr<Watchdog> watchdog_;
   SceneNode* script_ = nullptr;
   ScriptBelongings* belongings_ = nullptr;
-  double allowance_;
-  double seconds_left_;
+  double most_seconds_;
+  Watchdog::Usage left_;
   double last_run_ = 0;
 };
 

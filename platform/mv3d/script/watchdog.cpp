@@ -3,18 +3,12 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <utility>
 
 namespace korvo::mv3d {
 namespace {
 
 constexpr std::chrono::milliseconds kRound{10};
-constexpr long kMaxGrowthKiB = 256 * 1024;
-
-long PeakMemoryKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 }  // namespace
 
@@ -32,40 +26,39 @@ Watchdog::~Watchdog() {
   thread_.join();
 }
 
-double Watchdog::ProcessorSeconds() const {
+Watchdog::Usage Watchdog::UsedSoFar() const {
   timespec time{};
   clock_gettime(clock_, &time);
-  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return {static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9,
+          static_cast<double>(usage.ru_maxrss) * 1024};
 }
 
-double Watchdog::Watch(double seconds, const std::function<void()>& work, const std::function<void()>& bark) {
-  const double start = ProcessorSeconds();
+void Watchdog::Watch(Usage& left, const std::function<void()>& work, const std::function<void()>& bark) {
+  const Usage before = UsedSoFar();
   std::unique_lock lock(mutex_);
   bark_ = &bark;
-  deadline_ = start + seconds;
-  ++watches_;
+  limit_ = {before.seconds + left.seconds, before.bytes + left.bytes};
   if (asleep_) changed_.notify_one();
   lock.unlock();
   work();
   lock.lock();
   bark_ = nullptr;
-  return ProcessorSeconds() - start;
+  const Usage after = UsedSoFar();
+  left = {limit_.seconds - after.seconds, limit_.bytes - after.bytes};
 }
 
 void Watchdog::Patrol() {
   std::unique_lock lock(mutex_);
-  long memory_at_start = 0;
-  for (std::uint64_t watch = 0; !ending_;) {
-    asleep_ = watch == watches_ && !bark_;
-    changed_.wait(lock, [&] { return !asleep_ || ending_ || watch != watches_; });
+  while (!ending_) {
+    asleep_ = true;
+    changed_.wait(lock, [this] { return bark_ || ending_; });
     asleep_ = false;
-    if (watch != watches_) memory_at_start = PeakMemoryKiB();
-    watch = watches_;
     changed_.wait_for(lock, kRound, [this] { return ending_; });
-    if (bark_ && (ProcessorSeconds() > deadline_ || PeakMemoryKiB() - memory_at_start > kMaxGrowthKiB)) {
-      (*bark_)();
-      bark_ = nullptr;
-    }
+    const Usage used = UsedSoFar();
+    if (bark_ && (used.seconds > limit_.seconds || used.bytes > limit_.bytes))
+      (*std::exchange(bark_, nullptr))();
   }
 }
 

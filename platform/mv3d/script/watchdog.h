@@ -13,23 +13,27 @@ namespace korvo::mv3d {
  * busy machine therefore never makes an innocent script look slow. */
 class Watchdog {
  public:
+  struct Usage {
+    double seconds;
+    double bytes;  // by which the program's peak grows, so garbage that is collected does not count
+  };
+
   Watchdog();
   ~Watchdog();
 
-  /** Runs `work`, and returns the processor seconds that it took. `bark` is called at most once, meanwhile.
-   */
-  double Watch(double seconds, const std::function<void()>& work, const std::function<void()>& bark);
+  /** Runs `work`, and takes what it used off `left`. `bark` is called, at most once, if that runs out
+   * meanwhile. */
+  void Watch(Usage& left, const std::function<void()>& work, const std::function<void()>& bark);
 
  private:
-  double ProcessorSeconds() const;
+  Usage UsedSoFar() const;
   void Patrol();
 
   clockid_t clock_{};
   std::mutex mutex_;
   std::condition_variable changed_;
   const std::function<void()>* bark_ = nullptr;
-  double deadline_ = 0;
-  std::uint64_t watches_ = 0;
+  Usage limit_{};
   bool asleep_ = false;
   bool ending_ = false;
   std::thread thread_;

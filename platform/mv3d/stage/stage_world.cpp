@@ -230,7 +230,7 @@ void Stage::SetViewpoint(const std::string& name) {
 bool Stage::PrepareLink(const Origin& written_in, MFString& urls) {
   std::erase(urls, "");
   if (!urls.empty() && urls.front().starts_with('#')) {
-    SetViewpoint(urls.front().substr(1));
+    if (const NodePtr viewpoint = FindViewpoint(urls.front().substr(1))) Bind(Inside(viewpoint), true);
     return false;
   }
   std::erase_if(urls, [&](const std::string& url) {

@@ -14,12 +14,14 @@ constexpr int kSamples = 4;
 constexpr const char* kSoftwareRenderers[] = {"llvmpipe", "softpipe", "swrast", "Software"};
 
 /** Mesa's driver keeps a little memory, and is unloaded too early for a suppression to name it. */
-bool LoadDriver(QOpenGLContext& context) {
-  if (__lsan_disable) __lsan_disable();
-  const bool created = context.create();
-  if (__lsan_enable) __lsan_enable();
-  return created;
-}
+struct DriverAtWork {
+  DriverAtWork() {
+    if (__lsan_disable) __lsan_disable();
+  }
+  ~DriverAtWork() {
+    if (__lsan_enable) __lsan_enable();
+  }
+};
 
 }  // namespace
 
@@ -27,10 +29,11 @@ std::unique_ptr<Canvas> Canvas::Create() {
   // Without a screen nobody would see it.
   if (QGuiApplication::platformName() == "offscreen") return nullptr;
   std::unique_ptr<Canvas> canvas(new Canvas);
+  const DriverAtWork driver;
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
   canvas->context_.setFormat(format);
-  if (!LoadDriver(canvas->context_)) return nullptr;
+  if (!canvas->context_.create()) return nullptr;
   canvas->surface_.setFormat(canvas->context_.format());
   canvas->surface_.create();
   if (!canvas->context_.makeCurrent(&canvas->surface_) ||
@@ -60,6 +63,7 @@ bool Canvas::Fit(Buffer& buffer, QSize size, int samples) {
 }
 
 QImage Canvas::Draw(const Frame& frame, QSize size, bool smooth_edges) {
+  const DriverAtWork driver;
   if (size.isEmpty() || !context_.makeCurrent(&surface_) || !Fit(plain_, size, 0)) return {};
   const bool smooth = smooth_edges && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() &&
                       Fit(multisampled_, size, kSamples);

@@ -73,10 +73,10 @@ class BrowserTest : public ::testing::Test, public BrowserObserver {
 
   static void Settle() { test::RunFor(400ms); }
 
-  void Load(const std::string& text) {
+  void Load(const std::string& text, std::chrono::milliseconds time = 400ms) {
     web[kWorldUrl] = kHeader + text;
     browser.SetUrl(kWorldUrl);
-    Settle();
+    test::RunFor(time);
   }
 
   /** Loads a member's file as the client loads an avatar, and returns its Inline. */

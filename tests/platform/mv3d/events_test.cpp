@@ -81,13 +81,20 @@ TEST_F(Events, AnAvatarGlidesAndIsRestartedInMidFlight) {
   glide(0, 7, 0);
   test::RunFor(350ms);
   EXPECT_NEAR(x(), 3.5, 0.2);
-  glide(10, 17, 0.1);
-  test::RunFor(50ms);
-  EXPECT_NEAR(x(), 3.5, 0.2);
-  test::RunFor(400ms);
+  glide(10, 17, 0);
+  test::RunFor(350ms);
   EXPECT_NEAR(x(), 13.5, 0.2);
   test::RunFor(1s);
   EXPECT_EQ(x(), 17);
+
+  // The last of a crowd is told to start later than it is told to move again.
+  for (const float expected : {17.f, 23.f, 23.f}) {
+    glide(20, 27, 2);
+    test::RunFor(300ms);
+    EXPECT_NEAR(x(), expected, 0.2);
+  }
+  test::RunFor(1s);
+  EXPECT_EQ(x(), 27);
   EXPECT_FALSE(TimeToNextTimer()) << "a world at rest needs no timer";
 }
 

@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "platform/os/strings.h"
 #include "platform/win/application.h"
 #include "tests/platform/mv3d/browser_fixture.h"
@@ -80,6 +84,19 @@ TEST_F(Walking, ByMouseAndByKeys) {
   test::PressKey(VK_HOME);
   Settle();
   EXPECT_THAT(eyes.back(), IsNear(0, 1.6, 0));
+
+  const auto hold = [](int key, Qt::KeyboardModifiers modifiers) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, key, modifiers);
+      QApplication::sendEvent(QApplication::focusWidget(), &event);
+      test::RunFor(1s);
+    }
+  };
+  hold(Qt::Key_Right, Qt::AltModifier);
+  EXPECT_NEAR(eyes.back().x, 3, 0.1);
+  hold(Qt::Key_Left, {});
+  hold(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_NEAR(eyes.back().x, -4.5, 0.2);
 }
 
 TEST_F(Walking, ViewpointsStackCarryAndBeam) {

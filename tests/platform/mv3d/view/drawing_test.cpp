@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 
 #include "platform/os/clock.h"
 #include "platform/os/strings.h"
@@ -113,6 +114,31 @@ TEST_F(Drawing, LoadsPicturesForTexturesAndPanoramas) {
     Load(text);
     EXPECT_THAT(Middle(), Looks(kRed)) << text;
   }
+}
+
+TEST_F(Drawing, SurvivesScenesWithAbsurdNumbers) {
+  constexpr const char* kNumbers[] = {"0", "-1", "-7", "99", "65536", "2147483647", "-2147483648"};
+  constexpr const char* kFractions[] = {"3e38", "-3e38", "1e-38", "1e19", "-0.0"};
+  std::mt19937 random(1);
+  for (int round = 0; round < 40; ++round) {
+    const std::string scene =
+        *os::ReadFile(round % 2 ? KORVO_SCENES "gallery.wrl" : KORVO_SCENES "events.wrl");
+    std::string text;
+    for (const std::string_view word : Split(scene, ' ')) {
+      const bool number = !word.empty() && word.find_first_not_of("0123456789.-") == std::string_view::npos;
+      if (!number || random() % 30 != 0) {
+        text += word;
+      } else {
+        text += Contains(word, ".") ? kFractions[random() % std::size(kFractions)]
+                                    : kNumbers[random() % std::size(kNumbers)];
+      }
+      text += ' ';
+    }
+    Load(text, 60ms);
+    test::Click(window, kMiddle);
+  }
+  Load(Shape(""));
+  EXPECT_THAT(Middle(), Looks(kWhite));
 }
 
 TEST_F(Drawing, ShowsWholeScenesIncludingThoseOfOtherPrograms) {
