@@ -28,10 +28,6 @@ void AnnounceSpeaker(VoiceOutput& voice, const std::string& name) {
   Pause(kPauseAfterAnnouncement);
 }
 
-bool IsWebUrl(std::string_view url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-}
-
 }  // namespace
 
 /** One received line on its way to the window, the voice and the world. */

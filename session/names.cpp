@@ -1,5 +1,7 @@
 #include "session/names.h"
 
+#include "platform/os/strings.h"
+
 namespace korvo {
 namespace {
 
@@ -26,6 +28,10 @@ std::string Nickname::ToText() const {
   if (!pre_name.empty() || !post_name.empty()) text += kNameMark + pre_name;
   if (!post_name.empty()) text += kNameMark + post_name;
   return text;
+}
+
+bool IsWebUrl(std::string_view url) {
+  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
 }  // namespace korvo

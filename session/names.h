@@ -26,6 +26,9 @@ inline bool HasExtension(std::string_view url, std::string_view extension) {
   return first != std::string_view::npos && first > 0;
 }
 
+/** Whether it is an http or https URL. */
+bool IsWebUrl(std::string_view url);
+
 /** The URL of "URL title" or "URL frame". */
 inline std::string BeforeFirstBlank(std::string_view text) {
   return std::string(text.substr(0, text.find(' ')));

@@ -6,6 +6,7 @@
 #include "platform/os/strings.h"
 #include "session/names.h"
 #include "session/object_list.h"
+#include "session/world_view.h"
 
 namespace korvo {
 namespace {
@@ -21,11 +22,6 @@ std::size_t ExtensionStart(std::string_view url) {
   return before == std::string_view::npos ? last : before;
 }
 
-std::string DefaultWorldUrl() {
-  const std::string world = Settings().GetString("[MultiUser]avatarVrmlSceneDefault");
-  return world.starts_with("http") ? world : Settings().GetString("[User]localDirectory") + world;
-}
-
 std::string SceneName(const CcsScene& scene) {
   std::string name = scene.GetName();
   if (!IsSceneAlias(name)) return name;
@@ -39,6 +35,11 @@ std::string AvatarName(const CcsAvatar* avatar, bool full) {
 }
 
 }  // namespace
+
+std::string DefaultWorldUrl() {
+  const std::string world = Settings().GetString("[MultiUser]avatarVrmlSceneDefault");
+  return world.starts_with("http") ? world : Settings().GetString("[User]localDirectory") + world;
+}
 
 CKorvoHandleType CKorvoObjectList::GetHandleType(ModelKey key) const {
   const CKorvoHandleRecord* record = records_.Find(key);

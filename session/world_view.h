@@ -18,4 +18,7 @@ class WorldView : public Provided<WorldView> {
   ~WorldView() = default;
 };
 
+/** The world that is shown when a place's own cannot be loaded. */
+std::string DefaultWorldUrl();
+
 }  // namespace korvo
