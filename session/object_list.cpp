@@ -5,6 +5,7 @@
 #include "control/app/app.h"
 #include "control/app/settings.h"
 #include "control/app/trace.h"
+#include "session/anchor_check.h"
 #include "session/ui_ctrl.h"
 
 namespace korvo {
@@ -46,6 +47,7 @@ ModelKey TraceDuplicate(ModelKey key) {
 CKorvoObjectList::CKorvoObjectList(Shell& control, CKorvoUICtrl& ui_ctrl)
     : control_(control), ui_ctrl_(ui_ctrl) {
   On(WM_KORVO_TICK, &CKorvoObjectList::OnTick);
+  On(WM_KORVO_URL_LOADED, &CKorvoObjectList::OnUrlLoaded);
   RouteSessionEvents();
   RouteAvatarEvents();
   RouteGroupEvents();
@@ -84,6 +86,12 @@ void CKorvoObjectList::OnTick() {
   RemindOfPendingCalls();
   if (has_scene_list_info_) ui_ctrl_.GetSessionInfo(scene_list_info_);
   if (std::exchange(download_ended_, false)) download_.reset();
+
+  if (anchor_checks_.empty() || !anchor_checks_.front()->Conclude()) return;
+  // It leaves the queue first, because the ticks go on behind its message box.
+  const auto check = std::move(anchor_checks_.front());
+  anchor_checks_.pop_front();
+  OnAnchorChecked(*check);
 }
 
 void CKorvoObjectList::RemindOfPendingCalls() {

@@ -1,0 +1,107 @@
+#include "platform/os/strings.h"
+#include "session/object_list.h"
+#include "tests/control/control_fixture.h"
+#include "tests/support/http_server.h"
+#include "tests/support/session/client_fixture.h"
+
+namespace korvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::EndsWith;
+using testing::FieldsAre;
+
+/** The real control, logged in to the Plaza with a password, and a second community beside its own. */
+class WorldSwitch : public ControlTest {
+ protected:
+  ~WorldSwitch() override { control = nullptr; }
+
+  void SetUp() override {
+    LoadFrom(Serve("Plaza", "127.0.0.1", here, "nickname Ada\nauthenticationid ada\nauthenticationpw engine\n"));
+    Activate();
+    ASSERT_TRUE(Reaches("Plaza"));
+  }
+
+  std::string Serve(const std::string& place, const char* host, const TestNetwork& network,
+                    const std::string& more = {}) {
+    return web.Serve("/w/" + place + ".vtx",
+                     Format("server %s\nport %d\nscene %s.vtx\nsname %s\nuseversionserver 0\n", host,
+                            network.port(), place.c_str(), place.c_str()) +
+                         more);
+  }
+
+  static CKorvoObjectList& Model() { return *CKorvoObjectList::GetObjectList(); }
+  static std::string Place() { return Model().GetHandleName(Model().GetCurrentSceneKey()); }
+
+  static bool Reaches(const std::string& place) {
+    return PumpUntil([&] {
+      RunFor(10ms);
+      return Place().ends_with(' ' + place) &&
+             Model().TestHandleFlag(Model().GetPublicGroupKey(), kHandleMemberListKnown);
+    });
+  }
+
+  static std::pair<std::string, std::string> Credentials() {
+    return {Model().GetAuthenticationId(), Model().GetAuthenticationPassword()};
+  }
+
+  HttpServer web;
+  TestNetwork here{server::Catalog{.places = {{.title = "Vault", .password = "engine"}}}};
+  TestNetwork there{server::Catalog{.places = {{.title = "Cellar", .password = "piston"}}}};
+  NetworkInLoop here_in_loop{here};
+  NetworkInLoop there_in_loop{there};
+};
+
+TEST_F(WorldSwitch, SetConfigFileEntersItsPlaceInTheSameSession) {
+  here.script().ignored = {server::kOpenSession};
+  Call(typelib::kSetConfigFile, "garden.wrl");
+  Call(typelib::kSetConfigFile, Serve("Vault", "127.0.0.1", here, "3dscene ../3d/vault.txt\n"));
+  ASSERT_TRUE(Reaches("Vault"));
+  EXPECT_EQ(Place(), web.Url("/w/Vault.vtx Vault"));
+  EXPECT_EQ(Setting("[Server]3dscene"), web.Url("/3d/vault.txt"));
+
+  Call(typelib::kSetConfigFile, home.Write("worlds/attic.vtx", "scene attic.vtx\nsname Attic\n"));
+  ASSERT_TRUE(Reaches("Attic"));
+}
+
+TEST_F(WorldSwitch, AnotherPortMeansANewLoginAndTheSameHostKeepsThePassword) {
+  TestMember bo(there, "Bo");
+  ASSERT_TRUE(bo.Enter("x Beach"));
+  Model().AddAnchorCheck(Serve("Beach", "127.0.0.1", there), "", "", "");
+  ASSERT_TRUE(Reaches("Beach"));
+  RunFor(2s);
+  EXPECT_THAT(bo.Others(), testing::ElementsAre("Ada"));
+  EXPECT_THAT(Credentials(), FieldsAre("ada", "engine"));
+}
+
+TEST_F(WorldSwitch, AnotherHostGetsOnlyTheCredentialsOfItsOwnWorldFile) {
+  Model().OpenLink(Serve("Cellar", "localhost", there, "authenticationid bo\nauthenticationpw piston\n"));
+  ASSERT_TRUE(Reaches("Cellar"));
+  EXPECT_THAT(Credentials(), FieldsAre("bo", "piston"));
+  Model().OpenLink(Serve("Beach", "127.0.0.1", here));
+  ASSERT_TRUE(Reaches("Beach"));
+  EXPECT_THAT(Credentials(), FieldsAre("", ""));
+}
+
+TEST_F(WorldSwitch, AHostThatIsOnlyNamedForALaterLoginGetsNoPasswordEither) {
+  Model().OpenLink(web.Serve("/w/trap.vtx", "server localhost\nscene trap.vtx\nsname Trap\n"));
+  ASSERT_TRUE(Reaches("Trap"));
+  EXPECT_THAT(Credentials(), FieldsAre("", ""));
+}
+
+TEST_F(WorldSwitch, ADeadLinkOrAFileWithoutAPlaceLeavesTheUserWhereTheyAre) {
+  const ModelKey chat = Model().GetPublicGroupKey();
+  Settings().SetInt("[Trace]enable", 1);
+  for (const std::string& url : {web.Url("/gone.vtx"), web.ServeCutOff("/cut.vtx", "scene a\nsname b\n### ..................."),
+                                 web.Serve("/settings.vtx", "nochatinvite 1\n")}) {
+    Model().OpenLink(url);
+    ASSERT_TRUE(PumpUntil([&] { return Contains(home.Read("trace.log"), "OnUrlLoaded( url=" + url); }));
+    RunFor(2s);
+  }
+  EXPECT_EQ(Setting("[World Params]nochatinvite"), "1");
+  EXPECT_EQ(Model().GetPublicGroupKey(), chat);
+  EXPECT_THAT(Place(), EndsWith(" Plaza"));
+}
+
+}  // namespace
+}  // namespace korvo::test
