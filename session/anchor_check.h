@@ -42,7 +42,8 @@ class CKorvoAnchorCheck : public CWnd {
   /** The scene that a page names beside its world. */
   std::string GetScene() const { return scene_; }
 
-  /** Whether the type is final. A download that has run out of time is given up here, and counts as failed. */
+  /** Whether the type is final. A download that has run out of time is given up here, and counts as failed.
+   */
   bool Conclude();
 
   /** Takes type, URL and scene from a downloaded file. Returns the URL of the file that it embeds, if any. */

@@ -41,7 +41,8 @@ Destination ReadDestination(Shell& control, const std::string& file, const std::
   control.ReadParams(file, true);
 
   Destination to;
-  for (const auto& [key, field] : kDestinationKeys) to.*field = Settings().GetString(std::string(key) + "NEW");
+  for (const auto& [key, field] : kDestinationKeys)
+    to.*field = Settings().GetString(std::string(key) + "NEW");
   if (LeadingInt(to.port) <= 0) to.port.clear();
   for (std::string* address : {&to.scene_3d, &to.scene, &to.frameset}) control.MakeAbsolute(url, *address);
   return to;
@@ -55,7 +56,9 @@ void StoreDestination(const Destination& to) {
 
 std::string AddressOf(std::string_view link) { return std::string(Trim(BeforeFirstBlank(link))); }
 
-std::string InvalidLinkText(const std::string& url) { return FormatSetting("[DialogString]invalidLink", url); }
+std::string InvalidLinkText(const std::string& url) {
+  return FormatSetting("[DialogString]invalidLink", url);
+}
 
 /** The path of a world file that is on this machine; empty for one from the web. */
 std::string LocalBase(const std::string& config_url) {
@@ -113,7 +116,9 @@ void CKorvoObjectList::OnAnchorChecked(const CKorvoAnchorCheck& check) {
     case kLinkUnclassified: break;
     case kLinkNoWorld:
     case kLinkFailed: AfxMessageBox(InvalidLinkText(check.GetUrl())); break;
-    case kLinkDocument: control_.ShowDocument(check.GetUrl(), target.empty() ? check.GetTarget() : target); break;
+    case kLinkDocument:
+      control_.ShowDocument(check.GetUrl(), target.empty() ? check.GetTarget() : target);
+      break;
     case kLinkWorldPage:
       RequestCloseScene(false);
       EnterScene(check.GetUrl(), "", "", "");

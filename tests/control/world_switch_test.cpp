@@ -17,7 +17,8 @@ class WorldSwitch : public ControlTest {
   ~WorldSwitch() override { control = nullptr; }
 
   void SetUp() override {
-    LoadFrom(Serve("Plaza", "127.0.0.1", here, "nickname Ada\nauthenticationid ada\nauthenticationpw engine\n"));
+    LoadFrom(
+        Serve("Plaza", "127.0.0.1", here, "nickname Ada\nauthenticationid ada\nauthenticationpw engine\n"));
     Activate();
     ASSERT_TRUE(Reaches("Plaza"));
   }
@@ -92,8 +93,9 @@ TEST_F(WorldSwitch, AHostThatIsOnlyNamedForALaterLoginGetsNoPasswordEither) {
 TEST_F(WorldSwitch, ADeadLinkOrAFileWithoutAPlaceLeavesTheUserWhereTheyAre) {
   const ModelKey chat = Model().GetPublicGroupKey();
   Settings().SetInt("[Trace]enable", 1);
-  for (const std::string& url : {web.Url("/gone.vtx"), web.ServeCutOff("/cut.vtx", "scene a\nsname b\n### ..................."),
-                                 web.Serve("/settings.vtx", "nochatinvite 1\n")}) {
+  for (const std::string& url :
+       {web.Url("/gone.vtx"), web.ServeCutOff("/cut.vtx", "scene a\nsname b\n### ..................."),
+        web.Serve("/settings.vtx", "nochatinvite 1\n")}) {
     Model().OpenLink(url);
     ASSERT_TRUE(PumpUntil([&] { return Contains(home.Read("trace.log"), "OnUrlLoaded( url=" + url); }));
     RunFor(2s);

@@ -179,7 +179,8 @@ TEST_F(Links, ALocalWorldFindsItsNeighboursAndItsCopiesOfOthersPlaces) {
       {"http://host/town/start/b.vtx", ""},
       {"../halls/", ""},
   };
-  for (const std::string& config : {start, web::FileUrlOf(start), std::string("http://host/town/start/a.vtx")}) {
+  for (const std::string& config :
+       {start, web::FileUrlOf(start), std::string("http://host/town/start/a.vtx")}) {
     shell.configUrl = config;
     for (const auto& [link, path] : cases) {
       std::string resolved = link;

@@ -6,6 +6,7 @@
 #include "session/object_list.h"
 #include "session/public_info.h"
 #include "ui/lists/link.h"
+#include "ui/lists/member_objects_dialog.h"
 #include "ui/lists/member_voice.h"
 #include "ui/lists/popup_menus.h"
 
@@ -107,6 +108,11 @@ void CKorvoUIAvatarList::RunMemberCommand(UINT command, ModelKey key) {
     case kCmdMute: model_.PostMessage(WM_KORVO_UI_IGNORE, key); break;
     case kCmdMemberProperties: ShowProperties(key); break;
     case kCmdHomePage: ShowHomePage(key); break;
+    case kCmdMemberObjects: {
+      CKorvoMemberObjectsDlg dialog(this, key);
+      model_.GetControl().RunModal(dialog);
+      break;
+    }
     case kCmdWhisper:
       if (ChatTabs* chats = ChatTabs::Get()) {
         chats->AddChatWindow(kChatWhisperWindow, key, model_.GetHandleName(key), true);

@@ -64,7 +64,12 @@ int CKorvoUIListHelper::AddBitmap(std::string_view name) {
 // ---- The model's notifications
 
 void CKorvoUIListHelper::PostRow(ModelKey key, int row) {
-  list_.PostMessage(WM_KORVO_LISTITEM_SET, key, row);
+  if (model_.GetHandleType(key) == kHandleTagObject) {
+    // A deleted object stays in the model, so a posted message could not tell that it came too late.
+    list_.SendMessage(WM_KORVO_LISTITEM_SET, key, row);
+  } else {
+    list_.PostMessage(WM_KORVO_LISTITEM_SET, key, row);
+  }
   list_.PostMessage(WM_KORVO_LISTITEM_REDRAW);
   changed_ = true;
 }

@@ -66,6 +66,8 @@ void CKorvoListTabCtrl::SetUpTabs() {
   tab_digits_.resize(tabs_.size(), '0');
   own_count_only_ = Settings().GetInt("[World Params]noextlistcount") != 0;
   for (const ListTabKind kind : kKinds) CreateTab(kind, false);
+  // A quick login has announced its place before the list was there, and the world waits for its objects.
+  if (CKorvoUIList* objects = GetList(kTabPublicObjects)) objects->OnTabChosen();
   PlacePages();
 }
 

@@ -1,0 +1,128 @@
+#include "ui/lists/place_list.h"
+
+#include "tests/ui/layout_fixture.h"
+#include "ui/lists/place_properties_dialog.h"
+#include "ui/lists/popup_menus.h"
+
+namespace korvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+using Dialog = CKorvoPlacePropertiesDlg;
+
+constexpr char kGarden[] = "http://worlds.invalid/garden.wrl Garden";
+
+class Places : public LayoutTest {
+ protected:
+  Places() : LayoutTest({.catalog = Catalog()}) {}
+
+  static server::Catalog Catalog() {
+    server::Catalog catalog{.places = {{"Garden", "http://worlds.invalid/garden.wrl"},
+                                       {"Arena", "http://worlds.invalid/arena.wrl"},
+                                       {"Zoo", "http://worlds.invalid/zoo.wrl"}}};
+    for (int number = 0; number < 19; ++number) {
+      catalog.bots.push_back({"Bot " + std::to_string(number), number < 9 ? "Arena" : "Zoo"});
+    }
+    return catalog;
+  }
+
+  CKorvoUIList& ShowPlaces() {
+    CKorvoUIList& list = ShowList(kTabPlaces);
+    RunFor(3s);
+    return list;
+  }
+
+  void ShowProperties(const std::string& place, std::function<void(CDialog&)> answer) {
+    CKorvoUIList& list = ShowPlaces();
+    list.SelectHandle(static_cast<ModelKey>(list.GetItemData(RowOf(list, place))));
+    OnNextDialog(std::move(answer));
+    list.SendMessage(WM_COMMAND, kCmdPlaceProperties);
+    Settle();
+  }
+
+  static void Unlock(CDialog& dialog) { Click(dialog, CPoint(2, 2), MK_CONTROL | MK_SHIFT); }
+  std::string CurrentPlace() const { return model.GetHandleName(model.GetCurrentSceneKey()); }
+};
+
+TEST_F(Places, AreSortedByHeadCountUntilAnotherColumnIsChosen) {
+  ASSERT_TRUE(Start());
+  CKorvoUIList& list = ShowPlaces();
+  EXPECT_THAT(Rows(list), ElementsAre("Zoo", "Arena", "Plaza", "Garden"));
+  EXPECT_THAT(Rows(list, 1), ElementsAre("10", "9", "1", "0"));
+  EXPECT_EQ(dynamic_cast<PlaceCounts&>(list).GetTotalUserCount(), 20);
+
+  Click(list, CPoint(20, -5));
+  const auto ada = AddMember("Ada");
+  EXPECT_THAT(Rows(list), ElementsAre("Arena", "Garden", "Plaza", "Zoo"));
+  EXPECT_THAT(Rows(list, 1), ElementsAre("9", "0", "2", "10"));
+}
+
+TEST_F(Places, ADoubleClickEntersOneAndMembersAndChatFollow) {
+  ASSERT_TRUE(Start());
+  const auto ada = AddMember("Ada");
+  const auto bo = AddMember("Bo", {}, kGarden);
+  CKorvoUIList& list = ShowPlaces();
+  EXPECT_EQ(RowPicture(list, "Plaza"), "row_place_current");
+
+  DoubleClick(list, RowPoint(list, "Garden"));
+  ASSERT_TRUE(AwaitPublicChat());
+  EXPECT_EQ(CurrentPlace(), kGarden);
+  EXPECT_EQ(shell.modes.back(), Mode3d::kVrml);
+  EXPECT_EQ(RowPicture(list, "Garden"), "row_place_current");
+  EXPECT_EQ(RowPicture(list, "Plaza"), "row_place");
+  EXPECT_THAT(Rows(*ListTabs().GetList(kTabAvatars)), UnorderedElementsAre("Me", "Bo"));
+  model.SendGroupCommand(model.GetPublicGroupKey(), "hello");
+  Settle();
+  EXPECT_THAT(bo->Heard(), testing::Contains("hello"));
+  EXPECT_THAT(ada->Heard(), testing::Not(testing::Contains("hello")));
+
+  ChooseForRow(list, "Zoo", kCmdGotoPlace);
+  EXPECT_THAT(CurrentPlace(), testing::EndsWith(" Zoo"));
+}
+
+TEST_F(Places, TheirPropertiesAreReadOnlyAndLeadNowhere) {
+  Settings().SetString("[Server]3dscene", "plaza.txt");
+  ASSERT_TRUE(Start());
+  ShowProperties("Garden", [](CDialog& dialog) {
+    const std::string url = dialog.GetDlgItemText(Dialog::kUrl);
+    TypeInto(dialog.Item(Dialog::kUrl), "typed");
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kName), " Garden");
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kUrl), url);
+    EXPECT_FALSE(dialog.Item(Dialog::kSceneUrl).IsWindowVisible());
+    Click(dialog.Item(Dialog::kAccept));
+  });
+  ShowProperties("Plaza", [](CDialog& dialog) {
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kName), "Plaza");
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kUrl), "http://worlds.invalid/plaza.vtx");
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kSceneUrl), "plaza.txt");
+    EXPECT_TRUE(dialog.Item(Dialog::kSceneUrl).IsWindowVisible());
+    EXPECT_THAT(LayoutFaults(dialog), IsEmpty());
+    SaveScreenshot(dialog, "place_properties");
+    Click(dialog.Item(IDCANCEL));
+  });
+  EXPECT_EQ(CurrentPlace(), TestMember::kScene);
+}
+
+TEST_F(Places, UnlockedPropertiesEnterWhatWasTyped) {
+  ASSERT_TRUE(Start());
+  const auto load = [](const std::string& url) {
+    return [url](CDialog& dialog) {
+      Unlock(dialog);
+      EXPECT_EQ(dialog.GetDlgItemText(Dialog::kAccept), "Load");
+      TypeInto(dialog.Item(Dialog::kName), "Attic");
+      TypeInto(dialog.Item(Dialog::kUrl), url);
+      PressKey(VK_RETURN);
+    };
+  };
+  const ModelKey chat = model.GetPublicGroupKey();
+  ShowProperties("Garden", load(" "));
+  EXPECT_EQ(model.GetPublicGroupKey(), chat);
+  ShowProperties("Garden", load(" attic.vtx "));
+  EXPECT_EQ(CurrentPlace(), "attic.vtx Attic");
+}
+
+}  // namespace
+}  // namespace korvo::test

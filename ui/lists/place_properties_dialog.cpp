@@ -1,0 +1,75 @@
+#include "ui/lists/place_properties_dialog.h"
+
+#include "chat/chat_common.h"
+#include "control/app/dialog_helpers.h"
+#include "control/app/settings.h"
+#include "platform/os/strings.h"
+#include "session/object_list.h"
+
+namespace korvo {
+namespace {
+
+constexpr UINT kSmoothMovement = 273;
+constexpr UINT kNameLabel = 322;
+constexpr UINT kUrlLabel = 323;
+
+}  // namespace
+
+CKorvoPlacePropertiesDlg::CKorvoPlacePropertiesDlg(ModelKey key, CWnd* parent)
+    : CDialog("place_properties", parent), model_(RequireModel()) {
+  OnClicked(kAccept, &CKorvoPlacePropertiesDlg::OnOK);
+  On(WM_LBUTTONDOWN, &CKorvoPlacePropertiesDlg::OnLButtonDown);
+
+  if (key == model_.GetCurrentSceneKey()) {
+    scene_url_ = Settings().GetString("[Server]3dscene");
+    url_ = Settings().GetString("[Server]scene");
+    name_ = Settings().GetString("[Server]sname");
+  } else {
+    url_ = model_.GetHandleName(key);
+  }
+  if (const std::size_t blank = url_.find(' '); blank != std::string::npos) {
+    if (name_.empty()) name_ = url_.substr(blank);
+    url_.resize(blank);
+  }
+}
+
+bool CKorvoPlacePropertiesDlg::OnInitDialog() {
+  SetInterfaceTexts(*this, "[DialogTitles]placeProperties",
+                    {{kNameLabel, "[DialogString]static012"},
+                     {kUrlLabel, "[DialogString]static013"},
+                     {kSmoothMovement, "[DialogString]static014"},
+                     {kAccept, "[ButtonTitles]ok"},
+                     kCancelText});
+  if (!scene_url_.empty()) Item(kSceneUrl).ShowWindow(SW_SHOW);
+  return CDialog::OnInitDialog();
+}
+
+void CKorvoPlacePropertiesDlg::DoDataExchange(CDataExchange& exchange) {
+  DDX_Text(exchange, kName, name_);
+  DDX_Text(exchange, kUrl, url_);
+  DDX_Text(exchange, kSceneUrl, scene_url_);
+}
+
+void CKorvoPlacePropertiesDlg::OnLButtonDown(UINT flags) {
+  constexpr UINT kUnlockKeys = MK_CONTROL | MK_SHIFT;
+  if ((flags & kUnlockKeys) == kUnlockKeys) {
+    Item<CEdit>(kName).SetReadOnly(false);
+    Item<CEdit>(kUrl).SetReadOnly(false);
+    SetDlgItemText(kAccept, Settings().GetString("[ButtonTitles]load"));
+    editable_ = true;
+  }
+  Default();
+}
+
+void CKorvoPlacePropertiesDlg::OnOK() {
+  UpdateData();
+  const std::string url(Trim(url_));
+  if (editable_ && !url.empty()) {
+    // Nothing of the place that the user leaves may stay behind.
+    model_.RequestCloseScene(false);
+    model_.EnterScene(url, name_, "", "");
+  }
+  EndDialog(0);
+}
+
+}  // namespace korvo
