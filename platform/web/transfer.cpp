@@ -46,7 +46,8 @@ std::string HostsWithoutProxy() {
  * silent. */
 class Transfer {
  public:
-  Transfer(const std::string& url, os::OutputFile& output, const DownloadOptions& options)
+  /** Without an output, only the document's description is asked for. */
+  Transfer(const std::string& url, os::OutputFile* output, const DownloadOptions& options)
       : output_(output), options_(options) {
     const char* protocols = options.schemes == Schemes::kWebOnly ? "http,https" : "http,https,ftp";
     Set(CURLOPT_URL, url.c_str());
@@ -55,6 +56,7 @@ class Transfer {
     Set(CURLOPT_FOLLOWLOCATION, 1L);
     Set(CURLOPT_MAXREDIRS, kMaxRedirects);
     Set(CURLOPT_FAILONERROR, 1L);
+    Set(CURLOPT_NOBODY, output == nullptr ? 1L : 0L);
     Set(CURLOPT_NOPROXY, HostsWithoutProxy().c_str());
     Set(CURLOPT_USERAGENT, Format("Korvo/%s", os::ProgramVersion()).c_str());
     Set(CURLOPT_NOSIGNAL, 1L);
@@ -86,20 +88,24 @@ class Transfer {
     return url == nullptr ? "" : url;
   }
 
+  std::uint64_t ExpectedBytes() const {
+    return static_cast<std::uint64_t>(
+        std::max<curl_off_t>(Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T), 0));
+  }
+
+  bool WasAnswered() const { return Info<long>(CURLINFO_RESPONSE_CODE) != 0; }
+
  private:
   static size_t OnData(char* data, size_t /*always one*/, size_t size, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     transfer.received_ += size;
     transfer.last_arrival_ = RealClock::now();
-    return !transfer.IsTooLarge() && transfer.output_.Write({data, size}) ? size : CURL_WRITEFUNC_ERROR;
+    const bool taken =
+        transfer.output_ == nullptr || (!transfer.IsTooLarge() && transfer.output_->Write({data, size}));
+    return taken ? size : CURL_WRITEFUNC_ERROR;
   }
 
   bool IsTooLarge() const { return received_ > options_.max_bytes; }
-
-  std::uint64_t ExpectedBytes() const {
-    return static_cast<std::uint64_t>(
-        std::max<curl_off_t>(Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T), 0));
-  }
 
   std::string Outcome() const {
     int queued = 0;
@@ -126,7 +132,7 @@ class Transfer {
     return value;
   }
 
-  os::OutputFile& output_;
+  os::OutputFile* output_;
   const DownloadOptions& options_;
   std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{curl_multi_init(), curl_multi_cleanup};
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), curl_easy_cleanup};
@@ -134,20 +140,35 @@ class Transfer {
   RealClock::time_point last_arrival_ = RealClock::now();
 };
 
-}  // namespace
-
-DownloadResult TransferToFile(const std::string& url, const std::string& file,
-                              const DownloadOptions& options) {
+/** The URL as curl wants it; nothing when its host cannot exist. */
+std::optional<std::string> Prepare(const std::string& url) {
   static std::once_flag started;
   std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
   // Worlds write blanks and accented letters into their URLs, and browsers put up with that.
-  const std::string encoded = PercentEncode(url, kUrlPunctuation);
-  if (NamesInvalidHost(encoded)) return {.error = "no such host"};
+  std::string encoded = PercentEncode(url, kUrlPunctuation);
+  if (NamesInvalidHost(encoded)) return std::nullopt;
+  return encoded;
+}
+
+}  // namespace
+
+ProbeResult Probe(const std::string& url, const DownloadOptions& options) {
+  const std::optional<std::string> encoded = Prepare(url);
+  if (!encoded) return {};
+  Transfer transfer(*encoded, nullptr, options);
+  const bool found = transfer.Run().empty();
+  return {.answered = transfer.WasAnswered(), .size = found ? transfer.ExpectedBytes() : 0};
+}
+
+DownloadResult TransferToFile(const std::string& url, const std::string& file,
+                              const DownloadOptions& options) {
+  const std::optional<std::string> encoded = Prepare(url);
+  if (!encoded) return {.error = "no such host"};
   os::OutputFile output;
   if (!output.Open(file, os::OutputFile::Mode::kTruncate)) return {.error = "cannot write " + file};
 
-  Transfer transfer(encoded, output, options);
+  Transfer transfer(*encoded, &output, options);
   if (std::string error = transfer.Run(); !error.empty()) return {.error = std::move(error)};
   return {.file = file, .final_url = transfer.FinalUrl()};
 }

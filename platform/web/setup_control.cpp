@@ -1,0 +1,160 @@
+#include "platform/web/setup_control.h"
+
+#include <atomic>
+#include <thread>
+#include <utility>
+
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/os/signature.h"
+#include "platform/os/strings.h"
+#include "platform/web/installer.h"
+#include "platform/web/transfer.h"
+
+namespace korvo::web {
+namespace {
+
+constexpr std::uint64_t kLargestSignature = 16 << 10;
+
+}  // namespace
+
+/** A download in a private folder, which goes with it. */
+struct SetupControl::StagedFile {
+  explicit StagedFile(const std::string& name) : path(folder.path() + name) {}
+
+  bool IsDescription() const { return os::FileNameOf(path) == kDownloadDescription; }
+
+  os::TemporaryDirectory folder{os::TempDirectory()};
+  std::string path;
+};
+
+/** One operation, on a thread of its own. Deleting it ends it, and voids what it has posted. */
+class SetupControl::Job {
+ public:
+  Job(const Owner& owner, std::function<void(Job&)> work)
+      : owner_(owner), thread_([this, work = std::move(work)] { work(*this); }) {}
+
+  ~Job() {
+    *ended_ = true;
+    thread_.join();
+  }
+
+  /** Only what runs here, on the owner's thread, may touch the control. */
+  void Post(std::function<void()> task) const {
+    owner_.post([ended = ended_, task = std::move(task)] {
+      if (!*ended) task();
+    });
+  }
+
+  DownloadOptions Options() const {
+    return {.progress = [this](std::uint64_t, std::uint64_t) { return !*ended_; }};
+  }
+
+  /** Fetches exactly `size` bytes, and has `on_progress` run for counts short of that. */
+  bool Fetch(const std::string& url, const std::string& file, std::uint64_t size,
+             const std::function<void(std::uint64_t)>& on_progress) const {
+    std::uint64_t reported = 0;
+    const auto progress = [&](std::uint64_t received, std::uint64_t) {
+      if (received < size && std::exchange(reported, received) != received) {
+        Post([on_progress, received] { on_progress(received); });
+      }
+      return !*ended_;
+    };
+    const DownloadOptions options = {.progress = progress, .max_bytes = std::min(size, Options().max_bytes)};
+    return TransferToFile(url, file, options).ok() && os::Stat(file).value_or(os::FileInfo()).size == size;
+  }
+
+  bool FetchSignature(const std::string& url, const std::string& file) const {
+    const std::string suffix(os::kSignatureSuffix);
+    DownloadOptions options = Options();
+    options.max_bytes = kLargestSignature;
+    return TransferToFile(url + suffix, file + suffix, options).ok();
+  }
+
+ private:
+  const Owner& owner_;
+  const std::shared_ptr<std::atomic<bool>> ended_ = std::make_shared<std::atomic<bool>>(false);
+  std::thread thread_;
+};
+
+SetupControl::SetupControl(std::string install_directory, Owner owner)
+    : install_directory_(std::move(install_directory)), owner_(std::move(owner)) {}
+
+SetupControl::~SetupControl() = default;
+
+std::string SetupControl::GetInstalledVersion(const std::string& library) const {
+  return InstalledVersion(library, install_directory_);
+}
+
+void SetupControl::EnableTransfer(bool on) {
+  enabled_ = on;
+  if (on) return;
+  job_.reset();
+  staged_.reset();
+}
+
+void SetupControl::Start(std::function<void(Job&)> work) {
+  job_.reset();
+  if (enabled_) job_ = std::make_unique<Job>(owner_, std::move(work));
+}
+
+void SetupControl::Raise(SetupEvent event, std::uint64_t value) {
+  const auto on_event = owner_.on_event;  // The handler may delete this control.
+  on_event(event, value);
+}
+
+std::string SetupControl::UrlOf(const std::string& directory, const std::string& file) const {
+  return server_url_ + PercentEncode(os::AsDirectory(Trim(directory, "/")) + file, "/");
+}
+
+void SetupControl::Connect(const std::string& server) {
+  server_url_ = os::AsDirectory(Contains(server, "://") ? server : "http://" + server);
+  Start([this, url = server_url_](Job& job) {
+    job.Post([this, answered = Probe(url, job.Options()).answered] {
+      connected_ = answered;
+      Raise(SetupEvent::kConnected, 0);
+    });
+  });
+}
+
+void SetupControl::AskFileSize(const std::string& directory, const std::string& file) {
+  Start([this, url = UrlOf(directory, file)](Job& job) {
+    job.Post([this, size = Probe(url, job.Options()).size] {
+      file_size_ = size;
+      Raise(SetupEvent::kFileSize, size);
+    });
+  });
+}
+
+void SetupControl::Download(const std::string& directory, const std::string& file) {
+  staged_.reset();
+  is_package_ = false;
+  Start([this, file, url = UrlOf(directory, file), size = file_size_](Job& job) {
+    const auto staged = std::make_shared<const StagedFile>(file);
+    const auto report = [this](std::uint64_t received) { Raise(SetupEvent::kBytesReceived, received); };
+    const bool fetched = os::IsPlainFileName(file) && job.Fetch(url, staged->path, size, report) &&
+                         (staged->IsDescription() || job.FetchSignature(url, staged->path));
+    job.Post([this, result = fetched ? staged : nullptr] { OnDownloaded(result); });
+  });
+}
+
+void SetupControl::OnDownloaded(std::shared_ptr<const StagedFile> staged) {
+  const bool stored =
+      staged && (!staged->IsDescription() ||
+                 os::CopyFile(staged->path, install_directory_ + std::string(kDownloadDescription)));
+  if (!stored) return Raise(SetupEvent::kDone, false);
+  staged_ = std::move(staged);
+  Raise(SetupEvent::kBytesReceived, file_size_);
+}
+
+void SetupControl::CloseTransfer() {
+  // Installing and saying so are one step, so that no cancelling can come between them.
+  Start([this](Job& job) { job.Post([this] { Raise(SetupEvent::kDone, Install()); }); });
+}
+
+bool SetupControl::Install() {
+  const auto staged = std::exchange(staged_, nullptr);
+  return staged && (is_package_ ? InstallSpeechPackage : InstallPlugIn)(staged->path, install_directory_);
+}
+
+}  // namespace korvo::web
