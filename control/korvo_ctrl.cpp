@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "chat/voice/software_download.h"
+#include "chat/voice/voice_ctrl.h"
 #include "control/app/app.h"
 #include "control/app/dialog_session.h"
 #include "control/app/message_dialogs.h"
@@ -62,6 +64,9 @@ void CKorvoCtrl::CreateParts() {
   objectList_ = std::make_unique<CKorvoObjectList>(*this, *uiCtrl_);
   layoutWnd_ = std::make_unique<CKorvoLayoutWnd>(this);
   TheApp().SetLayoutWnd(layoutWnd_.get());
+  TraceMessage("CKorvoCtrl::StartUp() creating new Voice Control\n");
+  voiceCtrl_ = std::make_unique<CKorvoVoiceCtrl>(this);
+  plugInUpdates_ = std::make_unique<PlugInUpdates>(this);
   chatDataWnd_ = std::make_unique<CKorvoChatDataWnd>(*this);
   timerClient_ = uiCtrl_->AddTimerClient(this, kCyclesPerSecond);
 }
@@ -113,6 +118,8 @@ void CKorvoCtrl::ShutDown() {
 
 void CKorvoCtrl::DeleteParts() {
   if (timerClient_ != nullptr) uiCtrl_->RemoveTimerClient(std::exchange(timerClient_, nullptr));
+  plugInUpdates_.reset();
+  voiceCtrl_.reset();
   chatDataWnd_.reset();
   uiCtrl_->RemoveAllTimerClients();
   TheApp().SetLayoutWnd(nullptr);

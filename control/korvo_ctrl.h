@@ -15,6 +15,8 @@ class CKorvoLayoutWnd;
 class CKorvoModalThread;
 class CKorvoObjectList;
 class CKorvoUICtrl;
+class CKorvoVoiceCtrl;
+class PlugInUpdates;
 struct CKorvoTimerClient;
 
 /** The control that a page embeds, and the root of the client. Its window's creation builds the parts, its
@@ -117,6 +119,8 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   std::unique_ptr<CKorvoUICtrl> uiCtrl_;
   std::unique_ptr<CKorvoObjectList> objectList_;
   std::unique_ptr<CKorvoLayoutWnd> layoutWnd_;
+  std::unique_ptr<CKorvoVoiceCtrl> voiceCtrl_;
+  std::unique_ptr<PlugInUpdates> plugInUpdates_;
   std::unique_ptr<CKorvoChatDataWnd> chatDataWnd_;
   CKorvoTimerClient* timerClient_ = nullptr;
   CKorvoModalThread* modalThread_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/win/object.h"
 #include "session/model_keys.h"
 #include "session/provided.h"
 
@@ -13,6 +14,8 @@ class WorldView : public Provided<WorldView> {
  public:
   /** A plain line that was just shown. `group_name` is empty for a private chat. */
   virtual void PassChatText(ModelKey sender, const std::string& group_name, const std::string& text) = 0;
+  /** An object that the 3D browser shares, by its number; null when there is none. */
+  virtual ComPtr<IUnknown> GetBrowserObject(int /*number*/) { return nullptr; }
 
  protected:
   ~WorldView() = default;

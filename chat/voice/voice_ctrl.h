@@ -67,14 +67,14 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
  private:
   // voice_ctrl.cpp
   bool Create(CWnd* parent);
-  bool SetDirectSound(ComPtr<sound::SoundSystem> sound);
+  void SetDirectSound(ComPtr<sound::SoundSystem> sound);
   void CreateDirectSound();
   void Initialise();
   void SelectWorldLanguage();
   void Release();
 
   // voice_ctrl_playback.cpp
-  bool InitialiseSoundBuffer();
+  void InitialiseSoundBuffer();
   bool PlayDSound(std::size_t size, const void* samples);
   void StartPlayback();
   void EndPlayback();
@@ -83,6 +83,7 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
 
   // voice_ctrl_download.cpp
   std::optional<int> OfferDownload(bool ask_first, int offer_mode);
+  void HandleSetupEvents();
   void OnConnected();
   void OnFileSize(const SetupNotification& size);
   void OnBytesReceived(const SetupNotification& received);

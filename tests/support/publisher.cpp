@@ -13,8 +13,9 @@ Publisher::Publisher() {
   EXPECT_EQ(minisign.Wait(), 0);
 }
 
-void Publisher::Sign(const std::string& path) const {
-  EXPECT_EQ(os::Process({"minisign", "-S", "-s", keys_.path() + "secret", "-m", path}).Wait(), 0);
+void Publisher::Sign(const std::string& path, const std::string& comment) const {
+  EXPECT_EQ(os::Process({"minisign", "-S", "-s", keys_.path() + "secret", "-t", comment, "-m", path}).Wait(),
+            0);
 }
 
 void Publisher::BeTrustedIn(const std::string& directory) const {

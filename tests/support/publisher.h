@@ -11,8 +11,8 @@ class Publisher {
  public:
   Publisher();
 
-  /** Writes the signature beside the file. */
-  void Sign(const std::string& path) const;
+  /** Writes the signature beside the file. The comment is signed too. */
+  void Sign(const std::string& path, const std::string& comment = "test") const;
 
   /** Adds the public key to the trusted keys of an install directory. */
   void BeTrustedIn(const std::string& directory) const;

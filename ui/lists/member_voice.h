@@ -15,4 +15,7 @@ bool IsVoiceMenuOffered();
 /** Acts on a command from `kCmdMuteVoice` to `kCmdMuteAllVoices`. */
 void RunVoiceCommand(CKorvoObjectList& model, UINT command, ModelKey member);
 
+/** Lets the user choose their own voice, if there is a voice control and it is ready. */
+void RunOwnVoiceSettings(CKorvoObjectList& model);
+
 }  // namespace korvo

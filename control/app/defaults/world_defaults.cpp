@@ -10,6 +10,9 @@ constexpr SettingDefault kWorldDefaults[] = {
     {"[Server]superhub", "www.veltrex.invalid"},
     {"[Server]superport", "80"},
 
+    {"[Download]com", "www.veltrex.invalid"},
+    {"[Download]de", "de.veltrex.invalid"},
+
     {"[World Params]extprotuse", "0"},
     {"[World Params]extprotnam", "none"},
     {"[World Params]extprotdllnam", ""},

@@ -1,0 +1,36 @@
+#include "chat/voice/voice_dialogs.h"
+#include "control/app/dialog_helpers.h"
+#include "control/app/settings.h"
+
+namespace korvo {
+
+CKorvoVoiceDownloadDlg::CKorvoVoiceDownloadDlg(CWnd* parent, bool ask_first, int offer_mode)
+    : CDialog("voice_download", parent), ask_first_(ask_first), choice_(offer_mode) {}
+
+bool CKorvoVoiceDownloadDlg::OnInitDialog() {
+  CancelMouseCapture();
+  SetInterfaceTexts(*this, "[DialogTitles]voiceDownload",
+                    {kOkText,
+                     kCancelText,
+                     {kExplanation, "[DialogString]static043"},
+                     {kEurope, "[DialogString]static044"},
+                     {kNorthAmerica, "[DialogString]static045"},
+                     {kNotNow, "[DialogString]static048"},
+                     {kDontAskAgain, "[DialogString]static046"}});
+  if (!ask_first_) Item(kDontAskAgain).ShowWindow(SW_HIDE);
+  if (choice_ != kDownloadNotNow) Item(kNotNow).ShowWindow(SW_HIDE);
+  return CDialog::OnInitDialog();
+}
+
+void CKorvoVoiceDownloadDlg::DoDataExchange(CDataExchange& exchange) {
+  DDX_Radio(exchange, kEurope, choice_);
+  DDX_Check(exchange, kDontAskAgain, dont_ask_again_);
+}
+
+void CKorvoVoiceDownloadDlg::OnOK() {
+  UpdateData();
+  if (dont_ask_again_) Settings().StoreInt("[Voice]download", 0, true);
+  EndDialog(IDOK);
+}
+
+}  // namespace korvo
