@@ -1,11 +1,7 @@
 #include "session/chat_data_wnd.h"
 
-#include <chrono>
-#include <thread>
-
 #include "control/app/settings.h"
 #include "control/app/text.h"
-#include "platform/os/clock.h"
 #include "session/names.h"
 #include "session/object_list.h"
 #include "session/voice_output.h"
@@ -14,18 +10,14 @@
 namespace korvo {
 namespace {
 
-constexpr os::Ticks kPauseAfterAnnouncement = 100;
-
-void Pause(os::Ticks milliseconds) {
-  if (os::ManualClock* clock = os::ManualClock::Current()) return clock->Advance(milliseconds);
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+// Speech is queued, so the pause goes into it; waiting here would only stall the window.
+constexpr char kPauseAfterAnnouncement[] = "[:pause 100]";
 
 void AnnounceSpeaker(VoiceOutput& voice, const std::string& name) {
   const CKorvoSettings& settings = Settings();
-  voice.SpeakText(FormatSetting("[Voice]timbreText", name), settings.GetInt("[Voice]defTimbreType"),
-                  settings.GetInt("[Voice]defTimbreRate"), settings.GetString("[Voice]defTimbreDesign"), 0);
-  Pause(kPauseAfterAnnouncement);
+  voice.SpeakText(FormatSetting("[Voice]timbreText", name) + kPauseAfterAnnouncement,
+                  settings.GetInt("[Voice]defTimbreType"), settings.GetInt("[Voice]defTimbreRate"),
+                  settings.GetString("[Voice]defTimbreDesign"), 0);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(Chat, OnlyTheCurrentTabIsSpokenAndOnlyMembersWhoseVoiceIsOn) {
   Hear(ChatCommand("", CHATCMD_VOICESETTINGS, "VOICE=ON"));
   Ask(WM_KORVO_UI_JOINGROUP, 0, "Chess");
   EXPECT_THAT(Hear("three"), ElementsAre("Ada: three"));
-  EXPECT_THAT(voice.spoken, ElementsAre("Ada says!", "one"));
+  EXPECT_THAT(voice.spoken, ElementsAre("Ada says![:pause 100]", "one"));
   EXPECT_EQ(model.GetPublicInfo(Avatar("Ada"))->GetVoiceRate(), 300);
 
   model.SendGroupCommand(model.GetPublicGroupKey(), ChatCommand("Hear me", CHATCMD_VOICESETTINGS, "RATE=99"));
