@@ -49,6 +49,7 @@ class CEdit : public CWnd {
   void LimitText(std::size_t bytes);
   void SetReadOnly(bool readOnly = true);
   void SelectAll();
+  void MoveCaretToEnd();
 
  protected:
   std::unique_ptr<win::Peer> CreatePeer(UINT style) override;

@@ -78,7 +78,10 @@ std::string CFrameWnd::GetStatusText() const {
 void CFrameWnd::AddStatusButton(UINT id, std::string_view picture, std::string_view toolTip) {
   const auto* peer = win::PeerOf<FramePeer>(*this);
   if (peer == nullptr) return;
+  const QString name = QString::number(id);
+  delete peer->widget()->findChild<QToolButton*>(name);
   auto* button = new QToolButton(peer->widget());
+  button->setObjectName(name);
   button->setIcon(win::ToQt(CBitmap(picture)));
   button->setToolTip(win::EscapeToolTip(win::ToQString(toolTip)));
   button->setAccessibleName(win::ToQString(toolTip));

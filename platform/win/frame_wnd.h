@@ -16,8 +16,8 @@ class CFrameWnd : public CWnd {
 
   void SetStatusText(std::string_view text);
   std::string GetStatusText() const;
-  /** Puts a small button at the end of the status bar. It posts the command `id`, and never takes the focus.
-   */
+  /** Puts a small button at the end of the status bar, in place of an earlier one with this id. It posts the
+   *  command `id`, and never takes the focus. */
   void AddStatusButton(UINT id, std::string_view picture, std::string_view toolTip);
 
  protected:

@@ -79,6 +79,10 @@ void CEdit::SelectAll() {
   if (auto* peer = win::PeerOf<EditPeer>(*this)) peer->SelectAll();
 }
 
+void CEdit::MoveCaretToEnd() {
+  if (auto* peer = win::PeerOf<EditPeer>(*this)) peer->MoveCaretToEnd();
+}
+
 std::unique_ptr<win::Peer> CEdit::CreatePeer(UINT style) {
   if ((style & ES_MULTILINE) != 0) return std::make_unique<MultilineEditPeer>();
   return std::make_unique<LineEditPeer>();

@@ -28,6 +28,10 @@ class EditPeer : public Peer {
   QSize NeededSize(int) const override { return {0, widget()->fontMetrics().height() + kFramePadding}; }
 
   virtual void SelectAll() = 0;
+  void MoveCaretToEnd() {
+    const QString text = EditedText().value_or(QString());
+    Replace(text, static_cast<int>(text.size()));
+  }
 
   std::size_t limit = std::numeric_limits<std::size_t>::max();
 

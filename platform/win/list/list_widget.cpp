@@ -26,7 +26,6 @@ ListWidget::ListWidget() {
   setContextMenuPolicy(Qt::NoContextMenu);
   header_.setModel(&columns_);
   header_.setMinimumSectionSize(0);
-  header_.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header_.setTextElideMode(Qt::ElideRight);
   header_.setFocusPolicy(Qt::NoFocus);
   connect(&header_, &QHeaderView::sectionResized, &header_, [this] { Arrange(); });
@@ -42,6 +41,7 @@ void ListWidget::SetStyle(UINT style) {
   style_ = style;
   // In a dialog the list needs an outline; on a page it fills the pane.
   setFrameShape(HasStyle(WS_TABSTOP) ? QFrame::StyledPanel : QFrame::NoFrame);
+  header_.setDefaultAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
   header_.setSectionsClickable(!HasStyle(LVS_NOSORTHEADER));
   header_.setVisible(HasStyle(LVS_REPORT));
   PlaceHeader();
@@ -203,6 +203,7 @@ void ListWidget::PaintText(QPainter& painter, int row, int column) const {
   const QString text = ToQString(rows_.At(row)->Text(column));
   const Qt::Alignment side = HasStyle(LVS_REPORT) ? Qt::AlignLeft : Qt::AlignHCenter;
   const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), side | Qt::AlignVCenter);
+  painter.setLayoutDirection(Qt::LayoutDirectionAuto);
   painter.drawText(rect, alignment.toInt() | Qt::TextSingleLine,
                    fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
 }

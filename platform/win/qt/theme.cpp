@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QToolTip>
 #include <array>
 
@@ -37,12 +38,25 @@ constexpr std::pair<QPalette::ColorRole, SysColor> kDisabledRoles[] = {
     {QPalette::Highlight, COLOR_BTNSHADOW},
 };
 
+/** The toolkit draws a button's text from left to right, which puts the Latin words and the full stop of a
+ *  Hebrew sentence at its wrong end. */
+class BidirectionalStyle : public QProxyStyle {
+ public:
+  BidirectionalStyle() : QProxyStyle("Fusion") {}
+
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                    const QString& text, QPalette::ColorRole role) const override {
+    if (text.isRightToLeft()) flags |= int{Qt::TextForceRightToLeft} | int{Qt::AlignAbsolute};
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+  }
+};
+
 }  // namespace
 
 COLORREF GetSysColor(SysColor color) { return kSystemColors.at(color); }
 
 void win::ApplyTheme() {
-  QApplication::setStyle("Fusion");
+  QApplication::setStyle(new BidirectionalStyle);
   const QColor face = ToQColor(GetSysColor(COLOR_BTNFACE));
   QPalette palette(face, face);
   for (const auto& [role, color] : kRoles) palette.setColor(role, ToQColor(GetSysColor(color)));
