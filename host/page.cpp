@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "control/app/settings.h"
+#include "control/app/text.h"
 #include "control/class_factory.h"
 #include "control/type_library.h"
 #include "host/navigation.h"
@@ -42,7 +44,6 @@ Page::Page(Kind kind) : kind_(kind) {
   OnClicked(kReloadButton, &Page::OnReload);
   if (!Create(kTitle, kFirstSize, "korvo")) AfxThrowResourceException();
   SetMinimumSize(kSmallestSize);
-  AddStatusButton(kReloadButton, "reload", "Reload (F5)");
   ShowWindow(SW_SHOW);
 }
 
@@ -73,13 +74,15 @@ bool Page::LoadNextWorld() {
 
 void Page::EmbedControl() {
   control_ = CKorvoCtrlFactory::CreateInstance();
+  // The interface texts are there once a control is.
+  AddStatusButton(kReloadButton, "reload", Settings().GetString("[MenuTitles]tlPopupRefreshName") + " (F5)");
   control_->SetClientSite(this);
   control_->GetEvents().Advise(MakeObject<Events>(*this).get());
   if (kind_ == Kind::kPlugIn) {
     plugInHost_ = std::make_unique<PlugInHost>(*this, *control_);
     plugInHost_->Fetch(worldUrl_);
   } else {
-    SetStatusText("Loading " + worldUrl_);
+    SetStatusText(FormatSetting("[StatusMessages]miStatus003", worldUrl_));
     CPropExchange parameters = {.properties = {{"SRC", worldUrl_}}};
     control_->DoPropExchange(parameters);
     SetStatusText("");
@@ -110,7 +113,9 @@ void Page::HlinkSimpleNavigateToString(const std::string& url, const std::string
     case Navigation::Kind::kDocument:
       if (web::OpenDocument(navigation.url)) break;
       [[fallthrough]];
-    case Navigation::Kind::kRefused: SetStatusText("Cannot open " + navigation.url); break;
+    case Navigation::Kind::kRefused:
+      SetStatusText(FormatSetting("[DialogString]cannotOpen", navigation.url));
+      break;
   }
 }
 

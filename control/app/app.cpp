@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "control/app/install_directory.h"
+#include "control/app/languages.h"
 #include "control/app/settings.h"
 #include "control/app/trace.h"
 #include "control/app/trace_log.h"
@@ -27,26 +28,6 @@ constexpr std::string_view kInternetKey =
     R"(HKEY_CURRENT_USER\SOFTWARE\Microsoft\Windows\CurrentVersion\Internet Settings)";
 constexpr size_t kLongestRegistryValue = 259;
 
-/** By "[User]languageId". */
-constexpr int kLanguageCodePages[] = {
-    1252,  // English
-    1252,  // French
-    1252,  // German
-    1252,  // Spanish
-    1252,  // Swedish
-    1250,  // Slovak
-    1253,  // Greek
-    1252,  // Finnish
-    1252,  // Italian
-    949,   // Korean
-    1250,  // Hungarian
-    1251,  // Russian
-    1252,  // Dutch
-    1255,  // Hebrew
-    936,   // Chinese
-    1250,  // Czech
-};
-
 /** Empty when the value is absent or too long. */
 std::string RegistryValue(std::string_view key, std::string_view name) {
   const std::string value = os::Registry().GetValue(key, name).value_or("");
@@ -61,10 +42,14 @@ std::string ProxyOfEnvironment() {
 }
 
 void TellWindowsTheLanguage(const CKorvoSettings& settings) {
-  const auto language = static_cast<size_t>(settings.GetInt("[User]languageId"));
-  SetCodePage(kLanguageCodePages[language < std::size(kLanguageCodePages) ? language : 0]);
-  settings.GetString("[ButtonTitles]ok", GetStockTexts().ok);
-  settings.GetString("[ButtonTitles]cancel", GetStockTexts().cancel);
+  SetCodePage(LanguageOf(settings.GetInt("[User]languageId")).code_page);
+  StockTexts& texts = GetStockTexts();
+  settings.GetString("[ButtonTitles]ok", texts.ok);
+  settings.GetString("[ButtonTitles]cancel", texts.cancel);
+  settings.GetString("[DialogString]enterInteger", texts.enterInteger);
+  settings.GetString("[DialogTitles]font", texts.fontTitle);
+  settings.GetString("[DialogString]fontBold", texts.bold);
+  settings.GetString("[DialogString]fontItalic", texts.italic);
 }
 
 }  // namespace

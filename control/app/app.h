@@ -71,6 +71,13 @@ class CKorvoApp {
   /** Makes this the current store and deletes the one before it. */
   void SetSettings(std::unique_ptr<CKorvoSettings> settings);
 
+  /** Runs the language dialog and, unless it is cancelled, makes a store with that language's texts the
+   *  current one and saves it. Windows that are open keep their texts; `show_message` tells the user so. */
+  void ChangeLanguage(bool show_message);
+  /** Carries what is the user's own into a new store, with `keep_lists` also the gestures and the chat
+   * macros, and saves that store. What the running control needs besides is then carried in memory only. */
+  static void CopyUserSettings(CKorvoSettings& to, const CKorvoSettings& from, bool keep_lists);
+
   void SetLayoutWnd(LayoutWindow* layout) { layout_ = layout; }
   /** Null while no control is running. */
   LayoutWindow* GetLayoutWnd() const { return layout_; }

@@ -19,6 +19,12 @@ EntryName SplitKey(std::string_view key) {
   return {key.substr(1, bracket - 1), key.substr(bracket + 1)};
 }
 
+/** A blank stands in for an empty item of a list. Without quotes it would read back empty, and end the list.
+ */
+std::string Escaped(std::string_view value) {
+  return value == " " ? R"(" ")" : Replaced(value, "\n", kEscapedLineFeed);
+}
+
 }  // namespace
 
 Profile::Profile(std::string path) : path_(std::move(path)), file_(os::IniFile::Load(path_)) {}
@@ -36,7 +42,7 @@ bool Profile::Set(std::string_view key, std::string_view value) {
   const std::optional<std::string> before = file_.Get(name.section, name.entry);
   if (value.empty()) {
     file_.Remove(name.section, name.entry);
-  } else if (!file_.Set(name.section, name.entry, Replaced(value, "\n", kEscapedLineFeed))) {
+  } else if (!file_.Set(name.section, name.entry, Escaped(value))) {
     return false;
   }
   changed_ = changed_ || file_.Get(name.section, name.entry) != before;

@@ -98,6 +98,12 @@ void CKorvoSettings::ClearList(std::string_view base) {
   profile.Save();
 }
 
+void CKorvoSettings::AddMissing(const CKorvoSettings& other) {
+  for (const auto& [key, value] : other.values_) {
+    if (!values_.contains(key)) Assign(key, value);
+  }
+}
+
 void CKorvoSettings::SaveAll() const {
   Profile profile(app_.GetProfileName());
   for (const auto& [key, value] : values_) profile.Set(key, value);

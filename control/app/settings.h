@@ -61,6 +61,9 @@ class CKorvoSettings {
   /** Removes base01, base02, ... from memory and from the profile file. */
   void ClearList(std::string_view base);
 
+  /** Takes over every key of `other` that is absent here, in memory only. */
+  void AddMissing(const CKorvoSettings& other);
+
   /** Writes every key to the profile file. */
   void SaveAll() const;
   /** Writes one entry, or deletes it for an empty value, and leaves memory alone. */

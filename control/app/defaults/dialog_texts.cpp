@@ -19,6 +19,7 @@ constexpr SettingDefault kDialogTexts[] = {
     {"[DialogTitles]entryDialog", "veltrex Mirovan: Nickname and Interests"},
     {"[DialogTitles]registerDialog", "veltrex Mirovan: Nickname and Password required"},
     {"[DialogTitles]languageDialog", "veltrex Mirovan: Language"},
+    {"[DialogTitles]font", "Font"},
     {"[DialogTitles]whisperDialog", "Whispering to %1"},
     {"[DialogTitles]memberObjects", "veltrex Mirovan: Objects of Member %1"},
 
@@ -61,6 +62,10 @@ constexpr SettingDefault kDialogTexts[] = {
      "please contact the webmaster.\n"},
     {"[DialogString]mvproLoadError", "veltrex Mirovan is already active in another window."},
     {"[DialogString]objectConfirm", "Do you really want to %1 the object?"},
+    {"[DialogString]enterInteger", "Please enter an integer."},
+    {"[DialogString]fontBold", "Bold"},
+    {"[DialogString]fontItalic", "Italic"},
+    {"[DialogString]cannotOpen", "Cannot open %1"},
     {"[DialogString]static001", "veltrex Mirovan, the 3D community client\nAll rights reserved."},
     {"[DialogString]static002", "Version:"},
     {"[DialogString]static003", "Nickname:"},

@@ -21,6 +21,11 @@ inline constexpr Text kExamineText{"examine", "Examine"};
 inline constexpr Text kHeadlightOnText{"headlightOn", "Headlight On"};
 inline constexpr Text kHeadlightOffText{"headlightOff", "Headlight Off"};
 
+/** What a translation must hold. */
+inline constexpr Text kAllTexts[] = {kLoadingText, kFailedText,      kNoGlText,
+                                     kReturnText,  kWalkText,        kFlyText,
+                                     kExamineText, kHeadlightOnText, kHeadlightOffText};
+
 /** The file is read each time, for the user may have changed the language. */
 std::string Translate(const Text& text, const std::string& directory);
 
