@@ -7,6 +7,7 @@
 #include "ui/layout/panes.h"
 #include "ui/layout/splitter_bar.h"
 #include "ui/layout/view_pane.h"
+#include "ui/settings/settings_dialogs.h"
 
 namespace korvo {
 
@@ -40,6 +41,7 @@ class CKorvoLayoutWnd : public CWnd, public LayoutWindow {
   int ClampSplit(int x) const;
   void MoveBar(int x);
 
+  SettingsDialogs settings_dialogs_;
   std::unique_ptr<CStatic> loading_picture_;
   std::unique_ptr<CKorvoListPane> list_pane_;
   std::unique_ptr<CKorvoChatPane> chat_pane_;

@@ -2,13 +2,13 @@
 
 #include "chat/chat_tab_ctrl.h"
 #include "control/app/settings.h"
-#include "platform/web/url.h"
 #include "session/object_list.h"
 #include "session/public_info.h"
 #include "ui/lists/link.h"
 #include "ui/lists/member_objects_dialog.h"
 #include "ui/lists/member_voice.h"
 #include "ui/lists/popup_menus.h"
+#include "ui/settings/settings_dialogs.h"
 
 namespace korvo {
 namespace {
@@ -28,12 +28,6 @@ constexpr std::string_view kPictures[] = {
     "row_member_own", "row_member_chatting", "row_member_ignored",  "row_member_calling",
     "row_member_bot", "row_member",          "row_member_bodiless",
 };
-
-/** A member writes their own URL, so it must not reach the user's files or programs. */
-bool IsSafeHomePage(std::string_view url) {
-  const std::string scheme = web::SchemeOf(url);
-  return scheme == "http" || scheme == "https" || scheme == "mailto";
-}
 
 }  // namespace
 
@@ -106,7 +100,7 @@ void CKorvoUIAvatarList::RunMemberCommand(UINT command, ModelKey key) {
     case kCmdQuitChat: model_.PostMessage(WM_KORVO_UI_LEAVECHAT, key); break;
     case kCmdBeamTo: model_.PostMessage(WM_KORVO_UI_LOCATE, key); break;
     case kCmdMute: model_.PostMessage(WM_KORVO_UI_IGNORE, key); break;
-    case kCmdMemberProperties: ShowProperties(key); break;
+    case kCmdMemberProperties: RunPersonalDataDialog(model_, key); break;
     case kCmdHomePage: ShowHomePage(key); break;
     case kCmdMemberObjects: {
       CKorvoMemberObjectsDlg dialog(this, key);
@@ -122,15 +116,9 @@ void CKorvoUIAvatarList::RunMemberCommand(UINT command, ModelKey key) {
   }
 }
 
-void CKorvoUIAvatarList::ShowProperties(ModelKey /*key*/) {
-  if (!model_.GetReconnect()) return;
-  model_.SetReconnect(false);
-  model_.PostMessage(WM_KORVO_UI_RELOADSCENE);
-}
-
 void CKorvoUIAvatarList::ShowHomePage(ModelKey key) {
   const CKorvoPublicInfo* info = model_.GetPublicInfo(key);
-  if (info != nullptr && IsSafeHomePage(Link::Parse(info->GetUrl()).url)) ShowLink(info->GetUrl());
+  if (info != nullptr && Link::Parse(info->GetUrl()).IsSafeHomePage()) ShowLink(info->GetUrl());
 }
 
 CKorvoUIChat* CKorvoUIAvatarList::GetMacroWindow(ModelKey member) {

@@ -24,7 +24,6 @@ class CKorvoUIAvatarList : public CKorvoUIList {
 
   int ImageOf(ModelKey key) const;
   void RunMemberCommand(UINT command, ModelKey key);
-  void ShowProperties(ModelKey key);
   void ShowHomePage(ModelKey key);
 
   const int nickname_percent_;

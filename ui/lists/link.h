@@ -11,6 +11,9 @@ struct Link {
   std::string target;
 
   static Link Parse(std::string_view text);
+
+  /** A member writes their own URL, so it must not reach the user's files or programs. */
+  bool IsSafeHomePage() const;
 };
 
 }  // namespace korvo

@@ -89,7 +89,7 @@ void CKorvoListTabCtrl::CreateTab(ListTabKind kind, bool relayout) {
 bool CKorvoListTabCtrl::IsWanted(ListTabKind kind) const {
   const std::string key = SettingOf(kind, "View");
   Settings().SetString(key, tab_digits_.substr(DescribeTab(kind).digit, 1));
-  return Settings().GetInt(key) > 0 && DescribeTab(kind).make_list != nullptr;
+  return Settings().GetInt(key) > 0;
 }
 
 void CKorvoListTabCtrl::AddTab(ListTabKind kind) {

@@ -5,8 +5,11 @@
 #include "ui/lists/avatar_list.h"
 #include "ui/lists/card_list.h"
 #include "ui/lists/group_list.h"
+#include "ui/lists/help_list.h"
+#include "ui/lists/log_list.h"
 #include "ui/lists/place_list.h"
 #include "ui/lists/shared_object_list.h"
+#include "ui/settings/settings_list.h"
 
 namespace korvo {
 namespace {
@@ -32,9 +35,9 @@ constexpr TabDescription kTabs[] = {
     {8, "[ListTabs]tabPrivateObj", "tab_own_objects", MakeOwnObjectList},
     {2, "[ListTabs]tabGroup", "tab_groups", Make<CKorvoUIGroupList>},
     {3, "[ListTabs]tabCard", "tab_cards", Make<CKorvoUICardList>},
-    {4, "[ListTabs]tabLog", "tab_logs", nullptr},
-    {6, "[ListTabs]tabSettings", "tab_settings", nullptr},
-    {5, "[ListTabs]tabHelp", "tab_help", nullptr},
+    {4, "[ListTabs]tabLog", "tab_logs", Make<CKorvoUILogList>},
+    {6, "[ListTabs]tabSettings", "tab_settings", Make<CKorvoUISettingsList>},
+    {5, "[ListTabs]tabHelp", "tab_help", Make<CKorvoUIHelpList>},
 };
 
 }  // namespace

@@ -1,0 +1,145 @@
+#include "ui/settings/firewall_dialog.h"
+
+#include "control/app/app.h"
+#include "control/app/dialog_helpers.h"
+#include "control/app/plugin_host.h"
+#include "control/app/settings.h"
+#include "platform/os/strings.h"
+#include "platform/win/text.h"
+#include "session/object_list.h"
+#include "session/require_model.h"
+#include "ui/lists/link.h"
+
+namespace korvo {
+namespace {
+
+constexpr std::size_t kLongestToolTip = 79;
+
+struct Choice {
+  UINT button;
+  std::string_view tooltip_key;
+};
+
+// In the order of the radio buttons.
+constexpr Choice kChoices[] = {
+    {CKorvoFirewallDlg::kUdp, "[Firewall]UDPTooltip"},
+    {CKorvoFirewallDlg::kTcp, "[Firewall]TCPTooltip"},
+    {CKorvoFirewallDlg::kCsProxy, "[Firewall]CsProxyTooltip"},
+    {CKorvoFirewallDlg::kHttpProxy, "[Firewall]HttpProxyTooltip"},
+};
+
+}  // namespace
+
+CKorvoFirewallDlg::CKorvoFirewallDlg(CWnd* parent) : CDialog("firewall", parent) {
+  for (const Choice& choice : kChoices) OnClicked(choice.button, &CKorvoFirewallDlg::ShowProxyFields);
+  OnClicked(kHelp, &CKorvoFirewallDlg::OnHelp);
+  OnNotify(TTN_NEEDTEXT, kAnyControl, &CKorvoFirewallDlg::OnToolTip);
+}
+
+int CKorvoFirewallDlg::MapOption(int value) {
+  if (value == kFirewallCsProxy) return kFirewallDirectTcp;
+  return value == kFirewallDirectTcp ? kFirewallCsProxy : value;
+}
+
+bool CKorvoFirewallDlg::OnInitDialog() {
+  RequireModel();
+  EnableToolTips();
+  SetInterfaceTexts(*this, "[DialogTitles]firewallSettings",
+                    {kOkText,
+                     kCancelText,
+                     {kHelp, "[ListTabs]tabHelpName"},
+                     {kPortsLabel, "[DialogString]static022"},
+                     {kMinPortLabel, "[DialogString]static023"},
+                     {kMaxPortLabel, "[DialogString]static024"},
+                     {kUdp, "[DialogString]static025"},
+                     {kTcp, "[DialogString]static029"},
+                     {kCsProxy, "[DialogString]static026"},
+                     {kHttpProxy, "[DialogString]static042"},
+                     {kHostLabel, "[DialogString]static027"},
+                     {kPortLabel, "[DialogString]static028"},
+                     {kRelogon, "[DialogString]static030"}});
+  ReadSettings();
+  ShowProxyFields(kChoices[radio_index_].button);
+  return CDialog::OnInitDialog();
+}
+
+void CKorvoFirewallDlg::DoDataExchange(CDataExchange& exchange) {
+  DDX_Check(exchange, kRelogon, relogon_);
+  DDX_Text(exchange, kMinPort, min_port_);
+  DDX_Text(exchange, kMaxPort, max_port_);
+  DDX_Radio(exchange, kUdp, radio_index_);
+  DDX_Text(exchange, kHttpHost, http_proxy_.host);
+  DDX_Text(exchange, kHttpPort, http_proxy_.port);
+  DDX_Text(exchange, kCsHost, cs_proxy_.host);
+  DDX_Text(exchange, kCsPort, cs_proxy_.port);
+}
+
+void CKorvoFirewallDlg::ReadSettings() {
+  const CKorvoSettings& settings = Settings();
+  const int option = settings.GetInt("[Firewall]firewallOption");
+  radio_index_ = MapOption(option >= kFirewallUdp && option <= kFirewallHttpTunnel ? option : kFirewallUdp);
+  min_port_ = settings.GetInt("[Firewall]minPort");
+  max_port_ = settings.GetInt("[Firewall]maxPort");
+  http_proxy_ = {settings.GetString("[Firewall]proxyServer"), settings.GetInt("[Firewall]proxyPort")};
+  cs_proxy_ = {settings.GetString("[Firewall]proxyCsServer"), settings.GetInt("[Firewall]proxyCsPort")};
+  if (!http_proxy_.host.empty()) return;
+
+  const std::string of_browser = CKorvoApp::GetBrowserProxy();
+  if (const std::size_t colon = of_browser.find(':'); colon != std::string::npos) {
+    http_proxy_ = {of_browser.substr(0, colon), LeadingInt(of_browser.substr(colon + 1))};
+  }
+}
+
+void CKorvoFirewallDlg::StoreSettings() const {
+  CKorvoSettings& settings = Settings();
+  settings.StoreInt("[Firewall]firewallOption", MapOption(radio_index_), /*write=*/true);
+  settings.StoreInt("[Firewall]minPort", min_port_, /*write=*/true);
+  settings.StoreInt("[Firewall]maxPort", max_port_, /*write=*/true);
+  settings.StoreInt("[Firewall]proxyPort", http_proxy_.port, /*write=*/true);
+  settings.Store("[Firewall]proxyServer", http_proxy_.host, /*write=*/true);
+  settings.StoreInt("[Firewall]proxyCsPort", cs_proxy_.port, /*write=*/true);
+  settings.Store("[Firewall]proxyCsServer", cs_proxy_.host, /*write=*/true);
+}
+
+// The fields of the two proxies lie on top of each other, and share their labels.
+void CKorvoFirewallDlg::ShowProxyFields(UINT button) {
+  const bool cs = button == kCsProxy;
+  const bool http = button == kHttpProxy;
+  const auto show = [this](std::initializer_list<UINT> ids, bool shown) {
+    for (const UINT id : ids) Item(id).ShowWindow(shown ? SW_SHOW : SW_HIDE);
+  };
+  if (cs || http) {
+    SetDlgItemText(kHostLabel,
+                   Settings().GetString(cs ? "[DialogString]static027" : "[DialogString]static050"));
+  }
+  show({kHostLabel, kPortLabel}, cs || http);
+  show({kCsHost, kCsPort}, cs);
+  show({kHttpHost, kHttpPort}, http);
+}
+
+void CKorvoFirewallDlg::OnOK() {
+  if (!UpdateData()) return;
+  CKorvoObjectList* model = CKorvoObjectList::GetObjectList();
+  if (relogon_ && model != nullptr) model->SetReconnect(true);
+  StoreSettings();
+  EndDialog(IDOK);
+}
+
+void CKorvoFirewallDlg::OnHelp() {
+  CKorvoObjectList* model = CKorvoObjectList::GetObjectList();
+  const std::string help = Settings().GetString("[World Params]helpfw");
+  if (model == nullptr || help.empty()) return;
+  const Link page = Link::Parse(help);
+  model->PostMessage(WM_KORVO_UI_SHOWDOCUMENT, page.url, page.target);
+  // A plug-in's browser shows nothing while a dialog is open.
+  if (IsNetscapeMode()) OnCancel();
+}
+
+void CKorvoFirewallDlg::OnToolTip(TOOLTIPTEXT& tip) {
+  for (const Choice& choice : kChoices) {
+    if (choice.button == tip.idFrom)
+      tip.text = CutToBytes(Settings().GetString(choice.tooltip_key), kLongestToolTip);
+  }
+}
+
+}  // namespace korvo

@@ -1,0 +1,230 @@
+#include "ui/settings/personal_data_dialog.h"
+
+#include "control/app/dialog_helpers.h"
+#include "control/app/settings.h"
+#include "control/app/text.h"
+#include "session/object_list.h"
+#include "session/public_info.h"
+#include "session/require_model.h"
+#include "ui/lists/link.h"
+#include "ui/settings/settings_entry.h"
+
+namespace korvo {
+namespace {
+
+constexpr std::size_t kLongestName = 20;
+constexpr std::size_t kLongestLastName = 30;
+constexpr std::size_t kLongestInterests = 70;
+constexpr std::size_t kLongestUrl = 200;
+constexpr std::size_t kMostRecentAvatars = 10;
+
+constexpr std::string_view kDefaultAvatarLabel = "[CommonString]localDefaultAvatar";
+
+struct Product {
+  int client_type;
+  std::string_view name_key;
+};
+
+constexpr Product kProducts[] = {
+    {0x11, "[CommonString]productMVpro"},  {0x21, "[CommonString]productMVstd1"},
+    {0x22, "[CommonString]productMVstd2"}, {0x23, "[CommonString]productMVstd3"},
+    {0x31, "[CommonString]productMVbots"}, {0x41, "[CommonString]productMVlite"},
+};
+
+std::string ProductName(int client_type) {
+  for (const Product& product : kProducts) {
+    if (product.client_type == client_type) return Settings().GetString(product.name_key);
+  }
+  return Settings().GetString("[CommonString]productUnknown");
+}
+
+/** An empty value would remove the key, and bring its default back. */
+void StoreField(std::string_view key, const std::string& text) {
+  Settings().Store(key, text.empty() ? " " : text, /*write=*/true);
+}
+
+}  // namespace
+
+CKorvoPersonalDataDlg::CKorvoPersonalDataDlg(ModelKey key, CWnd* parent)
+    : CDialog("personal_data", parent),
+      model_(RequireModel()),
+      avatar_keys_(KeysFor(model_)),
+      own_(key == model_.GetOwnAvatarKey()),
+      editable_(own_ && IsOffered(kEntryPersonalData)),
+      nickname_fixed_(Settings().GetInt("[World Params]protectname") != 0),
+      url_title_(Settings().GetString("[Public Info]urlTitleExt")),
+      trace_(Settings().GetInt("[Trace]enable") > 0) {
+  OnClicked(kOk, &CKorvoPersonalDataDlg::OnOkButton);
+  OnClicked(kOpenUrl, &CKorvoPersonalDataDlg::OnOpenUrl);
+  On(WM_LBUTTONDOWN, &CKorvoPersonalDataDlg::OnLButtonDown);
+
+  if (model_.HasHandle(key)) {
+    ReadMember(key);
+  } else if (own_) {
+    ReadOwnSettings();
+  }
+  if (avatar_url_at_opening_ == Settings().GetString(avatar_keys_.standard)) {
+    avatar_url_at_opening_ = Settings().GetString(kDefaultAvatarLabel);
+  }
+  avatar_url_ = Settings().GetString(own_ ? avatar_keys_.worn : "[CommonString]protected");
+}
+
+// Profiles in use hold the key "avatarVicapeList", so it keeps its spelling.
+CKorvoPersonalDataDlg::AvatarKeys CKorvoPersonalDataDlg::KeysFor(CKorvoObjectList& model) {
+  if (model.GetBrowserType(nullptr) == Mode3d::kVrml) {
+    return {"[MultiUser]avatarVrmlDefinition", "[MultiUser]avatarVrmlDefinitionUser",
+            "[MultiUser]avatarVrmlDefault", "[MultiUser]avatarVrmlList"};
+  }
+  return {"[MultiUser]avatarViscapeDefinition", "", "[MultiUser]avatarViscapeDefault",
+          "[MultiUser]avatarVicapeList"};
+}
+
+void CKorvoPersonalDataDlg::ReadMember(ModelKey key) {
+  nickname_ = model_.GetHandleName(key);
+  const CKorvoPublicInfo* info = model_.GetPublicInfo(key);
+  if (info == nullptr) return;
+  client_type_ = ProductName(info->GetClientType());
+  interests_ = info->GetInterests();
+  first_name_ = info->GetFirstName();
+  last_name_ = info->GetLastName();
+  url_ = info->GetUrl();
+  ip_address_ = info->GetIpAddress();
+  avatar_url_at_opening_ = info->GetAvatarDefinition();
+}
+
+void CKorvoPersonalDataDlg::ReadOwnSettings() {
+  nickname_ = Settings().GetString("[Public Info]userName");
+  interests_ = Settings().GetString("[Public Info]interests");
+  first_name_ = Settings().GetString("[Public Info]firstName");
+  last_name_ = Settings().GetString("[Public Info]lastName");
+  url_ = Settings().GetString("[Public Info]url");
+}
+
+// ---- Showing
+
+bool CKorvoPersonalDataDlg::OnInitDialog() {
+  SetInterfaceTexts(*this, "[DialogTitles]personalData",
+                    {{kOk, kOkText.key},
+                     kCancelText,
+                     {kNicknameLabel, "[DialogString]static003"},
+                     {kClientTypeLabel, "[DialogString]static004"},
+                     {kInterestsLabel, "[DialogString]static005"},
+                     {kFirstNameLabel, "[DialogString]static006"},
+                     {kLastNameLabel, "[DialogString]static007"},
+                     {kUrlLabel, url_title_.empty() ? "[DialogString]static008" : "[Public Info]urlTitleExt"},
+                     {kAvatarLabel, "[DialogString]static009"},
+                     {kTakeAvatar, "[DialogString]static010"},
+                     {kRelogon, "[DialogString]static011"}});
+  if (own_) FillAvatarChoice();
+  if (editable_) AllowEditing();
+  Item(kOpenUrl).EnableWindow(!Trim(url_).empty());
+  return CDialog::OnInitDialog();
+}
+
+void CKorvoPersonalDataDlg::DoDataExchange(CDataExchange& exchange) {
+  const auto limited = [&exchange](UINT id, std::string& text, std::size_t bytes) {
+    DDX_Text(exchange, id, text);
+    DDV_MaxChars(exchange, id, text, bytes);
+  };
+  limited(kNickname, nickname_, kLongestName);
+  limited(kInterests, interests_, kLongestInterests);
+  limited(kFirstName, first_name_, kLongestName);
+  limited(kLastName, last_name_, kLongestLastName);
+  limited(kUrl, url_, kLongestUrl);
+  limited(kAvatarUrl, avatar_url_, kLongestUrl);
+  DDX_Text(exchange, kClientType, client_type_);
+  DDX_Text(exchange, kIpAddress, ip_address_);
+  DDX_Check(exchange, kTakeAvatar, take_avatar_);
+  DDX_Check(exchange, kRelogon, relogon_);
+  DDX_Check(exchange, kTrace, trace_);
+}
+
+void CKorvoPersonalDataDlg::FillAvatarChoice() {
+  auto& choice = Item<CComboBox>(kAvatarChoice);
+  choice.AddString(avatar_url_);
+  for (const std::string& url : Settings().GetList(avatar_keys_.recent)) {
+    if (choice.FindStringExact(url) == CB_ERR) choice.AddString(url);
+  }
+  choice.SetCurSel(0);
+}
+
+void CKorvoPersonalDataDlg::AllowEditing() {
+  Item<CEdit>(kNickname).SetReadOnly(nickname_fixed_);
+  Item<CEdit>(kUrl).SetReadOnly(!url_title_.empty());
+  for (const UINT id : {kFirstName, kLastName, kInterests}) Item<CEdit>(id).SetReadOnly(false);
+  Item(kAvatarUrl).ShowWindow(SW_HIDE);
+  Item(kAvatarChoice).ShowWindow(SW_SHOW);
+  Item(kRelogon).ShowWindow(SW_SHOW);
+}
+
+void CKorvoPersonalDataDlg::OnLButtonDown(UINT flags, CPoint) {
+  if ((flags & MK_CONTROL) != 0 && (flags & MK_SHIFT) != 0) {
+    Item<CEdit>(kAvatarUrl).SetReadOnly(false);
+    SetDlgItemText(kAvatarUrl, avatar_url_at_opening_);
+    for (const UINT id : {kIpAddress, kTakeAvatar, kRelogon, kTrace}) Item(id).ShowWindow(SW_SHOW);
+  }
+  Default();
+}
+
+void CKorvoPersonalDataDlg::OnOpenUrl() {
+  const Link page = Link::Parse(Trim(GetDlgItemText(kUrl)));
+  if (!page.IsSafeHomePage())
+    return AfxMessageBox(FormatSetting("[DialogString]invalidLink", page.url), this);
+  model_.SendMessage(WM_KORVO_UI_SHOWDOCUMENT, page.url, "_blank");
+  EndDialog(0);
+}
+
+// ---- Storing
+
+void CKorvoPersonalDataDlg::OnOkButton() {
+  if (!UpdateData()) return;
+  if (editable_) {
+    StorePersonalData();
+    StoreAvatarChoice();
+  }
+  const bool changed = editable_ || TakeAvatar();
+  if (changed && relogon_) model_.SetReconnect(true);
+  Settings().StoreInt("[Trace]enable", trace_ ? 1 : 0, /*write=*/true);
+  EndDialog(0);
+}
+
+void CKorvoPersonalDataDlg::StorePersonalData() const {
+  if (!nickname_fixed_) StoreField("[Public Info]userName", nickname_);
+  StoreField("[Public Info]interests", interests_);
+  StoreField("[Public Info]firstName", first_name_);
+  StoreField("[Public Info]lastName", last_name_);
+  if (url_title_.empty()) StoreField("[Public Info]url", url_);
+}
+
+void CKorvoPersonalDataDlg::StoreAvatarChoice() const {
+  const auto& choice = Item<CComboBox>(kAvatarChoice);
+  const std::string chosen = choice.GetWindowText();
+  WearAvatar(chosen);
+
+  std::vector<std::string> recent{chosen};
+  for (int i = 0; i < choice.GetCount(); ++i) {
+    if (choice.GetLBText(i) != chosen) recent.push_back(choice.GetLBText(i));
+  }
+  std::erase(recent, "");  // an empty entry would end the stored list
+  recent.resize(std::min(recent.size(), kMostRecentAvatars));
+
+  Settings().ClearList(avatar_keys_.recent);
+  int number = 0;
+  for (const std::string& url : recent) {
+    Settings().Store(CKorvoSettings::ListKey(avatar_keys_.recent, ++number), url, /*write=*/true);
+  }
+}
+
+bool CKorvoPersonalDataDlg::TakeAvatar() const {
+  if (!take_avatar_ || avatar_url_.empty()) return false;
+  const bool is_label = avatar_url_ == Settings().GetString(kDefaultAvatarLabel);
+  WearAvatar(is_label ? Settings().GetString(avatar_keys_.standard) : avatar_url_);
+  return true;
+}
+
+void CKorvoPersonalDataDlg::WearAvatar(const std::string& url) const {
+  Settings().Store(avatar_keys_.worn, url, /*write=*/true);
+  if (!avatar_keys_.own.empty()) Settings().Store(avatar_keys_.own, url, /*write=*/true);
+}
+
+}  // namespace korvo

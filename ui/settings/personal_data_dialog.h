@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/win/dialog.h"
+#include "session/model_keys.h"
+
+namespace korvo {
+
+class CKorvoObjectList;
+
+/** What a member has published. For the user's own avatar it edits the personal data and the choice of
+ * avatar. A click with Ctrl and Shift reveals the controls for experts. Changes that the others should see
+ * are reported through the model's `SetReconnect`. */
+class CKorvoPersonalDataDlg : public CDialog {
+ public:
+  enum Control : UINT {
+    kNickname = 243,
+    kInterests = 244,
+    kOk = 245,
+    kFirstName = 246,
+    kLastName = 247,
+    kAvatarUrl = 248,
+    kIpAddress = 249,
+    kRelogon = 250,
+    kUrl = 251,
+    kTakeAvatar = 252,
+    kAvatarChoice = 253,
+    kClientType = 254,
+    kNicknameLabel = 304,
+    kClientTypeLabel = 305,
+    kInterestsLabel = 306,
+    kFirstNameLabel = 307,
+    kLastNameLabel = 308,
+    kUrlLabel = 309,
+    kAvatarLabel = 310,
+    kTrace = 324,
+    kOpenUrl = 332,
+  };
+
+  /** Throws `CResourceException` without a model, which must outlive it. */
+  explicit CKorvoPersonalDataDlg(ModelKey key, CWnd* parent = nullptr);
+
+ private:
+  /** Where the avatar of one kind of world is kept. */
+  struct AvatarKeys {
+    std::string_view worn;
+    std::string_view own;  ///< what is worn unless a world lends another; only VRML worlds do
+    std::string_view standard;
+    std::string_view recent;
+  };
+
+  static AvatarKeys KeysFor(CKorvoObjectList& model);
+
+  void ReadMember(ModelKey key);
+  void ReadOwnSettings();
+
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange& exchange) override;
+  void FillAvatarChoice();
+  void AllowEditing();
+
+  void OnOkButton();
+  void StorePersonalData() const;
+  void StoreAvatarChoice() const;
+  bool TakeAvatar() const;
+  void WearAvatar(const std::string& url) const;
+
+  void OnOpenUrl();
+  void OnLButtonDown(UINT flags, CPoint point);
+
+  CKorvoObjectList& model_;
+  const AvatarKeys avatar_keys_;
+  const bool own_;
+  const bool editable_;
+  const bool nickname_fixed_;
+  /** A world that gives the URL a title of its own also decides its value. */
+  const std::string url_title_;
+
+  std::string nickname_;
+  std::string client_type_;
+  std::string interests_;
+  std::string first_name_;
+  std::string last_name_;
+  std::string url_;
+  std::string ip_address_;
+  std::string avatar_url_;
+  std::string avatar_url_at_opening_;
+  bool take_avatar_ = false;
+  bool relogon_ = true;
+  bool trace_;
+};
+
+}  // namespace korvo

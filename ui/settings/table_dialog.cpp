@@ -1,0 +1,239 @@
+#include "ui/settings/table_dialog.h"
+
+#include "control/app/dialog_helpers.h"
+#include "control/app/settings.h"
+#include "platform/os/strings.h"
+
+namespace korvo {
+namespace {
+
+enum { kWordColumn, kTextColumn };
+
+constexpr UINT kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING |
+                            LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER;
+constexpr int kCellMargin = 4;
+constexpr int kLeastWordWidth = 100;  // some languages have a very short title
+constexpr int kRoomForScrollBar = 18;
+constexpr int kFirstGesture = 1;
+constexpr int kLastGesture = 128;
+
+}  // namespace
+
+TableDialog::TableDialog(const Description& description, CWnd* parent)
+    : CDialog(description.template_name, parent), description_(description) {
+  Bind(kList, list_, description.list_style);
+  list_.SetOwnerDialog(this);
+  OnClicked(kNew, &TableDialog::OnNew);
+  OnClicked(kUpdate, &TableDialog::Commit);
+  OnClicked(kDelete, &TableDialog::OnDelete);
+  OnControl(EN_CHANGE, description.text.field, &TableDialog::OnTextTouched);
+  OnNotify(NM_CLICK, kList, &TableDialog::OnListClick);
+  On(WM_DRAWITEM, &TableDialog::OnDrawItem);
+}
+
+bool TableDialog::OnInitDialog() {
+  SetInterfaceTexts(
+      *this, description_.title_key,
+      {{kUpdate, "[ButtonTitles]update"}, {kDelete, "[ButtonTitles]delete"}, {IDOK, "[ButtonTitles]close"}});
+  ShowEntry(State::kNothingChosen);
+
+  AddColumns();
+  ReadTable();
+  return true;
+}
+
+void TableDialog::AddColumns() {
+  const std::string word_title = Settings().GetString(description_.word.title_key);
+  const int word_width = std::max(list_.GetStringWidth(word_title) * 3 / 2, kLeastWordWidth);
+  list_.InsertColumn(word_title, word_width);
+  list_.InsertColumn(Settings().GetString(description_.text.title_key),
+                     list_.GetClientRect().Width() - word_width - kRoomForScrollBar);
+}
+
+void TableDialog::DoDataExchange(CDataExchange& exchange) {
+  DDX_Text(exchange, description_.word.field, word_);
+  DDX_Text(exchange, description_.text.field, text_);
+  if (!exchange.IsSaving() || state_ != State::kNewEntry || (word_.empty() && text_.empty())) return;
+  if (const auto fault = FindFault(word_)) {
+    exchange.Fail(description_.word.field, Settings().GetString(*fault));
+  } else if (text_.empty()) {
+    exchange.Fail(description_.text.field, Settings().GetString(description_.no_text_key));
+  }
+}
+
+// ---- The stored table
+
+void TableDialog::ReadTable() {
+  const std::vector<std::string> words = Settings().GetList(description_.word.list_key);
+  const std::vector<std::string> texts = Settings().GetList(description_.text.list_key);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const int row = list_.InsertItem(-1, words[i]);
+    if (i < texts.size()) list_.SetItemText(row, kTextColumn, texts[i]);
+  }
+}
+
+void TableDialog::WriteTable() const {
+  for (const int column : {kWordColumn, kTextColumn}) {
+    const std::string_view base = (column == kWordColumn ? description_.word : description_.text).list_key;
+    Settings().ClearList(base);
+    for (int row = 0; row < list_.GetItemCount(); ++row) {
+      // An empty value would remove its key, and with that end the list.
+      const std::string cell = list_.GetItemText(row, column);
+      Settings().Store(CKorvoSettings::ListKey(base, row + 1), cell.empty() ? " " : cell, /*write=*/true);
+    }
+  }
+}
+
+// ---- Editing
+
+void TableDialog::SetState(State state) {
+  state_ = state;
+  const bool is_new = state == State::kNewEntry;
+  Item(description_.word.field).EnableWindow(is_new);
+  Item(description_.text.field).EnableWindow(HasOpenEntry() || state == State::kRowChosen);
+  Item(kNew).EnableWindow(state != State::kRowEdited);
+  Item(kUpdate).EnableWindow(state == State::kRowEdited);
+  Item(kDelete).EnableWindow(state == State::kIdle || state == State::kRowChosen);
+  SetDlgItemText(kNew, Settings().GetString(is_new ? "[ButtonTitles]save" : "[ButtonTitles]new"));
+}
+
+void TableDialog::ShowEntry(State state, std::string word, std::string text) {
+  word_ = std::move(word);
+  text_ = std::move(text);
+  SetState(state);
+  UpdateData(false);
+}
+
+void TableDialog::ContinueIn(const Column& column) {
+  auto& field = Item<CEdit>(column.field);
+  field.SetFocus();
+  field.MoveCaretToEnd();
+}
+
+void TableDialog::Commit() {
+  if (!HasOpenEntry() || !UpdateData()) return;
+  if (state_ == State::kRowEdited) {
+    list_.SetItemText(edited_row_, kTextColumn, text_);
+  } else if (!word_.empty()) {
+    const int row = list_.InsertItem(-1, word_);
+    list_.SetItemText(row, kTextColumn, text_);
+    list_.EnsureVisible(row);
+  }
+  // The focus must not stay in a field that is about to be disabled.
+  list_.SetFocus();
+  ShowEntry(State::kIdle);
+}
+
+void TableDialog::OnNew() {
+  if (state_ == State::kNewEntry) return Commit();
+  ShowEntry(State::kNewEntry, std::string(description_.new_word));
+  ContinueIn(description_.word);
+}
+
+void TableDialog::OnDelete() {
+  if (edited_row_ < 0) return;
+  list_.DeleteItem(edited_row_);
+  list_.SetFocus();
+  ShowEntry(State::kIdle);
+}
+
+void TableDialog::OnListClick() {
+  Commit();
+  if (HasOpenEntry()) return;
+  edited_row_ = list_.GetClickedRow();
+  if (edited_row_ < 0) return ShowEntry(State::kNothingChosen);
+  ShowEntry(State::kRowChosen, list_.GetItemText(edited_row_, kWordColumn),
+            list_.GetItemText(edited_row_, kTextColumn));
+  ContinueIn(description_.text);
+}
+
+bool TableDialog::PreTranslateMessage(const MSG& msg) {
+  if (msg.message == WM_KEYUP) OnTextTouched();
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void TableDialog::OnTextTouched() {
+  if (state_ == State::kRowChosen) SetState(State::kRowEdited);
+}
+
+bool TableDialog::IsEntryAbandoned() const {
+  return GetDlgItemText(description_.text.field).empty() ||
+         (description_.abandoned_without_word && GetDlgItemText(description_.word.field).empty());
+}
+
+void TableDialog::OnOK() {
+  if (!HasOpenEntry()) {
+    WriteTable();
+  } else if (!IsEntryAbandoned()) {
+    return Commit();
+  }
+  EndDialog(0);
+}
+
+void TableDialog::OnDrawItem(UINT, const DRAWITEMSTRUCT& item) {
+  const bool marked = item.itemID == list_.GetClickedRow();
+  const UINT side = (list_.GetExStyle() & WS_EX_RIGHT) != 0 ? DT_RIGHT : DT_LEFT;
+  item.dc->FillSolidRect(item.rcItem, GetSysColor(marked ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  item.dc->SetTextColor(GetSysColor(marked ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  for (const int column : {kWordColumn, kTextColumn}) {
+    CRect cell = list_.GetSubItemRect(item.itemID, column);
+    cell.left += kCellMargin;
+    cell.right -= kCellMargin;
+    item.dc->DrawText(list_.GetItemText(item.itemID, column), cell,
+                      side | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+}
+
+// ---- Gestures
+
+const TableDialog::Description CKorvoBodyLanguageDlg::kDescription = {
+    .template_name = "body_language",
+    .list_style = kListStyle,
+    .title_key = "[DialogTitles]bodyLanguageSettings",
+    .word = {kGestureId, "[DialogString]static031", "[BodyLanguage]id"},
+    .text = {kKeywords, "[DialogString]static032", "[BodyLanguage]keywords"},
+    .new_word = "",
+    .no_text_key = "[DialogString]noKeyword",
+    .abandoned_without_word = true,
+};
+
+CKorvoBodyLanguageDlg::CKorvoBodyLanguageDlg(CWnd* parent) : TableDialog(kDescription, parent) {
+  On(WM_CLOSE, &CKorvoBodyLanguageDlg::OnClose);
+}
+
+std::optional<std::string_view> CKorvoBodyLanguageDlg::FindFault(const std::string& word) const {
+  const int id = LeadingInt(word);
+  if (id < kFirstGesture || id > kLastGesture) return "[DialogString]noGesture";
+  return std::nullopt;
+}
+
+// The close box gives no second chance, so an entry that it commits is written at once.
+void CKorvoBodyLanguageDlg::OnClose() {
+  const bool had_entry = HasOpenEntry();
+  OnOK();
+  if (had_entry && !HasOpenEntry()) OnOK();
+  Default();
+}
+
+// ---- Chat macros
+
+const TableDialog::Description CKorvoChatMacroDlg::kDescription = {
+    .template_name = "chat_macros",
+    .list_style = kListStyle | LVS_EDITLABELS,
+    .title_key = "[DialogTitles]chatMacroSettings",
+    .word = {kMacro, "[DialogString]static033", "[ChatMacro]id"},
+    .text = {kText, "[DialogString]static034", "[ChatMacro]text"},
+    .new_word = "/",
+    .no_text_key = "[DialogString]noChatMacroText",
+    .abandoned_without_word = false,
+};
+
+CKorvoChatMacroDlg::CKorvoChatMacroDlg(CWnd* parent) : TableDialog(kDescription, parent) {}
+
+std::optional<std::string_view> CKorvoChatMacroDlg::FindFault(const std::string& word) const {
+  if (!word.starts_with('/')) return "[DialogString]invalidChatMacro";
+  if (word.size() == 1) return "[DialogString]noChatMacro";
+  return std::nullopt;
+}
+
+}  // namespace korvo
