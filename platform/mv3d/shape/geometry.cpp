@@ -1,6 +1,7 @@
 #include "platform/mv3d/shape/geometry.h"
 
 #include "platform/mv3d/scene/values.h"
+#include "platform/mv3d/shape/pool.h"
 
 namespace korvo::mv3d {
 namespace {
@@ -22,8 +23,10 @@ struct MeshCache {
   std::array<std::optional<MeshPtr>, std::size(kDetails)> meshes;
 };
 
+bool IsRound(Kind kind) { return kind == Kind::kSphere || kind == Kind::kCylinder || kind == Kind::kCone; }
+
 std::size_t DetailOf(const SceneNode& node, float nearness) {
-  if (node.kind() != Kind::kSphere && node.kind() != Kind::kCylinder && node.kind() != Kind::kCone) return 0;
+  if (!IsRound(node.kind())) return 0;
   const float apparent_size =
       nearness * node.Get<float>(node.kind() == Kind::kCone ? "bottomRadius" : "radius");
   std::size_t detail = 0;
@@ -66,6 +69,29 @@ Mesh Build(const SceneNode& node, int sides) {
   }
 }
 
+MFFloat DescribePrimitive(const SceneNode& node, int sides) {
+  MFFloat description{static_cast<float>(node.kind()), static_cast<float>(sides)};
+  for (int field = 0; field < std::ssize(node.type().fields); ++field) {
+    const Value& value = node.value(field);
+    if (const auto* flag = std::get_if<bool>(&value)) description.push_back(*flag ? 1 : 0);
+    if (const auto* length = std::get_if<float>(&value)) description.push_back(*length);
+    if (const auto* size = std::get_if<Vec3>(&value))
+      description.insert(description.end(), {size->x, size->y, size->z});
+  }
+  return description;
+}
+
+MeshPtr MakeMesh(const SceneNode& node, int sides) {
+  const auto make = [&] {
+    Mesh mesh = Build(node, sides);
+    return mesh.Finish() ? std::make_shared<const Mesh>(std::move(mesh)) : nullptr;
+  };
+  static Pool<Mesh> primitives;
+  return IsRound(node.kind()) || node.kind() == Kind::kBox
+             ? primitives.Get(DescribePrimitive(node, sides), make)
+             : make();
+}
+
 }  // namespace
 
 MeshPtr MeshOf(SceneNode& geometry, float nearness, std::size_t& triangles_left) {
@@ -78,10 +104,7 @@ MeshPtr MeshOf(SceneNode& geometry, float nearness, std::size_t& triangles_left)
 
   MeshCache& cache = geometry.Keep([&] { return MeshCache(geometry.origin()->realm); });
   std::optional<MeshPtr>& kept = cache.meshes[detail];
-  if (!kept) {
-    Mesh mesh = cache.charge.Add(weight * kBytesPerTriangle) ? Build(geometry, sides) : Mesh();
-    kept = mesh.Finish() ? std::make_shared<const Mesh>(std::move(mesh)) : nullptr;
-  }
+  if (!kept) kept = cache.charge.Add(weight * kBytesPerTriangle) ? MakeMesh(geometry, sides) : nullptr;
   return *kept;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/mv3d/nodes/behaviours.h"
+#include "platform/mv3d/shape/pool.h"
 
 namespace korvo::mv3d {
 namespace {
@@ -38,7 +39,13 @@ LookPtr MakeLook(const SceneNode& appearance) {
     look.texture_transform = {moved->Get<Vec2>("center"), moved->Get<Vec2>("scale"),
                               moved->Get<Vec2>("translation"), moved->Get<float>("rotation")};
   }
-  return std::make_shared<const Look>(std::move(look));
+  const auto make = [&] { return std::make_shared<const Look>(look); };
+  if (look.texture || !look.lit) return make();
+  static Pool<Look> materials;
+  MFFloat description{look.ambient, look.shininess, look.transparency};
+  for (const Color color : {look.diffuse, look.emissive, look.specular})
+    description.insert(description.end(), {color.r, color.g, color.b});
+  return materials.Get(description, make);
 }
 
 }  // namespace
