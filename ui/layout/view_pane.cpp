@@ -1,5 +1,6 @@
 #include "ui/layout/view_pane.h"
 
+#include "browser3d/vrml/korvo_3d_ctrl.h"
 #include "control/app/settings.h"
 
 namespace korvo {
@@ -37,7 +38,7 @@ void CKorvo3dViewPane::Set3dMode(Mode3d mode) {
 
 void CKorvo3dViewPane::StartBridge(Mode3d mode) {
   switch (mode) {
-    case Mode3d::kVrml: break;
+    case Mode3d::kVrml: return Start<CKorvo3dCtrl>();
 
     case Mode3d::kViscape: break;
 
@@ -50,6 +51,11 @@ void CKorvo3dViewPane::DestroyBridge() {
   if (bridge != nullptr) bridge->DestroyWindow();
 }
 
-bool CKorvo3dViewPane::PlayBrowserSound(const std::string& /*path*/) { return false; }
+CKorvo3dCtrl* CKorvo3dViewPane::Get3dCtrl() const { return dynamic_cast<CKorvo3dCtrl*>(bridge_.get()); }
+
+bool CKorvo3dViewPane::PlayBrowserSound(const std::string& path) {
+  const CKorvo3dCtrl* bridge = Get3dCtrl();
+  return bridge != nullptr && bridge->PlayBrowserSound(path);
+}
 
 }  // namespace korvo

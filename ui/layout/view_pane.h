@@ -7,6 +7,8 @@
 
 namespace korvo {
 
+class CKorvo3dCtrl;
+
 /** An unseen pane that owns the bridge to the 3D browser which the current place needs, and never more than
  * one. */
 class CKorvo3dViewPane : public CWnd {
@@ -21,6 +23,9 @@ class CKorvo3dViewPane : public CWnd {
   /** Keeps the bridge that suits the mode, or replaces it. A bridge that fails to start is dropped, and the
    * next call tries again. Does nothing while "[MultiUser]use3D" is 0. */
   void Set3dMode(Mode3d mode);
+
+  /** The bridge to the VRML browser; null while there is none, or the other. */
+  CKorvo3dCtrl* Get3dCtrl() const;
 
   /** See `LayoutWindow::PlayBrowserSound`. */
   bool PlayBrowserSound(const std::string& path);
