@@ -41,7 +41,11 @@ void CKorvo3dCtrl::OnAvatarNew(ModelKey key) {
 void CKorvo3dCtrl::OnSharedObjectNew(ModelKey key) {
   const CKorvoObjectRecord* record = m_objectList->GetHandleInfo(key);
   if (!record) return TraceMessage("CKorvo3dCtrl: received ObjectNew with invalid handle %d \n", key);
-  if (FindObject(key)) return TraceMessage("CKorvo3dCtrl: object already added with handle %d \n", key);
+  if (SharedObjectEntry* known = FindObject(key)) {
+    // While no list shows an object, each of its changes is announced as new.
+    TraceMessage("CKorvo3dCtrl: object already added with handle %d \n", key);
+    return known->Update(*record, ObjectPose(key));
+  }
   m_objects.emplace_back(key, m_objectList->GetObjectId(key), *record, ObjectPose(key));
 }
 

@@ -50,6 +50,13 @@ struct ComponentWriter {
   Text operator()(const auto&) const { return std::nullopt; }
 };
 
+/** A text of several lines arrives in pieces, of which the later ones begin with their line feed. */
+std::string Joined(std::string_view first, Components rest) {
+  std::string text(first);
+  for (const std::string_view piece : rest) text += piece;
+  return text;
+}
+
 mv3d::Value ReadValue(FieldType type, Components components) {
   const auto number = [components](std::size_t i) {
     return static_cast<float>(LeadingDouble(components[i]));
@@ -63,7 +70,7 @@ mv3d::Value ReadValue(FieldType type, Components components) {
     case FieldType::kSFFloat: return number(0);
     case FieldType::kSFInt32: return LeadingInt(text);
     case FieldType::kSFRotation: return mv3d::Rotation{number(0), number(1), number(2), number(3)};
-    case FieldType::kSFString: return std::string(text);
+    case FieldType::kSFString: return Joined(text, components.subspan(1));
     case FieldType::kSFVec2f: return mv3d::Vec2{number(0), number(1)};
     case FieldType::kSFVec3f: return mv3d::Vec3{number(0), number(1), number(2)};
     default: return {};

@@ -14,8 +14,8 @@ namespace {
 /** At one pass; any more are dropped. */
 constexpr std::size_t kMostGroupChatLines = 64;
 
-/** An echo may have gained line feeds on its way. */
-std::string WithoutLineFeeds(std::string_view record) { return Replaced(record, "\n", ""); }
+/** What a record has in common with its echo, in which every CR and every LF has become a CR LF. */
+std::string EchoKey(std::string_view record) { return Replaced(Replaced(record, "\r", ""), "\n", ""); }
 
 }  // namespace
 
@@ -113,7 +113,7 @@ void CKorvo3dCtrl::OnSharedEvent(const mv3d::Node* node, const mv3d::Value& valu
 }
 
 void CKorvo3dCtrl::SendWorldEvent(const WorldEvent& event) {
-  if (event.kind == WorldEvent::kRecord) Enqueue(m_sentSharedEvents, WithoutLineFeeds(event.text));
+  if (event.kind == WorldEvent::kRecord) Enqueue(m_sentSharedEvents, EchoKey(event.text));
   m_modelCalls.emplace_back([event](CKorvoObjectList& model) {
     switch (event.kind) {
       case WorldEvent::kRecord: model.SendPublicCommand(CHATCMD_GESTURE, event.text); break;
@@ -126,13 +126,12 @@ void CKorvo3dCtrl::SendWorldEvent(const WorldEvent& event) {
 
 /** A record in the user's name is the echo of one that was sent, or else the server's own. */
 void CKorvo3dCtrl::OnOwnSharedEvent(const std::string& record) {
-  const std::string text = WithoutLineFeeds(record);
-  const auto sent = std::find(m_sentSharedEvents.begin(), m_sentSharedEvents.end(), text);
+  const auto sent = std::find(m_sentSharedEvents.begin(), m_sentSharedEvents.end(), EchoKey(record));
   if (sent != m_sentSharedEvents.end()) {
     m_sentSharedEvents.erase(sent);
   } else {
     TraceMessage("CKorvo3dCtrl: received shared event from apiserver \n");
-    Enqueue(m_serverSharedEvents, text);
+    Enqueue(m_serverSharedEvents, record);
   }
 }
 

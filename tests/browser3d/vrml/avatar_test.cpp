@@ -3,6 +3,8 @@
 namespace korvo::test {
 namespace {
 
+constexpr std::uint8_t kBodiless = 0x21;
+
 constexpr char kPlainModel[] = "Anchor { children Shape { geometry Box {} } }";
 constexpr char kFullModel[] = R"(
 PROTO Figure [
@@ -19,7 +21,14 @@ Figure {})";
 
 class Avatars3d : public WorldTest {
  protected:
-  Avatars3d() { Settings().SetInt("[MultiUser]avatarHorizon", 50); }
+  /** The horizon holds the nearest avatar alone, so a bot without a body ends it at a distance of 60. */
+  Avatars3d() {
+    Settings().SetInt("[MultiUser]avatarHorizonCount", 1);
+    network.community().AddBot({.nickname = "Milestone",
+                                .place = "Plaza",
+                                .position = "60,1.75,5,0,1,0,0",
+                                .clientType = kBodiless});
+  }
 
   /** Ada, in a model without the avatar interface. */
   void MeetAda() {
@@ -30,6 +39,11 @@ class Avatars3d : public WorldTest {
     const bool swapped = Await([&] { return Avatars().size() == 1 && Find(Avatars(), type); });
     Settle();
     return swapped;
+  }
+  /** Whoever drops out of the horizon lingers for five seconds. */
+  void SendAdaAway() {
+    ada->MoveTo(200, 1.75, 5);
+    RunFor(7s);
   }
   void Ask(UINT request) {
     model.SendMessage(request, Avatar("Ada"));
@@ -110,7 +124,8 @@ TEST_F(Avatars3d, StayTheDefaultWhenTheirModelIsMissingBrokenOrLocal) {
   Enter();
   StartTracing();
   const std::string local = home.Write("secret.wrl", "#VRML V2.0 utf8\n"s + kPlainModel);
-  for (const std::string& url : {web.Url("/none.wrl"), web.Serve("/broken.wrl", "<html>"), "file://" + local}) {
+  for (const std::string& url :
+       {web.Url("/none.wrl"), web.Serve("/broken.wrl", "<html>"), "file://" + local}) {
     ada = Meet("Ada", url);
     ASSERT_TRUE(Await([&] { return Contains(Trace(), "VRML: on url error: " + url); })) << url;
     Settle();
@@ -148,8 +163,7 @@ TEST_F(Avatars3d, WithTheInterfaceMoveHideGestureAndHearByThemselves) {
   Settle();
   EXPECT_THAT(Get<MFString>(figure, "chatGesture"), SizeIs(10));
 
-  ada->MoveTo(200, 1.75, 5);
-  Settle();
+  SendAdaAway();
   ada->Say(ChatCommand("waves", CHATCMD_TEXTGESTURE, "1"));
   Settle();
   EXPECT_EQ(Get<std::int32_t>(figure, "whichChoice"), -1);
@@ -161,15 +175,14 @@ TEST_F(Avatars3d, WithTheInterfaceMoveHideGestureAndHearByThemselves) {
 TEST_F(Avatars3d, HideBeyondTheHorizonAreResetThereAndComeBackClickable) {
   Enter();
   MeetAda();
-  ada->MoveTo(200, 1.75, 5);
-  Settle();
+  SendAdaAway();
   EXPECT_FALSE(IsShown());
   ada->MoveTo(-4, 1.75, 5);
   ASSERT_TRUE(RunUntil([this] { return IsShown(); }));
   EXPECT_THAT(Place(), IsAt(-4, 1.75, 5));
 
-  ada->MoveTo(200, 1.75, 5);
-  RunFor(45s);
+  SendAdaAway();
+  RunFor(40s);
   EXPECT_THAT(Avatars(), SizeIs(1));
   RunFor(20s);
   EXPECT_THAT(Avatars(), IsEmpty());

@@ -37,11 +37,16 @@ class Objects3d : private ModelServer, public WorldTest {
     AwaitLamp();
   }
 
+  /** As a list does. Until then, the model announces each change of the object as new. */
+  void MarkListed() { model.ClearHandleFlag(Key(), kHandleObjectNotListed); }
+
   void AwaitLamp() {
     EXPECT_TRUE(Await([this] { return Lamp() != nullptr; }));
     Settle();
   }
-  void Act(const char* action) { model.SendObjectRequest(*CKorvoObjectMessage::ActionRequest(kLampId, action, "")); }
+  void Act(const char* action) {
+    model.SendObjectRequest(*CKorvoObjectMessage::ActionRequest(kLampId, action, ""));
+  }
 
   ModelKey Key() const { return model.FindHandle(kLampId); }
   NodePtr Holder() { return Find(Objects(), "SharedObject"); }
@@ -74,7 +79,8 @@ TEST_F(Objects3d, AreMovedByTheUserAndFollowTheMovesOfOthers) {
   EXPECT_THAT(pose, IsAt(3, 1.75, -2));
   EXPECT_THAT(ada->Heard(), ::testing::Contains(HasSubstr(CKorvoObjectMessage::FormatPosition(pose))));
 
-  ada->Say(ChatCommand("", CHATCMD_OBJREQUEST, *CKorvoObjectMessage::SetAttributeRequest(kLampId, "POS", "7,1,2,0,1,0,1")));
+  ada->Say(ChatCommand("", CHATCMD_OBJREQUEST,
+                       *CKorvoObjectMessage::SetAttributeRequest(kLampId, "POS", "7,1,2,0,1,0,1")));
   Settle();
   EXPECT_THAT(Get<Vec3>(Holder(), "translation"), IsAt(7, 1, 2));
   EXPECT_EQ(Get<mv3d::Rotation>(Holder(), "rotation").angle, 1);
@@ -82,6 +88,7 @@ TEST_F(Objects3d, AreMovedByTheUserAndFollowTheMovesOfOthers) {
 
 TEST_F(Objects3d, ExchangeAttributesAndActionsWithTheirModel) {
   StartTracing();
+  MarkListed();
   Set(Lamp(), "attributesToServer", MFString{"set", "COL", "red"});
   Set(Lamp(), "attributesToServer", MFString{"SET", "COL", std::string(256, 'x')});
   model.GetHandleInfo(Key())->action_3d = "a3DFlash";

@@ -158,7 +158,9 @@ TEST_F(Scenes3d, AnAnchorIsDescribedAndFollowedFromTheWorldsFolder) {
 
 TEST(OwnOrientation, FacesWhereTheViewerLooks) {
   const std::pair<mv3d::Rotation, float> cases[] = {
-      {{0, 1, 0, 1.5708F}, -1.5706F}, {{0, 1, 0, -1.5708F}, 1.5708F}, {{0, 1, 0, 0}, -3.1414F},
+      {{0, 1, 0, 1.5708F}, -1.5706F},
+      {{0, 1, 0, -1.5708F}, 1.5708F},
+      {{0, 1, 0, 0}, -3.1414F},
       {{0, 1.001F, 0, -3.14159F}, 0},  // an axis that is a little long must not give NaN
   };
   for (const auto& [viewpoint, angle] : cases)

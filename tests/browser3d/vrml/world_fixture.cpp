@@ -53,7 +53,8 @@ WorldTest::WorldTest(server::Options options) : ClientTest(std::move(options)) {
   frame.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &shell);
 }
 
-std::string WorldTest::ServeWorld(const std::string& path, const std::string& nodes, const std::string& zone) {
+std::string WorldTest::ServeWorld(const std::string& path, const std::string& nodes,
+                                  const std::string& zone) {
   return Serve(path, kPrototypes + nodes + "\nDEF SharedZone Zone {" + zone + "}");
 }
 

@@ -29,7 +29,9 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
 
-MATCHER_P3(IsAt, x, y, z, "") { return std::abs(arg.x - x) + std::abs(arg.y - y) + std::abs(arg.z - z) < 0.05; }
+MATCHER_P3(IsAt, x, y, z, "") {
+  return std::abs(arg.x - x) + std::abs(arg.y - y) + std::abs(arg.z - z) < 0.05;
+}
 
 /** Keeps every event of one field. */
 class FieldLog final : public mv3d::EventOutObserver {
@@ -37,7 +39,9 @@ class FieldLog final : public mv3d::EventOutObserver {
   FieldLog(const NodePtr& node, std::string_view field) {
     EXPECT_TRUE(subscription_.Advise(EventOutOf(node, field), *this, EVC_TOUCH)) << field;
   }
-  void OnEventOut(const mv3d::EventOut& source, double, mv3d::UserData*) override { values.push_back(source.value()); }
+  void OnEventOut(const mv3d::EventOut& source, double, mv3d::UserData*) override {
+    values.push_back(source.value());
+  }
 
   std::vector<mv3d::Value> values;
 
@@ -46,16 +50,20 @@ class FieldLog final : public mv3d::EventOutObserver {
 };
 
 /** The client with its bridge, a real browser, and a web server for the worlds and models. The world's zone
- *  keeps the avatars and objects that it is told of, and the viewer stands at (0, 1.75, 10), looking along -z. */
+ *  keeps the avatars and objects that it is told of, and the viewer stands at (0, 1.75, 10), looking along
+ * -z. */
 class WorldTest : public ClientTest {
  protected:
   static constexpr int kWidth = 400, kHeight = 300;
 
   explicit WorldTest(server::Options options = {});
 
-  std::string Serve(const std::string& path, const std::string& vrml) { return web.Serve(path, "#VRML V2.0 utf8\n" + vrml); }
+  std::string Serve(const std::string& path, const std::string& vrml) {
+    return web.Serve(path, "#VRML V2.0 utf8\n" + vrml);
+  }
   /** Serves the standard world, with more nodes and more fields of its zone. */
-  std::string ServeWorld(const std::string& path, const std::string& nodes = "", const std::string& zone = "");
+  std::string ServeWorld(const std::string& path, const std::string& nodes = "",
+                         const std::string& zone = "");
   void OpenBrowser();
   void StartBridge();
   /** Everything up to standing in the standard world. */
@@ -64,7 +72,8 @@ class WorldTest : public ClientTest {
   [[nodiscard]] static bool Await(const std::function<bool()>& done);
 
   /** Another member, once their avatar is in the scene. */
-  std::unique_ptr<TestMember> Meet(const std::string& name, const std::string& model_url, Vec3 at = {0, 1.75, 5});
+  std::unique_ptr<TestMember> Meet(const std::string& name, const std::string& model_url,
+                                   Vec3 at = {0, 1.75, 5});
 
   mv3d::Browser& browser() { return view.browser(); }
   NodePtr Node(std::string_view name) { return browser().GetNode(name); }

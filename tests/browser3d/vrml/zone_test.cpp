@@ -5,13 +5,18 @@ namespace korvo::test {
 namespace {
 
 std::string Shared(const std::string& record) { return ChatCommand("", CHATCMD_GESTURE, record); }
+/** The network library turns each CR and each LF into a CR LF. */
+std::string AsReceived(const std::string& record) {
+  return Shared(Replaced(Replaced(record, "\n", "\r"), "\r", "\r\n"));
+}
 
 class Zone3d : public WorldTest {
  protected:
   Zone3d() {
-    Enter(R"(DEF Door Event { name "door" } DEF Join Event { name "groupJoin" } DEF Leave Event { name "groupLeave" }
+    Enter(
+        R"(DEF Door Event { name "door" } DEF Join Event { name "groupJoin" } DEF Leave Event { name "groupLeave" }
              DEF Late Event {} DEF Joiner Event { name "groupJoiner" })",
-          "events [USE Door USE Join USE Leave USE Joiner]");
+        "events [USE Door USE Join USE Leave USE Joiner]");
     ada = AddMember("Ada");
   }
 
@@ -42,7 +47,7 @@ TEST_F(Zone3d, AnEventOfEachTypeCrossesExactlyOnceEitherWay) {
     Set(Node("Door"), event.field + "ToServer", event.value);
     EXPECT_THAT(arrived.values, ElementsAre(event.value)) << "at once";
     Settle();
-    EXPECT_THAT(ada->Heard(), ElementsAre(Shared(event.record)));
+    EXPECT_THAT(ada->Heard(), ElementsAre(AsReceived(event.record)));
     EXPECT_THAT(arrived.values, SizeIs(1)) << "the echo is dropped";
 
     ada->Say(Shared(event.record));
@@ -53,8 +58,8 @@ TEST_F(Zone3d, AnEventOfEachTypeCrossesExactlyOnceEitherWay) {
 
 TEST_F(Zone3d, MalformedRecordsSetNothing) {
   FieldLog colors(Node("Door"), "colorFromServer"), bools(Node("Door"), "boolFromServer");
-  for (const char* record : {"door\r4\r1\r1", "door\r4\rnan\r1\r1", "door\r1", "door", "\r", "door\r99\r1",
-                             "door\r\n1\r\nTRUE"})
+  for (const char* record :
+       {"door\r4\r1\r1", "door\r4\rnan\r1\r1", "door\r1", "door", "\r", "door\r99\r1", "door\r\n1\r\nTRUE"})
     ada->Say(Shared(record));
   Settle();
   EXPECT_THAT(colors.values, IsEmpty());
@@ -82,7 +87,7 @@ TEST_F(Zone3d, TwoNamesJoinAndLeaveGroupsForTheWorldOrForAPeer) {
   Set(Node("Joiner"), "stringToServer", "Hall"s);
   Settle();
   EXPECT_THAT(tabs.Titles(), ElementsAre("Public", "Lobby"));
-  EXPECT_THAT(ada->Heard(), ElementsAre(Shared("groupJoiner\r14\rHall")));
+  EXPECT_THAT(ada->Heard(), ElementsAre(AsReceived("groupJoiner\r14\rHall")));
   EXPECT_EQ(Get<std::string>(Node("Join"), "stringFromServer"), "");
 
   Set(Node("Leave"), "stringToServer", "Lobby"s);
