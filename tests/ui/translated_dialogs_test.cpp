@@ -1,4 +1,5 @@
 #include "chat/invite_dialog.h"
+#include "chat/voice/voice_dialogs.h"
 #include "control/app/entry_dialog.h"
 #include "control/app/language_dialog.h"
 #include "control/app/languages.h"
@@ -64,6 +65,8 @@ TEST_P(TranslatedDialogs, NothingIsClippedOrOverlaps) {
   Check(CKorvoInviteDlg(CKorvoInviteDlg::kChatInvitation, Avatar("Ada")));
   Check(CKorvoPlacePropertiesDlg(model.GetCurrentSceneKey()));
   Check(CKorvoMemberObjectsDlg(nullptr, Avatar("Ada")));
+  Check(CKorvoVoiceSettingsDlg(model.GetOwnAvatarKey()));
+  Check(CKorvoVoiceDownloadDlg(nullptr, true, 2));
   Check(CFontDialog({}, 8, 20));
 }
 
