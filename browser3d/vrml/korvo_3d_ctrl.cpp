@@ -74,7 +74,7 @@ void CKorvo3dCtrl::ShutDown() {
   m_objectList = nullptr;
 }
 
-ComPtr<IUnknown> CKorvo3dCtrl::GetBrowserObject(int number) const {
+ComPtr<IUnknown> CKorvo3dCtrl::GetBrowserObject(int number) {
   return m_browser ? m_browser->GetInternalObject(number) : nullptr;
 }
 

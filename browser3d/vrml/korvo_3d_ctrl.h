@@ -46,7 +46,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   void ShutDown();
 
   /** One of the browser's internal objects; null while no browser is attached. */
-  ComPtr<IUnknown> GetBrowserObject(int number) const;
+  ComPtr<IUnknown> GetBrowserObject(int number) override;
   /** False while no browser is attached, and the caller should play the file itself. */
   bool PlayBrowserSound(const std::string& path) const;
 
