@@ -3,6 +3,7 @@
 #include "control/app/url_resolver.h"
 #include "platform/os/strings.h"
 #include "platform/web/url.h"
+#include "session/names.h"
 
 namespace korvo::host {
 namespace {
@@ -22,10 +23,13 @@ bool MayOpen(const std::string& pageUrl, const std::string& url) {
 
 }  // namespace
 
+bool IsViscapeWorld(const std::string& url) { return HasExtension(url, ".svr") && !HasExtension(url, ".wr"); }
+
 Navigation PlanNavigation(const std::string& pageUrl, const std::string& url, const std::string& target) {
   using Kind = Navigation::Kind;
   const std::string absolute = MakeAbsoluteUrl(pageUrl, url, pageUrl);
   if (web::SchemeOf(absolute) == "javascript") return {Kind::kNothing, absolute};
+  if (EqualsNoCase(target, "World") && IsViscapeWorld(url)) return {Kind::kViscape, absolute};
   if (!MayOpen(pageUrl, absolute)) return {Kind::kRefused, absolute};
   return {IsWholePage(target) && IsWorldFile(absolute) ? Kind::kWorld : Kind::kDocument, absolute};
 }

@@ -10,12 +10,16 @@ struct Navigation {
     kNothing,   // a script, which the page never runs
     kRefused,   // a file of the user's, named by a world from the web
     kWorld,     // the page loads another world
+    kViscape,   // the 3D view shows a Viscape world
     kDocument,  // for the user's web browser
   };
 
   Kind kind;
   std::string url;  // absolute
 };
+
+/** Whether the Viscape browser is the one to show this world. */
+bool IsViscapeWorld(const std::string& url);
 
 /** `pageUrl` is the address of the world file that the page shows. */
 Navigation PlanNavigation(const std::string& pageUrl, const std::string& url, const std::string& target);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "browser3d/viscape/vis_ctrl.h"
 #include "control/app/settings.h"
 #include "control/app/text.h"
 #include "control/class_factory.h"
@@ -10,8 +11,10 @@
 #include "host/navigation.h"
 #include "host/plug_in_host.h"
 #include "platform/mv3d/browser_window.h"
+#include "platform/viscape/browser_window.h"
 #include "platform/web/document.h"
 #include "platform/win/application.h"
+#include "session/names.h"
 
 namespace korvo::host {
 namespace {
@@ -22,6 +25,11 @@ constexpr CSize kSmallestSize = {560, 400};
 constexpr int kControlPercent = 36;
 constexpr int kLeastControlHeight = 220;
 constexpr UINT kReloadButton = 100;
+
+std::string MemberNameOf(HWND client, viscape::EntityId id) {
+  auto* bridge = dynamic_cast<CKorvoVisCtrl*>(CWnd::FromHandle(client));
+  return bridge != nullptr ? bridge->GetMemberName(id) : "";
+}
 
 }  // namespace
 
@@ -102,6 +110,8 @@ void Page::Unload() {
   }
   if (browser_) browser_->DestroyWindow();
   browser_.reset();
+  viscape_.reset();
+  placeWorld_.clear();
   SetStatusText("");
 }
 
@@ -110,6 +120,8 @@ void Page::HlinkSimpleNavigateToString(const std::string& url, const std::string
   switch (navigation.kind) {
     case Navigation::Kind::kNothing: break;
     case Navigation::Kind::kWorld: nextWorld_ = navigation.url; break;
+    // As it was asked for: under any other name the bridge would take it for a link that the user followed.
+    case Navigation::Kind::kViscape: ShowViscapeWorld(url); break;
     case Navigation::Kind::kDocument:
       if (web::OpenDocument(navigation.url)) break;
       [[fallthrough]];
@@ -132,7 +144,18 @@ CRect Page::GetViewRect() const {
   return rect;
 }
 
+/** An empty URL brings the VRML view back. */
+void Page::ShowViscapeWorld(const std::string& url) {
+  if (!viscape_ && url.empty()) return;
+  if (!viscape_) viscape_ = std::make_unique<viscape::BrowserWindow>(*this, MemberNameOf);
+  viscape_->MoveWindow(GetViewRect());
+  viscape_->LoadWorld(url);
+  viscape_->ShowWindow(url.empty() ? SW_HIDE : SW_SHOW);
+  browser_->ShowWindow(url.empty() ? SW_SHOW : SW_HIDE);
+}
+
 void Page::OnSize() {
+  if (viscape_) viscape_->MoveWindow(GetViewRect());
   if (browser_) browser_->MoveWindow(GetViewRect());
   if (control_) control_->MoveWindow(GetControlRect());
 }
@@ -153,6 +176,10 @@ void Page::OnSceneChange(short scene) {
   // A place's name is its address, and then, after a blank, its title.
   const std::size_t blank = name.find(' ');
   SetWindowText(blank == std::string::npos ? kTitle : name.substr(blank + 1) + " - " + kTitle);
+
+  const std::string named = Settings().GetString("[Server]3dscene");
+  const std::string world = BeforeFirstBlank(named.empty() ? name : named);
+  if (std::exchange(placeWorld_, world) != world) ShowViscapeWorld(IsViscapeWorld(world) ? world : "");
 }
 
 }  // namespace korvo::host

@@ -11,6 +11,10 @@ namespace korvo::mv3d {
 class BrowserWindow;
 }
 
+namespace korvo::viscape {
+class BrowserWindow;
+}
+
 namespace korvo::host {
 
 class PlugInHost;
@@ -49,6 +53,7 @@ class Page : public CFrameWnd, public ControlSite {
   void EmbedControl();
   void Unload();
   CRect GetViewRect() const;
+  void ShowViscapeWorld(const std::string& url);
   void OnSize();
   void OnClose();
   void OnReload();
@@ -58,6 +63,8 @@ class Page : public CFrameWnd, public ControlSite {
   std::string worldUrl_;
   std::optional<std::string> nextWorld_;
   std::unique_ptr<mv3d::BrowserWindow> browser_;
+  std::unique_ptr<viscape::BrowserWindow> viscape_;  // takes the other's place while it has a world
+  std::string placeWorld_;
   ComPtr<COleControl> control_;
   std::unique_ptr<PlugInHost> plugInHost_;
 };

@@ -1,5 +1,6 @@
 #include "ui/layout/view_pane.h"
 
+#include "browser3d/viscape/vis_ctrl.h"
 #include "browser3d/vrml/korvo_3d_ctrl.h"
 #include "control/app/settings.h"
 
@@ -40,7 +41,7 @@ void CKorvo3dViewPane::StartBridge(Mode3d mode) {
   switch (mode) {
     case Mode3d::kVrml: return Start<CKorvo3dCtrl>();
 
-    case Mode3d::kViscape: break;
+    case Mode3d::kViscape: return Start<CKorvoVisCtrl>();
 
     case Mode3d::kNone: break;
   }

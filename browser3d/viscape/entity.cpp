@@ -1,0 +1,78 @@
+#include "browser3d/viscape/entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "browser3d/viscape/conversions.h"
+#include "control/app/trace.h"
+
+namespace korvo {
+namespace {
+
+/** A move that is no longer than this on any axis is made at once. */
+constexpr float kShortMove = 0.5F;
+
+}  // namespace
+
+viscape::EntityId CKorvoVisEntity::ShownId() const {
+  if (flags.Has(kEntityAvatarLoaded)) return avatar_id;
+  return flags.Has(kEntityDefaultLoaded) ? default_id : 0;
+}
+
+void CKorvoVisEntity::SetVisible(bool visible) {
+  visible ? flags.Set(kEntityVisible) : flags.Clear(kEntityVisible);
+  flags.Set(kEntitySendShowState);
+}
+
+viscape::EntityPlacement CKorvoVisEntity::Advance(bool jump) {
+  const float dx = target.x - current.x;
+  const float dy = target.y - current.y;
+  const float dz = target.z - current.z;
+  const bool far = std::max({std::abs(dx), std::abs(dy), std::abs(dz)}) > kShortMove;
+
+  WorldPose next = target;
+  if (!jump && far && step < kLastStep) {
+    const auto steps_left = static_cast<float>(kMoveSteps - step++);
+    next.x = current.x + dx / steps_left;
+    next.y = current.y + dy / steps_left;
+    next.z = current.z + dz / steps_left;
+  } else {
+    flags.Clear(kEntityMoving);
+  }
+  current = next;
+  return {ShownId(), ToPlacement(current)};
+}
+
+viscape::EntityId CKorvoVisEntity::OnLoaded(viscape::EntityId id, bool failed) {
+  if (failed) {
+    TraceMessage("CKorvoVisCtrl::avatar <%s> loading failed\n", name.c_str());
+    // Or the next member with this model would take over one that shows nothing.
+    (id == avatar_id ? avatar_id : default_id) = 0;
+    return 0;
+  }
+  flags.Set(kEntitySendShowState | kEntityMoving);
+  if (id == default_id) {
+    if (!flags.Has(kEntityAvatarLoaded))
+      TraceMessage("CKorvoVisCtrl::default avatar <%s> loading complete\n", name.c_str());
+    flags.Set(kEntityDefaultLoaded);
+    return 0;
+  }
+  flags.Set(kEntityAvatarLoaded);
+  TraceMessage("CKorvoVisCtrl::avatar <%s> loading complete\n", name.c_str());
+  return flags.Has(kEntityDefaultLoaded) ? default_id : 0;
+}
+
+CKorvoVisEntity* VisEntityList::FindLive(ModelKey key) {
+  for (CKorvoVisEntity& entity : entities)
+    if (entity.key == key && entity.IsLive()) return &entity;
+  return nullptr;
+}
+
+CKorvoVisEntity* VisEntityList::FindById(viscape::EntityId id) {
+  if (id == 0) return nullptr;
+  for (CKorvoVisEntity& entity : entities)
+    if (entity.avatar_id == id || entity.default_id == id) return &entity;
+  return nullptr;
+}
+
+}  // namespace korvo

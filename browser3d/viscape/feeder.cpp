@@ -1,0 +1,170 @@
+#include "browser3d/viscape/feeder.h"
+
+#include <utility>
+
+#include "browser3d/viscape/conversions.h"
+#include "control/app/trace.h"
+#include "platform/os/strings.h"
+#include "session/object_list.h"
+
+namespace korvo {
+
+using viscape::EntityId;
+using viscape::Message;
+
+Feeder::Feeder(Surroundings surroundings)
+    : around_(std::move(surroundings)),
+      lock_(around_.list.mutex, std::defer_lock),
+      worker_([this] { ProcessEntities(); }) {}
+
+void Feeder::ProcessEntities() {
+  const std::lock_guard pass(lock_);
+  VisEntityList& list = around_.list;
+  for (CKorvoVisEntity& entity : list.entities) {
+    if (!worker_.IsRunning()) return;
+    Process(entity);
+  }
+  list.entities.remove_if([](const CKorvoVisEntity& entity) {
+    return entity.flags.Has(kEntityGone) && entity.avatar_id == 0 && entity.default_id == 0;
+  });
+  for (const std::string& entry : std::exchange(list.outgoing_triggers, {})) SendTrigger(entry);
+}
+
+void Feeder::Process(CKorvoVisEntity& entity) {
+  if (entity.flags.Has(kEntityGone)) return;
+  if (entity.flags.Has(kEntityToRemove)) return Remove(entity);
+  if (entity.flags.Has(kEntityCreated)) return Update(entity);
+  if (entity.flags.Has(kEntityToCreate)) CreateAvatarEntity(entity);
+}
+
+void Feeder::Remove(CKorvoVisEntity& entity) {
+  const EntityId shown = entity.ShownId();
+  entity.flags = kEntityGone;
+  if (shown != 0) Send(Message().SetEntityShowState, false, shown);
+}
+
+// Each flag is taken before its message goes, because it may be set again while the lock is free.
+void Feeder::Update(CKorvoVisEntity& entity) {
+  if (entity.flags.Take(kEntityDownloaded)) CreateModel(entity, entity.avatar_id, entity.url);
+
+  const EntityId shown = entity.ShownId();
+  const bool show_state_changed = entity.flags.Take(kEntitySendShowState);
+  const std::optional<int> gesture = std::exchange(entity.gesture, std::nullopt);
+  if (shown == 0) return;
+  if (show_state_changed) {
+    // The member's own model may have loaded by the time this runs, and the default one must then stay
+    // hidden.
+    Call([&entity, &list = around_.list, to = around_.viscape] {
+      std::unique_lock lock(list.mutex);
+      const EntityId id = entity.ShownId();
+      const bool visible = entity.flags.Has(kEntityVisible);
+      lock.unlock();
+      return SendMessage(to, Message().SetEntityShowState, visible, id);
+    });
+  }
+  if (gesture) Send(Message().DoEntityGesture, entity.ShownId(), *gesture);
+  if (!entity.flags.Has(kEntityMoving)) return;
+  Call([to = around_.viscape, from = around_.bridge, record = entity.Advance(/*jump=*/false)] {
+    viscape::SendRecord(to, from, viscape::kPlaceEntity, record);
+    return 0;
+  });
+}
+
+void Feeder::CreateAvatarEntity(CKorvoVisEntity& entity) {
+  if (entity.url.empty()) return RequestDefinition(entity);
+  if (TakeOverModels(entity)) return;
+
+  const AvatarCache::Lookup lookup = AskCache(entity);
+  const std::optional<std::string> default_url = GlobalGetAtomName(around_.default_avatar);
+  if (lookup != AvatarCache::Lookup::kHit && default_url && entity.default_id == 0) {
+    if (!CreateModel(entity, entity.default_id, *default_url)) return GiveUp("def. avatar");
+  }
+  if (lookup != AvatarCache::Lookup::kDownloading) {
+    if (!CreateModel(entity, entity.avatar_id, entity.url)) return GiveUp("avatar");
+  }
+  entity.flags.Set(kEntityCreated);
+}
+
+void Feeder::RequestDefinition(CKorvoVisEntity& entity) {
+  if (std::exchange(entity.definition_requested, true)) return;
+  Call([&model = around_.model, key = entity.key] { return model.RequestAvatarDefinition(key); });
+}
+
+/** The browser never deletes a model, so those that nobody shows any more are used again. True when that gave
+ *  the entity its own model. */
+bool Feeder::TakeOverModels(CKorvoVisEntity& entity) {
+  for (CKorvoVisEntity& other : around_.list.entities) {
+    if (other.flags.Has(kEntityGone) && other.url == entity.url && other.avatar_id != 0) {
+      TraceMessage("CKorvoVisCtrl::copy node for avatar <%s>\n", entity.name.c_str());
+      entity.avatar_id = std::exchange(other.avatar_id, 0);
+      entity.flags.Set(kEntityCreated | kEntityAvatarLoaded | kEntitySendShowState | kEntityMoving);
+      return true;
+    }
+    if (other.flags.Has(kEntityGone | kEntityAvatarLoaded) && other.default_id != 0 &&
+        entity.default_id == 0) {
+      TraceMessage("CKorvoVisCtrl::copy defaultnode for avatar <%s>\n", entity.name.c_str());
+      entity.default_id = std::exchange(other.default_id, 0);
+      entity.flags.Set(kEntityDefaultLoaded | kEntitySendShowState | kEntityMoving);
+    }
+  }
+  return false;
+}
+
+AvatarCache::Lookup Feeder::AskCache(CKorvoVisEntity& entity) {
+  const std::optional<LRESULT> lookup = Call([this, &entity] {
+    const std::lock_guard lock(around_.list.mutex);
+    return static_cast<LRESULT>(around_.cache.Adopt(entity, around_.bridge));
+  });
+  return lookup ? static_cast<AvatarCache::Lookup>(*lookup) : AvatarCache::Lookup::kNotCached;
+}
+
+/** `id` is the entity's field for the new model. */
+bool Feeder::CreateModel(CKorvoVisEntity& entity, EntityId& id, const std::string& url) {
+  const std::optional<LRESULT> created = Call(
+      [to = around_.viscape, url] { return SendMessage(to, Message().CreateEntity, GlobalAtom(url).get()); });
+  id = static_cast<EntityId>(created.value_or(0));
+  if (id == 0) return false;
+
+  const auto completions = std::exchange(around_.list.early_completions, {});
+  if (const auto early = completions.find(id); early != completions.end()) {
+    if (const EntityId replaced = entity.OnLoaded(id, early->second))
+      Send(Message().SetEntityShowState, false, replaced);
+  }
+  return true;
+}
+
+void Feeder::GiveUp(const char* what) {
+  if (!worker_.IsRunning()) return;
+  TraceMessage("CKorvoVisCtrl::ERROR: can't create %s, Viscape died probably!!!\n", what);
+  Call([report = around_.on_browser_died] {
+    report();
+    return 0;
+  });
+}
+
+void Feeder::SendTrigger(const std::string& entry) {
+  const std::vector<std::string_view> fields = Split(entry, kTriggerSeparator);
+  if (fields.size() < 3 || Trim(fields[2]).empty()) return;  // on its way, each separator gains a line feed
+  const std::string name(fields[0]);
+  const int type = LeadingInt(fields[1]);
+  const int value = LeadingInt(fields[2]);
+  if (type != kIntegerTrigger)
+    return TraceMessage("CKorvoVisCtrl::viscape doesn't handle events of type <%d>\n", type);
+  TraceMessage("CKorvoVisCtrl::trigger event <%s><%d>\n", name.c_str(), value);
+  Call([to = around_.viscape, name, value] {
+    return SendMessage(to, Message().SetTrigger, value, GlobalAtom(name).get());
+  });
+}
+
+void Feeder::Send(UINT message, const MessageParam& wParam, const MessageParam& lParam) {
+  Call([to = around_.viscape, message, wParam, lParam] { return SendMessage(to, message, wParam, lParam); });
+}
+
+std::optional<LRESULT> Feeder::Call(std::function<LRESULT()> task) {
+  lock_.unlock();
+  const std::optional<LRESULT> result = worker_.Call(std::move(task));
+  lock_.lock();
+  return result;
+}
+
+}  // namespace korvo
