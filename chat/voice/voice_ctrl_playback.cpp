@@ -55,7 +55,7 @@ void CKorvoVoiceCtrl::OnTimer() {
   if (!playing_) return;
   const auto cursors = buffer_->GetCurrentPosition();
   speech_->HoldSamples(IsFull(*buffer_));
-  if (cursors.play != cursors.write) return;
+  if (cursors.play != cursors.write || speech_->IsBusy()) return;
   TraceMessage(
       "CKorvoVoiceCtrl::OnTimer() - STOP PLAY! buffer=[%p], cur offset=%d - cur playpos=%d - cur "
       "writepos=%d\n",

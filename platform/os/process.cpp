@@ -47,6 +47,10 @@ Process::Process(const std::vector<std::string>& arguments, const Options& optio
                                      O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
     posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
   }
+  if (options.channel) {
+    posix_spawn_file_actions_adddup2(&files, *options.channel, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&files, *options.channel, STDOUT_FILENO);
+  }
   const std::vector<std::string> environment = EnvironmentWith(options.environment);
   if (posix_spawnp(&pid_, arguments.front().c_str(), &files, nullptr, Pointers(arguments).data(),
                    Pointers(environment).data()) != 0) {

@@ -12,6 +12,7 @@ class Process {
   struct Options {
     std::vector<std::string> environment;  // "NAME=value", on top of ours
     std::string outputFile;                // takes standard output and standard error; empty: ours do
+    std::optional<int> channel;            // a socket that becomes standard input and standard output
   };
 
   /** The first argument is a path, or a name to look for in $PATH. */

@@ -2,13 +2,13 @@
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
-
-#include <algorithm>
-#include <clocale>
-#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/os/files.h"
-#include "platform/speech/resampler.h"
+#include "platform/os/process.h"
+#include "platform/os/program.h"
 
 namespace korvo::speech {
 namespace {
@@ -31,73 +31,72 @@ constexpr VoiceType kVoices[kVoiceTypes] = {
     {"+whisperf", 50, 50},  // whispering female
 };
 
-constexpr int kEngineBufferMs = 200;
+constexpr int kPollMs = 50;
+constexpr int kLongestStallMs = 20'000;
 constexpr char kSilence = '\x80';
 
-constinit std::mutex g_engine_mutex;
-bool g_started = false;
+std::string SynthesizerProgram() { return os::ProgramDirectory() + "../libexec/korvo/korvo-speech"; }
 
-/** One call of `Synthesize`, as the engine's callback sees it. */
-struct Output {
-  const SampleSink& sink;
-  Resampler resampler;
-  bool wanted = true;
-
-  void Deliver(std::string_view samples) {
-    for (size_t start = 0; wanted && start < samples.size(); start += kLargestDelivery) {
-      wanted = sink(std::string(samples.substr(start, kLargestDelivery)));
-    }
-  }
-};
-
-int OnSamples(short* samples, int count, espeak_EVENT* events) {
-  auto& output = *static_cast<Output*>(events->user_data);
-  if (samples != nullptr) output.Deliver(output.resampler.Convert({samples, static_cast<size_t>(count)}));
-  return output.wanted ? 0 : 1;
+std::vector<std::string> CommandFor(const std::string& language, const Voice& voice) {
+  const VoiceType& type = kVoices[voice.type];
+  return {SynthesizerProgram(), language + type.variant, std::to_string(voice.rate),
+          std::to_string(voice.pitch.value_or(type.pitch)), std::to_string(voice.range.value_or(type.range))};
 }
 
-bool SelectVoice(const std::string& language, const Voice& voice) {
-  const VoiceType& type = kVoices[voice.type];
-  if (espeak_ng_SetVoiceByName((language + type.variant).c_str()) != ENS_OK) return false;
-  espeak_ng_SetParameter(espeakRATE, voice.rate, 0);
-  espeak_ng_SetParameter(espeakPITCH, voice.pitch.value_or(type.pitch), 0);
-  espeak_ng_SetParameter(espeakRANGE, voice.range.value_or(type.range), 0);
+/** Hands on all that arrives until the other end closes or stalls. False when the sink broke it off. */
+bool Relay(const os::Descriptor& channel, const SampleSink& sink) {
+  for (int stalled_ms = 0; stalled_ms < kLongestStallMs; stalled_ms += kPollMs) {
+    std::string samples;
+    if (pollfd wait = {channel.get(), POLLIN, 0}; poll(&wait, 1, kPollMs) > 0) {
+      samples.resize(kLargestDelivery);
+      const ssize_t size = read(channel.get(), samples.data(), samples.size());
+      if (size <= 0) break;
+      samples.resize(static_cast<size_t>(size));
+      stalled_ms = 0;
+    }
+    if (!sink(std::move(samples))) return false;
+  }
+  return true;
+}
+
+bool Pronounce(const std::string& language, const Phrase& phrase, const SampleSink& sink) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return true;
+  const os::Descriptor ours(ends[0]);
+  os::Descriptor theirs(ends[1]);
+  const os::Process synthesizer(CommandFor(language, phrase.voice),
+                                {.outputFile = "/dev/null", .channel = theirs.get()});
+  theirs.Close();
+  // Not as an argument, which every user of the machine could read. A chat line is far less than a socket
+  // holds.
+  send(ours.get(), phrase.words.data(), phrase.words.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  shutdown(ours.get(), SHUT_WR);
+  return Relay(ours, sink);
+}
+
+bool Pause(int milliseconds, const SampleSink& sink) {
+  const std::string silence(milliseconds * kSamplesPerSecond / 1000, kSilence);
+  for (size_t start = 0; start < silence.size(); start += kLargestDelivery) {
+    if (!sink(silence.substr(start, kLargestDelivery))) return false;
+  }
   return true;
 }
 
 }  // namespace
 
 std::string EngineDataDirectory() {
-  // Once the engine has started, its path is being read on another thread.
-  if (!g_started) espeak_ng_InitializePath(nullptr);
+  espeak_ng_InitializePath(nullptr);
   const char* path = nullptr;
   espeak_Info(&path);
   return os::AsDirectory(path);
 }
 
-bool IsEngineInstalled() { return os::FileExists(EngineDataDirectory() + "phontab"); }
-
-bool StartEngine() {
-  if (g_started) return true;
-  espeak_ng_InitializePath(nullptr);
-  const std::string locale = std::setlocale(LC_CTYPE, nullptr);
-  g_started = espeak_ng_Initialize(nullptr) == ENS_OK &&
-              espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kEngineBufferMs, nullptr) == ENS_OK;
-  std::setlocale(LC_CTYPE, locale.c_str());
-  if (g_started) espeak_SetSynthCallback(OnSamples);
-  return g_started;
+bool IsEngineInstalled() {
+  return os::FileExists(SynthesizerProgram()) && os::FileExists(EngineDataDirectory() + "phontab");
 }
 
 bool Synthesize(const std::string& language, const Phrase& phrase, const SampleSink& sink) {
-  const std::lock_guard lock(g_engine_mutex);
-  Output output{sink, Resampler(espeak_ng_GetSampleRate(), kSamplesPerSecond)};
-  if (!phrase.words.empty() && SelectVoice(language, phrase.voice)) {
-    // Without the flags for markup and phonemes, the engine takes everything as words.
-    espeak_ng_Synthesize(phrase.words.c_str(), phrase.words.size() + 1, 0, POS_CHARACTER, 0,
-                         espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &output);
-  }
-  output.Deliver(std::string(phrase.pause_ms * kSamplesPerSecond / 1000, kSilence));
-  return output.wanted;
+  return (phrase.words.empty() || Pronounce(language, phrase, sink)) && Pause(phrase.pause_ms, sink);
 }
 
 }  // namespace korvo::speech

@@ -5,7 +5,8 @@
 
 #include "platform/speech/script.h"
 
-// eSpeak NG. There is one engine in the process, and nothing of it is loaded before `StartEngine`.
+// eSpeak NG. Some texts crash it, such as a long run of letters between dots, and any member can send one. So
+// each phrase is spoken by a process of its own, korvo-speech, and no voice is ever loaded into the client.
 
 namespace korvo::speech {
 
@@ -19,15 +20,11 @@ inline constexpr size_t kLargestDelivery = 4096;
 std::string EngineDataDirectory();
 bool IsEngineInstalled();
 
-/** False when the engine's data is unusable. Call it on the user-interface thread: loading changes the
- *  process's locale for a moment. */
-bool StartEngine();
-
-/** Takes the next samples; false breaks the speech off. */
+/** Takes the next samples, or none while the engine is busy; false breaks the speech off. */
 using SampleSink = std::function<bool(std::string samples)>;
 
 /** Speaks a phrase with one of the engine's languages, such as "de", and returns when it is done. False when
- *  the sink broke it off. Any thread, once the engine has started. */
+ *  the sink broke it off. A phrase that the engine fails on is cut short. Any thread. */
 bool Synthesize(const std::string& language, const Phrase& phrase, const SampleSink& sink);
 
 }  // namespace korvo::speech

@@ -86,7 +86,7 @@ void CVtxMultiLangCtrl::ReinitLanguage(int language) {
 void CVtxMultiLangCtrl::PlayVoice(const std::string& text, int type, int rate, const std::string& design,
                                   int language) {
   const Language found = FindLanguage(install_directory_, language);
-  if (found.error != kLanguageReady || closed_package_ == PackageOf(language).name || !StartEngine()) return;
+  if (found.error != kLanguageReady || closed_package_ == PackageOf(language).name) return;
   if (!queue_) {
     queue_ = std::make_unique<SpeechQueue>(
         [window = GetSafeHwnd()] { korvo::PostMessage(window, kSamplesReady); });

@@ -27,8 +27,7 @@ inline constexpr const char* kDictionaryLog = "dtdic.log";
 /** Synthesises speech in the background, and sends it to its parent window.
  *
  *  Language 1 is German, and every other number English. A language is switched on by its package, the
- *  folder "speech/NAME/" of the install directory; English also works without one. The engine is loaded when
- *  something is first spoken. */
+ *  folder "speech/NAME/" of the install directory; English also works without one. */
 class CVtxMultiLangCtrl : public CWnd {
  public:
   /** The parent is sent `samples_message` with a byte count, at most `kLargestDelivery`, and the samples. */

@@ -78,7 +78,7 @@ std::optional<SpeechQueue::Line> SpeechQueue::AwaitLine() {
 bool SpeechQueue::PutSamples(std::string samples) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return !line_under_way_ || samples_.size() < kMostWaitingDeliveries; });
-  if (!line_under_way_) return false;
+  if (!line_under_way_ || samples.empty()) return line_under_way_;
   samples_.push_back(std::move(samples));
   lock.unlock();
   on_samples_();

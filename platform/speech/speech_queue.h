@@ -14,7 +14,7 @@
 namespace korvo::speech {
 
 /** Lines on their way through the engine. A thread synthesises them in order, staying a few deliveries ahead
- *  of whoever takes the samples. The engine must have started. */
+ *  of whoever takes the samples. */
 class SpeechQueue {
  public:
   struct Line {

@@ -16,6 +16,12 @@ using testing::Not;
 
 constexpr char kLine[] = "Hello, we are all in the main room now";
 
+/** Leaves out the gaps, which grow when the engine falls behind the speeded-up speakers. */
+double SecondsOfSound(std::string samples) {
+  std::erase(samples, '\x80');
+  return SecondsOfSpeech(samples);
+}
+
 TEST(SpeechText, SplitsALineIntoWhatIsShownAndWhatIsSpoken) {
   const struct {
     const char* text;
@@ -64,7 +70,7 @@ TEST_F(Speaking, ALineIsHeardInItsSendersVoiceAndRate) {
 
   EXPECT_GT(PitchOf(slow_woman), 180);
   EXPECT_THAT(PitchOf(fast_man), testing::AllOf(testing::Gt(50), testing::Lt(110)));
-  EXPECT_GT(SecondsOfSpeech(slow_woman), 1.5 * SecondsOfSpeech(fast_man));
+  EXPECT_GT(SecondsOfSound(slow_woman), 1.5 * SecondsOfSound(fast_man));
 }
 
 TEST_F(Speaking, HistoryAMutedMemberAndABackgroundTabAreSilent) {
@@ -91,7 +97,7 @@ TEST_F(Speaking, HistoryAMutedMemberAndABackgroundTabAreSilent) {
 TEST_F(Speaking, SpeechOfAnyLengthIsHeardWhole) {
   voice.SetVoiceActive(true);
   voice.SpeakText("a", 0, 400, "", 0);
-  EXPECT_THAT(SecondsOfSpeech(Listen()), testing::AllOf(testing::Gt(0.03), testing::Lt(0.37)));
+  EXPECT_THAT(SecondsOfSound(Listen()), testing::AllOf(testing::Gt(0.03), testing::Lt(0.37)));
 
   // A minute and more, made far faster than it is played: the buffer holds 47 seconds.
   StartTracing();
@@ -172,7 +178,7 @@ TEST_F(ClientTest, InARightToLeftWorldHebrewIsPronouncedAndNotSpelledOut) {
   ASSERT_TRUE(Eventually(
       [&] { return RunUntil([&] { return !voice.IsSpeaking(); }, std::chrono::milliseconds(1)); }));
   voice.SetVoiceActive(false);
-  EXPECT_THAT(SecondsOfSpeech(speakers.Played()), testing::AllOf(testing::Gt(0.2), testing::Lt(1)));
+  EXPECT_THAT(SecondsOfSound(speakers.Played()), testing::AllOf(testing::Gt(0.2), testing::Lt(1)));
 }
 
 TEST_F(Speaking, TheMemberMenuLetsOneHearAVoiceOrSaysWhyNot) {

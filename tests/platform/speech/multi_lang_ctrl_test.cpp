@@ -88,6 +88,13 @@ TEST_F(MultiLangCtrl, SpeaksGermanOnlyWithASoundPackage) {
   EXPECT_EQ(Say("777", 0, 180, kGerman), "");
 }
 
+TEST_F(MultiLangCtrl, SurvivesALineThatCrashesTheEngine) {
+  std::string dotted;
+  for (int letter = 0; letter < 200; ++letter) dotted += "d.";
+  control.PlayVoice(dotted, 0, 450, "", 0);
+  EXPECT_GT(SecondsOfSpeech(Say(kLine)), 1);
+}
+
 TEST_F(MultiLangCtrl, CancelDropsTheLineUnderWayAndThoseWaiting) {
   control.HoldSamples(true);
   for (int line = 0; line < 20; ++line) control.PlayVoice(kLine, 0, 100, "", 0);
