@@ -95,12 +95,15 @@ class Client {
   }
 
   static std::string NeighboursHead() {
-    return PacketWriter(PKT_NEIGHBOURS).u32(kScene).coord(0).coord(0).coord(0).u8(0).u8(0).u8(0).take();
+    constexpr size_t kOriginAndNobodyGone = 6;  // zero bytes, up to the number of updates
+    return PacketWriter(PKT_NEIGHBOURS).u32(kScene).bytes(std::string(kOriginAndNobodyGone, 0)).take();
   }
 
   // Members stand in no order of distance.
   static void WriteNeighbour(PacketWriter& out, int member, int step) {
-    out.u32(kFirstMember + member).coord(member * 7919 % 10'007).coord(0).coord(step).u32(0x00640000);
+    out.u32(kFirstMember + member);
+    for (const int32_t offset : {member * 7919 % 10'007, 0, step}) chibuildPackCoord(out, offset);
+    out.u32(0x00640000);
   }
 
   UdpHost server;

@@ -45,7 +45,7 @@ chnSendRecord RequestRecord(const chnsessSession& session, std::string packet, u
 void SendKeepAlive(chnsessSession& session, const chnRouteTable& routes, std::string packet,
                    chTick interval) {
   const os::Address destination = routes[chnpackType(packet)];
-  session.SendQueued({std::move(packet), destination, chnDelivery::kKeepAlive, interval});
+  chnsessSendQueued(session, {std::move(packet), destination, chnDelivery::kKeepAlive, interval});
 }
 
 // Writes the text if there is room for it and for the length bytes still to come, else an empty one.
@@ -69,7 +69,7 @@ chnRequest::chnRequest(chnsessSession& session, chnPacketType type, uint32_t id)
 }
 
 chnErr chnRequest::SendTo(os::Address destination, CSHandle context) {
-  return session_.SendQueued(RequestRecord(session_, take(), sequence_, destination, context));
+  return chnsessSendQueued(session_, RequestRecord(session_, take(), sequence_, destination, context));
 }
 
 bool chibuildEnvelope(chnsessSession& session, chnHold hold, os::Address destination,
@@ -79,7 +79,7 @@ bool chibuildEnvelope(chnsessSession& session, chnHold hold, os::Address destina
   out.u16(sequence).u8(static_cast<uint8_t>(hold));
   for (const std::string_view part : {message, data}) out.bytes(part.substr(0, kMaxPacket - out.size()));
   chnSendRecord record = RequestRecord(session, out.take(), sequence, destination, context);
-  if (hold == chnHold::kSendNow) return session.SendQueued(std::move(record)) == kChnOk;
+  if (hold == chnHold::kSendNow) return chnsessSendQueued(session, std::move(record)) == kChnOk;
   if (!session.connection) return false;
   session.held.push_back(std::move(record));
   return true;
@@ -124,8 +124,29 @@ void chibuildSceneAlive(chnsessScene& scene) {
                 kAliveInterval);
 }
 
+void chibuildRequest(chnsessSession& session, chnSubType subType, std::string_view fields, CSHandle context) {
+  chnRequest out(session, PKT_REQUEST);
+  out.u8(subType).bytes(fields);
+  out.Send(session.routes, context);
+}
+
+bool chibuildAuthUrl(chnsessSession& session, std::string_view request) {
+  chnRequest out(session, PKT_AUTH_URL);
+  if (!out.text(request).ok()) return false;
+  out.Send(session.routes);
+  return true;
+}
+
+bool chibuildSetMotionName(chnsessScene& scene, std::string_view name, CSHandle context) {
+  chnRequest out(scene.session, PKT_STATE, scene.own.id);
+  if (!out.u8(kSubAvatar).u32(scene.own.id).u8(kTagMotionName).text(name).ok()) return false;
+  scene.settingMotionName = true;
+  out.Send(scene.routes, context);
+  return true;
+}
+
 // The open request always has room for the first of its three texts, and any two fit here.
-void chibuildLeftOutAttributes(chnsessScene& scene, CSHandle context) {
+void chibuildAttributes(chnsessScene& scene, CSHandle context) {
   chnRequest out = AttributesOf(scene, scene.own);
   if (scene.leftOut.definition) out.u8(kTagDefinition).text(scene.ownDefinition);
   if (scene.leftOut.nickname) out.u8(kTagNickname).text(scene.own.nickname);
@@ -142,7 +163,10 @@ void chibuildAttributeWord(chnsessScene& scene, const chnavAvatar& avatar) {
 void chibuildPosition(chnsessScene& scene) {
   const bool packed = scene.session.serverVersion >= kProtocolPackedPositions;
   PacketWriter out(PKT_POSITION);
-  const auto writeLength = [&](int32_t hundredths) { packed ? out.coord(hundredths) : out.i32(hundredths); };
+  const auto writeLength = [&](int32_t hundredths) {
+    if (packed) return chibuildPackCoord(out, hundredths);
+    out.i32(hundredths);
+  };
   out.u32(scene.own.id);
   for (const int32_t coordinate : scene.own.pose.place) writeLength(coordinate);
   out.bytes(AsText(scene.own.pose.orientation));
@@ -152,11 +176,10 @@ void chibuildPosition(chnsessScene& scene) {
 }
 
 void chibuildAvatarRequest(chnsessScene& scene, chnavAvatar& avatar, uint32_t requests, CSHandle context) {
-  chnRequest out(scene.session, PKT_REQUEST);
-  out.u8(kSubAvatar).u32(scene.id).u32(avatar.id);
-  WriteTags(out, kAttributeTags, requests);
+  PacketWriter fields;
+  WriteTags(fields.u32(scene.id).u32(avatar.id), kAttributeTags, requests);
   avatar.requests |= requests;
-  out.Send(scene.session.routes, context);
+  chibuildRequest(scene.session, kSubAvatar, fields.view(), context);
 }
 
 void chibuildReqAttributes(chnsessScene& scene, chnavAvatar& avatar, uint32_t requests, CSHandle context) {

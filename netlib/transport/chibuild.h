@@ -72,10 +72,17 @@ void chibuildClose(chnsessSession& session, uint32_t id, os::Address destination
 chnErr chibuildOpenScene(chnsessScene& scene, CSHandle context);
 void chibuildSceneAlive(chnsessScene& scene);
 
+/** A PKT_REQUEST; `fields` follow its sub-type. */
+void chibuildRequest(chnsessSession& session, chnSubType subType, std::string_view fields, CSHandle context);
+
+// These are false, and send nothing, when a text is too long.
+bool chibuildAuthUrl(chnsessSession& session, std::string_view request);
+bool chibuildSetMotionName(chnsessScene& scene, std::string_view name, CSHandle context);
+
 // ---- Avatars ----
 
 /** Sends the own attributes that the open request had no room for. */
-void chibuildLeftOutAttributes(chnsessScene& scene, CSHandle context);
+void chibuildAttributes(chnsessScene& scene, CSHandle context);
 
 /** Tells the server the attribute word that we hold for another avatar. */
 void chibuildAttributeWord(chnsessScene& scene, const chnavAvatar& avatar);
@@ -85,6 +92,22 @@ void chibuildPosition(chnsessScene& scene);
 /** Asks for attributes, or for the position and motion name, and marks the request bits in the avatar. */
 void chibuildAvatarRequest(chnsessScene& scene, chnavAvatar& avatar, uint32_t requests, CSHandle context = 0);
 void chibuildReqAttributes(chnsessScene& scene, chnavAvatar& avatar, uint32_t requests, CSHandle context);
+
+// ---- Groups ----
+
+/** False, and sends nothing, when a text is too long. */
+bool chibuildGroupStart(chnsessScene& scene, uint32_t access, std::string_view topic,
+                        std::string_view description, CSHandle context);
+
+/** The list of groups needs no group id. */
+void chibuildGroupQuery(chnsessScene& scene, chnSubType kind, uint32_t groupId, CSHandle context);
+
+/** Without access it is a leave. */
+void chibuildGroupJoin(chnsessScene& scene, uint32_t groupId, uint32_t access, CSHandle context);
+
+/** To the whole group, or as a whisper to `member`. */
+bool chibuildGroupData(chnsessScene& scene, const chnavAvatar* member, uint32_t groupId, uint8_t kind,
+                       std::string_view data);
 
 // ---- Messages to other members ----
 

@@ -11,7 +11,7 @@ constexpr size_t kCardPieceText = 534;
 
 size_t PiecesFor(size_t size, size_t pieceSize) { return (size + pieceSize - 1) / pieceSize; }
 
-chnMemberMessage Signal(chnsessScene& scene, const chnavAvatar& partner, chnSignal kind) {
+chnMemberMessage chibuildPeerSignal(chnsessScene& scene, const chnavAvatar& partner, chnSignal kind) {
   chnMemberMessage out(scene, partner, PKT_PEER_SIGNAL);
   out.u32(scene.id).u8(kind);
   return out;
@@ -32,8 +32,8 @@ bool Call102(chnsessScene& scene, chnavAvatar& partner, uint32_t ownCallId, uint
 
 chnMemberMessage::chnMemberMessage(chnsessScene& scene, const chnavAvatar& member, chnPacketType type)
     : session_(scene.session),
-      destination_(member.relayed() ? scene.routes[PKT_OPEN_SESSION] : member.address) {
-  if (member.relayed()) u8(PKT_RELAY).u32(scene.own.id).u32(member.id);
+      destination_(chnavIsRelayedClient(member) ? scene.routes[PKT_OPEN_SESSION] : member.address) {
+  if (chnavIsRelayedClient(member)) u8(PKT_RELAY).u32(scene.own.id).u32(member.id);
   u8(type).u32(scene.own.id);
 }
 
@@ -42,23 +42,23 @@ bool chnMemberMessage::Send(chnHold hold, std::string_view data, uint32_t contex
 }
 
 bool chibuildCall(chnsessScene& scene, chnavAvatar& partner, uint32_t ownCallId, uint16_t parameter) {
-  if (!partner.relayed() && partner.clientVersion < kClientVersionSignals) {
+  if (!chnavIsRelayedClient(partner) && partner.clientVersion < kClientVersionSignals) {
     return Call102(scene, partner, ownCallId, parameter);
   }
-  chnMemberMessage out = Signal(scene, partner, kSignalCall);
+  chnMemberMessage out = chibuildPeerSignal(scene, partner, kSignalCall);
   out.u32(ownCallId).u16(parameter).text(scene.own.nickname).u16(0);
   return out.Send(chnHold::kSendNow);
 }
 
 void chibuildPeerAnswer(chnsessScene& scene, const chnavAvatar& partner, uint32_t remoteCallId,
                         uint32_t ownCallId, uint16_t answer) {
-  chnMemberMessage out = Signal(scene, partner, kSignalAnswer);
+  chnMemberMessage out = chibuildPeerSignal(scene, partner, kSignalAnswer);
   out.u32(remoteCallId).u32(ownCallId).u16(answer).u16(0);
   out.Send(chnHold::kSendNow);
 }
 
 void chibuildPeerHangup(chnsessScene& scene, const chnavAvatar& partner, uint32_t ownCallId) {
-  chnMemberMessage out = Signal(scene, partner, kSignalHangup);
+  chnMemberMessage out = chibuildPeerSignal(scene, partner, kSignalHangup);
   out.u32(ownCallId);
   out.Send(chnHold::kSendNow);
 }

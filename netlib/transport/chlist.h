@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -126,9 +125,5 @@ class chSortedList : public chListBase<T> {
 
   bool Remove(const T& item) { return this->RemoveAt(IndexOf(item)).has_value(); }
 };
-
-/// A list that is used only at its two ends.
-template <class T>
-using chFifo = std::deque<T>;
 
 }  // namespace korvo

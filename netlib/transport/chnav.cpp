@@ -1,6 +1,7 @@
 #include "netlib/transport/chnav.h"
 
 #include "netlib/transport/chibuild.h"
+#include "netlib/transport/chnpost.h"
 
 namespace korvo {
 namespace {
@@ -11,20 +12,19 @@ uint32_t StateRequestsFor(uint32_t attributes) {
   return attributes & kAttrPosition ? kWantedPosition : 0;
 }
 
-// What is known already is answered at once; an address comes with the attributes that the layer has asked
-// for.
+// What is known is answered at once; an address comes with the attributes that the layer has asked for.
 void RequestAttributes(chnsessScene& scene, chnavAvatar& avatar, CSHandle context, uint32_t attributes) {
   uint32_t requests = attributes & kAttrDefinition ? kWantedDefinition : 0;
   if (attributes & kAttrPublicInfo) {
     if (avatar.hasNoCard) {
-      scene.PostBytes(CHNEVT_PUBLIC_INFO, avatar, {});
+      chnavEvtPublicInfo(scene, avatar, {});
     } else {
       requests |= kWantedPublicInfo;
     }
   }
   if (attributes & kAttrIpAddress) {
     if (avatar.address.host != 0) {
-      scene.PostAddress(avatar);
+      chnavEvtIpAddress(scene, avatar);
     } else {
       avatar.requests |= kWantedAddress;
       if (&avatar == &scene.own) requests |= kAskedAddress;  // nothing else asks about ourselves
@@ -76,9 +76,7 @@ int32_t chnavCancelReqAttributes(CSHandle session, uint32_t sceneId, uint32_t av
 
 int32_t chnavReqAll(CSHandle session, uint32_t sceneId, CSHandle context) {
   return WithScene(session, sceneId, kChnNoScene, [&](chnsessScene& scene) {
-    chnRequest out(scene.session, PKT_REQUEST);
-    out.u8(kSubAvatarList).u32(scene.id);
-    out.Send(scene.session.routes, context);
+    chibuildRequest(scene.session, kSubAvatarList, PacketWriter().u32(scene.id).view(), context);
   });
 }
 
@@ -94,7 +92,7 @@ int32_t chnavIgnore(CSHandle session, uint32_t sceneId, uint32_t avatarId) {
   return WithAvatar(session, sceneId, avatarId, kChnUnknownId, [](chnsessScene& scene, chnavAvatar& avatar) {
     if (avatar.ignored() || &avatar == &scene.own) return;
     avatar.attributeWord |= kAttributeIgnored;
-    if (std::exchange(avatar.announced, false)) scene.PostGone(avatar);
+    if (std::exchange(avatar.announced, false)) chnavEvtAvatarGone(scene, avatar);
     chibuildAttributeWord(scene, avatar);
   });
 }

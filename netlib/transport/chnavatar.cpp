@@ -54,8 +54,8 @@ chnPose chnavFromWire(const chnWirePose& wire) {
           static_cast<float>(steps * double{kPi} * kDegreesPerStep / kHalfTurnDegrees)};
 }
 
-bool chnavAvatar::relayed() const {
-  return clientType() >= kFirstRelayedType && clientType() <= kLastRelayedType;
+bool chnavIsRelayedClient(const chnavAvatar& avatar) {
+  return avatar.clientType() >= kFirstRelayedType && avatar.clientType() <= kLastRelayedType;
 }
 
 void chnavAvatar::MergeAttributeWord(uint32_t word) {

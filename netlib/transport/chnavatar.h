@@ -13,8 +13,7 @@
 
 namespace korvo {
 
-// Requests that await their answer. The layer asks for what it must know itself; the API layer wants an
-// event.
+// Requests that await their answer: "asked" by this layer for itself, "wanted" by the API layer as an event.
 constexpr uint32_t kAskedNickname = 0x100;
 constexpr uint32_t kAskedDefinition = 0x200;
 constexpr uint32_t kAskedAddress = 0x400;
@@ -58,6 +57,20 @@ constexpr uint16_t kChannelChat = 1;
 constexpr uint16_t kChannelCard = 2;
 constexpr uint32_t kNoCallId = UINT32_MAX;
 
+struct chnOldAnswer {
+  uint16_t channel;
+  uint16_t answer;
+  chnOldSignal signal;
+};
+
+/** Where two signals mean the same, the first is the one that we send. */
+inline constexpr chnOldAnswer kOldAnswers[] = {
+    {kChannelChat, kAnswerAccept, kOldChatAccept}, {kChannelCard, kAnswerAccept, kOldCardCallOrAccept},
+    {kChannelChat, kAnswerDeny, kOldChatDeny},     {kChannelCard, kAnswerDeny, kOldCardDeny},
+    {kChannelChat, kAnswerLater, kOldChatLater},   {kChannelCard, kAnswerLater, kOldCardLater},
+    {kChannelChat, kAnswerLater, kOldChatBusy},    {kChannelCard, kAnswerLater, kOldCardBusy},
+};
+
 struct chnchatChannel {
   uint32_t sendId = kNoCallId;     // our own call id
   uint32_t receiveId = kNoCallId;  // the id that we made up for the partner's side
@@ -81,9 +94,6 @@ struct chnavAvatar {
   uint32_t clientType() const { return attributeWord >> kClientTypeShift; }
   bool attributesKnown() const { return attributeWord != kAttributesUnknown; }
   bool ignored() const { return attributeWord & kAttributeIgnored; }
-
-  /** Whether its client is of a type that is reached only through the server. */
-  bool relayed() const;
 
   /** Whether enough is known to send to it directly. */
   bool addressed() const { return address.host != 0 && address.port != 0 && clientVersion != 0; }
@@ -112,5 +122,8 @@ struct chnavAvatar {
   std::map<uint16_t, std::string> cardPieces;         // by piece number
   uint16_t cardPieceCount = 0;                        // as those pieces announced it
 };
+
+/** Whether the avatar's client is of a type that is reached only through the server. */
+bool chnavIsRelayedClient(const chnavAvatar& avatar);
 
 }  // namespace korvo

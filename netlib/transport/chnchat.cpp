@@ -5,20 +5,8 @@
 namespace korvo {
 namespace {
 
-struct OldAnswer {
-  uint16_t channel;
-  uint16_t answer;
-  chnOldSignal signal;
-};
-
-constexpr OldAnswer kOldAnswers[] = {
-    {kChannelChat, kAnswerAccept, kOldChatAccept}, {kChannelCard, kAnswerAccept, kOldCardCallOrAccept},
-    {kChannelChat, kAnswerDeny, kOldChatDeny},     {kChannelCard, kAnswerDeny, kOldCardDeny},
-    {kChannelChat, kAnswerLater, kOldChatLater},   {kChannelCard, kAnswerLater, kOldCardLater},
-};
-
 chnOldSignal OldSignalFor(uint16_t channel, uint16_t answer) {
-  for (const OldAnswer& row : kOldAnswers) {
+  for (const chnOldAnswer& row : kOldAnswers) {
     if (row.channel == channel && row.answer == answer) return row.signal;
   }
   return kOldNone;
@@ -56,17 +44,17 @@ bool SendData102(chnsessScene& scene, const chnavAvatar& partner, uint32_t remot
 int32_t chnchatReqCall(CSHandle session, uint32_t key, uint32_t partnerId, uint32_t ownCallId,
                        uint16_t parameter) {
   return WithAvatar(session, key, partnerId, kChnFailure, [&](chnsessScene& scene, chnavAvatar& partner) {
-    if (partner.attributesKnown() && (partner.relayed() || partner.addressed())) {
-      return chibuildCall(scene, partner, ownCallId, parameter) ? kChnOk : kChnFailure;
+    if (partner.attributesKnown() && (chnavIsRelayedClient(partner) || partner.addressed())) {
+      return chibuildCall(scene, partner, ownCallId, parameter);
     }
     partner.parkedCall = {ownCallId, parameter};
-    return kChnOk;
+    return true;
   });
 }
 
 int32_t chnchatCancelCall(CSHandle session, uint32_t key, uint32_t partnerId, uint32_t ownCallId) {
   return WithScene(session, key, kChnNoScene, [&](chnsessScene& scene) -> int32_t {
-    chnavAvatar* partner = scene.Find(partnerId);
+    chnavAvatar* partner = chnavFindAvatar(scene, partnerId);
     if (partner != nullptr && std::exchange(partner->parkedCall, std::nullopt)) return kChnOk;
     return chnchatSndHangup(session, key, partnerId, ownCallId);
   });
@@ -96,10 +84,8 @@ int32_t chnchatSndHangup(CSHandle session, uint32_t key, uint32_t partnerId, uin
 int32_t chnchatSndData(CSHandle session, uint32_t key, uint32_t partnerId, uint32_t ownCallId,
                        uint32_t remoteCallId, uint8_t kind, std::string_view data) {
   return WithAvatar(session, key, partnerId, kChnFailure, [&](chnsessScene& scene, chnavAvatar& partner) {
-    const bool sent = UsesOldForms(partner)
-                          ? SendData102(scene, partner, remoteCallId, data)
-                          : chibuildPeerData(scene, partner, remoteCallId, ownCallId, kind, data);
-    return sent ? kChnOk : kChnFailure;
+    return UsesOldForms(partner) ? SendData102(scene, partner, remoteCallId, data)
+                                 : chibuildPeerData(scene, partner, remoteCallId, ownCallId, kind, data);
   });
 }
 

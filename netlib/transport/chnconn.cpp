@@ -19,9 +19,6 @@ constexpr int kToleratedSessionErrors = 4;
 constexpr int kEagerPollingSeconds = 30;
 constexpr int kRelaxedPollInterval = 6;
 
-// A flood must not keep the host inside one call.
-constexpr int kMaxBatchesPerPump = 128;
-
 int PatienceOf(chnConnMode mode) {
   if (mode == chnConnMode::kUdp) return kUdpPatience;
   return mode == chnConnMode::kTunnel ? kTunnelPatience : kTcpPatience;
@@ -46,7 +43,7 @@ chnErr chnConn::Open() {
   const Seconds now = os::NowUnixSeconds();
   ChooseModeForPlugIn();
   EnsurePlugInContext();
-  state_ = State::kConnecting;
+  state_ = chnConnState::kConnecting;
   connectStart_ = now;
   if (std::exchange(lastData_, std::nullopt)) attemptStart_ = now;
   stream_.DropUnsent();
@@ -71,7 +68,7 @@ chnErr chnConn::Open() {
 void chnConn::ChooseModeForPlugIn() {
   if (mode_ != chnConnMode::kUdp || !chnPlugInInUse()) return;
   mode_ = configuredMode_ == chnConnMode::kTunnel ? chnConnMode::kTunnel : chnConnMode::kDirectTcp;
-  state_ = State::kClosed;
+  state_ = chnConnState::kClosed;
 }
 
 // A connect that takes longer than its limit starts again on a new socket.
@@ -81,11 +78,11 @@ bool chnConn::SocketIsConnected(Seconds connectLimit) {
     connectDone_ = now;
     return true;
   }
-  if (now - connectStart_ > connectLimit) state_ = State::kClosed;
+  if (now - connectStart_ > connectLimit) state_ = chnConnState::kClosed;
   return false;
 }
 
-bool chnConn::RestartIfSilent() {
+bool chnConn::CheckTimeout() {
   if (lastData_ || os::NowUnixSeconds() - attemptStart_ <= PatienceOf(mode_)) return false;
   if (hasBeenUp_) {
     loss_ = kChnConnectionLost;
@@ -104,12 +101,12 @@ chnConnMode chnConn::FallbackMode() const {
 
 void chnConn::FallBackTo(chnConnMode mode) {
   if (mode_ == chnConnMode::kTunnel) {
-    DropPending();  // tunnel lines would be nonsense in a stream of frames
+    FreePending();  // tunnel lines would be nonsense in a stream of frames
     tunnel_.request.reset();
   }
   plugIn_.reset();
   mode_ = mode;
-  state_ = State::kClosed;
+  state_ = chnConnState::kClosed;
 }
 
 void chnConn::Restart() {
@@ -117,30 +114,30 @@ void chnConn::Restart() {
   attemptStart_ = os::NowUnixSeconds();
   lastData_.reset();
   PollEagerly();
-  state_ = State::kClosed;
+  state_ = chnConnState::kClosed;
 }
 
 void chnConn::NoteData() {
   lastData_ = os::NowUnixSeconds();
   if (!firstData_) firstData_ = lastData_;
-  state_ = State::kUp;
+  state_ = chnConnState::kUp;
   hasBeenUp_ = true;
 }
 
-void chnConn::Pump() {
-  lastPump_ = chTimerNow();
-  sendsSincePump_ = 0;
+void chnConn::Poll() {
+  lastPoll_ = chTimerNow();
+  sendsSincePoll_ = 0;
   readError_ = kChnOk;
   if (loss_ != kChnOk) return;
   ChooseModeForPlugIn();
   switch (mode_) {
-    case chnConnMode::kUdp: StepUdp(); break;
+    case chnConnMode::kUdp: StateUDP(); break;
     case chnConnMode::kDirectTcp:
-    case chnConnMode::kCsProxy: StepTcp(); break;
-    case chnConnMode::kTunnel: StepTunnel(); break;
+    case chnConnMode::kCsProxy: StateTCP(); break;
+    case chnConnMode::kTunnel: StateHTTP(); break;
   }
   // A send that follows must find the socket of the mode that is now in force.
-  if (state_ == State::kClosed && loss_ == kChnOk) Open();
+  if (state_ == chnConnState::kClosed && loss_ == kChnOk) Open();
   Tick();
 }
 
@@ -150,7 +147,7 @@ void chnConn::Tick() {
   ftsocketOfferExpire();
   if (login_ && loginSent_ < now) {
     loginSent_ = now;
-    EncodeAndTransmit(login_->bytes, login_->peer);
+    EncodeAndSend(login_->bytes, login_->peer);
     if (++loginResends_ >= kMaxLoginResends) DropSavedLogin();
   }
   if (firstData_ && now - *firstData_ > kEagerPollingSeconds && tunnel_.pollInterval == 1) {
@@ -158,8 +155,8 @@ void chnConn::Tick() {
   }
 }
 
-void chnConn::StepUdp() {
-  for (int batches = 0; batches < kMaxBatchesPerPump && socket_.IsOpen(); ++batches) {
+void chnConn::StateUDP() {
+  for (int batches = 0; batches < kMaxReadsPerPoll && socket_.IsOpen(); ++batches) {
     const os::Transfer read = socket_.ReceiveBatch(batch_);
     if (!read.ok()) {
       if (read.error != os::SocketError::kRefused) readError_ = chnSockError(read.error);
@@ -171,7 +168,7 @@ void chnConn::StepUdp() {
     }
     if (read.bytes < batch_.size()) break;
   }
-  RestartIfSilent();
+  CheckTimeout();
 }
 
 // With the plug-in in use, only what it decodes and plain acknowledgements get through.
@@ -183,7 +180,7 @@ void chnConn::Arrive(std::string_view packet, os::Address from) {
   if (!decoded) return;
   if (!decoded->empty()) return Accept(std::string_view(*decoded).substr(0, kMaxDatagram), from);
   if (const std::string reply = plugIn_->HandshakeReply(); !reply.empty()) {
-    Transmit(reply, destination_);
+    Send(reply, destination_);
     tunnel_.urgent = true;
   }
 }
@@ -194,7 +191,7 @@ void chnConn::Accept(std::string_view packet, os::Address from) {
   if (type == PKT_FILE_REQUEST) return AnswerFileRequest(packet, from);
   if (type == PKT_RELIABLE) {
     const uint16_t sequence = in.u16();
-    if (in.ok()) EncodeAndTransmit(PacketWriter(PKT_ACK).u16(sequence).view(), from);
+    if (in.ok()) EncodeAndSend(PacketWriter(PKT_ACK).u16(sequence).view(), from);
   }
   if (in.ok()) Queue(packet, from);
 }
@@ -217,7 +214,7 @@ void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
     const auto size = static_cast<uint32_t>(chunk.size());
     PacketWriter out(PKT_FILE_CHUNK);
     out.u32(firstWord).u32(secondWord).u32(offerId).u32(offset).u32(size).bytes(chunk);
-    EncodeAndTransmit(out.view(), from);
+    EncodeAndSend(out.view(), from);
     if (chunk.empty()) break;
     offset += size;
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "netlib/transport/chnfifo.h"
+#include "netlib/transport/chfifo.h"
 #include "netlib/transport/chnhttp.h"
 #include "netlib/transport/chnplugin.h"
 #include "netlib/transport/chnsock.h"
@@ -19,12 +19,14 @@ namespace korvo {
 
 enum class chnConnMode : char { kUdp = 'U', kDirectTcp = 'D', kCsProxy = 'T', kTunnel = 'H' };
 
+enum class chnConnState { kClosed, kConnecting, kGreeted, kUp };
+
 struct chnDatagram {
   std::string bytes;
   os::Address peer;
 };
 
-/** Nothing here waits: the transport moves on only inside Pump and SendTo. An attempt that brings no data in
+/** Nothing here waits: the transport moves on only inside Poll and SendTo. An attempt that brings no data in
  *  time gives way to another transport; a connection that was up and is lost stays lost. */
 class chnConn {
  public:
@@ -36,9 +38,9 @@ class chnConn {
 
   /** Moves the transport on and queues all that has arrived. Envelopes are acknowledged, and file requests
    *  answered, on the spot. */
-  void Pump();
+  void Poll();
 
-  /** Hands over the oldest queued datagram. With none left: kChnWouldBlock, or the failure that Pump met. */
+  /** Hands over the oldest queued datagram. With none left: kChnWouldBlock, or the failure that Poll met. */
   chnErr Receive(chnDatagram& datagram);
 
   /** Sends a packet, or keeps it until the transport is up. */
@@ -53,7 +55,8 @@ class chnConn {
  private:
   using Seconds = int64_t;
 
-  enum class State { kClosed, kConnecting, kGreeted, kUp };
+  // A flood must not keep the host inside one call.
+  static constexpr int kMaxReadsPerPoll = 128;
 
   struct Tunnel {
     uint32_t id = 0;
@@ -71,29 +74,29 @@ class chnConn {
   // chnconn.cpp: opening, time-outs and the receiving side.
   bool SocketIsConnected(Seconds connectLimit);
   void ChooseModeForPlugIn();
-  bool RestartIfSilent();
+  bool CheckTimeout();  // true when it has restarted the connection
   chnConnMode FallbackMode() const;
   void FallBackTo(chnConnMode mode);
   void Restart();
   void NoteData();
   void Tick();
-  void StepUdp();
+  void StateUDP();
   void Arrive(std::string_view packet, os::Address from);
   void Accept(std::string_view packet, os::Address from);
   void Queue(std::string_view packet, os::Address from);
   void AnswerFileRequest(std::string_view request, os::Address from);
 
   // chnconn_send.cpp
-  bool PumpIsDue();
+  bool PollIsDue();
   chnErr SendPacket(std::string_view packet, os::Address to);
-  chnErr EncodeAndTransmit(std::string_view packet, os::Address to);
-  chnErr Transmit(std::string_view packet, os::Address to);
+  chnErr EncodeAndSend(std::string_view packet, os::Address to);
+  chnErr Send(std::string_view packet, os::Address to);
   chnErr FlushPending();
-  void DropPending();
+  void FreePending();
   void EnsurePlugInContext();
 
   // chnconn_tcp.cpp
-  void StepTcp();
+  void StateTCP();
   void GreetOverTcp();
   void ReadFrames();
   std::optional<std::string_view> ReadStream();
@@ -102,12 +105,12 @@ class chnConn {
   void OnRedirect(os::Address to);
 
   // chnconn_tunnel.cpp
-  void StepTunnel();
+  void StateHTTP();
   bool RequestIsDue() const;
   void SendRequest();
   void ComposeRequest();
   void FlushPosition();
-  void ReadReply();
+  void ReadLines();
   void OnReplyLine(const chnHttpReplyReader::Line& line);
   void TakeTunnelId(std::string_view payload);
   void PollEagerly();
@@ -117,11 +120,11 @@ class chnConn {
   const chnLocalBinding binding_;
   chnConnMode mode_;
   os::Address destination_;  // where TCP connects, and whom the tunnel's requests name; redirects move it
-  State state_ = State::kClosed;
+  chnConnState state_ = chnConnState::kClosed;
   os::Socket socket_;
   bool hasBeenUp_ = false;
   chnErr loss_ = kChnOk;       // final
-  chnErr readError_ = kChnOk;  // of the latest Pump
+  chnErr readError_ = kChnOk;  // of the latest Poll
 
   Seconds attemptStart_;
   Seconds connectStart_ = 0;
@@ -129,12 +132,12 @@ class chnConn {
   std::optional<Seconds> lastData_;  // of this attempt
   std::optional<Seconds> firstData_;
   Seconds lastTick_ = 0;
-  chTick lastPump_ = 0;
-  int sendsSincePump_ = 0;
+  chTick lastPoll_ = 0;
+  int sendsSincePoll_ = 0;
 
   std::unique_ptr<uint8_t[]> readBuffer_;
   std::array<os::Datagram, os::Socket::kLargestBatch> batch_;  // slices of readBuffer_
-  chnFifo<chnDatagram> received_;
+  chFifo<chnDatagram> received_;
   int droppedErrors_ = 0;
 
   std::optional<chnDatagram> login_;

@@ -7,12 +7,12 @@
 namespace korvo {
 namespace {
 
-constexpr int kMaxSendsWithoutPump = 16;
+constexpr int kMaxSendsWithoutPoll = 16;
 
 }  // namespace
 
 chnErr chnConn::SendTo(std::string_view packet, os::Address to) {
-  if (PumpIsDue()) Pump();
+  if (PollIsDue()) Poll();
   if (loss_ != kChnOk) return loss_;
   const chnConnMode reachedBy = mode_ == chnConnMode::kDirectTcp ? chnConnMode::kCsProxy : mode_;
   const auto offer =
@@ -20,10 +20,9 @@ chnErr chnConn::SendTo(std::string_view packet, os::Address to) {
   return SendPacket(offer ? *offer : packet, to);
 }
 
-// Receiving must keep pace with sending, but a socket that was emptied a moment ago is not worth asking
-// again.
-bool chnConn::PumpIsDue() {
-  return state_ != State::kUp || ++sendsSincePump_ > kMaxSendsWithoutPump || chTimerNow() != lastPump_;
+// Receiving must keep pace with sending, but a socket that was just emptied is not worth asking again.
+bool chnConn::PollIsDue() {
+  return state_ != chnConnState::kUp || ++sendsSincePoll_ > kMaxSendsWithoutPoll || chTimerNow() != lastPoll_;
 }
 
 chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
@@ -46,43 +45,43 @@ chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
       return kChnOk;
     default: break;
   }
-  return EncodeAndTransmit(packet, to);
+  return EncodeAndSend(packet, to);
 }
 
-chnErr chnConn::EncodeAndTransmit(std::string_view packet, os::Address to) {
-  if (!chnPlugInInUse()) return Transmit(packet, to);
+chnErr chnConn::EncodeAndSend(std::string_view packet, os::Address to) {
+  if (!chnPlugInInUse()) return Send(packet, to);
   EnsurePlugInContext();
   const bool tunnelIsNew = mode_ == chnConnMode::kTunnel && tunnel_.id == 0;
-  if (tunnelIsNew || chnpackType(packet) == PKT_EP_CONTROL) return Transmit(packet, to);
+  if (tunnelIsNew || chnpackType(packet) == PKT_EP_CONTROL) return Send(packet, to);
   const std::string encoded = plugIn_ ? plugIn_->Encode(packet, kMaxFramePayload) : std::string();
-  return encoded.empty() ? kChnOk : Transmit(encoded, to);
+  return encoded.empty() ? kChnOk : Send(encoded, to);
 }
 
 // What an earlier context encoded means nothing to the far end of a new one.
 void chnConn::EnsurePlugInContext() {
   if (plugIn_ || !chnPlugInInUse()) return;
   plugIn_ = chnPlugInContext::Open();
-  DropPending();
+  FreePending();
   tunnel_.id = 0;
 }
 
-chnErr chnConn::Transmit(std::string_view packet, os::Address to) {
+chnErr chnConn::Send(std::string_view packet, os::Address to) {
   if (mode_ == chnConnMode::kUdp) return chnSockError(socket_.SendTo(AsBytes(packet), to).error);
   if (packet.size() > kMaxFramePayload) return kChnBadArgument;
   const std::string frame = chnFrameData(packet, to);
   const bool tunnelled = mode_ == chnConnMode::kTunnel;
   pending_ += tunnelled ? chnHttpEncode(frame) : frame;
   ++pendingCount_;
-  return state_ == State::kUp && !tunnelled ? FlushPending() : kChnOk;
+  return state_ == chnConnState::kUp && !tunnelled ? FlushPending() : kChnOk;
 }
 
 chnErr chnConn::FlushPending() {
   const chnErr result = stream_.Send(socket_, pending_);
-  DropPending();
+  FreePending();
   return result;
 }
 
-void chnConn::DropPending() {
+void chnConn::FreePending() {
   pending_.clear();
   pendingCount_ = 0;
 }

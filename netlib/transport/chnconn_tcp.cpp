@@ -7,25 +7,22 @@ namespace {
 
 constexpr int kConnectLimitSeconds = 15;
 
-// A flood must not keep the host inside one call.
-constexpr int kMaxReadsPerPump = 128;
-
 }  // namespace
 
-void chnConn::StepTcp() {
-  if (state_ == State::kConnecting && !RestartIfSilent() && SocketIsConnected(kConnectLimitSeconds)) {
+void chnConn::StateTCP() {
+  if (state_ == chnConnState::kConnecting && !CheckTimeout() && SocketIsConnected(kConnectLimitSeconds)) {
     GreetOverTcp();
   }
-  if (state_ < State::kGreeted) return;
+  if (state_ < chnConnState::kGreeted) return;
   // Should this fail, the read finds the stream closed, after the frames that came before.
   stream_.Send(socket_);
   ReadFrames();
-  if (loss_ == kChnOk) RestartIfSilent();
+  if (loss_ == kChnOk) CheckTimeout();
 }
 
 void chnConn::GreetOverTcp() {
   if (stream_.Send(socket_, chnFrameHello(chnPlugInInUse())) == kChnOk) {
-    state_ = State::kGreeted;
+    state_ = chnConnState::kGreeted;
   } else {
     FallBackTo(chnConnMode::kUdp);
   }
@@ -42,14 +39,14 @@ std::optional<std::string_view> chnConn::ReadStream() {
 }
 
 void chnConn::ReadFrames() {
-  for (int reads = 0; reads < kMaxReadsPerPump && loss_ == kChnOk; ++reads) {
+  for (int reads = 0; reads < kMaxReadsPerPoll && loss_ == kChnOk; ++reads) {
     const auto bytes = ReadStream();
     if (!bytes) loss_ = kChnConnectionLost;
     if (!bytes || bytes->empty()) return;
     frames_.Feed(*bytes);
     while (const auto frame = frames_.Next()) {
       OnFrame(*frame);
-      if (state_ == State::kClosed) return;
+      if (state_ == chnConnState::kClosed) return;
     }
     if (frames_.broken()) loss_ = kChnBadFrameLength;
     if (bytes->size() < kMaxDatagram) return;
@@ -84,7 +81,7 @@ void chnConn::OnRedirect(os::Address to) {
   if (to.port != 0) destination_.port = to.port;
   tunnel_.request.reset();  // it names the old destination
   plugIn_.reset();
-  state_ = State::kClosed;
+  state_ = chnConnState::kClosed;
 }
 
 }  // namespace korvo

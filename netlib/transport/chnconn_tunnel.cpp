@@ -16,7 +16,6 @@ constexpr int kLostAfter = 60;
 constexpr int kMaxResends = 4;
 constexpr chTick kPauseBetweenRequests = 300;
 constexpr size_t kHeldPositionCapacity = 8206;
-constexpr int kMaxReadsPerPump = 128;
 
 // What the server may set.
 constexpr int kShortestPollInterval = 1;
@@ -26,11 +25,15 @@ constexpr int kHighestPacketLimit = 49;
 
 }  // namespace
 
-void chnConn::StepTunnel() {
-  if (RequestIsDue()) Open();
-  if (state_ == State::kConnecting && !RestartIfSilent() && SocketIsConnected(kConnectLimit)) SendRequest();
-  if (state_ < State::kGreeted) return;
-  ReadReply();
+void chnConn::StateHTTP() {
+  if (RequestIsDue()) {
+    Tick();  // or the login that it repeats in this second would just miss the request
+    Open();
+  }
+  if (state_ == chnConnState::kConnecting && !CheckTimeout() && SocketIsConnected(kConnectLimit))
+    SendRequest();
+  if (state_ < chnConnState::kGreeted) return;
+  ReadLines();
 
   const Seconds now = os::NowUnixSeconds();
   if (lastData_ && now - *lastData_ > kLostAfter) {
@@ -40,7 +43,7 @@ void chnConn::StepTunnel() {
     tunnel_.request.reset();
     Restart();
   } else {
-    RestartIfSilent();
+    CheckTimeout();
   }
 }
 
@@ -62,9 +65,9 @@ void chnConn::SendRequest() {
   }
   if (stream_.Send(socket_, tunnel_.request->Text()) == kChnOk) {
     tunnel_.waitingSince = os::NowUnixSeconds();
-    state_ = State::kGreeted;
+    state_ = chnConnState::kGreeted;
   } else if (hasBeenUp_) {
-    state_ = State::kClosed;
+    state_ = chnConnState::kClosed;
   } else {
     FallBackTo(chnConnMode::kDirectTcp);
   }
@@ -74,14 +77,14 @@ void chnConn::SendRequest() {
 void chnConn::ComposeRequest() {
   if (tunnel_.id == 0) {
     tunnel_.heldPosition.reset();
-    DropPending();
+    FreePending();
   }
   FlushPosition();
   tunnel_.request.emplace(destination_, tunnel_.id,
                           chnHttpEncode(chnFrameHello(chnPlugInInUse())) + pending_);
   tunnel_.resends = 0;
   tunnel_.urgent = false;
-  DropPending();
+  FreePending();
 }
 
 void chnConn::FlushPosition() {
@@ -89,23 +92,23 @@ void chnConn::FlushPosition() {
   std::string packet = tunnel_.heldPosition->bytes;
   if (chnPlugInInUse()) packet = plugIn_ ? plugIn_->Encode(packet, kHeldPositionCapacity) : std::string();
   if (packet.empty()) return;
-  Transmit(packet, tunnel_.heldPosition->peer);
+  Send(packet, tunnel_.heldPosition->peer);
   tunnel_.heldPosition.reset();
 }
 
 // The lines of a request were acknowledged locally, so only a complete reply may discard it. After an error
 // page or a cut reply it stays outstanding, and is resent in time.
-void chnConn::ReadReply() {
+void chnConn::ReadLines() {
   if (socket_.IsOpen()) stream_.Send(socket_);
-  for (int reads = 0; reads < kMaxReadsPerPump && socket_.IsOpen(); ++reads) {
+  for (int reads = 0; reads < kMaxReadsPerPoll && socket_.IsOpen(); ++reads) {
     const auto bytes = ReadStream();
     if (!bytes) return socket_.Close();
     if (bytes->empty()) return;
-    tunnel_.waitingSince = os::NowUnixSeconds();
+    if (tunnel_.waitingSince) tunnel_.waitingSince = os::NowUnixSeconds();
     tunnel_.reply.Feed(*bytes);
     while (const auto line = tunnel_.reply.Next()) {
       OnReplyLine(*line);
-      if (state_ == State::kClosed || !socket_.IsOpen()) return;
+      if (state_ == chnConnState::kClosed) return;
     }
     if (tunnel_.reply.failed()) socket_.Close();
   }
@@ -118,11 +121,10 @@ void chnConn::OnReplyLine(const chnHttpReplyReader::Line& line) {
     tunnel_.pollInterval = number;
   } else if (line.key == 'p' && number >= kLowestPacketLimit && number <= kHighestPacketLimit) {
     tunnel_.packetLimit = static_cast<size_t>(number);
-  } else if (line.key == 'v') {
+  } else if (line.key == 'v' && tunnel_.waitingSince) {
     tunnel_.request.reset();
     tunnel_.waitingSince.reset();
     tunnel_.earliestNextRequest = chTimerNow() + kPauseBetweenRequests;
-    socket_.Close();
   }
 }
 
@@ -130,7 +132,7 @@ void chnConn::TakeTunnelId(std::string_view payload) {
   const uint32_t id = PacketReader(payload).u32();
   if (id == 0 || id == tunnel_.id) return;
   tunnel_.id = id;
-  DropPending();
+  FreePending();
 }
 
 void chnConn::PollEagerly() {

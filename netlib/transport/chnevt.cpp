@@ -25,13 +25,13 @@ int32_t SumOverSessions(CSHandle handle, Operation operation) {
   return sum;
 }
 
-// One pump empties the socket, so it serves all the polls that follow it so closely.
+// The connection empties its socket at once, which serves all the session's polls that follow so closely.
 int32_t Receive(chnsessSession& session, int32_t budget) {
   chnEvtTable& events = session.events;
-  if (session.connection) session.connection->Pump();
+  if (session.connection) session.connection->Poll();
   int32_t rounds = 0;
   for (; rounds <= std::max(budget, 1) && session.connection; ++rounds) {
-    session.Poll();
+    chnsessPoll(session);
     if (std::exchange(events.released, events.queue.size()) == events.queue.size()) break;
   }
   return rounds;

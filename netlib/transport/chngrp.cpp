@@ -14,19 +14,9 @@ int32_t WithGroupScene(CSHandle session, uint32_t key, Operation operation) {
   return WithScene(session, key, kChnFailure, operation);
 }
 
-void chibuildGroupJoin(chnsessScene& scene, uint32_t groupId, uint32_t access, CSHandle context) {
-  chnRequest out(scene.session, PKT_GROUP_INFO, scene.own.id);
-  out.u8(kSubGroupJoin).u32(groupId).u32(access).u32(0);
-  out.Send(scene.routes, context);
-}
-
 int32_t Query(CSHandle session, uint32_t key, chnSubType kind, uint32_t groupId, CSHandle context) {
-  return WithGroupScene(session, key, [&](chnsessScene& scene) {
-    chnRequest out(scene.session, PKT_GROUP_QUERY, scene.own.id);
-    out.u8(kind);
-    if (kind != kSubGroupList) out.u32(groupId);
-    out.Send(scene.routes, context);
-  });
+  return WithGroupScene(session, key,
+                        [&](chnsessScene& scene) { chibuildGroupQuery(scene, kind, groupId, context); });
 }
 
 int32_t CancelQuery(CSHandle session, uint32_t key, chnSubType kind, uint32_t groupId) {
@@ -38,14 +28,9 @@ int32_t CancelQuery(CSHandle session, uint32_t key, chnSubType kind, uint32_t gr
   });
 }
 
-void WriteGroupAndKind(PacketWriter& out, uint32_t groupId, uint8_t kind) {
-  out.u32(groupId);
-  if (kind != kDataKindText) out.u8(0).u8(kind);
-}
-
 bool CanHearWhispers(const chnavAvatar& member) {
-  return member.attributesKnown() &&
-         (member.relayed() || (member.addressed() && member.clientVersion >= kClientVersionSignals));
+  return member.attributesKnown() && (chnavIsRelayedClient(member) ||
+                                      (member.addressed() && member.clientVersion >= kClientVersionSignals));
 }
 
 }  // namespace
@@ -53,11 +38,8 @@ bool CanHearWhispers(const chnavAvatar& member) {
 int32_t chngrpReqStart(CSHandle session, uint32_t key, CSHandle group, uint32_t access,
                        std::string_view topic, std::string_view description) {
   return WithGroupScene(session, key, [&](chnsessScene& scene) {
-    scene.TakePartInGroups();
-    chnRequest out(scene.session, PKT_GROUP_START, scene.own.id);
-    if (!out.u32(access).text(topic).text(description).ok()) return kChnFailure;
-    out.Send(scene.routes, group);
-    return kChnOk;
+    chngrpTakePart(scene);
+    return chibuildGroupStart(scene, access, topic, description, group);
   });
 }
 
@@ -72,7 +54,7 @@ int32_t chngrpCancelStart(CSHandle session, uint32_t key, CSHandle group) {
 
 int32_t chngrpReqJoin(CSHandle session, uint32_t key, uint32_t groupId, CSHandle group, uint32_t access) {
   return WithGroupScene(session, key, [&](chnsessScene& scene) {
-    if (groupId != 0) scene.TakePartInGroups();
+    chngrpAddGroupId(scene, groupId);
     chibuildGroupJoin(scene, groupId, access, group);
   });
 }
@@ -119,21 +101,14 @@ int32_t chngrpCancelDescription(CSHandle session, uint32_t key, uint32_t groupId
 
 int32_t chngrpSndData(CSHandle session, uint32_t key, uint32_t groupId, uint8_t kind, std::string_view data) {
   return WithGroupScene(session, key, [&](chnsessScene& scene) {
-    PacketWriter out(PKT_GROUP_DATA);
-    WriteGroupAndKind(out.u32(scene.own.id), groupId, kind);
-    const bool sent =
-        chibuildEnvelope(scene.session, chnHold::kSendNow, scene.routes[PKT_GROUP_DATA], out.view(), data);
-    return sent ? kChnOk : kChnFailure;
+    return chibuildGroupData(scene, nullptr, groupId, kind, data);
   });
 }
 
 int32_t chngrpSndWhisper(CSHandle session, uint32_t key, uint32_t avatarId, uint32_t groupId, uint8_t kind,
                          std::string_view data) {
   return WithAvatar(session, key, avatarId, kChnFailure, [&](chnsessScene& scene, chnavAvatar& member) {
-    if (!CanHearWhispers(member)) return kChnFailure;
-    chnMemberMessage out(scene, member, PKT_GROUP_DATA);
-    WriteGroupAndKind(out, groupId, kind);
-    return out.Send(chnHold::kSendNow, data) ? kChnOk : kChnFailure;
+    return CanHearWhispers(member) && chibuildGroupData(scene, &member, groupId, kind, data);
   });
 }
 

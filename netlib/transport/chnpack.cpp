@@ -19,28 +19,27 @@ constexpr uint8_t kFullWidthPrefix = 0xF0;
 
 }  // namespace
 
-int32_t PacketReader::coord() {
-  uint32_t word = u8();
-  if (word >= kFullWidthPrefix) return i32();
-  const PackedForm* form = kPackedForms;
-  for (; form + 1 != std::end(kPackedForms) && word >= form[1].prefix; ++form) {
-  }
-  for (int i = 1; i < form->size; ++i) word = word << 8 | u8();
-  const int32_t magnitude = static_cast<int32_t>(word) & form->largest();
-  return word & form->sign() ? magnitude - form->largest() : magnitude;
-}
-
-PacketWriter& PacketWriter::coord(int32_t value) {
+void chibuildPackCoord(PacketWriter& out, int32_t value) {
   for (const PackedForm& form : kPackedForms) {
     if (value < -form.largest() || value > form.largest()) continue;
     const uint32_t word = value < 0 ? static_cast<uint32_t>(value + form.largest()) | form.sign()
                                     : static_cast<uint32_t>(value);
     int shift = (form.size - 1) * 8;
-    u8(static_cast<uint8_t>(form.prefix | word >> shift));
-    for (shift -= 8; shift >= 0; shift -= 8) u8(static_cast<uint8_t>(word >> shift));
-    return *this;
+    out.u8(static_cast<uint8_t>(form.prefix | word >> shift));
+    for (shift -= 8; shift >= 0; shift -= 8) out.u8(static_cast<uint8_t>(word >> shift));
+    return;
   }
-  return u8(kFullWidthPrefix).i32(value);
+  out.u8(kFullWidthPrefix).i32(value);
+}
+
+int32_t rcvpackUnpackCoord(PacketReader& in) {
+  uint32_t word = in.u8();
+  if (word >= kFullWidthPrefix) return in.i32();
+  const PackedForm* form = std::end(kPackedForms) - 1;
+  while (word < form->prefix) --form;
+  for (int i = 1; i < form->size; ++i) word = word << 8 | in.u8();
+  const int32_t magnitude = static_cast<int32_t>(word) & form->largest();
+  return word & form->sign() ? magnitude - form->largest() : magnitude;
 }
 
 std::string chnpackTerminated(std::string_view bytes) {

@@ -45,9 +45,6 @@ class PacketReader {
   std::string_view text() { return bytes(u8()); }
   os::Address address() { return {u32(), u16()}; }
 
-  /** A packed integer of one to five bytes. */
-  int32_t coord();
-
   /** Takes the zero byte that marks data of another kind than text, if it is there and is not the last. */
   bool takeKindMark() { return rest_.size() > 1 && rest_.front() == '\0' && skip(1).ok(); }
 
@@ -93,15 +90,16 @@ class PacketWriter {
   }
   PacketWriter& address(os::Address value) { return u32(value.host).u16(value.port); }
 
-  /** The shortest packed form of the value. */
-  PacketWriter& coord(int32_t value);
-
  private:
   static constexpr size_t kUsualSize = 120;
 
   std::string packet_;
   bool ok_ = true;
 };
+
+/** A packed integer takes one to five bytes; the shortest form is written. */
+void chibuildPackCoord(PacketWriter& out, int32_t value);
+int32_t rcvpackUnpackCoord(PacketReader& in);
 
 /** The type byte; 0, which is no type, for an empty packet. */
 inline uint8_t chnpackType(std::string_view packet) { return PacketReader(packet).u8(); }
@@ -116,6 +114,11 @@ inline uint32_t chnpackId(std::string_view packet) { return PacketReader(packet)
 
 /** The bytes with a NUL at their end: one is added unless it is there, or there are no bytes. */
 std::string chnpackTerminated(std::string_view bytes);
+
+/** Received data as its event carries it: only text gets a NUL. */
+inline std::string chnpackData(uint8_t kind, std::string_view bytes) {
+  return kind == kDataKindText ? chnpackTerminated(bytes) : std::string(bytes);
+}
 
 inline std::span<const uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};

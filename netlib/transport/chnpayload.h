@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "netlib/transport/chhandle.h"
+#include "netlib/transport/packet.h"
 
 namespace korvo {
 
@@ -213,11 +214,9 @@ struct chnGroupDescription {
   std::string firstText;
   std::string description;
 
-  uint32_t memberCount() const { return words[4]; }
+  static constexpr size_t kMemberCountWord = 4;
+  uint32_t memberCount() const { return words[kMemberCountWord]; }
 };
-
-/** The data kind of plain text, in groups and between peers. */
-constexpr uint8_t kDataKindText = ' ';
 
 // The flags of chnGroupData.
 constexpr uint32_t kGroupDataFromOther = 1;

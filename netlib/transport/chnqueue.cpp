@@ -1,7 +1,5 @@
 #include "netlib/transport/chnqueue.h"
 
-#include <algorithm>
-
 namespace korvo {
 namespace {
 
@@ -43,8 +41,11 @@ std::optional<chnSendRecord> chnsessPendingList::TakeFirst(const Predicate& matc
   return std::nullopt;
 }
 
-bool chnsessPendingList::Any(const Predicate& matches) const {
-  return std::any_of(byDue_.begin(), byDue_.end(), [&](const auto& entry) { return matches(entry.second); });
+const chnSendRecord* chnsessPendingList::Find(const Predicate& matches) const {
+  for (const auto& entry : byDue_) {
+    if (matches(entry.second)) return &entry.second;
+  }
+  return nullptr;
 }
 
 void chnsessPendingList::DropIf(const Predicate& matches) {

@@ -49,7 +49,7 @@ class chnsessPendingList {
   std::optional<chnSendRecord> TakeAnswered(uint16_t sequence, os::Address sender);
 
   std::optional<chnSendRecord> TakeFirst(const Predicate& matches);
-  bool Any(const Predicate& matches) const;
+  const chnSendRecord* Find(const Predicate& matches) const;
   void DropIf(const Predicate& matches);
   void RedirectIf(const Predicate& matches, os::Address to);
   void Clear();

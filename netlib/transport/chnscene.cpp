@@ -1,9 +1,7 @@
 #include "netlib/transport/chnscene.h"
 
-#include <utility>
-
 #include "netlib/transport/chibuild.h"
-#include "netlib/transport/chnsession.h"
+#include "netlib/transport/chnpost.h"
 
 namespace korvo {
 namespace {
@@ -16,92 +14,53 @@ uint32_t MissingFrom(const chnavAvatar& avatar) {
 
 }  // namespace
 
-chnavAvatar* chnsessScene::Find(uint32_t avatarId) {
-  if (avatarId == own.id) return &own;
-  const auto found = avatars.find(avatarId);
-  return found != avatars.end() ? &found->second : nullptr;
+chnavAvatar* chnavFindAvatar(chnsessScene& scene, uint32_t avatarId, chnavAsk ask) {
+  if (avatarId == scene.own.id) return &scene.own;
+  const auto found = scene.avatars.find(avatarId);
+  if (found == scene.avatars.end()) return nullptr;
+  chnavAvatar& avatar = found->second;
+  const uint32_t unasked = ask == kAskForMissing ? MissingFrom(avatar) & ~avatar.requests : 0;
+  if (unasked != 0) chibuildAvatarRequest(scene, avatar, unasked);
+  return &avatar;
 }
 
-chnavAvatar* chnsessScene::FindAndComplete(uint32_t avatarId) {
-  chnavAvatar* avatar = Find(avatarId);
-  if (avatar == nullptr || avatar == &own) return avatar;
-  if (const uint32_t unasked = MissingFrom(*avatar) & ~avatar->requests) {
-    chibuildAvatarRequest(*this, *avatar, unasked);
-  }
-  return avatar;
-}
-
-chnavAvatar* chnsessScene::FindByAddress(os::Address address) {
-  if (address.host == 0 || address.port == 0 || address == own.address) return nullptr;
+chnavAvatar* chnavFindAvatarByAddress(chnsessScene& scene, os::Address address) {
+  if (address.host == 0 || address.port == 0 || address == scene.own.address) return nullptr;
   const chnavAvatar* closest = nullptr;
-  for (const auto& [avatarId, avatar] : avatars) {
+  for (const auto& [avatarId, avatar] : scene.avatars) {
     if (avatar.address != address) continue;
     if (closest == nullptr || avatar.acquaintance < closest->acquaintance) closest = &avatar;
   }
-  return closest != nullptr ? FindAndComplete(closest->id) : nullptr;
+  return closest != nullptr ? chnavFindAvatar(scene, closest->id, kAskForMissing) : nullptr;
 }
 
-chnavAvatar& chnsessScene::Add(uint32_t avatarId, chnavClass acquaintance) {
-  chnavAvatar& avatar = avatars[avatarId];
+chnavAvatar& chnavAddAvatar(chnsessScene& scene, uint32_t avatarId, chnavClass acquaintance) {
+  chnavAvatar& avatar = scene.avatars[avatarId];
   avatar.id = avatarId;
   avatar.acquaintance = acquaintance;
   return avatar;
 }
 
-chnavAvatar& chnsessScene::Learn(uint32_t avatarId, chnavClass acquaintance, uint32_t requests) {
-  chnavAvatar& avatar = Add(avatarId, acquaintance);
-  chibuildAvatarRequest(*this, avatar, requests);
+chnavAvatar& chnavAddStranger(chnsessScene& scene, uint32_t avatarId, chnavClass acquaintance,
+                              uint32_t requests) {
+  chnavAvatar& avatar = chnavAddAvatar(scene, avatarId, acquaintance);
+  chibuildAvatarRequest(scene, avatar, requests);
   return avatar;
 }
 
-void chnsessScene::Remove(const chnavAvatar& avatar, uint32_t sceneAvatarCount) {
-  if (&avatar == &own) return;
-  PostGone(avatar, sceneAvatarCount);
-  avatars.erase(uint32_t{avatar.id});
+void chnavFreeAvatar(chnsessScene& scene, const chnavAvatar& avatar, uint32_t sceneAvatarCount) {
+  if (&avatar == &scene.own) return;
+  chnavEvtAvatarGone(scene, avatar, sceneAvatarCount);
+  scene.avatars.erase(uint32_t{avatar.id});
 }
 
-void chnsessScene::TakePartInGroups() {
-  hasGroups = true;
-  chibuildSceneAlive(*this);
+void chngrpTakePart(chnsessScene& scene) {
+  scene.hasGroups = true;
+  chibuildSceneAlive(scene);
 }
 
-chnAvatarRef chnsessScene::RefTo(const chnavAvatar& avatar) const {
-  return {session.handle, avatar.handle, id, avatar.id};
-}
-
-void chnsessScene::Announce(chnavAvatar& avatar, uint32_t sceneAvatarCount) {
-  avatar.announced = true;
-  session.Post(CHNEVT_AVATAR_NEW,
-               chnAvatarNew{RefTo(avatar), avatar.address.host, sceneAvatarCount, avatar.nickname});
-  PostHeldMemberships(avatar);
-}
-
-void chnsessScene::PostHeldMemberships(chnavAvatar& avatar) {
-  for (const chnavAvatar::Membership& held : std::exchange(avatar.heldMemberships, {})) {
-    session.Post(CHNEVT_GROUP_MEMBERS,
-                 chnGroupMember{session.handle, held.groupId, avatar.id, held.thirdWord, true});
-  }
-}
-
-void chnsessScene::PostGone(const chnavAvatar& avatar, uint32_t sceneAvatarCount) {
-  session.Post(CHNEVT_AVATAR_GONE, chnAvatarGone{RefTo(avatar), sceneAvatarCount});
-}
-
-void chnsessScene::PostPose(chnEvtId event, const chnavAvatar& avatar) {
-  session.Post(event, chnAvatarPose{RefTo(avatar), 0, chnavFromWire(avatar.pose)});
-}
-
-void chnsessScene::PostPosition(const chnavAvatar& avatar, CSHandle context, int32_t error) {
-  session.Post(CHNEVT_POSITION,
-               chnAvatarPose{{session.handle, context, id, avatar.id}, error, chnavFromWire(avatar.pose)});
-}
-
-void chnsessScene::PostBytes(chnEvtId event, const chnavAvatar& avatar, std::string bytes, int32_t error) {
-  session.Post(event, chnAvatarBytes{RefTo(avatar), error, std::move(bytes)});
-}
-
-void chnsessScene::PostAddress(const chnavAvatar& avatar, int32_t error) {
-  session.Post(CHNEVT_IP_ADDRESS, chnAvatarAddress{RefTo(avatar), error, avatar.address.host});
+void chngrpAddGroupId(chnsessScene& scene, uint32_t groupId) {
+  if (groupId != 0) chngrpTakePart(scene);
 }
 
 }  // namespace korvo

@@ -7,14 +7,16 @@
 #include <unordered_map>
 
 #include "netlib/transport/chnavatar.h"
-#include "netlib/transport/chnevt.h"
 
 namespace korvo {
 
 struct chnsessSession;
 
-/** Where each packet type goes. */
-using chnRouteTable = std::array<os::Address, 67>;
+/** Where each packet type goes; the higher types have no route. */
+constexpr size_t kRouteCount = 67;
+using chnRouteTable = std::array<os::Address, kRouteCount>;
+
+using chnavAvatarList = std::unordered_map<uint32_t, chnavAvatar>;
 
 /** The own attributes that did not fit into PKT_OPEN_SCENE, and follow its reply. */
 struct chnLeftOut {
@@ -35,36 +37,6 @@ struct chnsessScene {
     return opened() && (key == id || key == own.id || avatars.contains(key));
   }
 
-  /** The own avatar, another, or null. */
-  chnavAvatar* Find(uint32_t avatarId);
-
-  /** As Find, and asks the server, once, for what is still unknown of another avatar. */
-  chnavAvatar* FindAndComplete(uint32_t avatarId);
-
-  /** As FindAndComplete, for the other avatar at that address. */
-  chnavAvatar* FindByAddress(os::Address address);
-
-  chnavAvatar& Add(uint32_t avatarId, chnavClass acquaintance);
-
-  /** Adds a stranger and asks the server about it. */
-  chnavAvatar& Learn(uint32_t avatarId, chnavClass acquaintance, uint32_t requests);
-
-  /** Reports another avatar as gone and frees it. The own avatar stays, whatever a server says. */
-  void Remove(const chnavAvatar& avatar, uint32_t sceneAvatarCount = 0);
-
-  /** Notes that a group concerns us, from when on the scene's chat server must hear that we are alive. */
-  void TakePartInGroups();
-
-  // The events about avatars.
-  chnAvatarRef RefTo(const chnavAvatar& avatar) const;
-  void Announce(chnavAvatar& avatar, uint32_t sceneAvatarCount = 0);
-  void PostHeldMemberships(chnavAvatar& avatar);
-  void PostGone(const chnavAvatar& avatar, uint32_t sceneAvatarCount = 0);
-  void PostPose(chnEvtId id, const chnavAvatar& avatar);
-  void PostPosition(const chnavAvatar& avatar, CSHandle context, int32_t error = 0);
-  void PostBytes(chnEvtId id, const chnavAvatar& avatar, std::string bytes, int32_t error = 0);
-  void PostAddress(const chnavAvatar& avatar, int32_t error = 0);
-
   chnsessSession& session;
   uint32_t id = 0;
   uint16_t openSequence = 0;  // of the open request, until it is answered
@@ -78,10 +50,34 @@ struct chnsessScene {
   std::string ownDefinition;
   std::string ownPublicInfo;
   chnLeftOut leftOut;
-  std::unordered_map<uint32_t, chnavAvatar> avatars;
+  chnavAvatarList avatars;
 
   uint32_t publicGroupId = 0;
   bool hasGroups = false;
 };
+
+/** Whether a search also asks the server, once, for what is still unknown of another avatar. */
+enum chnavAsk { kOnlyLook, kAskForMissing };
+
+/** The own avatar, another, or null. */
+chnavAvatar* chnavFindAvatar(chnsessScene& scene, uint32_t avatarId, chnavAsk ask = kOnlyLook);
+
+/** The other avatar at that address, or null. Asks for what is missing. */
+chnavAvatar* chnavFindAvatarByAddress(chnsessScene& scene, os::Address address);
+
+chnavAvatar& chnavAddAvatar(chnsessScene& scene, uint32_t avatarId, chnavClass acquaintance);
+
+/** Adds a stranger and asks the server about it. */
+chnavAvatar& chnavAddStranger(chnsessScene& scene, uint32_t avatarId, chnavClass acquaintance,
+                              uint32_t requests);
+
+/** Reports another avatar as gone and frees it. The own avatar stays, whatever a server says. */
+void chnavFreeAvatar(chnsessScene& scene, const chnavAvatar& avatar, uint32_t sceneAvatarCount = 0);
+
+/** Notes that groups concern us, from when on the scene's chat server must hear that we are alive. */
+void chngrpTakePart(chnsessScene& scene);
+
+/** The same, unless the id is 0. Which groups they are makes no difference to any packet. */
+void chngrpAddGroupId(chnsessScene& scene, uint32_t groupId);
 
 }  // namespace korvo

@@ -73,25 +73,25 @@ int32_t chnsessDestroy(CSHandle session) { return chnsessGetTable().Free(session
 int32_t chnsessOpen(CSHandle handle, CSHandle context, std::string_view host, int32_t port,
                     std::string_view userId, std::string_view password) {
   return WithSession(handle, [&](chnsessSession& session) {
-    session.Disconnect();
+    chnsessDropConnection(session);
     session.serverSessionId = 0;
     session.lossReportArmed = false;
     chnErr result = Connect(session, host, port);
     if (result == kChnOk) result = chibuildSessionOpen(session, context, userId, password);
-    if (result != kChnOk) session.Disconnect();
+    if (result != kChnOk) chnsessDropConnection(session);
     return result;
   });
 }
 
 int32_t chnsessClose(CSHandle handle) {
   return WithSession(handle, [](chnsessSession& session) {
-    session.ClearQueues();
+    chnsessClearQueues(session);
     chibuildClose(session, session.serverSessionId, session.routes[PKT_OPEN_SESSION]);
   });
 }
 
 int32_t chnsessDisconnect(CSHandle handle) {
-  return WithSession(handle, [](chnsessSession& session) { session.Disconnect(); });
+  return WithSession(handle, [](chnsessSession& session) { chnsessDropConnection(session); });
 }
 
 int32_t chnsessOpenScene(CSHandle handle, CSHandle context, bool visible, std::string_view sceneName,
@@ -121,18 +121,13 @@ int32_t chnsessCancelOpenScene(CSHandle handle) {
 int32_t chnsessCloseScene(CSHandle handle, uint32_t sceneId) {
   return WithScene(handle, sceneId, kChnNoScene, [](chnsessScene& scene) {
     scene.closing = true;
-    scene.session.DropScenePackets(scene);
+    chnsessDropScenePackets(scene.session, scene);
     for (const os::Address server : ServersOf(scene)) chibuildClose(scene.session, scene.own.id, server);
   });
 }
 
 int32_t chnsessReqAuthUrl(CSHandle handle, std::string_view request) {
-  return WithSession(handle, [&](chnsessSession& session) {
-    chnRequest out(session, PKT_AUTH_URL);
-    if (!out.text(request).ok()) return kChnFailure;
-    out.Send(session.routes);
-    return kChnOk;
-  });
+  return WithSession(handle, [&](chnsessSession& session) { return chibuildAuthUrl(session, request); });
 }
 
 int32_t chnsessCancelAuthUrl(CSHandle handle) {
@@ -140,13 +135,8 @@ int32_t chnsessCancelAuthUrl(CSHandle handle) {
 }
 
 int32_t chnsessReqSetMotionName(CSHandle handle, uint32_t sceneId, CSHandle context, std::string_view name) {
-  return WithScene(handle, sceneId, kChnNoScene, [&](chnsessScene& scene) {
-    chnRequest out(scene.session, PKT_STATE, scene.own.id);
-    if (!out.u8(kSubAvatar).u32(scene.own.id).u8(kTagMotionName).text(WithNul(name)).ok()) return kChnFailure;
-    scene.settingMotionName = true;
-    out.Send(scene.routes, context);
-    return kChnOk;
-  });
+  return WithScene(handle, sceneId, kChnNoScene,
+                   [&](chnsessScene& scene) { return chibuildSetMotionName(scene, WithNul(name), context); });
 }
 
 int32_t chnsessCancelSetMotionName(CSHandle handle, uint32_t sceneId) {
@@ -159,9 +149,7 @@ int32_t chnsessCancelSetMotionName(CSHandle handle, uint32_t sceneId) {
 int32_t chnsessReqSceneUrl(CSHandle handle, uint32_t sceneId, CSHandle context) {
   return WithSession(handle, [&](chnsessSession& session) {
     session.awaitedUrlSceneId = sceneId;
-    chnRequest out(session, PKT_REQUEST);
-    out.u8(kSubSceneUrl).u32(sceneId).u8(kTagSceneUrl);
-    out.Send(session.routes, context);
+    chibuildRequest(session, kSubSceneUrl, PacketWriter().u32(sceneId).u8(kTagSceneUrl).view(), context);
   });
 }
 
@@ -173,9 +161,7 @@ int32_t chnsessCancelSceneUrl(CSHandle handle, uint32_t sceneId) {
 
 int32_t chnsessReqSceneList(CSHandle handle, CSHandle context) {
   return WithSession(handle, [&](chnsessSession& session) {
-    chnRequest out(session, PKT_REQUEST);
-    out.u8(session.extendedSceneList ? kSubSceneListExt : kSubSceneList);
-    out.Send(session.routes, context);
+    chibuildRequest(session, session.extendedSceneList ? kSubSceneListExt : kSubSceneList, {}, context);
   });
 }
 

@@ -22,9 +22,9 @@ bool Holds(const Range& range, const Value& value) {
 
 // A scene that waits for its close to be confirmed must not capture the traffic of the one entered after it.
 template <class Predicate>
-chnsessScene* FirstScene(const std::vector<std::unique_ptr<chnsessScene>>& scenes, Predicate matches) {
+chnsessScene* FirstScene(const chnsessSession& session, Predicate matches) {
   chnsessScene* closing = nullptr;
-  for (const auto& scene : scenes) {
+  for (const auto& scene : session.scenes) {
     if (!matches(*scene)) continue;
     if (!scene->closing) return scene.get();
     if (closing == nullptr) closing = scene.get();
@@ -45,47 +45,9 @@ chnsessSession::chnsessSession(CSHandle ownHandle)
       settings(chnsessConfig().session),
       sequence_(static_cast<uint16_t>(os::RandomBelow(kFirstSequenceBound))) {}
 
-void chnsessSession::PostLost(int32_t error) {
-  if (std::exchange(lossReportArmed, false)) Post(CHNEVT_SESSION_LOST, chnSessionLost{error, handle});
-}
-
 uint16_t chnsessSession::NextSequence() {
   if (++sequence_ == 0) ++sequence_;
   return sequence_;
-}
-
-chnsessScene* chnsessSession::FindScene(uint32_t key) {
-  return FirstScene(scenes, [key](const chnsessScene& scene) { return scene.HasKey(key); });
-}
-
-chnsessScene* chnsessSession::FindOpeningScene(uint16_t openSequence) {
-  return FirstScene(scenes, [=](const chnsessScene& scene) { return scene.openSequence == openSequence; });
-}
-
-chnsessScene* chnsessSession::FindSceneOfGroups() {
-  return FirstScene(scenes, [](const chnsessScene& scene) { return scene.hasGroups; });
-}
-
-void chnsessSession::DropScenePackets(const chnsessScene& scene) {
-  pending.DropIf([&](const chnSendRecord& record) {
-    const std::string_view message = chnpackMessage(record.packet);
-    return Holds(kSceneBoundTypes, chnpackType(message)) && chnpackId(message) == scene.own.id;
-  });
-}
-
-void chnsessSession::FreeScene(const chnsessScene& scene) {
-  std::erase_if(scenes, [doomed = &scene](const auto& owned) { return owned.get() == doomed; });
-}
-
-void chnsessSession::FinishClose(uint32_t id) {
-  if (id == serverSessionId) return Disconnect();
-  const chnsessScene* closed =
-      FirstScene(scenes, [id](const chnsessScene& scene) { return scene.closing && scene.own.id == id; });
-  if (closed == nullptr) return;
-  // Late news may have restarted the scene's keep-alive. If the server has given the same avatar id to the
-  // next scene, though, the packets are that scene's.
-  if (FindScene(id) == closed) DropScenePackets(*closed);
-  FreeScene(*closed);
 }
 
 bool chnsessSession::IsServer(os::Address address) const {
@@ -94,21 +56,55 @@ bool chnsessSession::IsServer(os::Address address) const {
     if (scene->opened() && Holds(scene->routes, address)) return true;
   }
   // Envelopes also go to other members, so they prove nothing.
-  return Holds(routes, address) || pending.Any([address](const chnSendRecord& record) {
+  return Holds(routes, address) || pending.Find([address](const chnSendRecord& record) {
     return record.destination == address && record.type() != PKT_RELIABLE;
   });
 }
 
-void chnsessSession::ClearQueues() {
-  held.clear();
-  pending.Clear();
-  duplicates.Clear();
-  scenes.clear();
+chnsessScene* rcvpackFindScene(const chnsessSession& session, uint32_t key) {
+  return FirstScene(session, [key](const chnsessScene& scene) { return scene.HasKey(key); });
 }
 
-void chnsessSession::Disconnect() {
-  ClearQueues();
-  connection.reset();
+chnsessScene* rcvpackFindOpeningScene(const chnsessSession& session, uint16_t openSequence) {
+  return FirstScene(session, [=](const chnsessScene& scene) { return scene.openSequence == openSequence; });
+}
+
+chnsessScene* chngrpFindSceneOfGroup(const chnsessSession& session) {
+  return FirstScene(session, [](const chnsessScene& scene) { return scene.hasGroups; });
+}
+
+void chnsessDropScenePackets(chnsessSession& session, const chnsessScene& scene) {
+  session.pending.DropIf([&](const chnSendRecord& record) {
+    const std::string_view message = chnpackMessage(record.packet);
+    return Holds(kSceneBoundTypes, chnpackType(message)) && chnpackId(message) == scene.own.id;
+  });
+}
+
+void chnsessFreeScene(chnsessSession& session, const chnsessScene& scene) {
+  std::erase_if(session.scenes, [doomed = &scene](const auto& owned) { return owned.get() == doomed; });
+}
+
+void chnsessFinishClose(chnsessSession& session, uint32_t id) {
+  if (id == session.serverSessionId) return chnsessDropConnection(session);
+  const chnsessScene* closed =
+      FirstScene(session, [id](const chnsessScene& scene) { return scene.closing && scene.own.id == id; });
+  if (closed == nullptr) return;
+  // Late news may have restarted the scene's keep-alive. If the server has given the same avatar id to the
+  // next scene, though, the packets are that scene's.
+  if (rcvpackFindScene(session, id) == closed) chnsessDropScenePackets(session, *closed);
+  chnsessFreeScene(session, *closed);
+}
+
+void chnsessClearQueues(chnsessSession& session) {
+  session.held.clear();
+  session.pending.Clear();
+  session.duplicates.Clear();
+  session.scenes.clear();
+}
+
+void chnsessDropConnection(chnsessSession& session) {
+  chnsessClearQueues(session);
+  session.connection.reset();
 }
 
 }  // namespace korvo

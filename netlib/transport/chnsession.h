@@ -15,14 +15,19 @@
 
 namespace korvo {
 
+using chnEvtHandlerList = std::vector<chnEvtHandler>;
+using chnEvtQueue = chFifo<chnEvent>;
+using chnsessSceneList = std::vector<std::unique_ptr<chnsessScene>>;
+using chnsessHeldList = std::list<chnSendRecord>;
+
 struct chnEvtTable {
   struct Entry {
     bool active = false;
-    std::vector<chnEvtHandler> handlers;
+    chnEvtHandlerList handlers;
   };
 
   std::array<Entry, kChnEvtCount> entries;
-  chnFifo<chnEvent> queue;
+  chnEvtQueue queue;
   size_t released = 0;  // how many of the queued events chnEvtReceive has passed on for processing
 };
 
@@ -32,48 +37,11 @@ constexpr uint32_t kNoSceneListValue = UINT32_MAX;
 struct chnsessSession {
   explicit chnsessSession(CSHandle ownHandle);
 
-  template <class Payload>
-  void Post(chnEvtId id, Payload payload) {
-    chnEvent& event = events.queue.Push();
-    event.id = id;
-    event.payload = std::move(payload);
-  }
-
-  /** Reports the loss once for each successful login. */
-  void PostLost(int32_t error);
-
   /** Never 0. */
   uint16_t NextSequence();
 
-  /** Sends a record's packet, and keeps the record if it is to be resent. */
-  chnErr SendQueued(chnSendRecord record);
-  chnErr SendDatagram(const chnSendRecord& record);
-
-  /** Sends the first envelope held for a destination, unless another is still on its way there. */
-  void ReleaseHeld(os::Address destination);
-
-  /** Sends what was held, handles a few of the datagrams that the connection has queued, and resends what is
-   *  due. */
-  void Poll();
-
-  /** The scene with that key; one that is being closed only if there is no other. */
-  chnsessScene* FindScene(uint32_t key);
-  chnsessScene* FindOpeningScene(uint16_t openSequence);
-
-  /** Group data and member notices name no scene: they belong to the first that has groups. */
-  chnsessScene* FindSceneOfGroups();
-
-  void DropScenePackets(const chnsessScene& scene);
-  void FreeScene(const chnsessScene& scene);
-
-  /** Ends what a PKT_CLOSE named, once it is confirmed or given up: the session's traffic, or a scene. */
-  void FinishClose(uint32_t id);
-
   /** Whether the address is the server's, a current route, or where a pending request went. */
   bool IsServer(os::Address address) const;
-
-  void ClearQueues();
-  void Disconnect();
 
   const CSHandle handle;
   const chnSessionSettings settings;
@@ -88,13 +56,13 @@ struct chnsessSession {
   uint32_t versionStamp = 0;  // marks the hub messages that are meant for this session
   bool awaitsVersionStamp = false;
 
-  std::vector<std::unique_ptr<chnsessScene>> scenes;
+  chnsessSceneList scenes;
   std::array<uint32_t, 3> sceneListInfo{};
   bool extendedSceneList = false;
   uint32_t awaitedUrlSceneId = 0;
 
   chnsessPendingList pending;
-  std::list<chnSendRecord> held;
+  chnsessHeldList held;
   rcvpackDupList duplicates;
 
   struct Traffic {
@@ -103,28 +71,58 @@ struct chnsessSession {
   };
   Traffic sent;
   Traffic received;
+  chnDatagram datagram;  // the one that is being handled
 
  private:
-  void SendHeld();
-  void ReceiveSome();
-  chnErr RecvDatagram();
-  void ResendDue(chTick now);
-  bool HasEnvelopeInFlight(os::Address destination) const;
-
   uint16_t sequence_;
-  chnDatagram datagram_;  // the one that is being handled
 };
 
 chHandleTable<chnsessSession>& chnsessGetTable();
 
 inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTable().Lookup(handle); }
 
-/** The result of a back-end operation; one that returns nothing has succeeded. */
+// ---- Traffic ----
+
+/** Sends a record's packet, and keeps the record if it is to be resent. */
+chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord record);
+
+/** Sends the first envelope held for a destination, unless another is still on its way there. */
+void chnsessReleaseHeld(chnsessSession& session, os::Address destination);
+
+/** Sends what was held, handles a few of the datagrams that the connection has queued, and resends what is
+ *  due. */
+void chnsessPoll(chnsessSession& session);
+
+void chnsessClearQueues(chnsessSession& session);
+
+/** Clears the queues too. */
+void chnsessDropConnection(chnsessSession& session);
+
+// ---- Scenes ----
+
+/** The scene with that key; one that is being closed only if there is no other. */
+chnsessScene* rcvpackFindScene(const chnsessSession& session, uint32_t key);
+chnsessScene* rcvpackFindOpeningScene(const chnsessSession& session, uint16_t openSequence);
+
+/** Group data and member notices name no scene: they belong to the first that has groups. */
+chnsessScene* chngrpFindSceneOfGroup(const chnsessSession& session);
+
+void chnsessDropScenePackets(chnsessSession& session, const chnsessScene& scene);
+void chnsessFreeScene(chnsessSession& session, const chnsessScene& scene);
+
+/** Ends what a PKT_CLOSE named, once it is confirmed or given up: the session's traffic, or a scene. */
+void chnsessFinishClose(chnsessSession& session, uint32_t id);
+
+// ---- The frame of every back-end operation ----
+
+/** The result of a back-end operation; one that returns nothing has succeeded, and false is kChnFailure. */
 template <class Operation, class Subject>
 int32_t ResultOf(Operation& operation, Subject& subject) {
   if constexpr (std::is_void_v<decltype(operation(subject))>) {
     operation(subject);
     return kChnOk;
+  } else if constexpr (std::is_same_v<decltype(operation(subject)), bool>) {
+    return operation(subject) ? kChnOk : kChnFailure;
   } else {
     return operation(subject);
   }
@@ -140,16 +138,16 @@ int32_t WithSession(CSHandle handle, Operation operation) {
 template <class Operation>
 int32_t WithScene(CSHandle handle, uint32_t key, chnErr noScene, Operation operation) {
   return WithSession(handle, [&](chnsessSession& session) {
-    chnsessScene* scene = session.FindScene(key);
+    chnsessScene* scene = rcvpackFindScene(session, key);
     return scene != nullptr ? ResultOf(operation, *scene) : noScene;
   });
 }
 
-/** Finds the avatar with FindAndComplete; `noAvatar` is the result without it. */
+/** Finds the avatar and asks for what is missing of it; `noAvatar` is the result without it. */
 template <class Operation>
 int32_t WithAvatar(CSHandle handle, uint32_t key, uint32_t avatarId, chnErr noAvatar, Operation operation) {
   return WithScene(handle, key, kChnNoScene, [&](chnsessScene& scene) {
-    chnavAvatar* avatar = scene.FindAndComplete(avatarId);
+    chnavAvatar* avatar = chnavFindAvatar(scene, avatarId, kAskForMissing);
     const auto onAvatar = [&](chnavAvatar& found) { return operation(scene, found); };
     return avatar != nullptr ? ResultOf(onAvatar, *avatar) : noAvatar;
   });

@@ -1,7 +1,7 @@
 // A session's traffic: sending, receiving and resending.
 #include <algorithm>
 
-#include "netlib/transport/chnsession.h"
+#include "netlib/transport/chnpost.h"
 #include "netlib/transport/chnversion.h"
 #include "netlib/transport/rcvpack.h"
 
@@ -30,99 +30,104 @@ void Count(chnsessSession::Traffic& traffic, std::string_view packet) {
   traffic.bytes += static_cast<uint32_t>(packet.size());
 }
 
-}  // namespace
-
-chnErr chnsessSession::SendDatagram(const chnSendRecord& record) {
-  if (!connection) return kChnNoState;
-  chnErr result = connection->SendTo(record.packet, record.destination);
+chnErr chnsessSendDatagram(chnsessSession& session, const chnSendRecord& record) {
+  if (!session.connection) return kChnNoState;
+  chnErr result = session.connection->SendTo(record.packet, record.destination);
   for (int retries = 0; retries < kMaxRetriesAtOnce && IsWorthRetrying(result); ++retries) {
-    result = connection->SendTo(record.packet, record.destination);
+    result = session.connection->SendTo(record.packet, record.destination);
   }
-  if (result == kChnOk) Count(sent, record.packet);
+  if (result == kChnOk) Count(session.sent, record.packet);
   return result;
 }
 
-chnErr chnsessSession::SendQueued(chnSendRecord record) {
-  const chnErr result = SendDatagram(record);
-  if (!StaysQueued(record, result)) return result;
-  if (record.delivery == chnDelivery::kKeepAlive) {
-    pending.TakeFirst([&](const chnSendRecord& older) {
-      return older.type() == record.type() && chnpackId(older.packet) == chnpackId(record.packet);
-    });
+chnErr chnsessRecvDatagram(chnsessSession& session) {
+  chnErr result = session.connection->Receive(session.datagram);
+  for (int retries = 0; retries < kMaxRetriesAtOnce && IsWorthRetrying(result); ++retries) {
+    session.connection->Poll();
+    result = session.connection->Receive(session.datagram);
   }
-  pending.Insert(std::move(record));
-  return kChnOk;
+  if (result == kChnOk) Count(session.received, session.datagram.bytes);
+  return result;
 }
 
-bool chnsessSession::HasEnvelopeInFlight(os::Address destination) const {
-  return pending.Any([destination](const chnSendRecord& record) {
+const chnSendRecord* chnsessFindPendingEnvelope(const chnsessPendingList& pending, os::Address destination) {
+  return pending.Find([destination](const chnSendRecord& record) {
     return record.destination == destination && record.type() == PKT_RELIABLE;
   });
 }
 
-void chnsessSession::ReleaseHeld(os::Address destination) {
-  const auto first = std::find_if(held.begin(), held.end(), [&](const chnSendRecord& record) {
-    return record.destination == destination;
-  });
-  if (first == held.end() || HasEnvelopeInFlight(destination)) return;
-  SendQueued(std::move(*first));
-  held.erase(first);
-}
-
-void chnsessSession::SendHeld() {
+void SendHeld(chnsessSession& session) {
   std::vector<os::Address> destinations;
-  for (const chnSendRecord& record : held) {
+  for (const chnSendRecord& record : session.held) {
     if (std::find(destinations.begin(), destinations.end(), record.destination) == destinations.end()) {
       destinations.push_back(record.destination);
     }
   }
-  for (const os::Address destination : destinations) ReleaseHeld(destination);
+  for (const os::Address destination : destinations) chnsessReleaseHeld(session, destination);
 }
 
-void chnsessSession::Poll() {
-  if (awaitsVersionStamp) chnVersionQueryPoll(*this);
-  SendHeld();
-  ReceiveSome();
-  const chTick now = chTimerNow();
-  ResendDue(now);
-  duplicates.Purge(now);
-}
-
-chnErr chnsessSession::RecvDatagram() {
-  chnErr result = connection->Receive(datagram_);
-  for (int retries = 0; retries < kMaxRetriesAtOnce && IsWorthRetrying(result); ++retries) {
-    connection->Pump();
-    result = connection->Receive(datagram_);
-  }
-  if (result == kChnOk) Count(received, datagram_.bytes);
-  return result;
-}
-
-void chnsessSession::ReceiveSome() {
-  for (int count = 0; count < kDatagramsPerPoll && connection; ++count) {
-    const chnErr result = RecvDatagram();
+void ReceiveSome(chnsessSession& session) {
+  for (int count = 0; count < kDatagramsPerPoll && session.connection; ++count) {
+    const chnErr result = chnsessRecvDatagram(session);
     if (result == kChnWouldBlock) return;
     if (result != kChnOk) {
-      connection.reset();
-      return PostLost(result);
+      session.connection.reset();
+      return chnsessEvtSessionLost(session, result);
     }
-    rcvpackDispatch(*this, datagram_.bytes, datagram_.peer);
+    rcvpackDispatch(session, session.datagram.bytes, session.datagram.peer);
   }
 }
 
-// A request that is given up raises nothing here: the API layer's timers report it.
-void chnsessSession::ResendDue(chTick now) {
-  while (connection) {
-    std::optional<chnSendRecord> record = pending.TakeDue(now);
+// Nothing is raised here: the API layer's timers report a request that gets no answer.
+void chnsessRequestFailed(chnsessSession& session, const chnSendRecord& request) {
+  if (request.type() == PKT_CLOSE) chnsessFinishClose(session, chnpackId(request.packet));
+}
+
+void ResendDue(chnsessSession& session, chTick now) {
+  while (session.connection) {
+    std::optional<chnSendRecord> record = session.pending.TakeDue(now);
     if (!record) return;
     if (record->delivery == chnDelivery::kAwaitingParts) continue;
-    if (record->delivery == chnDelivery::kRequest && !IsNeverGivenUp(*record) &&
-        record->tries++ == kMaxResends) {
-      if (record->type() == PKT_CLOSE) FinishClose(chnpackId(record->packet));
-      return;
+    if (record->delivery == chnDelivery::kRequest && !IsNeverGivenUp(*record)) {
+      if (record->tries == kMaxResends) return chnsessRequestFailed(session, *record);
+      ++record->tries;
     }
-    if (StaysQueued(*record, SendDatagram(*record))) pending.Insert(std::move(*record));
+    if (StaysQueued(*record, chnsessSendDatagram(session, *record))) {
+      session.pending.Insert(std::move(*record));
+    }
   }
+}
+
+}  // namespace
+
+chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord record) {
+  const chnErr result = chnsessSendDatagram(session, record);
+  if (!StaysQueued(record, result)) return result;
+  if (record.delivery == chnDelivery::kKeepAlive) {
+    session.pending.TakeFirst([&](const chnSendRecord& older) {
+      return older.type() == record.type() && chnpackId(older.packet) == chnpackId(record.packet);
+    });
+  }
+  session.pending.Insert(std::move(record));
+  return kChnOk;
+}
+
+void chnsessReleaseHeld(chnsessSession& session, os::Address destination) {
+  const auto first = std::find_if(session.held.begin(), session.held.end(), [&](const chnSendRecord& record) {
+    return record.destination == destination;
+  });
+  if (first == session.held.end() || chnsessFindPendingEnvelope(session.pending, destination)) return;
+  chnsessSendQueued(session, std::move(*first));
+  session.held.erase(first);
+}
+
+void chnsessPoll(chnsessSession& session) {
+  if (session.awaitsVersionStamp) chnVersionQueryPoll(session);
+  SendHeld(session);
+  ReceiveSome(session);
+  const chTick now = chTimerNow();
+  ResendDue(session, now);
+  session.duplicates.Purge(now);
 }
 
 }  // namespace korvo

@@ -24,8 +24,7 @@ void chnsessSetDirectTcp(bool on);
 void chnsessSetCsProxy(bool on);
 void chnsessSetHttpProxy(bool on);
 
-/** The address (host order; 0 for any) and ports that new sockets bind to. An invalid range means any port.
- */
+/** The address (host order; 0 for any) and ports that new sockets bind to. A bad range means any port. */
 void chnsessSetLocalAddress(uint32_t address);
 void chnsessSetPortRange(int32_t low, int32_t high);
 
@@ -33,7 +32,7 @@ void chnsessSetPortRange(int32_t low, int32_t high);
 void chnsessSetExtProtUse(bool on);
 
 /** Sets a plug-in parameter (index below 255) and drops those after it. The text is copied. Parameter 0 is
- * the directory of the plug-in and of file offers, parameter 4 the plug-in's file name. */
+ *  the directory of the plug-in and of file offers, parameter 4 the plug-in's file name. */
 void chnsessSetExtProtParam(int32_t index, const char* text);
 
 /** The limits that every own position carries: how many neighbours and departures one update may name. */

@@ -42,7 +42,7 @@ void chibuildVersionQuery(chnsessSession& session, VersionQuery& query, uint32_t
   query.sentTo = {host, query.port};
   PacketWriter out(PKT_VERSION_QUERY);
   out.u32(query.stamp).u32(chnsessConfig().clientType << kClientTypeShift).u32(query.versionNumber);
-  session.SendQueued({out.take(), *query.sentTo});
+  chnsessSendQueued(session, {out.take(), *query.sentTo});
 }
 
 }  // namespace

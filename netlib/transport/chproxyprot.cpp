@@ -8,7 +8,6 @@ namespace {
 constexpr uint16_t kFrameVersion = 1;
 constexpr size_t kLengthSize = 2;
 constexpr size_t kShortHead = 8;
-constexpr size_t kAddressSize = 6;
 
 PacketWriter Head(chnFrameCommand command, size_t bodySize) {
   PacketWriter out;

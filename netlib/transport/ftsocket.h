@@ -10,8 +10,7 @@
 namespace korvo {
 
 /** When the packet is group text with a fetch link to a readable file: offers the file, and returns the
- * packet with the offer's id in place of the file's name. `mode` tells the server how this client is reached.
- */
+ *  packet with the offer's id in place of the file's name. `mode` tells the server how we are reached. */
 std::optional<std::string> ftsocketOfferRewrite(char mode, std::string_view baseDirectory,
                                                 std::string_view packet);
 

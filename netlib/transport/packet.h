@@ -58,6 +58,13 @@ constexpr size_t kMaxPacket = 548;
 constexpr size_t kMaxDatagram = 24621;
 constexpr size_t kMaxText = 255;
 
+constexpr size_t kIdSize = 4;
+constexpr size_t kAddressSize = 6;
+
+/** Type, id and sequence, of requests and replies alike; and with the sub-type that often follows. */
+constexpr size_t kRequestHead = 7;
+constexpr size_t kRequestHeadWithSubType = 8;
+
 /** Type, sequence and hold flag of PKT_RELIABLE. */
 constexpr size_t kEnvelopeHead = 4;
 
@@ -97,6 +104,9 @@ enum chnSubType : uint8_t {
   kSubSceneListExt = 36,
   kSubSceneUrl = 37,
 };
+
+/** The data kind of plain text, in groups and between peers. */
+constexpr uint8_t kDataKindText = ' ';
 
 /** The kinds of PKT_PEER_SIGNAL. */
 enum chnSignal : uint8_t { kSignalCall = 22, kSignalAnswer = 31, kSignalHangup = 32 };

@@ -68,6 +68,10 @@ bool Accepts(const ParserRow& row, const chnsessSession& session, os::Address se
          (row.type == PKT_HUB_MESSAGE && chnIsVersionServer(sender));
 }
 
+bool rcvpackCheckDuplicate(const rcvpackMessage& envelope, uint16_t sequence) {
+  return envelope.session.duplicates.IsRepeat(sequence, envelope.sender);
+}
+
 }  // namespace
 
 void rcvpackDispatch(chnsessSession& session, std::string_view datagram, os::Address sender) {
@@ -83,15 +87,13 @@ void rcvpackOnReliable(const rcvpackMessage& message) {
   const std::string_view inner = chnpackMessage(message.bytes);
   const ParserRow& row = RowOf(inner);
   if (row.rules & kBareOnly || !Accepts(row, message.session, message.sender)) return;
-  if (!message.session.duplicates.IsRepeat(sequence, message.sender)) {
-    row.parse({message.session, inner, message.sender});
-  }
+  if (!rcvpackCheckDuplicate(message, sequence)) row.parse({message.session, inner, message.sender});
 }
 
 void rcvpackOnAck(const rcvpackMessage& message) {
-  const auto envelope = message.TakeRequest(message.body().u16());
+  const auto envelope = rcvpackTakePending(message, message.body().u16());
   if (!envelope) return;
-  message.session.ReleaseHeld(message.sender);
+  chnsessReleaseHeld(message.session, message.sender);
   const std::string_view inner = chnpackMessage(envelope->packet);
   const ParserRow& row = RowOf(inner);
   if (row.rules & kReplayed) row.parse({message.session, inner, message.sender, envelope->context});
@@ -99,17 +101,17 @@ void rcvpackOnAck(const rcvpackMessage& message) {
 
 void rcvpackOnRelay(const rcvpackMessage& message) {
   PacketReader in = message.body();
-  const uint32_t receiverId = in.skip(sizeof(uint32_t)).u32();
+  const uint32_t receiverId = in.skip(kIdSize).u32();
   const std::string_view inner = in.rest();
   const ParserRow& row = RowOf(inner);
-  if (!(row.rules & kRelayable) || message.session.FindScene(receiverId) == nullptr) return;
+  if (!(row.rules & kRelayable) || rcvpackFindScene(message.session, receiverId) == nullptr) return;
   if (message.replayContext && !(row.rules & kReplayed)) return;
   row.parse({message.session, inner, kRelayMarker, message.replayContext});
 }
 
 rcvpackReply::rcvpackReply(const rcvpackMessage& message, size_t minimumSize)
     : session(message.session), in(message.body()), id(in.u32()), sequence(in.u16()) {
-  if (message.bytes.size() >= minimumSize) request = message.TakeRequest(sequence);
+  if (message.bytes.size() >= minimumSize) request = rcvpackTakePending(message, sequence);
 }
 
 void rcvpackReply::CountPart(uint32_t count, uint32_t total) {

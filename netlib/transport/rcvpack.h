@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "netlib/transport/chnsession.h"
+#include "netlib/transport/chnpost.h"
 
 namespace korvo {
 
@@ -20,10 +20,6 @@ struct rcvpackMessage {
   /** Reads the fields after the type byte. */
   PacketReader body() const { return PacketReader(bytes).skip(1); }
 
-  std::optional<chnSendRecord> TakeRequest(uint16_t sequence) const {
-    return session.pending.TakeAnswered(sequence, sender);
-  }
-
   /** Whether it may name `avatarId` as its author: no other member may speak as us. */
   bool MayComeFrom(const chnsessScene& scene, uint32_t avatarId) const {
     return avatarId != scene.own.id || replayContext || (sender != kRelayMarker && session.IsServer(sender));
@@ -32,10 +28,14 @@ struct rcvpackMessage {
   chnsessSession& session;
   std::string_view bytes;
   os::Address sender;
-  /** Set when it is our own message, replayed because `sender` has acknowledged it: its envelope's context.
-   */
+  /** For our own message, replayed because `sender` has acknowledged it: its envelope's context. */
   std::optional<CSHandle> replayContext;
 };
+
+/** Takes the request that the message answers out of the pending list. */
+inline std::optional<chnSendRecord> rcvpackTakePending(const rcvpackMessage& message, uint16_t sequence) {
+  return message.session.pending.TakeAnswered(sequence, message.sender);
+}
 
 /** The head that most replies have, and the request that they answer, taken out of the pending list. */
 struct rcvpackReply {
@@ -51,10 +51,6 @@ struct rcvpackReply {
   uint16_t sequence;
   std::optional<chnSendRecord> request;
 };
-
-/** Type, id and sequence; and with the sub-type that often follows. */
-constexpr size_t kReplyHead = 7;
-constexpr size_t kReplyHeadWithSubType = 8;
 
 // rcvpack.cpp
 void rcvpackOnReliable(const rcvpackMessage& message);
@@ -100,8 +96,5 @@ void rcvpackOnPeerData102(const rcvpackMessage& message);
 /** Makes a caller known from what its call tells. `clientVersion` is 0 when that tells nothing of it. */
 chnavAvatar& rcvpackLearnAvatar(chnsessScene& scene, uint32_t avatarId, os::Address sender,
                                 std::string_view nickname, uint32_t clientVersion);
-
-void chnchatEvtData(chnsessScene& scene, uint32_t senderId, uint32_t ownCallId, uint8_t kind,
-                    std::string_view bytes);
 
 }  // namespace korvo

@@ -1,5 +1,4 @@
-// The server's description of one avatar. A stranger is announced once its nickname and attribute word are
-// in.
+// The server's description of one avatar. Its nickname and attribute word suffice to announce a stranger.
 #include "netlib/transport/chibuild.h"
 #include "netlib/transport/chnavcard.h"
 #include "netlib/transport/rcvpack.h"
@@ -11,13 +10,13 @@ bool AnnounceIfComplete(chnsessScene& scene, chnavAvatar& avatar) {
   if (avatar.announced || avatar.ignored() || avatar.requests & (kAskedNickname | kAskedAttributeWord)) {
     return false;
   }
-  scene.Announce(avatar);
+  chnavEvtAvatarNew(scene, avatar);
   return true;
 }
 
 void ReportAddressIfWanted(chnsessScene& scene, chnavAvatar& avatar) {
   if (avatar.announced && !(avatar.requests & kAskedAddress) && avatar.TakeRequest(kWantedAddress)) {
-    scene.PostAddress(avatar);
+    chnavEvtIpAddress(scene, avatar);
   }
 }
 
@@ -33,7 +32,7 @@ void OnNickname(chnsessScene& scene, chnavAvatar& avatar, PacketReader value) {
   avatar.TakeRequest(kAskedNickname);
   if (AnnounceIfComplete(scene, avatar) && avatar.acquaintance == chnavClass::kSeen) {
     avatar.acquaintance = chnavClass::kTracked;
-    scene.PostPose(CHNEVT_AVATAR_UPDATE, avatar);
+    chnavEvtAvatarUpdate(scene, avatar);
   }
   ReportAddressIfWanted(scene, avatar);
 }
@@ -53,7 +52,7 @@ void OnClientVersion(chnsessScene&, chnavAvatar& avatar, PacketReader value) {
 void OnDefinition(chnsessScene& scene, chnavAvatar& avatar, PacketReader value) {
   avatar.TakeRequest(kAskedDefinition);
   if (avatar.TakeRequest(kWantedDefinition) && !avatar.ignored()) {
-    scene.PostBytes(CHNEVT_DEFINITION, avatar, chnpackTerminated(value.rest()));
+    chnavEvtDefinition(scene, avatar, value.rest());
   }
 }
 
@@ -63,7 +62,7 @@ void OnPublicInfo(chnsessScene& scene, chnavAvatar& avatar, PacketReader value) 
   const std::string_view card = value.rest();
   const auto lines = chnavCardParseText(card);
   if (lines && avatar.clientVersion == 0) avatar.clientVersion = kClientVersionOldPeers;
-  scene.PostBytes(CHNEVT_PUBLIC_INFO, avatar, lines ? chnavCardShortToBinary(*lines) : std::string(card));
+  chnavEvtPublicInfo(scene, avatar, lines ? chnavCardShortToBinary(*lines) : std::string(card));
 }
 
 constexpr size_t kLengthByteFirst = 0;
@@ -75,17 +74,14 @@ struct AttributeRow {
 };
 
 constexpr AttributeRow kAttributes[] = {
-    {kTagAddress, 6, OnAddress},
-    {kTagDefinition, kLengthByteFirst, OnDefinition},
-    {kTagNickname, kLengthByteFirst, OnNickname},
-    {kTagClientVersion, 4, OnClientVersion},
-    {kTagPublicInfo, kLengthByteFirst, OnPublicInfo},
-    {kTagAttributeWord, kLengthByteFirst, OnAttributeWord},
+    {kTagAddress, kAddressSize, OnAddress},           {kTagDefinition, kLengthByteFirst, OnDefinition},
+    {kTagNickname, kLengthByteFirst, OnNickname},     {kTagClientVersion, sizeof(uint32_t), OnClientVersion},
+    {kTagPublicInfo, kLengthByteFirst, OnPublicInfo}, {kTagAttributeWord, kLengthByteFirst, OnAttributeWord},
 };
 
 void PlaceParkedCall(chnsessScene& scene, chnavAvatar& partner) {
   if (!partner.parkedCall || !partner.attributesKnown() || partner.ignored()) return;
-  if (!partner.relayed() && !scene.own.relayed() && !partner.addressed()) return;
+  if (!chnavIsRelayedClient(partner) && !chnavIsRelayedClient(scene.own) && !partner.addressed()) return;
   const chnavAvatar::ParkedCall call = *std::exchange(partner.parkedCall, std::nullopt);
   chibuildCall(scene, partner, call.ownCallId, call.parameter);
 }
@@ -94,8 +90,8 @@ void PlaceParkedCall(chnsessScene& scene, chnavAvatar& partner) {
 
 void rcvpackAvatarAttributes(rcvpackReply& reply) {
   PacketReader& in = reply.in;
-  chnsessScene* scene = reply.session.FindScene(in.u32());
-  chnavAvatar* avatar = scene != nullptr ? scene->FindAndComplete(in.u32()) : nullptr;
+  chnsessScene* scene = rcvpackFindScene(reply.session, in.u32());
+  chnavAvatar* avatar = scene != nullptr ? chnavFindAvatar(*scene, in.u32(), kAskForMissing) : nullptr;
   if (avatar == nullptr) return;
   while (!in.atEnd()) {
     const uint8_t tag = in.u8();

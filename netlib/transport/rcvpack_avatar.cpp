@@ -6,8 +6,6 @@
 namespace korvo {
 namespace {
 
-constexpr size_t kIdSize = sizeof(uint32_t);
-
 using Place = std::array<int32_t, 3>;
 
 struct Neighbour {
@@ -27,13 +25,15 @@ struct AvatarEntry {
 std::array<uint8_t, 4> ReadOrientation(PacketReader& in) { return {in.u8(), in.u8(), in.u8(), in.u8()}; }
 
 Place ReadPlace(PacketReader& in, bool packed) {
-  return packed ? Place{in.coord(), in.coord(), in.coord()} : Place{in.i32(), in.i32(), in.i32()};
+  Place place;
+  for (int32_t& coordinate : place) coordinate = packed ? rcvpackUnpackCoord(in) : in.i32();
+  return place;
 }
 
 Neighbour ReadNeighbour(PacketReader& in, const Place& reference, bool packed) {
   Neighbour neighbour{in.u32(), {}};
   for (size_t axis = 0; axis < reference.size(); ++axis) {
-    const int64_t offset = packed ? in.coord() : in.i16();
+    const int64_t offset = packed ? rcvpackUnpackCoord(in) : in.i16();
     neighbour.pose.place[axis] = static_cast<int32_t>(reference[axis] + offset);
   }
   neighbour.pose.orientation = ReadOrientation(in);
@@ -43,21 +43,21 @@ Neighbour ReadNeighbour(PacketReader& in, const Place& reference, bool packed) {
 void RemoveNeighbour(chnsessScene& scene, uint32_t avatarId) {
   const auto found = scene.avatars.find(avatarId);
   if (found == scene.avatars.end()) return;
-  if (found->second.announced) scene.PostGone(found->second);
+  if (found->second.announced) chnavEvtAvatarGone(scene, found->second);
   scene.avatars.erase(found);
 }
 
 // The first position after the announcement is news even if it has not changed.
 void UpdateNeighbour(chnsessScene& scene, const Neighbour& neighbour) {
-  chnavAvatar* avatar = scene.FindAndComplete(neighbour.id);
+  chnavAvatar* avatar = chnavFindAvatar(scene, neighbour.id, kAskForMissing);
   if (avatar == &scene.own) return;
-  if (avatar == nullptr) avatar = &scene.Learn(neighbour.id, chnavClass::kSeen, kLearnNeighbour);
+  if (avatar == nullptr) avatar = &chnavAddStranger(scene, neighbour.id, chnavClass::kSeen, kLearnNeighbour);
   const bool moved = std::exchange(avatar->pose, neighbour.pose) != neighbour.pose;
   if (avatar->ignored() || !avatar->announced) return;
   if (std::exchange(avatar->acquaintance, chnavClass::kTracked) != chnavClass::kTracked) {
-    scene.PostPose(CHNEVT_AVATAR_UPDATE, *avatar);
+    chnavEvtAvatarUpdate(scene, *avatar);
   } else if (moved) {
-    scene.PostPose(CHNEVT_AVATAR_MOVED, *avatar);
+    chnavEvtAvatarMoved(scene, *avatar);
   }
 }
 
@@ -75,8 +75,8 @@ AvatarEntry ReadEntry(PacketReader& in, uint32_t serverVersion) {
 }
 
 chnavAvatar& TakeEntry(chnsessScene& scene, const AvatarEntry& entry) {
-  chnavAvatar* known = scene.Find(entry.id);
-  chnavAvatar& avatar = known != nullptr ? *known : scene.Add(entry.id, chnavClass::kListed);
+  chnavAvatar* known = chnavFindAvatar(scene, entry.id);
+  chnavAvatar& avatar = known != nullptr ? *known : chnavAddAvatar(scene, entry.id, chnavClass::kListed);
   if (avatar.ignored()) return avatar;
   if (entry.attributeWord) avatar.MergeAttributeWord(*entry.attributeWord);
   if (avatar.clientVersion == 0) avatar.clientVersion = entry.clientVersion;
@@ -86,7 +86,8 @@ chnavAvatar& TakeEntry(chnsessScene& scene, const AvatarEntry& entry) {
   return avatar;
 }
 
-void PostListPart(chnsessScene& scene, chnAvatarListPart part, const std::vector<AvatarEntry>& entries) {
+void chnavEvtAvatarList(chnsessScene& scene, chnAvatarListPart part,
+                        const std::vector<AvatarEntry>& entries) {
   std::vector<chnavAvatar*> listed;
   for (const AvatarEntry& entry : entries) {
     chnavAvatar& avatar = TakeEntry(scene, entry);
@@ -98,8 +99,8 @@ void PostListPart(chnsessScene& scene, chnAvatarListPart part, const std::vector
     part.entries.push_back({avatar.id, entry.nickname.empty() ? "???" : avatar.nickname});
     listed.push_back(&avatar);
   }
-  scene.session.Post(CHNEVT_AVATAR_LIST, std::move(part));
-  for (chnavAvatar* avatar : listed) scene.PostHeldMemberships(*avatar);
+  chnsessAddEvent(scene.session, CHNEVT_AVATAR_LIST, std::move(part));
+  for (chnavAvatar* avatar : listed) chnavEvtHeldMemberships(scene, *avatar);
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ void PostListPart(chnsessScene& scene, chnAvatarListPart part, const std::vector
 void rcvpackOnNeighbours(const rcvpackMessage& message) {
   const bool packed = message.session.serverVersion >= kProtocolPackedPositions;
   PacketReader in = message.body();
-  chnsessScene* scene = message.session.FindScene(in.u32());
+  chnsessScene* scene = rcvpackFindScene(message.session, in.u32());
   const Place reference = ReadPlace(in, packed);
   PacketReader gone(in.bytes(in.skip(1).u8() * kIdSize));
   std::array<Neighbour, UINT8_MAX> room;
@@ -122,7 +123,7 @@ void rcvpackOnNeighbours(const rcvpackMessage& message) {
 void rcvpackOnAvatarInfo(const rcvpackMessage& message) {
   chnsessSession& session = message.session;
   PacketReader in = message.body();
-  chnsessScene* scene = session.FindScene(in.skip(kIdSize).u32());
+  chnsessScene* scene = rcvpackFindScene(session, in.skip(kIdSize).u32());
   const bool hasListInfo = session.serverVersion >= kProtocolSceneListInfo;
   const uint32_t first = hasListInfo ? in.u32() : kNoSceneListValue;
   const uint32_t third = hasListInfo ? in.u32() : kNoSceneListValue;
@@ -135,16 +136,17 @@ void rcvpackOnAvatarInfo(const rcvpackMessage& message) {
     if (!in.ok()) return;
     if (entry.id == scene->own.id) continue;
     chnavAvatar& avatar = TakeEntry(*scene, entry);
-    if (!avatar.ignored() && !avatar.announced) scene->Announce(avatar, avatarCount);
+    if (!avatar.ignored() && !avatar.announced) chnavEvtAvatarNew(*scene, avatar, avatarCount);
   }
   for (int left = in.u8(); left > 0 && in.remaining() >= kIdSize; --left) {
-    if (const chnavAvatar* avatar = scene->Find(in.u32())) scene->Remove(*avatar, avatarCount);
+    if (const chnavAvatar* avatar = chnavFindAvatar(*scene, in.u32()))
+      chnavFreeAvatar(*scene, *avatar, avatarCount);
   }
 }
 
 void rcvpackAvatarList(rcvpackReply& reply) {
   PacketReader& in = reply.in;
-  chnsessScene* scene = reply.session.FindScene(in.u32());
+  chnsessScene* scene = rcvpackFindScene(reply.session, in.u32());
   const uint32_t total = in.u32();
   const uint8_t count = in.u8();
   if (!in.ok() || scene == nullptr) return;
@@ -152,27 +154,28 @@ void rcvpackAvatarList(rcvpackReply& reply) {
   while (total != 0 && entries.size() < count && !in.atEnd()) {
     entries.push_back(ReadEntry(in, reply.session.serverVersion));
   }
-  if (in.ok()) PostListPart(*scene, {0, reply.request->context, scene->id, total}, entries);
+  if (in.ok()) chnavEvtAvatarList(*scene, {0, reply.request->context, scene->id, total}, entries);
   reply.CountPart(count, total);
 }
 
 void rcvpackOnState(const rcvpackMessage& message) {
-  chnsessScene* scene = message.session.FindScene(message.body().u32());
+  chnsessScene* scene = rcvpackFindScene(message.session, message.body().u32());
   if (scene == nullptr) return;
-  rcvpackReply reply(message, kReplyHeadWithSubType);
+  rcvpackReply reply(message, kRequestHeadWithSubType);
   PacketReader& in = reply.in;
-  chnavAvatar* avatar = reply.request && in.u8() == kSubAvatar ? scene->FindAndComplete(in.u32()) : nullptr;
+  chnavAvatar* avatar =
+      reply.request && in.u8() == kSubAvatar ? chnavFindAvatar(*scene, in.u32(), kAskForMissing) : nullptr;
   while (avatar != nullptr && !in.atEnd()) {
     const uint8_t tag = in.u8();
     if (tag == kTagPosition) {
       const chnWirePose pose{ReadPlace(in, false), ReadOrientation(in)};
       if (!in.ok() || !avatar->TakeRequest(kWantedPosition)) continue;
       avatar->pose = pose;
-      if (!avatar->ignored()) scene->PostPosition(*avatar, reply.request->context);
+      if (!avatar->ignored()) chnavEvtPosition(*scene, *avatar, reply.request->context);
     } else if (tag == kTagMotionName) {
       const std::string_view name = in.text();
       if (!avatar->TakeRequest(kWantedMotionName) || !in.ok() || avatar->ignored()) continue;
-      scene->PostBytes(CHNEVT_MOTION, *avatar, std::string(name));
+      chnavEvtMotion(*scene, *avatar, name);
     }
   }
 }

@@ -27,76 +27,76 @@ struct Refusal {
 
 void OnLogin(Refusal& refusal) {
   refusal.session.connection->DropSavedLogin();
-  refusal.session.Post(CHNEVT_SESSION_OPEN, chnSessionOpen{refusal.error, refusal.context});
+  chnsessEvtSessionOpen(refusal.session, refusal.context, refusal.error);
 }
 
 void OnOpenScene(Refusal& refusal) {
-  const chnsessScene* scene = refusal.session.FindOpeningScene(refusal.head.sequence);
+  const chnsessScene* scene = rcvpackFindOpeningScene(refusal.session, refusal.head.sequence);
   if (scene == nullptr) return;
-  refusal.session.FreeScene(*scene);
-  refusal.session.Post(CHNEVT_SCENE_OPEN, chnSceneOpen{refusal.error, refusal.context});
+  chnsessEvtSceneOpen(*scene, refusal.context, refusal.error);
+  chnsessFreeScene(refusal.session, *scene);
 }
 
 void OnGroupStart(Refusal& refusal) {
-  if (refusal.session.FindScene(refusal.head.id) == nullptr) return;
-  refusal.session.Post(CHNEVT_GROUP_START, chnGroupStart{refusal.error, refusal.context});
+  if (rcvpackFindScene(refusal.session, refusal.head.id) == nullptr) return;
+  chnsessAddEvent(refusal.session, CHNEVT_GROUP_START, chnGroupStart{refusal.error, refusal.context});
 }
 
 // A server that will not describe an avatar no longer has it. Refused lists just time out.
 void OnRequest(Refusal& refusal) {
   PacketReader& in = refusal.head.rest;
-  chnsessScene* scene = refusal.head.subType == kSubAvatar ? refusal.session.FindScene(in.u32()) : nullptr;
-  chnavAvatar* avatar = scene != nullptr ? scene->Find(in.u32()) : nullptr;
+  chnsessScene* scene =
+      refusal.head.subType == kSubAvatar ? rcvpackFindScene(refusal.session, in.u32()) : nullptr;
+  chnavAvatar* avatar = scene != nullptr ? chnavFindAvatar(*scene, in.u32()) : nullptr;
   if (avatar == nullptr) return;
   for (const char tag : in.rest()) {
     if (tag == kTagAddress && avatar->TakeRequest(kWantedAddress)) {
-      scene->PostAddress(*avatar, refusal.error);
+      chnavEvtIpAddress(*scene, *avatar, refusal.error);
     } else if (tag == kTagDefinition && avatar->TakeRequest(kWantedDefinition)) {
-      scene->PostBytes(CHNEVT_DEFINITION, *avatar, {}, refusal.error);
+      chnavEvtDefinition(*scene, *avatar, {}, refusal.error);
     } else if (tag == kTagPublicInfo && avatar->TakeRequest(kWantedPublicInfo)) {
-      scene->PostBytes(CHNEVT_PUBLIC_INFO, *avatar, {}, refusal.error);
+      chnavEvtPublicInfo(*scene, *avatar, {}, refusal.error);
     }
   }
-  scene->Remove(*avatar);
+  chnavFreeAvatar(*scene, *avatar);
 }
 
 void OnStateRequest(Refusal& refusal) {
   PacketReader& in = refusal.head.rest;
-  chnsessScene* scene = refusal.session.FindScene(refusal.head.id);
+  chnsessScene* scene = rcvpackFindScene(refusal.session, refusal.head.id);
   chnavAvatar* avatar =
-      scene != nullptr && refusal.head.subType == kSubAvatar ? scene->Find(in.u32()) : nullptr;
+      scene != nullptr && refusal.head.subType == kSubAvatar ? chnavFindAvatar(*scene, in.u32()) : nullptr;
   if (avatar == nullptr) return;
   for (const char tag : in.rest()) {
     if (tag == kTagPosition && avatar->TakeRequest(kWantedPosition)) {
-      scene->PostPosition(*avatar, refusal.context, refusal.error);
+      chnavEvtPosition(*scene, *avatar, refusal.context, refusal.error);
     } else if (tag == kTagMotionName && avatar->TakeRequest(kWantedMotionName)) {
-      scene->PostBytes(CHNEVT_MOTION, *avatar, {}, refusal.error);
+      chnavEvtMotion(*scene, *avatar, {}, refusal.error);
     }
   }
 }
 
 void OnMotionName(Refusal& refusal) {
   PacketReader& in = refusal.head.rest;
-  chnsessScene* scene = refusal.session.FindScene(refusal.head.id);
+  chnsessScene* scene = rcvpackFindScene(refusal.session, refusal.head.id);
   if (scene == nullptr || refusal.head.subType != kSubAvatar) return;
-  if (in.skip(sizeof(uint32_t)).u8() != kTagMotionName || !std::exchange(scene->settingMotionName, false))
-    return;
-  refusal.session.Post(CHNEVT_MOTION_NAME, chnSceneText{refusal.error, refusal.session.handle,
-                                                        refusal.context, scene->id, std::string(in.text())});
+  if (in.skip(kIdSize).u8() != kTagMotionName || !std::exchange(scene->settingMotionName, false)) return;
+  chnsessEvtMotionName(*scene, refusal.context, in.text(), refusal.error);
 }
 
 void OnGroupQuery(Refusal& refusal) {
   chnsessSession& session = refusal.session;
-  if (session.FindScene(refusal.head.id) == nullptr) return;
+  if (rcvpackFindScene(session, refusal.head.id) == nullptr) return;
   const uint32_t groupId = refusal.head.rest.u32();
   switch (refusal.head.subType) {
     case kSubGroupList:
-      return session.Post(CHNEVT_GROUP_LIST, chnGroupListPart{refusal.error, refusal.context});
+      return chnsessAddEvent(session, CHNEVT_GROUP_LIST, chnGroupListPart{refusal.error, refusal.context});
     case kSubMemberList:
-      return session.Post(CHNEVT_MEMBER_LIST, chnMemberListPart{refusal.error, refusal.context, groupId});
+      return chnsessAddEvent(session, CHNEVT_MEMBER_LIST,
+                             chnMemberListPart{refusal.error, refusal.context, groupId});
     case kSubGroupDescription:
-      return session.Post(CHNEVT_GROUP_DESCRIPTION,
-                          chnGroupDescription{refusal.context, refusal.error, groupId});
+      return chnsessAddEvent(session, CHNEVT_GROUP_DESCRIPTION,
+                             chnGroupDescription{refusal.context, refusal.error, groupId});
     default: return;
   }
 }
@@ -104,14 +104,11 @@ void OnGroupQuery(Refusal& refusal) {
 void OnGroupJoin(Refusal& refusal) {
   if (refusal.head.subType != kSubGroupJoin) return;
   PacketReader& in = refusal.head.rest;
-  refusal.session.Post(CHNEVT_GROUP_JOIN, chnGroupJoin{refusal.context, refusal.error, in.u32(), in.u32()});
+  chnsessAddEvent(refusal.session, CHNEVT_GROUP_JOIN,
+                  chnGroupJoin{refusal.context, refusal.error, in.u32(), in.u32()});
 }
 
-void OnAuthUrl(Refusal& refusal) {
-  const std::string_view asked = PacketReader(refusal.packet).skip(kReplyHead).text();
-  refusal.session.Post(CHNEVT_AUTH_URL,
-                       chnAuthUrl{refusal.error, refusal.session.handle, std::string(asked)});
-}
+void OnAuthUrl(Refusal& refusal) { chnsessEvtAuthUrl(refusal.session, refusal.packet, {}, refusal.error); }
 
 struct RefusalRow {
   chnPacketType type;
@@ -132,6 +129,13 @@ bool IsKeepAlive(uint8_t type) {
   return type == PKT_POSITION || type == PKT_SCENE_ALIVE || type == PKT_SESSION_ALIVE;
 }
 
+// Keep-alives carry no sequence.
+void rcvpackTakePendingByType(const rcvpackMessage& message, uint8_t type) {
+  message.session.pending.TakeFirst([&](const chnSendRecord& record) {
+    return record.type() == type && record.destination == message.sender;
+  });
+}
+
 }  // namespace
 
 void rcvpackOnError(const rcvpackMessage& message) {
@@ -141,17 +145,13 @@ void rcvpackOnError(const rcvpackMessage& message) {
   const std::string_view refused = in.rest();
   if (refused.empty()) return;
   const bool sessionUnknown = number == kErrorSessionUnknown;
-  if (sessionUnknown) session.PostLost(kChnUnknownId);
+  if (sessionUnknown) chnsessEvtSessionLost(session, kChnUnknownId);
 
   const chnRequestHead head(refused);
-  if (IsKeepAlive(head.type)) {
-    session.pending.TakeFirst([&](const chnSendRecord& record) {
-      return record.type() == head.type && record.destination == message.sender;
-    });
-  }
+  if (IsKeepAlive(head.type)) rcvpackTakePendingByType(message, head.type);
   for (const RefusalRow& row : kRefusedRequests) {
     if (row.type != head.type) continue;
-    const auto request = message.TakeRequest(head.sequence);
+    const auto request = rcvpackTakePending(message, head.sequence);
     if (!request || row.report == nullptr || (sessionUnknown && !row.evenIfSessionUnknown)) return;
     Refusal refusal{session, RefusalFor(number), refused, head, request->context};
     return row.report(refusal);

@@ -5,8 +5,7 @@ namespace korvo {
 namespace {
 
 constexpr std::string_view kPublicTopic = "Public";
-constexpr size_t kStartReplyFixedSize = kReplyHead + 12;
-constexpr size_t kIdSize = sizeof(uint32_t);
+constexpr size_t kStartReplyFixedSize = kRequestHead + 3 * sizeof(uint32_t);
 constexpr size_t kMemberEntrySize = 8;
 
 void rcvpackGroupList(rcvpackReply& reply) {
@@ -20,7 +19,7 @@ void rcvpackGroupList(rcvpackReply& reply) {
     part.entries.push_back(std::move(entry));
   }
   reply.CountPart(count, part.total);
-  reply.session.Post(CHNEVT_GROUP_LIST, std::move(part));
+  chnsessAddEvent(reply.session, CHNEVT_GROUP_LIST, std::move(part));
 }
 
 void rcvpackMemberList(rcvpackReply& reply, chnsessScene& scene) {
@@ -30,8 +29,9 @@ void rcvpackMemberList(rcvpackReply& reply, chnsessScene& scene) {
   if (!in.ok()) return;
   for (int left = count; left > 0 && in.remaining() >= kMemberEntrySize; --left) {
     const chnMemberEntry entry{in.u32(), in.u32()};
-    const chnavAvatar* member = scene.FindAndComplete(entry.avatarId);
-    if (member == nullptr) member = &scene.Learn(entry.avatarId, chnavClass::kListed, kLearnMember);
+    const chnavAvatar* member = chnavFindAvatar(scene, entry.avatarId, kAskForMissing);
+    if (member == nullptr)
+      member = &chnavAddStranger(scene, entry.avatarId, chnavClass::kListed, kLearnMember);
     if (member->announced && !member->ignored()) {
       part.entries.push_back(entry);
     } else {
@@ -39,7 +39,7 @@ void rcvpackMemberList(rcvpackReply& reply, chnsessScene& scene) {
     }
   }
   reply.CountPart(count, part.total);
-  reply.session.Post(CHNEVT_MEMBER_LIST, std::move(part));
+  chnsessAddEvent(reply.session, CHNEVT_MEMBER_LIST, std::move(part));
 }
 
 void GroupDescription(rcvpackReply& reply) {
@@ -48,24 +48,25 @@ void GroupDescription(rcvpackReply& reply) {
   for (uint32_t& word : group.words) word = in.u32();
   group.firstText = in.text();
   group.description = in.text();
-  if (in.ok()) reply.session.Post(CHNEVT_GROUP_DESCRIPTION, std::move(group));
+  if (in.ok()) chnsessAddEvent(reply.session, CHNEVT_GROUP_DESCRIPTION, std::move(group));
 }
 
 void MemberJoined(chnsessScene& scene, const chnGroupMember& notice) {
-  chnavAvatar* member = scene.FindAndComplete(notice.avatarId);
-  if (member == nullptr) member = &scene.Learn(notice.avatarId, chnavClass::kListed, kLearnMember);
+  chnavAvatar* member = chnavFindAvatar(scene, notice.avatarId, kAskForMissing);
+  if (member == nullptr)
+    member = &chnavAddStranger(scene, notice.avatarId, chnavClass::kListed, kLearnMember);
   if (member->ignored()) return;
   if (member->announced) {
-    scene.session.Post(CHNEVT_GROUP_MEMBERS, notice);
+    chnsessAddEvent(scene.session, CHNEVT_GROUP_MEMBERS, notice);
   } else {
     member->heldMemberships.push_back({notice.groupId, notice.thirdWord});
   }
 }
 
 void MemberLeft(chnsessScene& scene, const chnGroupMember& notice) {
-  chnavAvatar* member = scene.Find(notice.avatarId);
+  chnavAvatar* member = chnavFindAvatar(scene, notice.avatarId);
   if (member == nullptr) return;
-  if (member->announced) scene.session.Post(CHNEVT_GROUP_MEMBERS, notice);
+  if (member->announced) chnsessAddEvent(scene.session, CHNEVT_GROUP_MEMBERS, notice);
   std::erase_if(member->heldMemberships, [&](const auto& held) { return held.groupId == notice.groupId; });
 }
 
@@ -76,19 +77,19 @@ void rcvpackOnGroupStartReply(const rcvpackMessage& message) {
   const std::string_view topic = tail.text();
   if (!tail.ok()) return;
   rcvpackReply reply(message, kStartReplyFixedSize);
-  chnsessScene* scene = reply.request ? reply.session.FindScene(reply.id) : nullptr;
+  chnsessScene* scene = reply.request ? rcvpackFindScene(reply.session, reply.id) : nullptr;
   if (scene == nullptr) return;
   const uint32_t groupId = reply.in.u32();
   const bool created = reply.in.u32() == 0;
   if (topic == kPublicTopic) scene->publicGroupId = groupId;
-  if (groupId != 0) scene->TakePartInGroups();
-  reply.session.Post(CHNEVT_GROUP_START,
-                     chnGroupStart{created, reply.request->context, groupId, reply.in.u32()});
+  chngrpAddGroupId(*scene, groupId);
+  chnsessAddEvent(reply.session, CHNEVT_GROUP_START,
+                  chnGroupStart{created, reply.request->context, groupId, reply.in.u32()});
 }
 
 void rcvpackOnGroupInfo(const rcvpackMessage& message) {
-  rcvpackReply reply(message, kReplyHeadWithSubType);
-  chnsessScene* scene = reply.request ? reply.session.FindScene(reply.id) : nullptr;
+  rcvpackReply reply(message, kRequestHeadWithSubType);
+  chnsessScene* scene = reply.request ? rcvpackFindScene(reply.session, reply.id) : nullptr;
   if (scene == nullptr) return;
   switch (reply.in.u8()) {
     case kSubGroupList: return rcvpackGroupList(reply);
@@ -100,10 +101,10 @@ void rcvpackOnGroupInfo(const rcvpackMessage& message) {
 
 // A leave is a join without access; its acknowledgement is of interest to nobody.
 void rcvpackOnGroupInfoAck(const rcvpackMessage& message) {
-  rcvpackReply reply(message, kReplyHeadWithSubType);
+  rcvpackReply reply(message, kRequestHeadWithSubType);
   if (!reply.request || reply.in.u8() != kSubGroupJoin) return;
   const chnGroupJoin join{reply.request->context, 0, reply.in.u32(), reply.in.u32()};
-  if (join.access != 0) reply.session.Post(CHNEVT_GROUP_JOIN, join);
+  if (join.access != 0) chnsessAddEvent(reply.session, CHNEVT_GROUP_JOIN, join);
 }
 
 void rcvpackOnGroupData(const rcvpackMessage& message) {
@@ -111,10 +112,10 @@ void rcvpackOnGroupData(const rcvpackMessage& message) {
   chnGroupData data{message.session.handle};
   data.senderId = in.u32();
   data.groupId = in.u32();
-  chnsessScene* scene = in.ok() ? message.session.FindSceneOfGroups() : nullptr;
+  chnsessScene* scene = in.ok() ? chngrpFindSceneOfGroup(message.session) : nullptr;
   if (scene == nullptr || !message.MayComeFrom(*scene, data.senderId)) return;
-  chnavAvatar* author = scene->FindAndComplete(data.senderId);
-  if (author == nullptr) author = &scene->Learn(data.senderId, chnavClass::kHeard, kLearnMember);
+  chnavAvatar* author = chnavFindAvatar(*scene, data.senderId, kAskForMissing);
+  if (author == nullptr) author = &chnavAddStranger(*scene, data.senderId, chnavClass::kHeard, kLearnMember);
 
   const bool fromOther = author != &scene->own;
   const bool relayed = message.sender == kRelayMarker;
@@ -126,14 +127,14 @@ void rcvpackOnGroupData(const rcvpackMessage& message) {
   data.flags = (fromOther ? kGroupDataFromOther : 0) | (relayed || direct ? kGroupDataWhisper : 0) |
                (chnpackType(message.bytes) == PKT_GROUP_DATA_ALT ? kGroupDataAlt : 0);
   if (in.takeKindMark()) data.kind = in.u8();
-  data.bytes = data.kind == kDataKindText ? chnpackTerminated(in.rest()) : std::string(in.rest());
-  message.session.Post(CHNEVT_GROUP_DATA, std::move(data));
+  data.bytes = chnpackData(data.kind, in.rest());
+  chnsessAddEvent(message.session, CHNEVT_GROUP_DATA, std::move(data));
 }
 
 void rcvpackOnGroupMembers(const rcvpackMessage& message) {
   PacketReader in = message.body();
   chnGroupMember notice{message.session.handle, in.skip(kIdSize).u32(), 0, in.u32(), true};
-  chnsessScene* scene = in.ok() ? message.session.FindSceneOfGroups() : nullptr;
+  chnsessScene* scene = in.ok() ? chngrpFindSceneOfGroup(message.session) : nullptr;
   if (scene == nullptr) return;
   for (int left = in.u8(); left > 0; --left) {
     notice.avatarId = in.u32();
@@ -149,20 +150,20 @@ void rcvpackOnGroupMembers(const rcvpackMessage& message) {
 
 void rcvpackOnGroupNew(const rcvpackMessage& message) {
   PacketReader in = message.body();
-  chnsessScene* scene = message.session.FindScene(in.u32());
+  chnsessScene* scene = rcvpackFindScene(message.session, in.u32());
   chnGroupNew group{message.session.handle, in.u32(), in.u32(), in.u32()};
   group.topic = in.text();
   group.description = in.text();
   if (!in.ok() || scene == nullptr) return;
-  if (group.groupId != 0) scene->TakePartInGroups();
-  message.session.Post(CHNEVT_GROUP_NEW, std::move(group));
+  chngrpAddGroupId(*scene, group.groupId);
+  chnsessAddEvent(message.session, CHNEVT_GROUP_NEW, std::move(group));
 }
 
 void rcvpackOnGroupGone(const rcvpackMessage& message) {
   PacketReader in = message.body();
-  const chnsessScene* scene = message.session.FindScene(in.u32());
+  const chnsessScene* scene = rcvpackFindScene(message.session, in.u32());
   const chnGroupGone group{message.session.handle, in.u32(), in.u32()};
-  if (in.ok() && scene != nullptr) message.session.Post(CHNEVT_GROUP_GONE, group);
+  if (in.ok() && scene != nullptr) chnsessAddEvent(message.session, CHNEVT_GROUP_GONE, group);
 }
 
 }  // namespace korvo

@@ -1,5 +1,4 @@
 // Private calls: signals, data, and the joining of data that came in pieces.
-#include "netlib/transport/chibuild.h"
 #include "netlib/transport/rcvpack.h"
 
 namespace korvo {
@@ -18,8 +17,7 @@ void OnCall(const rcvpackMessage& message, chnsessScene& scene, uint32_t senderI
   const uint16_t parameter = in.u16();
   const std::string_view nickname = in.text();
   if (!in.ok() || rcvpackLearnAvatar(scene, senderId, message.sender, nickname, 0).ignored()) return;
-  message.session.Post(CHNEVT_PEER_RING, chnPeerRing{message.session.handle, senderId, parameter, callId,
-                                                     sceneWord, message.sender.host});
+  chnchatEvtRing(message.session, senderId, parameter, callId, sceneWord, message.sender);
 }
 
 // Pieces travel one at a time, so a gap means that one was given up. The buffer grows only as they arrive,
@@ -42,22 +40,16 @@ void rcvpackPeerPiece(chnsessScene& scene, chnavAvatar& author, uint32_t callId,
 
 }  // namespace
 
-void chnchatEvtData(chnsessScene& scene, uint32_t senderId, uint32_t ownCallId, uint8_t kind,
-                    std::string_view bytes) {
-  scene.session.Post(CHNEVT_PEER_DATA,
-                     chnPeerData{scene.session.handle, senderId, ownCallId, senderId == scene.own.id, kind,
-                                 kind == kDataKindText ? chnpackTerminated(bytes) : std::string(bytes)});
-}
-
 chnavAvatar& rcvpackLearnAvatar(chnsessScene& scene, uint32_t avatarId, os::Address sender,
                                 std::string_view nickname, uint32_t clientVersion) {
-  chnavAvatar* known = scene.Find(avatarId);
-  chnavAvatar& caller = known != nullptr ? *known : scene.Learn(avatarId, chnavClass::kHeard, kLearnCaller);
+  chnavAvatar* known = chnavFindAvatar(scene, avatarId);
+  chnavAvatar& caller =
+      known != nullptr ? *known : chnavAddStranger(scene, avatarId, chnavClass::kHeard, kLearnCaller);
   if (caller.address.host == 0 && sender != kRelayMarker) caller.address = sender;
   if (caller.clientVersion == 0) caller.clientVersion = clientVersion;
   if (caller.nickname.empty()) caller.nickname = chnpackTerminated(nickname);
   if (!caller.ignored() && !caller.announced && !(caller.requests & kAskedAttributeWord))
-    scene.Announce(caller);
+    chnavEvtAvatarNew(scene, caller);
   return caller;
 }
 
@@ -67,30 +59,31 @@ void rcvpackOnPeerSignal(const rcvpackMessage& message) {
   const uint32_t senderId = in.u32();
   const uint32_t sceneWord = in.u32();
   const uint8_t kind = in.u8();
-  chnsessScene* scene = in.ok() ? session.FindScene(sceneWord) : nullptr;
+  chnsessScene* scene = in.ok() ? rcvpackFindScene(session, sceneWord) : nullptr;
   if (scene == nullptr || senderId == scene->own.id) return;
-  const chnavAvatar* partner = scene->FindAndComplete(senderId);
+  const chnavAvatar* partner = chnavFindAvatar(*scene, senderId, kAskForMissing);
   if (kind == kSignalCall) return OnCall(message, *scene, senderId, sceneWord, in);
   if (partner == nullptr || partner->ignored()) return;
 
   const uint32_t firstCallId = in.u32();
   if (kind == kSignalAnswer) {
-    const chnPeerCallReply reply{session.handle, senderId, in.u32(), firstCallId, in.u16()};
-    if (in.ok()) session.Post(CHNEVT_PEER_CALL_REPLY, reply);
+    const uint32_t answererCallId = in.u32();
+    const uint16_t answer = in.u16();
+    if (in.ok()) chnchatEvtCallReply(session, senderId, answererCallId, firstCallId, answer);
   } else if (kind == kSignalHangup && in.ok()) {
-    session.Post(CHNEVT_PEER_HANGUP, chnPeerHangup{session.handle, senderId, firstCallId});
+    chnchatEvtHangup(session, senderId, firstCallId);
   }
 }
 
 void rcvpackOnPeerData(const rcvpackMessage& message) {
   PacketReader in = message.body();
   const uint32_t senderId = in.u32();
-  chnsessScene* scene = message.session.FindScene(in.u32());
+  chnsessScene* scene = rcvpackFindScene(message.session, in.u32());
   const uint32_t addressedCallId = in.u32();
   const uint32_t callId =
       message.replayContext ? static_cast<uint32_t>(*message.replayContext) : addressedCallId;
   if (!in.ok() || scene == nullptr || !message.MayComeFrom(*scene, senderId)) return;
-  chnavAvatar* author = scene->FindAndComplete(senderId);
+  chnavAvatar* author = chnavFindAvatar(*scene, senderId, kAskForMissing);
   if (author == nullptr) return;
   if (!in.takeKindMark()) return chnchatEvtData(*scene, senderId, callId, kDataKindText, in.rest());
   const Piece piece{in.u8(), in.u32(), in.u16(), in.rest()};

@@ -8,19 +8,6 @@ namespace {
 constexpr uint32_t kFirstReceiveId = 160283;
 constexpr uint8_t kDataKindCard = 2;
 
-struct OldAnswer {
-  chnOldSignal signal;
-  uint16_t channel;
-  uint16_t answer;
-};
-
-constexpr OldAnswer kOldAnswers[] = {
-    {kOldChatAccept, kChannelChat, kAnswerAccept}, {kOldCardCallOrAccept, kChannelCard, kAnswerAccept},
-    {kOldChatDeny, kChannelChat, kAnswerDeny},     {kOldCardDeny, kChannelCard, kAnswerDeny},
-    {kOldChatBusy, kChannelChat, kAnswerLater},    {kOldCardBusy, kChannelCard, kAnswerLater},
-    {kOldChatLater, kChannelChat, kAnswerLater},   {kOldCardLater, kChannelCard, kAnswerLater},
-};
-
 uint32_t NewReceiveId(chnavAvatar& partner, uint16_t channel) {
   static uint32_t next = kFirstReceiveId;
   return partner.channels[channel].receiveId = next++;
@@ -31,21 +18,23 @@ void OnCall(const rcvpackMessage& message, chnsessScene& scene, uint32_t senderI
   const std::string_view nickname = card ? (*card)[kShortCardNicknameLine] : std::string_view();
   chnavAvatar& caller = rcvpackLearnAvatar(scene, senderId, message.sender, nickname, kClientVersionOldPeers);
   if (caller.ignored()) return;
-  scene.session.Post(CHNEVT_PEER_RING,
-                     chnPeerRing{scene.session.handle, senderId, channel, NewReceiveId(caller, channel),
-                                 scene.id, message.sender.host});
+  chnchatEvtRing(scene.session, senderId, channel, NewReceiveId(caller, channel), scene.id, message.sender);
 }
 
 // A denial and a hang-up look alike, so both are reported; the call's state picks the one that applies.
-void OnAnswer(chnsessSession& session, chnavAvatar& partner, const OldAnswer& row) {
+void OnAnswer(chnsessSession& session, chnavAvatar& partner, const chnOldAnswer& row) {
   if (row.answer == kAnswerAccept) NewReceiveId(partner, row.channel);
   if (row.signal == kOldCardCallOrAccept) partner.cardPieces.clear();
   if (partner.ignored()) return;
   const chnchatChannel& ids = partner.channels[row.channel];
-  session.Post(CHNEVT_PEER_CALL_REPLY,
-               chnPeerCallReply{session.handle, partner.id, ids.receiveId, ids.sendId, row.answer});
-  if (row.answer == kAnswerDeny) {
-    session.Post(CHNEVT_PEER_HANGUP, chnPeerHangup{session.handle, partner.id, ids.receiveId});
+  chnchatEvtCallReply(session, partner.id, ids.receiveId, ids.sendId, row.answer);
+  if (row.answer == kAnswerDeny) chnchatEvtHangup(session, partner.id, ids.receiveId);
+}
+
+void OnCardText(const chnsessScene& scene, chnavAvatar& partner, std::string_view text) {
+  if (const auto card = chnavCardParseText(text)) {
+    chnchatEvtData(scene, partner.id, partner.channels[kChannelCard].sendId, kDataKindCard,
+                   chnavCardTextToBinary(*card));
   }
 }
 
@@ -53,17 +42,15 @@ void OnAnswer(chnsessSession& session, chnavAvatar& partner, const OldAnswer& ro
 void OnCardPiece(chnsessScene& scene, chnavAvatar& partner, PacketReader in) {
   const uint16_t count = in.u16();
   const uint16_t number = in.u16();
-  if (number < 1 || number > count || (count > 1 && in.remaining() > kMaxPacket)) return;
+  if (count == 1) return OnCardText(scene, partner, in.rest());
+  if (number < 1 || number > count || in.remaining() > kMaxPacket) return;
   if (std::exchange(partner.cardPieceCount, count) != count) partner.cardPieces.clear();
   partner.cardPieces[number] = in.rest();
   if (partner.cardPieces.size() < count) return;
 
   std::string text;
   for (const auto& piece : std::exchange(partner.cardPieces, {})) text += piece.second;
-  if (const auto card = chnavCardParseText(text)) {
-    chnchatEvtData(scene, partner.id, partner.channels[kChannelCard].sendId, kDataKindCard,
-                   chnavCardTextToBinary(*card));
-  }
+  OnCardText(scene, partner, text);
 }
 
 // The server passes on what old clients say in public in the same form.
@@ -80,9 +67,9 @@ void rcvpackOnPeer102(const rcvpackMessage& message) {
   PacketReader in = message.body();
   const uint32_t senderId = in.u32();
   const uint8_t signal = in.u8();
-  chnsessScene* scene = in.ok() ? message.session.FindScene(senderId) : nullptr;
+  chnsessScene* scene = in.ok() ? rcvpackFindScene(message.session, senderId) : nullptr;
   if (scene == nullptr || senderId == scene->own.id) return;
-  chnavAvatar* partner = scene->FindAndComplete(senderId);
+  chnavAvatar* partner = chnavFindAvatar(*scene, senderId, kAskForMissing);
 
   if (signal == kOldChatCall || signal == kOldCardCallOrAccept) {
     const auto card = chnavCardParseText(in.rest());
@@ -91,7 +78,7 @@ void rcvpackOnPeer102(const rcvpackMessage& message) {
   }
   if (partner == nullptr) return;
   if (signal == kOldCardPiece) return OnCardPiece(*scene, *partner, in);
-  for (const OldAnswer& row : kOldAnswers) {
+  for (const chnOldAnswer& row : kOldAnswers) {
     if (row.signal == signal) OnAnswer(message.session, *partner, row);
   }
 }
@@ -99,17 +86,17 @@ void rcvpackOnPeer102(const rcvpackMessage& message) {
 void rcvpackOnPeerData102(const rcvpackMessage& message) {
   PacketReader in = message.body();
   const uint32_t senderId = in.u32();
-  chnsessScene* scene = in.ok() ? message.session.FindScene(senderId) : nullptr;
+  chnsessScene* scene = in.ok() ? rcvpackFindScene(message.session, senderId) : nullptr;
   if (scene == nullptr || !message.MayComeFrom(*scene, senderId)) return;
 
   chnavAvatar* partner = nullptr;
   const bool fromChatServer = message.sender == scene->routes[PKT_PEER_DATA_102];
   if (message.replayContext) {
-    if (!fromChatServer) partner = scene->FindByAddress(message.sender);
+    if (!fromChatServer) partner = chnavFindAvatarByAddress(*scene, message.sender);
   } else if (fromChatServer && senderId != 0 && scene->publicGroupId != 0) {
     return OnPublicText(message, *scene, senderId, in.rest());
   } else {
-    partner = scene->FindAndComplete(senderId);
+    partner = chnavFindAvatar(*scene, senderId, kAskForMissing);
   }
   if (partner == nullptr) return;
   chnchatEvtData(*scene, senderId, partner->channels[kChannelChat].sendId, kDataKindText, in.rest());

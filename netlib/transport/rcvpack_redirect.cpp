@@ -18,7 +18,7 @@ void MoveRoutes(chnRouteTable& routes, std::initializer_list<chnPacketType> type
   for (const chnPacketType type : types) routes[type] = to;
 }
 
-void MoveHeldEnvelopes(chnsessSession& session, const Redirect& redirect) {
+void chnsessQueueRedirect(chnsessSession& session, const Redirect& redirect) {
   for (chnSendRecord& record : session.held) {
     if (record.destination == redirect.from && chnpackType(chnpackMessage(record.packet)) == redirect.type) {
       record.destination = redirect.to;
@@ -29,7 +29,7 @@ void MoveHeldEnvelopes(chnsessSession& session, const Redirect& redirect) {
 // The position stands for the scene's motion server, and the scene's keep-alive for its chat server.
 void OnUnasked(chnsessScene& scene, const Redirect& redirect) {
   scene.routes[redirect.type] = redirect.to;
-  MoveHeldEnvelopes(scene.session, redirect);
+  chnsessQueueRedirect(scene.session, redirect);
   scene.session.pending.RedirectIf(
       [&](const chnSendRecord& record) {
         return record.type() == redirect.type && chnpackId(record.packet) == redirect.id;
@@ -54,14 +54,14 @@ void OnAnswer(chnsessSession& session, chnsessScene* scene, const Redirect& redi
                 PKT_GROUP_DATA_ALT},
                redirect.to);
   }
-  MoveHeldEnvelopes(session, redirect);
+  chnsessQueueRedirect(session, redirect);
   request.destination = redirect.to;
   if (request.delivery == chnDelivery::kAwaitingParts) {
     // It is no longer resent itself, so an envelope sees to its arrival.
     chibuildEnvelope(session, chnHold::kSendNow, redirect.to, request.packet, {}, request.context);
     session.pending.Insert(std::move(request));
   } else {
-    session.SendQueued(std::move(request));
+    chnsessSendQueued(session, std::move(request));
   }
 }
 
@@ -75,8 +75,8 @@ void rcvpackOnRedirect(const rcvpackMessage& message) {
   const Redirect redirect{id, in.u8(), message.sender, in.address()};
   if (!in.ok() || redirect.type >= session.routes.size()) return;
 
-  chnsessScene* scene = id != session.serverSessionId ? session.FindScene(id) : nullptr;
-  if (auto request = message.TakeRequest(sequence)) {
+  chnsessScene* scene = id != session.serverSessionId ? rcvpackFindScene(session, id) : nullptr;
+  if (auto request = rcvpackTakePending(message, sequence)) {
     OnAnswer(session, scene, redirect, std::move(*request));
   } else if (scene != nullptr) {
     OnUnasked(*scene, redirect);

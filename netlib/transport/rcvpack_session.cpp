@@ -6,16 +6,12 @@
 namespace korvo {
 namespace {
 
-constexpr size_t kLoginReplySize = kReplyHead + 4;
-constexpr size_t kOpenSceneReplySize = kReplyHead + 8;
-constexpr size_t kAttributesAckSize = kReplyHeadWithSubType + 8;
+constexpr size_t kLoginReplySize = kRequestHead + sizeof(uint32_t);
+constexpr size_t kOpenSceneReplySize = kRequestHead + 2 * kIdSize;
+constexpr size_t kAttributesAckSize = kRequestHeadWithSubType + 2 * kIdSize;
 
 // In the order of chnHubKind, from 1.
 constexpr std::string_view kHubKindLetters = "EIWS";
-
-void PostSceneOpen(const chnsessScene& scene, CSHandle context) {
-  scene.session.Post(CHNEVT_SCENE_OPEN, chnSceneOpen{0, context, scene.id, scene.own.id});
-}
 
 // The extended form names a scene by its id, so that opening that name reaches this very copy of the scene.
 void rcvpackSceneList(rcvpackReply& reply, bool extended) {
@@ -31,7 +27,7 @@ void rcvpackSceneList(rcvpackReply& reply, bool extended) {
     entry.name += in.text();
   }
   reply.CountPart(count, part.total);
-  if (in.ok()) reply.session.Post(CHNEVT_SCENE_LIST, std::move(part));
+  if (in.ok()) chnsessAddEvent(reply.session, CHNEVT_SCENE_LIST, std::move(part));
 }
 
 void SceneUrl(rcvpackReply& reply) {
@@ -43,8 +39,9 @@ void SceneUrl(rcvpackReply& reply) {
     const std::string_view url = in.text();
     if (!in.ok()) return;
     session.awaitedUrlSceneId = 0;
-    return session.Post(CHNEVT_SCENE_URL,
-                        chnSceneText{0, session.handle, reply.request->context, sceneId, std::string(url)});
+    return chnsessAddEvent(
+        session, CHNEVT_SCENE_URL,
+        chnSceneText{0, session.handle, reply.request->context, sceneId, std::string(url)});
   }
 }
 
@@ -60,23 +57,22 @@ void rcvpackOnOpenSessionReply(const rcvpackMessage& message) {
     session.sceneListInfo[0] = session.sceneListInfo[2] = kNoSceneListValue;
   if (!reply.request) return;
   session.serverSessionId = reply.id;
-  session.lossReportArmed = true;
-  session.Post(CHNEVT_SESSION_OPEN, chnSessionOpen{0, reply.request->context, reply.id});
+  chnsessEvtSessionOpen(session, reply.request->context);
   chibuildSessionAlive(session);
 }
 
 void rcvpackOnClose(const rcvpackMessage& message) {
-  const rcvpackReply reply(message, kReplyHead);
+  const rcvpackReply reply(message, kRequestHead);
   if (!reply.request) return;
-  const bool otherServersToAnswer = reply.session.pending.Any([&](const chnSendRecord& record) {
+  const bool otherServersToAnswer = reply.session.pending.Find([&](const chnSendRecord& record) {
     return record.type() == PKT_CLOSE && chnpackId(record.packet) == reply.id;
   });
-  if (!otherServersToAnswer) reply.session.FinishClose(reply.id);
+  if (!otherServersToAnswer) chnsessFinishClose(reply.session, reply.id);
 }
 
 void rcvpackOnOpenSceneReply(const rcvpackMessage& message) {
   rcvpackReply reply(message, kOpenSceneReplySize);
-  chnsessScene* scene = reply.request ? reply.session.FindOpeningScene(reply.sequence) : nullptr;
+  chnsessScene* scene = reply.request ? rcvpackFindOpeningScene(reply.session, reply.sequence) : nullptr;
   if (scene == nullptr) return;
   scene->openSequence = 0;
   scene->own.id = reply.in.u32();
@@ -84,22 +80,22 @@ void rcvpackOnOpenSceneReply(const rcvpackMessage& message) {
   scene->id = reply.in.u32();
   scene->routes.fill(message.sender);
   if (scene->leftOut.any()) {
-    chibuildLeftOutAttributes(*scene, reply.request->context);
+    chibuildAttributes(*scene, reply.request->context);
   } else {
-    PostSceneOpen(*scene, reply.request->context);
+    chnsessEvtSceneOpen(*scene, reply.request->context);
   }
 }
 
 // The acknowledgement of the left-out attributes is what completes the opening of their scene.
 void rcvpackOnAttributesAck(const rcvpackMessage& message) {
   rcvpackReply reply(message, kAttributesAckSize);
-  chnsessScene* scene = reply.request ? reply.session.FindScene(reply.in.skip(1).u32()) : nullptr;
+  chnsessScene* scene = reply.request ? rcvpackFindScene(reply.session, reply.in.skip(1).u32()) : nullptr;
   if (scene != nullptr && std::exchange(scene->leftOut, {}).any())
-    PostSceneOpen(*scene, reply.request->context);
+    chnsessEvtSceneOpen(*scene, reply.request->context);
 }
 
 void rcvpackOnAttributes(const rcvpackMessage& message) {
-  rcvpackReply reply(message, kReplyHeadWithSubType);
+  rcvpackReply reply(message, kRequestHeadWithSubType);
   if (!reply.request) return;
   switch (reply.in.u8()) {
     case kSubSceneList: return rcvpackSceneList(reply, false);
@@ -112,27 +108,24 @@ void rcvpackOnAttributes(const rcvpackMessage& message) {
 }
 
 void rcvpackOnStateAck(const rcvpackMessage& message) {
-  chnsessScene* scene = message.session.FindScene(message.body().u32());
+  chnsessScene* scene = rcvpackFindScene(message.session, message.body().u32());
   if (scene == nullptr) return;
-  rcvpackReply reply(message, kReplyHeadWithSubType);
+  rcvpackReply reply(message, kRequestHeadWithSubType);
   if (!reply.request || reply.in.u8() != kSubAvatar) return;
-  const std::string_view tags = reply.in.skip(sizeof(uint32_t)).rest();
+  const std::string_view tags = reply.in.skip(kIdSize).rest();
   const size_t tag = tags.find(static_cast<char>(kTagMotionName));
   if (tag == tags.npos || !std::exchange(scene->settingMotionName, false)) return;
 
-  const std::string_view name = chnRequestHead(reply.request->packet).rest.skip(sizeof(uint32_t) + 1).text();
+  const std::string_view name = chnRequestHead(reply.request->packet).rest.skip(kIdSize + 1).text();
   if (tags.size() - tag - 1 < name.size()) return;
-  reply.session.Post(CHNEVT_MOTION_NAME, chnSceneText{0, reply.session.handle, reply.request->context,
-                                                      scene->id, std::string(name)});
+  chnsessEvtMotionName(*scene, reply.request->context, name);
 }
 
 void rcvpackOnAuthUrlReply(const rcvpackMessage& message) {
-  rcvpackReply reply(message, kReplyHead);
+  rcvpackReply reply(message, kRequestHead);
   const std::string_view url = reply.in.text();
   if (!reply.request || !reply.in.ok() || reply.id != reply.session.serverSessionId) return;
-  const std::string_view asked = PacketReader(reply.request->packet).skip(kReplyHead).text();
-  reply.session.Post(CHNEVT_AUTH_URL,
-                     chnAuthUrl{0, reply.session.handle, std::string(asked), std::string(url)});
+  chnsessEvtAuthUrl(reply.session, reply.request->packet, url);
 }
 
 void rcvpackOnHubMessage(const rcvpackMessage& message) {
@@ -142,7 +135,8 @@ void rcvpackOnHubMessage(const rcvpackMessage& message) {
   if (!in.ok() || stamp != message.session.versionStamp) return;
   const chnHubKind kind = letter == kHubKindLetters.npos ? NRP_KTEOTHER : static_cast<chnHubKind>(letter + 1);
   std::string text = in.atEnd() ? std::string(1, '\0') : chnpackTerminated(in.rest());
-  message.session.Post(CHNEVT_HUB_MESSAGE, chnHubMessage{message.session.handle, kind, std::move(text)});
+  chnsessAddEvent(message.session, CHNEVT_HUB_MESSAGE,
+                  chnHubMessage{message.session.handle, kind, std::move(text)});
 }
 
 }  // namespace korvo

@@ -1,8 +1,8 @@
 // CSTagBuffer, the byte form of a tag object and of a business card. All numbers are big-endian.
 //
 //   u16 magic, u16 version, u32 total length, u32 header length, u16 count
-//   count entries: u8 type, u8 tag length, the tag, and a value whose form follows from the type's top three
-//   bits the data area, at the header length: the blocks that entries refer to
+//   count entries: u8 type, u8 tag length, the tag, and a value in the form of the type's top three bits
+//   the data area, at the header length: the blocks that entries refer to
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "netlib/api/session.h"
-#include "netlib/transport/chnsession.h"
+#include "netlib/transport/chnpost.h"
 #include "tests/netlib/api/journal.h"
 #include "tests/support/net/test_member.h"
 
@@ -38,7 +38,7 @@ class InScene : public testing::Test {
   /** Has Ada's network layer report something that the stand-in server would never cause. */
   template <class Payload>
   void Inject(chnEvtId id, Payload payload) {
-    chnsessFromHandle(net())->Post(id, std::move(payload));
+    chnsessAddEvent(*chnsessFromHandle(net()), id, std::move(payload));
     network.Step();
   }
 

@@ -134,7 +134,7 @@ TEST_F(Calls, TwelveHundredBytesCrossInThreePieces) {
     return false;
   };
   const chnsessSession& outgoing = *chnsessFromHandle(net());
-  outgoing.pending.Any(notePiece);
+  outgoing.pending.Find(notePiece);
   for (const chnSendRecord& record : outgoing.held) notePiece(record);
   EXPECT_THAT(sizes, ElementsAre(523, 523, 154));
 }

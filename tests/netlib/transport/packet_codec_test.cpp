@@ -29,14 +29,17 @@ TEST(PackedIntegers, TakeTheShortestFormAndComeBack) {
       {INT32_MIN, "F080000000"},
   };
   for (const auto& [value, notation] : cases) {
-    EXPECT_THAT(PacketWriter().coord(value).take(), Is(notation)) << value;
+    PacketWriter out;
+    chibuildPackCoord(out, value);
+    EXPECT_THAT(out.take(), Is(notation)) << value;
     const std::string bytes = Bytes(notation);
     PacketReader in(bytes);
-    EXPECT_EQ(in.coord(), value);
+    EXPECT_EQ(rcvpackUnpackCoord(in), value);
     EXPECT_TRUE(in.ok() && in.atEnd()) << value;
   }
-  EXPECT_EQ(PacketReader("\x7F").coord(), 0);
-  EXPECT_EQ(PacketReader("\xFF\x01\x02\x03\x04").coord(), 0x01020304);
+  PacketReader neverWritten("\x7F\xFF\x01\x02\x03\x04");
+  EXPECT_EQ(rcvpackUnpackCoord(neverWritten), 0);
+  EXPECT_EQ(rcvpackUnpackCoord(neverWritten), 0x01020304);
 }
 
 TEST(Angles, AreReducedToStepsOfTwoDegrees) {

@@ -8,7 +8,7 @@ namespace korvo {
 
 /** A queue whose slots are used again with all that they own, so that steady traffic allocates nothing. */
 template <class T>
-class chnFifo {
+class chFifo {
  public:
   bool empty() const { return count_ == 0; }
   size_t size() const { return count_; }

@@ -1,0 +1,64 @@
+// Posting internal events. Those that only one parser posts are built there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "netlib/transport/chnsession.h"
+
+namespace korvo {
+
+template <class Payload>
+void chnsessAddEvent(chnsessSession& session, chnEvtId id, Payload payload) {
+  chnEvent& event = session.events.queue.Push();
+  event.id = id;
+  event.payload = std::move(payload);
+}
+
+// ---- Sessions and scenes ----
+
+/** Reports the loss once for each successful login. */
+void chnsessEvtSessionLost(chnsessSession& session, int32_t error);
+void chnsessEvtSessionOpen(chnsessSession& session, CSHandle context, int32_t error = 0);
+
+/** `request` is the PKT_AUTH_URL that is answered or refused. */
+void chnsessEvtAuthUrl(chnsessSession& session, std::string_view request, std::string_view url,
+                       int32_t error = 0);
+
+void chnsessEvtSceneOpen(const chnsessScene& scene, CSHandle context, int32_t error = 0);
+void chnsessEvtMotionName(const chnsessScene& scene, CSHandle context, std::string_view name,
+                          int32_t error = 0);
+
+// ---- Avatars ----
+
+/** Announces the avatar, and then the memberships that were held for it. */
+void chnavEvtAvatarNew(const chnsessScene& scene, chnavAvatar& avatar, uint32_t sceneAvatarCount = 0);
+void chnavEvtHeldMemberships(const chnsessScene& scene, chnavAvatar& avatar);
+void chnavEvtAvatarGone(const chnsessScene& scene, const chnavAvatar& avatar, uint32_t sceneAvatarCount = 0);
+void chnavEvtAvatarUpdate(const chnsessScene& scene, const chnavAvatar& avatar);
+void chnavEvtAvatarMoved(const chnsessScene& scene, const chnavAvatar& avatar);
+
+// The answers to chnavReqAttributes.
+void chnavEvtPosition(const chnsessScene& scene, const chnavAvatar& avatar, CSHandle context,
+                      int32_t error = 0);
+void chnavEvtMotion(const chnsessScene& scene, const chnavAvatar& avatar, std::string_view name,
+                    int32_t error = 0);
+void chnavEvtDefinition(const chnsessScene& scene, const chnavAvatar& avatar, std::string_view definition,
+                        int32_t error = 0);
+void chnavEvtPublicInfo(const chnsessScene& scene, const chnavAvatar& avatar, std::string binaryCard,
+                        int32_t error = 0);
+void chnavEvtIpAddress(const chnsessScene& scene, const chnavAvatar& avatar, int32_t error = 0);
+
+// ---- Peers ----
+
+void chnchatEvtRing(chnsessSession& session, uint32_t callerId, uint16_t parameter, uint32_t remoteCallId,
+                    uint32_t sceneId, os::Address from);
+void chnchatEvtCallReply(chnsessSession& session, uint32_t senderId, uint32_t remoteCallId,
+                         uint32_t ownCallId, uint16_t answer);
+void chnchatEvtHangup(chnsessSession& session, uint32_t senderId, uint32_t remoteCallId);
+void chnchatEvtData(const chnsessScene& scene, uint32_t senderId, uint32_t ownCallId, uint8_t kind,
+                    std::string_view bytes);
+
+}  // namespace korvo
