@@ -165,6 +165,18 @@ TEST_F(InScene, RedirectingTheKeepAliveMovesTheGroupRoutesButNotThePosition) {
   EXPECT_THAT(client.Events(), ElementsAre("group-gone 41"));
 }
 
+TEST_F(LoggedIn, AListThatIsRedirectedBetweenItsPartsIsAskedForInAnEnvelope) {
+  UdpHost other;
+  chnsessReqSceneList(session, kWireContext);
+  const std::string request = server.TakeLast();
+  server.Answer(request, "17 00000000 SSSS 14 00000002 01 00000070 00000001 01'a'");
+  server.Answer(request, "0A 00000005 SSSS 16" + Hex(other.address()));
+  EXPECT_THAT(client.Events(), ElementsAre("scenes of 2, 70 1 a"));
+  EXPECT_THAT(other.Take(), ElementsAre(Is("0D ???? 00" + Hex(request))));
+  other.Answer(request, "17 00000000 SSSS 14 00000002 01 00000071 00000003 01'b'");
+  EXPECT_THAT(client.Events(), ElementsAre("scenes of 2, 71 3 b"));
+}
+
 TEST_F(LoggedIn, ARedirectedRequestIsRepeatedAtOnceAndAnsweredFromThere) {
   UdpHost sceneServer;
   chnsessOpenScene(session, kWireContext, true, "plaza", "ada", "", "");

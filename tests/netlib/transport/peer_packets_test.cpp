@@ -173,6 +173,9 @@ TEST_F(Peers, ACardCrossesToAnOldClientInPiecesThatMayComeBackInAnyOrder) {
   for (const size_t index : {2, 2, 1, 0}) bo.Send("04 00000022" + Hex(pieces[index].substr(9)));
   EXPECT_THAT(client.Events(),
               ElementsAre(AllOf(StartsWith("data 22 aa kind 2 \x98\xB3"), EndsWith(lines[14] + lines[17]))));
+
+  bo.Send("04 00000022 13 0001 0000 '2\nstreet" + std::string(27, '\n') + "'");
+  EXPECT_THAT(client.Events(), ElementsAre(EndsWith("street"))) << "the number of a sole piece means nothing";
 }
 
 TEST_F(Peers, Version101GetsOnlyItsCallInTheOldForm) {

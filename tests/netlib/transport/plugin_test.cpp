@@ -1,4 +1,5 @@
 // The external-protocol plug-in: a real shared library, signed with the real tool.
+#include "netlib/transport/chnhttp.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "tests/netlib/transport/wire_fixture.h"
@@ -75,6 +76,31 @@ TEST_F(PlugIn, WrapsAllTrafficAndLetsNothingElseThrough) {
   server.SendBytes(frame(Bytes("83 00000000 'I' 'unwrapped'")));
   EXPECT_THAT(client.Events(), ElementsAre("hub 2 unwrapped$"))
       << "a session without it turns it off for all";
+}
+
+TEST_F(PlugIn, WrapsTunnelTrafficAndItsHandshakeDoesNotWaitForThePoll) {
+  TcpHost proxy;
+  chnsessSetProxy("127.0.0.1", proxy.address().port);
+  chnsessSetHttpProxy(true);
+  const os::Address server{0x0A000001, 4000};
+  const auto line = [&](const std::string& packet) { return chnHttpEncode(DataFrame(server, packet)); };
+  WireClient client;
+  client.Open(server);
+  client.Pump();
+  ASSERT_TRUE(proxy.Accept());
+  EXPECT_THAT(proxy.Take(), testing::EndsWith("v=1\r\nt=GMGHGGG0C\r\n"));
+
+  proxy.SendBytes("HTTP/1.0 200 OK\r\n\r\nt=G10GHGGG15GGGGGG0A0B0C0D\r\n" + line("\x9B") + "v=1\r\n");
+  client.Pump();
+  ASSERT_TRUE(proxy.Accept());
+  EXPECT_THAT(proxy.Take(), testing::EndsWith("G0C\r\n" + line("\x9Bmy-certificate")));
+
+  proxy.SendBytes("HTTP/1.0 200 OK\r\n\r\n" + line(Wrapped(Bytes("0D 0102 00 83 00000000 'I' 'hi'"))) +
+                  "v=1\r\n");
+  EXPECT_THAT(client.Events(), ElementsAre("hub 2 hi$"));
+  client.RunFor(1000);
+  ASSERT_TRUE(proxy.Accept());
+  EXPECT_THAT(proxy.Take(), testing::HasSubstr(line(Wrapped(Bytes("0E 0102")))));
 }
 
 TEST_F(PlugIn, IsLoadedOnlyByItsPlainNameAndWithATrustedSignature) {

@@ -1,5 +1,6 @@
 // The HTTP tunnel against a hand-played proxy.
 #include "netlib/transport/chnhttp.h"
+#include "tests/netlib/transport/system_faults.h"
 #include "tests/netlib/transport/wire_fixture.h"
 
 namespace korvo::test {
@@ -53,9 +54,7 @@ class Tunnel : public Wire {
   void Enter() {
     NextRequest();
     Reply();
-    std::vector<std::string> packets;
-    while ((packets = PacketsIn(NextRequest())).empty()) Reply();
-    Reply(Line(WithSequenceOf(packets.back(), "14 00000005 SSSS 00000071")));
+    Reply(Line(WithSequenceOf(PacketsIn(NextRequest()).at(0), "14 00000005 SSSS 00000071")));
     chnsessOpenScene(client->session, kWireContext, true, "plaza", "ada", "", "");
     Reply(Line(WithSequenceOf(PacketsIn(NextRequest()).back(), "02 00000000 SSSS 00000011 00000070")));
     ASSERT_THAT(client->Events(), ElementsAre("login 5", "scene 70 11"));
@@ -80,6 +79,31 @@ TEST_F(Tunnel, TheFirstRequestIsABareHelloAndLaterOnesNameTheTunnel) {
   EXPECT_THAT(NextRequest(), testing::HasSubstr("/6b49d201/0d0c0b0a/httptunnel.pl "));
   Reply("t=G0EGHGGG15GGGGGGHI\r\n");  // too short to name another tunnel
   EXPECT_THAT(NextRequest(), testing::HasSubstr("/0d0c0b0a/httptunnel.pl "));
+}
+
+TEST_F(Tunnel, TheLoginRidesInTheFirstRequestThatNamesTheTunnel) {
+  NextRequest();
+  Reply();
+  EXPECT_THAT(PacketsIn(NextRequest()), ElementsAre(Is("13 00000071 ???? 03'ada' 01 02'pw'")));
+}
+
+TEST_F(Tunnel, FramesAfterTheVersionLineAreStillDelivered) {
+  Enter();
+  NextRequest();
+  proxy.SendBytes(kOk + std::string("v=1\r\n"));
+  client->Pump();
+  ReplyWith(Line("3C 00000070 00000000 00000041"));
+  EXPECT_THAT(client->Events(), ElementsAre("group-gone 41"));
+  NextRequest();
+  EXPECT_EQ(waited, 1000);
+}
+
+TEST_F(Tunnel, ARequestThatCannotBeSentIsTriedAgainOnceTheTunnelHasBeenUp) {
+  Enter();
+  Say("second try");
+  const FailingCalls failing(SystemCall::kSend, ECONNRESET, 1);
+  EXPECT_EQ(NextRequest(), "");
+  EXPECT_THAT(NextRequest(), testing::HasSubstr("second+try"));
 }
 
 TEST_F(Tunnel, LinesAreAcknowledgedAtOnceAndPositionsCoalesced) {
