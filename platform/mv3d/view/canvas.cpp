@@ -1,5 +1,7 @@
 #include "platform/mv3d/view/canvas.h"
 
+#include <malloc.h>
+
 #include <QGuiApplication>
 #include <QOpenGLFunctions>
 
@@ -23,6 +25,14 @@ struct DriverAtWork {
   }
 };
 
+/** Software GL takes and frees several megabytes in each frame. If the heap gave them back to the system
+ * every time, faulting them in again would cost more than the drawing. */
+void KeepFreedMemoryAtHand() {
+  constexpr int kKeptBytes = 32 << 20;
+  mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+  mallopt(M_MMAP_THRESHOLD, kKeptBytes / 2);
+}
+
 }  // namespace
 
 std::unique_ptr<Canvas> Canvas::Create() {
@@ -44,6 +54,7 @@ std::unique_ptr<Canvas> Canvas::Create() {
       reinterpret_cast<const char*>(canvas->context_.functions()->glGetString(GL_RENDERER)));
   canvas->accelerated_ = std::none_of(std::begin(kSoftwareRenderers), std::end(kSoftwareRenderers),
                                       [&](const char* name) { return renderer.contains(name); });
+  KeepFreedMemoryAtHand();
   canvas->painter_ = std::make_unique<Painter>();
   return canvas;
 }
