@@ -174,11 +174,12 @@ TEST_F(Objects, LocalActionsAndBeamingGoToTheWorldAlone) {
 TEST_F(Objects, AnotherPlaceHasItsOwnButTheUsersComeAlong) {
   ASSERT_TRUE(Start());
   Confirm(kTabPublicObjects, "Take");
+  CKorvoUIList& own = Show(kTabOwnObjects);
   model.OpenLink("garden.wrl Garden");
   ASSERT_TRUE(AwaitPublicChat());
   EXPECT_THAT(Rows(PublicList()), ElementsAre("Plant"));
   EXPECT_EQ(model.FindHandle(kBalloon), 0);
-  EXPECT_THAT(Rows(Show(kTabOwnObjects)), ElementsAre("Gift"));
+  EXPECT_THAT(Rows(own), ElementsAre("Gift"));
 }
 
 TEST_F(Objects, AMembersAreShownEachTimeAndUntilTheMemberLeaves) {

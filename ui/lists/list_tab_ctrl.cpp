@@ -72,6 +72,8 @@ void CKorvoListTabCtrl::SetUpTabs() {
 }
 
 void CKorvoListTabCtrl::CreateTab(ListTabKind kind, bool relayout) {
+  // The user's objects come along to a new place, and a tab that is open already will not be chosen again.
+  if (kind == kTabOwnObjects && kind == current_) GetList(kind)->OnTabChosen();
   if (!setup_done_ || GetList(kind) != nullptr) return;
   if (IsObjectTab(kind) && !model_.HasHandle(model_.GetPublicGroupKey())) return;
   if (IsWanted(kind)) {
