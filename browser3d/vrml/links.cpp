@@ -3,6 +3,7 @@
 #include "browser3d/vrml/korvo_3d_ctrl.h"
 #include "control/app/settings.h"
 #include "control/app/trace.h"
+#include "platform/os/files.h"
 #include "platform/os/strings.h"
 #include "platform/win/dialog.h"
 #include "session/object_list.h"
@@ -74,6 +75,8 @@ void CKorvo3dCtrl::OnUrlLoaded(int status, CKorvoUrlLoader* loader) {
   if (!loader) return;
   std::erase(m_urlLoaders, ComPtr<CKorvoUrlLoader>(loader));
   if (m_browser) m_browser->AnswerUrlRequest(loader->GetUrl(), "", loader->GetFile(), status);
+  // Every visit downloads a world anew, so the copies would pile up. A plug-in host looks after its own.
+  if (!IsNetscapeMode()) os::RemoveFile(loader->GetFile());
 }
 
 }  // namespace korvo

@@ -33,16 +33,21 @@ class Cache {
 
   void Add(CacheEntry entry) {
     const std::lock_guard lock(mutex_);
+    ForgetDeleted();
     entries_.push_back(std::move(entry));
   }
 
   std::vector<CacheEntry> Entries() {
     const std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [](const CacheEntry& entry) { return !os::FileExists(entry.file); });
+    ForgetDeleted();
     return entries_;
   }
 
  private:
+  void ForgetDeleted() {
+    std::erase_if(entries_, [](const CacheEntry& entry) { return !os::FileExists(entry.file); });
+  }
+
   const std::string directory_ = os::TempDirectory() + "cache/";
   std::mutex mutex_;
   std::vector<CacheEntry> entries_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QToolTip>
 #include <array>
@@ -65,6 +66,9 @@ void win::ApplyTheme() {
   }
   QApplication::setPalette(palette);
   QToolTip::setPalette(palette);
+  // The style files what it draws by palette, so each new chat window adds pictures that soon go unused.
+  constexpr int kPictureCacheKiB = 1024;
+  QPixmapCache::setCacheLimit(kPictureCacheKiB);
 }
 
 }  // namespace korvo
