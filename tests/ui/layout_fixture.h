@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tests/support/session/client_fixture.h"
+#include "tests/support/ui/lists.h"
 #include "ui/layout/layout_wnd.h"
 
 namespace korvo::test {
@@ -28,17 +29,6 @@ class LayoutTest : public ClientTest {
   std::optional<CKorvoLayoutWnd> layout;
 };
 
-/** The texts of one column, from the top. */
-std::vector<std::string> Rows(const CListCtrl& list, int column = 0);
-/** The row with this label; -1 without one. */
-int RowOf(const CListCtrl& list, const std::string& label);
-/** A point on that row's label. Fails the test without the row. */
-CPoint RowPoint(const CListCtrl& list, const std::string& label);
-/** The name of that row's picture. */
-std::string RowPicture(const CListCtrl& list, const std::string& label);
-
-/** Right-clicks a row, and returns the texts of its menu. */
-std::vector<std::string> MenuOfRow(CListCtrl& list, const std::string& label);
 /** Right-clicks a row, chooses a command, and lets the network settle. */
 void ChooseForRow(CListCtrl& list, const std::string& label, UINT command);
 
