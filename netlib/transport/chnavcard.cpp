@@ -52,10 +52,11 @@ std::optional<chnavCardLines> ReadBinary(std::string_view card, std::span<const 
   const std::optional<std::vector<chTagEntry>> entries = chTagDecode(card);
   if (!entries || chTagReadHead(card).version != kTagBufferVersion) return std::nullopt;
   chnavCardLines lines;
-  // Backwards, so that of two attributes with one name the first is what stays.
-  for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
-    const auto name = std::find(names.begin(), names.end(), entry->tag);
-    if (entry->type == kTagText && name != names.end()) lines[name - names.begin()] = entry->block;
+  for (size_t line = 0; line < names.size(); ++line) {
+    const auto first = std::find_if(entries->begin(), entries->end(), [&](const chTagEntry& entry) {
+      return entry.type == kTagText && entry.tag == names[line];
+    });
+    if (first != entries->end()) lines[line] = first->block;
   }
   return lines;
 }

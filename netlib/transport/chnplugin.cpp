@@ -35,8 +35,9 @@ std::shared_ptr<const chnPlugIn>& PlugInInUse() {
   return plugIn;
 }
 
-std::string ParameterOr(const std::vector<std::string>& parameters, size_t index, std::string fallback) {
-  return index < parameters.size() && !parameters[index].empty() ? parameters[index] : std::move(fallback);
+std::string ParameterOr(const std::vector<std::string>& parameters, size_t index,
+                        const std::string& fallback) {
+  return index < parameters.size() && !parameters[index].empty() ? parameters[index] : fallback;
 }
 
 // The name comes from a world file, so it must not lead out of the directory.

@@ -1,5 +1,6 @@
 // The external-protocol plug-in: a real shared library, signed with the real tool.
 #include "netlib/transport/chnhttp.h"
+#include "netlib/transport/chnsession.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "tests/netlib/transport/wire_fixture.h"
@@ -70,6 +71,9 @@ TEST_F(PlugIn, WrapsAllTrafficAndLetsNothingElseThrough) {
   server.SendBytes(frame(Wrapped(reply)) + frame(Wrapped(Bytes("0D 0102 00 83 00000000 'I' 'hi'"))));
   EXPECT_THAT(client.Events(), ElementsAre("login 5", "hub 2 hi$"));
   EXPECT_EQ(server.Take(), frame(Wrapped(Bytes("0E 0102"))) + frame(Wrapped(Bytes("15 00000005"))));
+
+  chnsessFromHandle(client.session)->connection->SendTo(Bytes("9A 'control'"), server.address());
+  EXPECT_EQ(server.Take(), frame(Bytes("9A 'control'")));
 
   chnsessSetExtProtUse(false);
   const WireClient plain;
