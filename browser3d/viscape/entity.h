@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "browser3d/vrml/flag_set.h"
+#include "browser3d/flag_set.h"
 #include "platform/viscape/protocol.h"
 #include "session/model_keys.h"
 #include "session/world_pose.h"

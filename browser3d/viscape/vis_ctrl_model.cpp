@@ -1,7 +1,7 @@
 // What the model tells about the place and its members.
 
+#include "browser3d/bounded_queue.h"
 #include "browser3d/viscape/vis_ctrl.h"
-#include "browser3d/vrml/bounded_queue.h"
 #include "control/app/trace.h"
 #include "platform/os/strings.h"
 #include "session/object_list.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "browser3d/flag_set.h"
 #include "browser3d/vrml/fields.h"
-#include "browser3d/vrml/flag_set.h"
 #include "browser3d/vrml/pose.h"
 
 namespace korvo {

@@ -1,6 +1,6 @@
 // What the model tells about avatars and shared objects.
 
-#include "browser3d/vrml/bounded_queue.h"
+#include "browser3d/bounded_queue.h"
 #include "browser3d/vrml/korvo_3d_ctrl.h"
 #include "control/app/trace.h"
 #include "platform/os/strings.h"

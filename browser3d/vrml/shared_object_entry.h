@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "browser3d/flag_set.h"
 #include "browser3d/vrml/fields.h"
-#include "browser3d/vrml/flag_set.h"
 #include "browser3d/vrml/pose.h"
 #include "session/object_message.h"
 #include "session/object_record.h"

@@ -1,6 +1,6 @@
 // The public objects: each is a SharedObject of the world's, with the object's model inside.
 
-#include "browser3d/vrml/bounded_queue.h"
+#include "browser3d/bounded_queue.h"
 #include "browser3d/vrml/korvo_3d_ctrl.h"
 #include "browser3d/vrml/templates.h"
 #include "control/app/trace.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "browser3d/vrml/bounded_queue.h"
+#include "browser3d/bounded_queue.h"
 #include "browser3d/vrml/korvo_3d_ctrl.h"
 #include "control/app/trace.h"
 #include "platform/os/strings.h"

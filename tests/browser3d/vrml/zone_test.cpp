@@ -1,4 +1,4 @@
-#include "browser3d/vrml/bounded_queue.h"
+#include "browser3d/bounded_queue.h"
 #include "tests/browser3d/vrml/world_fixture.h"
 
 namespace korvo::test {

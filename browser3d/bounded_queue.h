@@ -4,7 +4,7 @@
 
 namespace korvo {
 
-/** Worlds and other members fill the bridge's queues, and nothing says that they are ever emptied. */
+/** Worlds and other members fill the bridges' queues, and nothing says that they are ever emptied. */
 inline constexpr std::size_t kMostQueued = 1000;
 
 /** Appends an item. In a full queue the oldest makes way. */
