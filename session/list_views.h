@@ -32,7 +32,7 @@ class ListTabs : public Provided<ListTabs> {
   /** Selects the key's row and returns it, or -1. */
   virtual int SelectHandle(ListTabKind kind, ModelKey key) = 0;
   /** The key of the selected row, or -1. */
-  virtual int GetSelectedHandle(ListTabKind /*kind*/) const { return -1; }
+  virtual int GetSelectedHandle(ListTabKind kind) const = 0;
   /** Opens the popup menu of the selected row. */
   virtual void ShowItemMenu(ListTabKind kind) = 0;
 

@@ -32,7 +32,7 @@ class VoiceOutput : public Provided<VoiceOutput> {
   virtual bool SpeakText(const std::string& text, int type, int rate, const std::string& design,
                          int language) = 0;
   /** Breaks off what is being spoken, as when the user turns to another chat. */
-  virtual void Stop() {}
+  virtual void Stop() = 0;
 
  protected:
   ~VoiceOutput() = default;

@@ -15,7 +15,7 @@ class WorldView : public Provided<WorldView> {
   /** A plain line that was just shown. `group_name` is empty for a private chat. */
   virtual void PassChatText(ModelKey sender, const std::string& group_name, const std::string& text) = 0;
   /** An object that the 3D browser shares, by its number; null when there is none. */
-  virtual ComPtr<IUnknown> GetBrowserObject(int /*number*/) { return nullptr; }
+  virtual ComPtr<IUnknown> GetBrowserObject(int number) = 0;
 
  protected:
   ~WorldView() = default;

@@ -129,25 +129,9 @@ TEST_F(ChatLines, MacrosAndKeywordsCarryTheirGestures) {
 }
 
 TEST_F(ChatLines, AMacroAddressesTheSelectedMemberAndSpokenCommandsAreDropped) {
-  class Selection final : public ListTabs {
-   public:
-    explicit Selection(ModelKey key) : key_(key) {}
-    int GetSelectedHandle(ListTabKind) const override { return key_; }
-
-   private:
-    void SetReloadTabs() override {}
-    void CreateTab(ListTabKind, bool) override {}
-    void ResetObjectRequest(ListTabKind) override {}
-    void RefreshLogAndAvatarLists() override {}
-    bool ShowTab(ListTabKind) override { return false; }
-    int SelectHandle(ListTabKind, ModelKey) override { return -1; }
-    void ShowItemMenu(ListTabKind) override {}
-
-    ModelKey key_;
-    Registration registration_{*this};
-  };
   Start();
-  const Selection selection(Avatar("Ada"));
+  RecordingListTabs lists;
+  lists.selected = Avatar("Ada");
   const RecordingVoice voice;
   Say(Public(), "/g2 [:rate 300]");
   EXPECT_THAT(ada->Heard(), ElementsAre(ChatCommand("Me likes Ada ", CHATCMD_TEXTGESTURE, ""), Gesture("1")));

@@ -102,9 +102,11 @@ class RecordingListTabs final : public ListTabs {
   void RefreshLogAndAvatarLists() override { calls.emplace_back("RefreshLogAndAvatarLists"); }
   bool ShowTab(ListTabKind kind) override;
   int SelectHandle(ListTabKind kind, ModelKey key) override;
+  int GetSelectedHandle(ListTabKind) const override { return selected; }
   void ShowItemMenu(ListTabKind kind) override { Note("ShowItemMenu", kind); }
 
   Texts calls;
+  int selected = -1;
 
  private:
   void Note(const std::string& call, ListTabKind kind) { calls.push_back(call + " " + std::to_string(kind)); }
@@ -122,6 +124,7 @@ class RecordingVoice final : public VoiceOutput {
   bool SpeakText(const std::string& text, int, int, const std::string&, int) override {
     return Speak(text, nullptr);
   }
+  void Stop() override {}
 
   bool active = false;
   std::vector<int> languages;
@@ -134,6 +137,7 @@ class RecordingVoice final : public VoiceOutput {
 class RecordingWorld final : public WorldView {
  public:
   void PassChatText(ModelKey sender, const std::string& group_name, const std::string& text) override;
+  ComPtr<IUnknown> GetBrowserObject(int) override { return nullptr; }
 
   /** "group/sender/text" */
   Texts lines;
