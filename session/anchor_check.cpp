@@ -11,8 +11,8 @@ namespace {
 constexpr auto npos = std::string_view::npos;
 
 constexpr std::pair<std::string_view, LinkType> kEndings[] = {
-    {".wrl", kLinkVrmlWorld},       {".wrl.gz", kLinkVrmlWorld},      {".vrml", kLinkVrmlWorld},
-    {".vrml.gz", kLinkVrmlWorld},   {".vtx", kLinkWorldFile},         {".svr", kLinkViscapeWorld},
+    {".wrl", kLinkVrmlWorld},       {".wrl.gz", kLinkVrmlWorld},           {".vrml", kLinkVrmlWorld},
+    {".vrml.gz", kLinkVrmlWorld},   {kWorldFileExtension, kLinkWorldFile}, {".svr", kLinkViscapeWorld},
     {"wrl.htm", kLinkUnclassified}, {"world.htm", kLinkUnclassified},
 };
 
@@ -103,7 +103,7 @@ void CKorvoAnchorCheck::OnUrlLoaded(WPARAM, CKorvoUrlLoader* loader) {
     if (is_page && !embedded.empty()) return StartDownload(second_loader_, embedded);
     if (type_ == kLinkUnclassified) type_ = is_page ? kLinkDocument : kLinkNoWorld;
   }
-  TraceType();
+  if (!is_page || loader->GetStatus() == CKorvoUrlLoader::kLoaded) TraceType();
 }
 
 std::string CKorvoAnchorCheck::ScanFile(const std::string& file, const std::string& page_url) {

@@ -4,6 +4,7 @@
 #include "control/app/text.h"
 #include "session/names.h"
 #include "session/object_list.h"
+#include "session/require_model.h"
 #include "session/voice_output.h"
 #include "session/world_view.h"
 
@@ -134,17 +135,7 @@ class CKorvoChatDataWnd::Line {
   const bool bot_;
 };
 
-namespace {
-
-CKorvoObjectList& TheModel() {
-  CKorvoObjectList* model = CKorvoObjectList::GetObjectList();
-  if (!model) AfxThrowResourceException("the chat-data window needs the model");
-  return *model;
-}
-
-}  // namespace
-
-CKorvoChatDataWnd::CKorvoChatDataWnd(Shell& control) : control_(control), model_(TheModel()) {
+CKorvoChatDataWnd::CKorvoChatDataWnd(Shell& control) : control_(control), model_(RequireModel()) {
   On(WM_KORVO_OBJ_DATA, &CKorvoChatDataWnd::OnChatData);
   if (!CreateMessageWindow(&control.GetWindow())) AfxThrowResourceException();
   model_.AddListener(this, kListenPeers);

@@ -35,11 +35,10 @@ inline constexpr UINT WM_KORVO_REQ_PEERCALL = WM_USER + 0x46;          // S CKor
 
 // Network events, from `CKorvoUICtrl` to the model: (int value, CcsObject::Ticket object). A request that the
 // library refuses at once is answered by its event, always posted, with the error and the ticket 0.
-inline constexpr UINT WM_KORVO_EVT_SESSIONOPEN = WM_USER + 0x06;       // P
-inline constexpr UINT WM_KORVO_EVT_SESSIONSCENELIST = WM_USER + 0x09;  // P
-inline constexpr UINT WM_KORVO_EVT_SESSIONAUTHURL = WM_USER + 0x0b;    // S
-inline constexpr UINT WM_KORVO_EVT_SESSIONLOSTSERVER =
-    WM_USER + 0x0c;  // S; the model also posts it to itself
+inline constexpr UINT WM_KORVO_EVT_SESSIONOPEN = WM_USER + 0x06;            // P
+inline constexpr UINT WM_KORVO_EVT_SESSIONSCENELIST = WM_USER + 0x09;       // P
+inline constexpr UINT WM_KORVO_EVT_SESSIONAUTHURL = WM_USER + 0x0b;         // S
+inline constexpr UINT WM_KORVO_EVT_SESSIONLOSTSERVER = WM_USER + 0x0c;      // S; P by the model to itself
 inline constexpr UINT WM_KORVO_EVT_SESSIONHUBMESSAGE = WM_USER + 0x0d;      // S
 inline constexpr UINT WM_KORVO_EVT_SESSIONOPENSCENE = WM_USER + 0x13;       // P
 inline constexpr UINT WM_KORVO_EVT_SESSIONNEWSCENE = WM_USER + 0x15;        // P

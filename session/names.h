@@ -7,6 +7,8 @@
 
 namespace korvo {
 
+inline constexpr std::string_view kWorldFileExtension = ".vtx";
+
 /** A nickname travels as name, 0x01, pre-name, 0x01, post-name, without the marks that nothing follows. */
 struct Nickname {
   std::string name;

@@ -200,8 +200,6 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   bool RequestCloseScene(bool reset_colours);
   /** The 3D view that a URL needs; with null, that of the current scene. The answer is remembered. */
   Mode3d GetBrowserType(const char* url);
-  /** The last answer of `GetBrowserType`. */
-  Mode3d GetCurrentBrowserType() const { return browser_type_; }
   /** Shows the VRML view ahead of the login, if "[Server]3dscene" needs it. */
   void OpenWorldScene();
 
@@ -257,8 +255,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   /** The last one announced. `type` is CHATCMD_TEXTGESTURE or CHATCMD_GESTURE. */
   void GetGesture(char& type, std::string& payload) const;
   void SetMyPosition(const WorldPose& pose);
-  /** The network's moved event, which comes as a call: it only sets `kHandleMoved`. */
-  void OnAvatarMoved(const CcsAvatar& avatar);
+  /** The network's moved event, which `CKorvoUICtrl` calls directly. It only sets `kHandleMoved`. */
+  void OnAvatarMoved(int, CcsObject::Ticket ticket);
 
   // ---- Shared objects
 

@@ -14,6 +14,7 @@ void CKorvoObjectList::RouteAvatarEvents() {
   On(WM_KORVO_EVT_AVATARIPADDRESS, &CKorvoObjectList::OnAvatarIpAddress);
   On(WM_KORVO_EVT_AVATARDEFINITION, &CKorvoObjectList::OnAvatarDefinition);
   On(WM_KORVO_EVT_AVATARPOSITION, &CKorvoObjectList::OnAvatarPosition);
+  On(WM_KORVO_EVT_AVATARMOVED, &CKorvoObjectList::OnAvatarMoved);
   On(WM_KORVO_EVT_AVATARENTERHORIZON, &CKorvoObjectList::OnAvatarEnterHorizon);
   On(WM_KORVO_EVT_AVATARLEFTHORIZON, &CKorvoObjectList::OnAvatarLeftHorizon);
 }
@@ -92,8 +93,8 @@ void CKorvoObjectList::BeamToAvatar(ModelKey key) {
   TheApp().PlaySoundFile(kSoundBeamToAvatar);
 }
 
-void CKorvoObjectList::OnAvatarMoved(const CcsAvatar& avatar) {
-  SetHandleFlag(FindHandle(&avatar), kHandleMoved, true);
+void CKorvoObjectList::OnAvatarMoved(int, Ticket ticket) {
+  SetHandleFlag(FindHandle(EventObject<CcsAvatar>(__func__, ticket).get()), kHandleMoved, true);
 }
 
 void CKorvoObjectList::OnAvatarEnterHorizon(int, Ticket ticket) {

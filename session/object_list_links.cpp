@@ -13,7 +13,6 @@
 namespace korvo {
 namespace {
 
-constexpr std::string_view kWorldFileExtension = ".vtx";
 constexpr std::string_view kAnchorParameters[] = {"target", "scene", "sname"};
 
 constexpr std::string_view kUserId = "[World Params]authenticationid";

@@ -130,7 +130,9 @@ void CKorvoObjectList::OnPeerHangup(int, Ticket ticket) {
 
 void CKorvoObjectList::OnPeerPartnerLeft(int, Ticket ticket) {
   const auto peer = EventObject<CcsPeer>(__func__, ticket);
-  if (peer) NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, FindHandle(peer->GetPartner()), kPosted);
+  if (!peer) return;
+  NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, GetPeerPartner(AddHandle(kHandlePeer, *peer)),
+                  kPosted);
 }
 
 void CKorvoObjectList::OnPeerData(std::uint32_t from_partner, Ticket ticket) {

@@ -35,7 +35,7 @@ struct Place {
   std::string sname;
   std::string scene_3d;
 
-  bool IsWorldFile() const { return HasExtension(scene, ".vtx"); }
+  bool IsWorldFile() const { return HasExtension(scene, kWorldFileExtension); }
 };
 
 Place StoredPlace() {

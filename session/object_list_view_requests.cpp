@@ -89,7 +89,8 @@ void CKorvoObjectList::OnUILeaveChat(ModelKey key, const std::string& name) {
 }
 
 void CKorvoObjectList::OnUIShowDocument(const std::string& url, const std::string& target) {
-  TraceMessage("CKorvoObjectList::OnUIShowDocument( %s, %s ) called\n", url.c_str(), target.c_str());
+  TraceMessage("CKorvoObjectList::OnUIShowDocument( %ld, %lx ) called\n", reinterpret_cast<long>(url.c_str()),
+               reinterpret_cast<unsigned long>(target.c_str()));
   control_.ShowDocument(url, target);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/os/strings.h"
 
@@ -13,6 +12,7 @@ namespace {
 using Message = CKorvoObjectMessage;
 
 constexpr std::size_t kMaxFieldLength = 0xff;
+constexpr std::size_t kNumberDigits = 2;  // of every count and length
 
 constexpr float WorldPose::*kPositionFields[] = {&WorldPose::x,      &WorldPose::y,      &WorldPose::z,
                                                  &WorldPose::axis_x, &WorldPose::axis_y, &WorldPose::axis_z,
@@ -33,7 +33,7 @@ class FieldReader {
   bool ok() const { return ok_; }
   bool at_end() const { return rest_.empty(); }
 
-  std::uint32_t Count() { return LeadingNumber(Take(2), 10); }
+  std::uint32_t Count() { return LeadingNumber(Take(kNumberDigits), 10); }
   std::string_view Field() { return Take(Length()); }
 
   std::string_view FieldAsFarAsItGoes() {
@@ -48,7 +48,7 @@ class FieldReader {
   }
 
  private:
-  std::size_t Length() { return LeadingNumber(Take(2), 16); }
+  std::size_t Length() { return LeadingNumber(Take(kNumberDigits), 16); }
 
   std::string_view Take(std::size_t count) {
     if (count > rest_.size()) ok_ = false;
@@ -158,16 +158,10 @@ std::optional<std::string> CKorvoObjectMessage::ActionRequest(SharedObjectId id,
 
 std::optional<std::string> CKorvoObjectMessage::Field(std::string_view text) {
   if (text.size() > kMaxFieldLength) return std::nullopt;
-  char length[3];
-  std::snprintf(length, sizeof length, "%02x", static_cast<unsigned char>(text.size()));
-  return length + std::string(text);
+  return Format("%02zx", text.size()).append(text);
 }
 
-std::string CKorvoObjectMessage::FormatId(std::uint32_t id) {
-  char digits[9];
-  std::snprintf(digits, sizeof digits, "%08x", id);
-  return digits;
-}
+std::string CKorvoObjectMessage::FormatId(std::uint32_t id) { return Format("%08x", id); }
 
 std::string CKorvoObjectMessage::FormatPosition(const WorldPose& pose) {
   std::string text;

@@ -9,7 +9,8 @@ namespace {
 
 /** The service sends numbers as eight hexadecimal digits; people read them in decimal. */
 std::string ReadableValue(std::string_view value) {
-  if (value.size() != 8 || value.front() != '0') return std::string(value);
+  constexpr std::size_t kDigits = 8;
+  if (value.size() != kDigits || value.front() != '0') return std::string(value);
   std::uint32_t number = 0;
   std::from_chars(value.data(), value.data() + value.size(), number, 16);
   return std::to_string(number);

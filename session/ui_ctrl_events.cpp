@@ -88,7 +88,9 @@ void CKorvoUICtrl::EvtAvatarPosition(CcsAvatar& avatar, int value) {
 
 // The most frequent event by far goes straight to the model.
 void CKorvoUICtrl::EvtAvatarMoved(CcsAvatar& avatar) {
-  if (CKorvoObjectList* model = CKorvoObjectList::GetObjectList()) model->OnAvatarMoved(avatar);
+  TraceEvent(__func__, avatar);
+  if (CKorvoObjectList* model = CKorvoObjectList::GetObjectList())
+    model->OnAvatarMoved(0, avatar.GetTicket());
 }
 
 void CKorvoUICtrl::EvtAvatarLeftHorizon(CcsAvatar& avatar) {

@@ -12,10 +12,13 @@ constexpr std::uint32_t kOwnClientType = 17;
 constexpr int kReceiveBudget = 100;
 constexpr int kStringTableSize = 255;
 
+constexpr int kDefaultMinPort = 4200;
+constexpr int kDefaultMaxPort = 4299;
+
 struct Options {
   std::uint32_t client_version = 0;
-  int min_port = 4200;
-  int max_port = 4299;
+  int min_port = kDefaultMinPort;
+  int max_port = kDefaultMaxPort;
   int firewall_option = kFirewallUdp;
   bool use_ext_protocol = false;
   std::string proxy_host;

@@ -136,9 +136,18 @@ TEST_F(PrivateChat, APartnerWhoLeavesTakesWindowRecordAndPendingCallAlong) {
   EXPECT_FALSE(IsStillWaiting());
 }
 
+TEST_F(PrivateChat, AReconnectEndsTheWaitForAnAnswer) {
+  Ask(WM_KORVO_UI_CALLPEER, ada_key);
+  Ask(WM_KORVO_UI_RECONNECT);
+  ASSERT_TRUE(AwaitPublicChat());
+  EXPECT_FALSE(IsStillWaiting());
+}
+
 TEST_F(PrivateChat, TheUserHangsUpFromTheMemberList) {
   Connect();
+  RecordingListener members(kListenAvatars);
   Ask(WM_KORVO_UI_LEAVECHAT, ada_key);
+  EXPECT_THAT(members.Take(), ElementsAre("changed Ada"));
   EXPECT_EQ(ada->Count(CSEvtPeerHangup), 1U);
   EXPECT_FALSE(model.HasChatWindow(ada_key));
 }
