@@ -57,7 +57,7 @@ class CKorvoVisCtrl : public CWnd {
   void OnObjectUpdate(ModelKey key);
   void OnSceneNew(ModelKey key);
   void OnSceneUpdate(ModelKey key);
-  void OnAvatarUpdate(CKorvoVisEntity& entity);
+  void OnAvatarUpdate(CKorvoVisEntity& entity, const std::string& url);
   void OnGesture(CKorvoVisEntity& entity);
   void OpenWorld(const std::string& url);
   std::string UrlOf(ModelKey key) const;
@@ -76,7 +76,7 @@ class CKorvoVisCtrl : public CWnd {
   void OnTick();
   void SendOwnPosition();
   ModelKey UpdateAvatarEntities();
-  bool UpdateAvatarEntity(CKorvoVisEntity& entity);
+  bool UpdateAvatarEntity(CKorvoVisEntity& entity, std::unique_lock<std::mutex>& lock);
   void BeamTo(ModelKey key);
 
   CKorvoObjectList* model_ = nullptr;  // null before `Init` and after `ShutDown`

@@ -19,8 +19,9 @@ constexpr int kWorldChangeTicks = 20;
 void CKorvoVisCtrl::OnObjectNew(ModelKey key) {
   if (model_ == nullptr) return;
   if (model_->GetHandleType(key) == kHandleAvatar) {
+    const std::string name = model_->GetHandleName(key);
     const std::lock_guard lock(list_.mutex);
-    list_.entities.push_back({.key = key, .name = model_->GetHandleName(key)});
+    list_.entities.push_back({.key = key, .name = name});
   } else if (key == model_->GetCurrentSceneKey()) {
     OnSceneNew(key);
   }
@@ -34,8 +35,9 @@ void CKorvoVisCtrl::OnObjectDelete(ModelKey key) {
 void CKorvoVisCtrl::OnObjectUpdate(ModelKey key) {
   if (model_ == nullptr || key == model_->GetOwnAvatarKey()) return;
   if (key == model_->GetCurrentSceneKey()) return OnSceneUpdate(key);
+  const std::string url = UrlOf(key);
   const std::lock_guard lock(list_.mutex);
-  if (CKorvoVisEntity* entity = list_.FindLive(key)) OnAvatarUpdate(*entity);
+  if (CKorvoVisEntity* entity = list_.FindLive(key)) OnAvatarUpdate(*entity, url);
 }
 
 void CKorvoVisCtrl::OnSceneNew(ModelKey key) {
@@ -78,10 +80,10 @@ std::string CKorvoVisCtrl::UrlOf(ModelKey key) const {
   return url;
 }
 
-void CKorvoVisCtrl::OnAvatarUpdate(CKorvoVisEntity& entity) {
+void CKorvoVisCtrl::OnAvatarUpdate(CKorvoVisEntity& entity, const std::string& url) {
   const auto is = [&](CKorvoHandleFlag flag) { return model_->TestHandleFlag(entity.key, flag); };
   if (is(kHandleDefinitionChanged)) {
-    entity.url = UrlOf(entity.key);
+    entity.url = url;
     model_->ClearHandleFlag(entity.key, kHandleDefinitionChanged);
   }
   if (entity.flags.Has(kEntityVisible)) {

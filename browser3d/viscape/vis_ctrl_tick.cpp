@@ -71,15 +71,16 @@ void CKorvoVisCtrl::SendOwnPosition() {
 /** Returns the member to beam to, or 0. */
 ModelKey CKorvoVisCtrl::UpdateAvatarEntities() {
   ModelKey beam = 0;
-  const std::lock_guard lock(list_.mutex);
+  std::unique_lock lock(list_.mutex);
   for (CKorvoVisEntity& entity : list_.entities) {
-    if (entity.IsLive() && model_->HasHandle(entity.key) && UpdateAvatarEntity(entity)) beam = entity.key;
+    if (entity.IsLive() && model_->HasHandle(entity.key) && UpdateAvatarEntity(entity, lock))
+      beam = entity.key;
   }
   return beam;
 }
 
 /** True when the user is to be beamed to this member. */
-bool CKorvoVisCtrl::UpdateAvatarEntity(CKorvoVisEntity& entity) {
+bool CKorvoVisCtrl::UpdateAvatarEntity(CKorvoVisEntity& entity, std::unique_lock<std::mutex>& lock) {
   const auto is = [&](CKorvoHandleFlag flag) { return model_->TestHandleFlag(entity.key, flag); };
   const bool beam = is(kHandleLocate) || (entity.flags.Has(kEntityBeamWaiting) && entity.ShownId() != 0);
   const bool moved = is(kHandleMoved);
@@ -87,13 +88,18 @@ bool CKorvoVisCtrl::UpdateAvatarEntity(CKorvoVisEntity& entity) {
   const bool appears = !visible && is(kHandleInsideHorizon) && !is(kHandleIgnored);
   model_->ClearHandleFlag(entity.key, kHandleLocate | kHandleMoved);
 
-  if (beam) entity.flags.Clear(kEntityBeamWaiting);
-  if (appears || (visible && is(kHandleOutsideHorizon))) entity.SetVisible(appears);
   if (beam || moved || appears) {
+    // The network library's lock comes before ours: it is held when the model's notifications arrive.
+    WorldPose target = entity.target;
+    lock.unlock();
+    model_->GetAvatarPosition(entity.key, target);
+    lock.lock();
+    entity.target = target;
     entity.step = moved && !appears ? 0 : CKorvoVisEntity::kLastStep;
     entity.flags.Set(kEntityToCreate | kEntityMoving);
-    model_->GetAvatarPosition(entity.key, entity.target);
   }
+  if (beam) entity.flags.Clear(kEntityBeamWaiting);
+  if (appears || (visible && is(kHandleOutsideHorizon))) entity.SetVisible(appears);
   return beam;
 }
 
