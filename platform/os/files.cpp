@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr mode_t kUserOnly = 0600;
 constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kWriteBits = 0222;
 constexpr size_t kLongestFileName = 255;
 
 bool WriteAll(const Descriptor& fd, std::string_view bytes) {
@@ -26,6 +28,31 @@ bool WriteAll(const Descriptor& fd, std::string_view bytes) {
     bytes.remove_prefix(written);
   }
   return true;
+}
+
+/** The file in which new content waits until it is whole. The writer that holds the directory's lock always
+ *  uses the same name, so that the draft of a killed program goes with the next write. */
+struct Draft {
+  explicit Draft(const std::string& directory)
+      : lock(open((directory + '.').c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+        path(directory + ".korvo-draft") {
+    if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+      RemoveFile(path);
+      fd = Descriptor(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kUserOnly));
+    }
+    if (fd) return;
+    path += "-XXXXXX";
+    fd = Descriptor(mkostemp(path.data(), O_CLOEXEC));
+  }
+
+  Descriptor lock;
+  std::string path;
+  Descriptor fd;
+};
+
+// The system would let root replace a file that was made read-only on purpose.
+bool MayReplace(const std::string& path, const struct stat& status) {
+  return (status.st_mode & kWriteBits) != 0 && access(path.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -100,17 +127,15 @@ std::optional<std::string> ReadFile(const std::string& path, size_t limit) {
 bool WriteFile(const std::string& path, std::string_view content) {
   struct stat old {};
   const bool replacing = stat(path.c_str(), &old) == 0;
-  if (replacing && access(path.c_str(), W_OK) != 0) return false;
-  const auto draft = MakeUniqueFile(std::string(DirectoryOf(path)), ".draft-");
-  if (!draft) return false;
+  if (replacing && !MayReplace(path, old)) return false;
+  const Draft draft{std::string(DirectoryOf(path))};
+  if (!draft.fd) return false;
 
-  const Descriptor fd(open(draft->c_str(), O_WRONLY | O_CLOEXEC));
-  if (fd && replacing) fchmod(fd.get(), old.st_mode & kPermissionBits);
+  if (replacing) fchmod(draft.fd.get(), old.st_mode & kPermissionBits);
   // Only a file that replaces another has anything to lose in a power cut.
-  if (fd && WriteAll(fd, content) && (!replacing || fdatasync(fd.get()) == 0) && RenameFile(*draft, path)) {
-    return true;
-  }
-  RemoveFile(*draft);
+  const bool whole = WriteAll(draft.fd, content) && (!replacing || fdatasync(draft.fd.get()) == 0);
+  if (whole && RenameFile(draft.path, path)) return true;
+  RemoveFile(draft.path);
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/os/files.h"
+#include "platform/os/process_directory.h"
 
 namespace korvo::os {
 namespace {
@@ -48,7 +49,7 @@ std::string HomeDirectory() {
 }
 
 const std::string& TempDirectory() {
-  static const TemporaryDirectory directory;
+  static const ProcessDirectory directory;
   return directory.path();
 }
 

@@ -77,9 +77,26 @@ TEST_F(Program, StartsInAnEmptyHomeAndStopsInOrderOnASignal) {
 }
 
 TEST_F(Program, RunsWithADamagedAndReadOnlyProfile) {
-  const std::string profile = home.Write("mvpro.ini", std::string("\xff\xfe[User\n=\0=\n[", 13));
-  chmod(profile.c_str(), S_IRUSR);
+  const std::string damaged("\xff\xfe[User\n=\0=\n[", 13);
+  chmod(home.Write("mvpro.ini", damaged).c_str(), S_IRUSR);
   Visit({world});
+  EXPECT_EQ(home.Read("mvpro.ini"), damaged);
+}
+
+TEST_F(Program, TheNextStartClearsAwayWhatAKilledOneLeft) {
+  const os::TemporaryDirectory temporary;
+  const ScopedVariable variable("TMPDIR", temporary.path());
+  os::MakeDirectories(temporary.path() + "korvo-master");
+  const auto folders = [&] { return os::ListDirectory(temporary.path()).size(); };
+  {
+    const os::Process living = Start({world});
+    ASSERT_TRUE(Traces("sname, Plaza")) << Output();
+    Visit({world});
+    EXPECT_EQ(folders(), 2U) << "a running program's folder must stay";
+  }
+  EXPECT_EQ(folders(), 2U);
+  Visit({world});
+  EXPECT_THAT(os::ListDirectory(temporary.path()), ElementsAre(Field(&os::FileInfo::name, "korvo-master")));
 }
 
 TEST_F(Program, StopsWhileItsWorldIsStillArriving) {

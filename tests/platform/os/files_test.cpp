@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include "platform/os/ini_file.h"
 #include "platform/os/registry.h"
@@ -32,6 +34,48 @@ TEST(Files, AFullDiskLeavesTheOldFileWholeAndNoDraft) {
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadFile(path), "old");
   EXPECT_EQ(ListDirectory(folder.path()).size(), 1U);
+}
+
+/** Saves the file, and is killed at the moment when what it has written reaches `size`. */
+void SaveUntilKilled(const IniFile& ini, const std::string& path, rlim_t size) {
+  std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+  const rlimit limit{size, size};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  ini.Save(path);
+}
+
+TEST(Files, AKilledWriterLeavesTheProfileWholeAndNoPileOfDrafts) {
+  const TemporaryDirectory home;
+  const std::string path = home.path() + "mvpro.ini";
+  const std::string before = "[Public Info]\nuserName=Ada\n";
+  const IniFile after("[Public Info]\nuserName=Eve\n");
+  ASSERT_TRUE(WriteFile(path, before));
+
+  for (const size_t size : {size_t{0}, size_t{1}, before.size() / 2, before.size() - 1}) {
+    EXPECT_EXIT(SaveUntilKilled(after, path, size), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(ReadFile(path), before) << size;
+    EXPECT_LE(ListDirectory(home.path()).size(), 2U);
+  }
+  EXPECT_TRUE(after.Save(path));
+  EXPECT_EQ(ReadFile(path), after.Text());
+  EXPECT_EQ(ListDirectory(home.path()).size(), 1U);
+}
+
+TEST(Files, WritersInOneFolderNeverShareADraft) {
+  const TemporaryDirectory folder;
+  std::atomic<int> faults = 0;
+  const auto write = [&](char letter) {
+    const std::string content(10'000, letter);
+    for (int number = 0; number < 200; ++number) {
+      const std::string path = folder.path() + letter + std::to_string(number);
+      if (!WriteFile(path, content) || ReadFile(path) != content) ++faults;
+    }
+  };
+  std::thread other(write, 'a');
+  write('b');
+  other.join();
+  EXPECT_EQ(faults, 0);
+  EXPECT_EQ(ListDirectory(folder.path()).size(), 400U);
 }
 
 TEST(Files, DevicesPipesAndOversizedFilesAreNotRead) {
