@@ -1,4 +1,5 @@
 #include "control/app/message_dialogs.h"
+#include "control/app/profile.h"
 #include "control/app/settings.h"
 #include "control/app/trace.h"
 #include "control/app/url_resolver.h"
@@ -89,6 +90,7 @@ void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {
 }
 
 void CKorvoCtrl::ResetColors(bool toDefaults) {
+  const ProfileBatch oneWrite;
   Settings().LoadChatColors();
   if (toDefaults) world_file::SetDefaultColors(true);
 }

@@ -1,10 +1,26 @@
 #include "control/app/profile.h"
 
+#include <utility>
+
 #include "control/app/app.h"
+#include "platform/os/ini_file.h"
 #include "platform/os/strings.h"
 
 namespace korvo {
+
+struct ProfileContent {
+  explicit ProfileContent(const std::string& file) : path(file), ini(os::IniFile::Load(file)) {}
+
+  bool Save() const { return !text_before || *text_before == ini.Text() || ini.Save(path); }
+
+  std::string path;
+  os::IniFile ini;
+  std::optional<std::string> text_before;  ///< taken at the first change
+};
+
 namespace {
+
+std::shared_ptr<ProfileContent> g_batch;
 
 constexpr std::string_view kEscapedLineFeed = "\\n";
 
@@ -27,11 +43,12 @@ std::string Escaped(std::string_view value) {
 
 }  // namespace
 
-Profile::Profile(std::string path) : path_(std::move(path)), file_(os::IniFile::Load(path_)) {}
+Profile::Profile(const std::string& path)
+    : content_(g_batch && g_batch->path == path ? g_batch : std::make_shared<ProfileContent>(path)) {}
 
 std::optional<std::string> Profile::Get(std::string_view key) const {
   const EntryName name = SplitKey(key);
-  const std::optional<std::string> value = file_.Get(name.section, name.entry);
+  const std::optional<std::string> value = content_->ini.Get(name.section, name.entry);
   return value ? std::optional(Unescaped(*value)) : std::nullopt;
 }
 
@@ -39,21 +56,24 @@ bool Profile::HasText(std::string_view key) const { return !Get(key).value_or(""
 
 bool Profile::Set(std::string_view key, std::string_view value) {
   const EntryName name = SplitKey(key);
-  const std::optional<std::string> before = file_.Get(name.section, name.entry);
-  if (value.empty()) {
-    file_.Remove(name.section, name.entry);
-  } else if (!file_.Set(name.section, name.entry, Escaped(value))) {
-    return false;
-  }
-  changed_ = changed_ || file_.Get(name.section, name.entry) != before;
+  os::IniFile& ini = content_->ini;
+  // An entry that already reads so keeps the form that the user gave it.
+  if (!value.empty() && ini.Get(name.section, name.entry) == Escaped(value)) return true;
+  if (!content_->text_before) content_->text_before = ini.Text();
+  if (!value.empty()) return ini.Set(name.section, name.entry, Escaped(value));
+  ini.Remove(name.section, name.entry);
   return true;
 }
 
-bool Profile::Save() const { return !changed_ || file_.Save(path_); }
+bool Profile::Save() const { return content_ == g_batch || content_->Save(); }
 
 std::string Profile::Unescaped(std::string_view text) {
   return CKorvoApp::ReplaceAll(text, kEscapedLineFeed, "\n", /*ignore_case=*/true, /*whole_words=*/false)
       .value_or(std::string(text));
 }
+
+ProfileBatch::ProfileBatch() { g_batch = std::make_shared<ProfileContent>(TheApp().GetProfileName()); }
+
+ProfileBatch::~ProfileBatch() { std::exchange(g_batch, nullptr)->Save(); }
 
 }  // namespace korvo

@@ -1,18 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/os/ini_file.h"
-
 namespace korvo {
+
+struct ProfileContent;
 
 /** One visit to a profile file, by settings key: it is read once, and written once by `Save`. Nothing is kept
  *  between visits, so that entries which the user or another process changes meanwhile are not lost. */
 class Profile {
  public:
-  explicit Profile(std::string path);
+  explicit Profile(const std::string& path);
 
   /** The entry with its line feeds restored; nothing when it is absent. */
   std::optional<std::string> Get(std::string_view key) const;
@@ -28,9 +29,18 @@ class Profile {
   static std::string Unescaped(std::string_view text);
 
  private:
-  std::string path_;
-  os::IniFile file_;
-  bool changed_ = false;
+  std::shared_ptr<ProfileContent> content_;
+};
+
+/** Joins all visits to the application's profile file into one for as long as it lives, and saves at its end.
+ *  Until then a write cannot tell that it fails. No message loop may run meanwhile, and batches do not nest.
+ */
+class ProfileBatch {
+ public:
+  ProfileBatch();
+  ~ProfileBatch();
+  ProfileBatch(const ProfileBatch&) = delete;
+  ProfileBatch& operator=(const ProfileBatch&) = delete;
 };
 
 }  // namespace korvo

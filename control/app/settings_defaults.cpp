@@ -29,6 +29,7 @@ constexpr DefaultList kDefaultLists[] = {
 }  // namespace
 
 CKorvoSettings::CKorvoSettings(bool full) : app_(TheApp()) {
+  const ProfileBatch one_write;
   Profile profile(app_.GetProfileName());
   if (full) RegisterTechnicalPart(profile);
   for (const auto table : {UserDefaults(), WindowTexts(), DialogTexts(), MessageTexts()}) {
@@ -39,11 +40,9 @@ CKorvoSettings::CKorvoSettings(bool full) : app_(TheApp()) {
   Register(profile, kUseDefaultLists, "1");
   const bool install_lists = GetInt(kUseDefaultLists) != 0;
   for (const DefaultList& list : kDefaultLists) {
-    RegisterList(profile, list.base, install_lists ? list.first_string_id : kFromProfile);
+    LoadResourceList(list.base, install_lists ? list.first_string_id : kFromProfile);
   }
-  Assign(kUseDefaultLists, "0");
-  profile.Set(kUseDefaultLists, "0");
-  profile.Save();
+  Store(kUseDefaultLists, "0", /*write=*/true);
 
   Register(profile, kDumpDefaults, "");
   if (!GetString(kDumpDefaults).empty()) SaveAll();

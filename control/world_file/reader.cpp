@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "control/app/profile.h"
 #include "control/app/settings.h"
 #include "control/app/trace.h"
 #include "control/app/user_colours.h"
@@ -99,6 +100,8 @@ Reader::Reader(bool newServer, AvatarChoice& avatar, ShowDocument showDocument)
     : newServer_(newServer), avatar_(avatar), showDocument_(std::move(showDocument)) {}
 
 void Reader::Read(std::string_view text, const std::string& configUrl) {
+  // Line by line, a world with many colours could keep us writing for hours.
+  const ProfileBatch oneWrite;
   SetDefaultColors(true);
   avatar_.BeginReading();
   if (newServer_) {

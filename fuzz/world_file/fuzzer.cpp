@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "control/app/app.h"
+#include "control/app/profile.h"
 #include "control/app/settings.h"
 #include "control/document_request.h"
 #include "control/temp_files.h"
@@ -15,11 +16,19 @@
 namespace korvo {
 namespace {
 
-const std::string kConfigUrl = "http://host/worlds/a.vtx";
+constexpr const char* kConfigUrl = "http://host/worlds/a.vtx";
 
-std::vector<std::string> ProtectedSettings() {
-  std::vector<std::string> values;
-  for (const std::string_view key : world_file::kProtectedKeys) values.push_back(Settings().GetString(key));
+// A start-up costs as much as many readings, but without one the keys that inputs invent would pile up.
+constexpr int kReadingsPerStartUp = 256;
+
+/** As they are now, and as the next start would find them. */
+std::vector<std::optional<std::string>> ProtectedSettings() {
+  const Profile profile(TheApp().GetProfileName());
+  std::vector<std::optional<std::string>> values;
+  for (const std::string_view key : world_file::kProtectedKeys) {
+    values.emplace_back(Settings().GetString(key));
+    values.push_back(profile.Get(key));
+  }
   return values;
 }
 
@@ -27,7 +36,7 @@ void ShowDocument(const std::string& url, const std::string& /*target*/) {
   WithDefaultTarget(url, kConfigUrl);
 }
 
-std::vector<std::string> StartInFreshHome() {
+auto StartInFreshHome() {
   static const os::TemporaryDirectory home;
   setenv("KORVO_HOME", home.path().c_str(), 1);
   TheApp().InitApp();
@@ -35,15 +44,14 @@ std::vector<std::string> StartInFreshHome() {
 }
 
 void ReadWorld(std::string_view text) {
-  static const std::vector<std::string> before = StartInFreshHome();
+  static const auto before = StartInFreshHome();
+  static int readings = 0;
+  if (++readings % kReadingsPerStartUp == 0) TheApp().InitApp();
+
   world_file::AvatarChoice avatar;
   for (const bool newServer : {false, true})
     world_file::Reader(newServer, avatar, ShowDocument).Read(text, kConfigUrl);
   RemoveTempFiles();
-  if (ProtectedSettings() != before) std::abort();
-
-  // What the world had written to the profile file must not move them at the next start either.
-  TheApp().InitApp();
   if (ProtectedSettings() != before) std::abort();
 }
 

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "control/app/user_colours.h"
 #include "platform/os/program.h"
 #include "tests/control/control_fixture.h"
@@ -187,6 +189,18 @@ TEST_F(WorldFile, AHostileOneCannotMoveOurFilesOrHaveOneOpened) {
   EXPECT_EQ(Stored("User", "soundDiretory"), "");
   EXPECT_THAT(os::ListDirectory(outside.path()), IsEmpty());
   EXPECT_THAT(browser.Opened(), IsEmpty());
+}
+
+TEST_F(WorldFile, TheProfileIsWrittenOnlyForWhatHasChangedAtTheEnd) {
+  const std::string text = "panelbackrgb 1,1,1\npanelbackrgb 2,2,2\n";
+  LoadWorld(text);
+  EXPECT_EQ(Stored("World Params", "panelbackrgb"), "2,2,2");
+
+  // A write replaces the file, which parts it from a second name.
+  const std::filesystem::path profile = home.path() + "mvpro.ini";
+  std::filesystem::create_hard_link(profile, home.path() + "second-name");
+  LoadWorld(text);
+  EXPECT_EQ(std::filesystem::hard_link_count(profile), 2U);
 }
 
 TEST_F(WorldFile, TheTraceHidesThePasswordAndCutsLongValues) {

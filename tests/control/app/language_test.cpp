@@ -7,6 +7,7 @@
 #include "control/app/languages.h"
 #include "control/app/profile.h"
 #include "platform/mv3d/view/texts.h"
+#include "platform/os/ini_file.h"
 #include "platform/os/program.h"
 #include "platform/os/strings.h"
 #include "platform/win/text.h"
