@@ -4,6 +4,7 @@
 #include "control/app/settings.h"
 #include "control/app/url_resolver.h"
 #include "control/temp_files.h"
+#include "platform/os/files.h"
 #include "platform/os/strings.h"
 #include "platform/web/url.h"
 
@@ -12,15 +13,20 @@ namespace {
 
 constexpr const char* kNewWindow = "_blank";
 
-constexpr const char* kOpenerPage =
+// The opener page, before and after the address.
+constexpr std::string_view kOpenerHead =
     "<HTML>\n"
     "<BODY>\n"
     "<SCRIPT LANGUAGE=JAVASCRIPT>\n"
-    "MAINWIN=open('%s','_blank','toolbar=no,location=no,directories=no,status=yes,menubar=no,"
+    "MAINWIN=open('";
+constexpr std::string_view kOpenerTail =
+    "','_blank','toolbar=no,location=no,directories=no,status=yes,menubar=no,"
     "scrollbars=yes,resizable=yes,copyhistory=no,width=550,height=450');\n"
     "history.back();\n"
     "</SCRIPT>\n"
     "</BODY></HTML>";
+
+constexpr std::string_view kEscapedLessThan = "\\x3c";
 
 bool IsScriptOrMail(std::string_view url) {
   // Browsers drop tabs and line breaks from a URL, so these must not disguise its scheme.
@@ -48,13 +54,24 @@ std::string AsScriptString(std::string_view text) {
     switch (c) {
       case '\\': body += "\\\\"; break;
       case '\'': body += "\\'"; break;
-      case '<': body += "\\x3c"; break;  // or "</SCRIPT>" in a URL would end the script
+      case '<': body += kEscapedLessThan; break;  // or "</SCRIPT>" in a URL would end the script
       case '\r':
       case '\n': break;
       default: body += c;
     }
   }
   return body;
+}
+
+std::string FromScriptString(std::string_view body) {
+  std::string text;
+  while (!body.empty()) {
+    const bool lessThan = body.starts_with(kEscapedLessThan);
+    const std::string_view spelling = lessThan ? kEscapedLessThan : body.substr(0, body[0] == '\\' ? 2 : 1);
+    text += lessThan ? '<' : spelling.back();
+    body.remove_prefix(spelling.size());
+  }
+  return text;
 }
 
 }  // namespace
@@ -66,10 +83,19 @@ DocumentRequest WithDefaultTarget(std::string url, const std::string& configUrl)
   if (frame.empty()) return {std::move(url), kNewWindow};
   if (opensNoPage) return {std::move(url), frame};
 
+  const std::string address = AsScriptString(AddressOf(url, configUrl));
   const std::optional<std::string> page =
-      WriteTempFile(Format(kOpenerPage, AsScriptString(AddressOf(url, configUrl)).c_str()), ".htm");
+      WriteTempFile(std::string(kOpenerHead).append(address).append(kOpenerTail), ".htm");
   if (page) RemoveAtShutDown(*page);
   return {page.value_or(url), frame};
+}
+
+std::optional<std::string> AddressInOpenerPage(const std::string& url) {
+  if (!IsRemovedAtShutDown(url)) return std::nullopt;
+  const std::string page = os::ReadFile(url).value_or("");
+  const std::size_t frameSize = kOpenerHead.size() + kOpenerTail.size();
+  if (page.size() < frameSize) return std::nullopt;
+  return FromScriptString(std::string_view(page).substr(kOpenerHead.size(), page.size() - frameSize));
 }
 
 }  // namespace korvo

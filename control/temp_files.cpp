@@ -1,5 +1,6 @@
 #include "control/temp_files.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "control/app/trace.h"
@@ -23,6 +24,10 @@ std::optional<std::string> WriteTempFile(std::string_view content, std::string_v
 }
 
 void RemoveAtShutDown(std::string path) { g_tempFiles.push_back(std::move(path)); }
+
+bool IsRemovedAtShutDown(const std::string& path) {
+  return std::find(g_tempFiles.begin(), g_tempFiles.end(), path) != g_tempFiles.end();
+}
 
 void RemoveTempFiles() {
   for (const std::string& path : g_tempFiles) {

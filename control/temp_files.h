@@ -11,6 +11,7 @@ std::optional<std::string> WriteTempFile(std::string_view content, std::string_v
 
 /** Has `RemoveTempFiles` remove this one. */
 void RemoveAtShutDown(std::string path);
+bool IsRemovedAtShutDown(const std::string& path);
 void RemoveTempFiles();
 
 }  // namespace korvo

@@ -8,7 +8,7 @@ namespace korvo::host {
 struct Navigation {
   enum class Kind {
     kNothing,   // a script, which the page never runs
-    kRefused,   // a file of the user's, named by a world from the web
+    kRefused,   // a file of the user's, outside our folders and the world's own
     kWorld,     // the page loads another world
     kViscape,   // the 3D view shows a Viscape world
     kDocument,  // for the user's web browser

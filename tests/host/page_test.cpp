@@ -43,7 +43,17 @@ TEST_F(Navigating, OnlyAWorldFileForTheWholePageReplacesIt) {
     EXPECT_THAT(PlanNavigation("http://host/w/a.vtx", c.url, c.target), FieldsAre(c.kind, c.absolute))
         << c.url;
   }
-  EXPECT_THAT(PlanNavigation("/srv/a.vtx", "help.html", ""), FieldsAre(Kind::kDocument, "/srv/help.html"));
+}
+
+TEST_F(Navigating, AWorldOnTheDiskOpensDocumentsOfItsOwnFolderOnly) {
+  using Kind = Navigation::Kind;
+  const std::pair<const char*, Kind> cases[] = {
+      {"help/index.html", Kind::kDocument}, {"../other/b.vtx", Kind::kWorld},
+      {"../diary.txt", Kind::kRefused},     {"file:///srv/w/%2e%2e/diary.txt", Kind::kRefused},
+      {"/srv/w2/a.txt", Kind::kRefused},    {"file:///srv/diary.txt?.vtx", Kind::kRefused},
+  };
+  for (const auto& [url, kind] : cases)
+    EXPECT_EQ(PlanNavigation("/srv/w/a.vtx", url, "_top").kind, kind) << url;
 }
 
 class BothPages : public TestWithParam<Page::Kind> {
@@ -86,6 +96,21 @@ TEST_P(BothPages, DocumentsGoToTheUsersBrowserAndTextsToTheStatusBar) {
   Pump();
   EXPECT_EQ(page.GetStatusText(), "Cannot open file:///bin/sh");
   EXPECT_FALSE(page.LoadNextWorld());
+}
+
+TEST_P(BothPages, AnHtmlFrameOpensNothingThatCouldNotBeOpenedWithoutIt) {
+  const os::TemporaryDirectory outside;
+  const std::string diary = "file://" + outside.path() + "diary.txt";
+  os::WriteFile(outside.path() + "diary.txt", "");
+  Open("htmlframe side");
+  for (const std::string& url : {diary, std::string("view-source:") + diary}) {
+    Shell::Current()->ShowDocument(url, "");
+    Pump();
+    EXPECT_EQ(page.GetStatusText(), "Cannot open " + url);
+  }
+  Shell::Current()->ShowDocument(R"(http://host/it's<b>\x3c)", "");
+  Pump();
+  EXPECT_THAT(browser.Opened(1), ElementsAre(R"(http://host/it's<b>\x3c)"));
 }
 
 TEST_P(BothPages, ARedirectLoadsTheOtherWorldInANewControl) {
