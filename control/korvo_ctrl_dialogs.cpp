@@ -18,8 +18,10 @@ int CKorvoCtrl::RunModal(CDialog& dialog, unsigned timeoutMs, bool broadcastCanc
   SetRightToLeftDialogs(Settings().GetInt("[World Params]rightaligned") != 0);
   if (!IsNetscapeMode()) return dialog.DoModal();
 
+  // The main timer runs on under the dialog. Cycles on top of its own would hurry all that is counted in
+  // them, so a poll only steps in for a timer that is slower than itself.
   const auto runCycle = [this] {
-    if (uiCtrl_) uiCtrl_->SendMessage(WM_TIMER);
+    if (uiCtrl_ && uiCtrl_->GetCycleMs() > CKorvoModalThread::kPollMs) uiCtrl_->SendMessage(WM_TIMER);
   };
   CKorvoModalThread thread(modalThread_, dialog,
                            {runCycle, [this](const std::string& text) { ShowStatus(text); }});

@@ -9,7 +9,6 @@ namespace korvo {
 namespace {
 
 constexpr UINT kPollTimer = 1;
-constexpr unsigned kPollMs = 300;
 
 }  // namespace
 

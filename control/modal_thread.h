@@ -11,6 +11,8 @@ namespace korvo {
  *  thread, so the "thread" is the dialog's own message loop, and the caller's polling is a timer in it. */
 class CKorvoModalThread : public CWnd {
  public:
+  static constexpr unsigned kPollMs = 300;
+
   /** What the caller does at each poll, for as long as it has not let go of the run. */
   struct Caller {
     std::function<void()> runCycle;

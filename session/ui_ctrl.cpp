@@ -63,9 +63,9 @@ CKorvoUICtrl::CKorvoUICtrl(Shell& control) {
   if (!CreateMessageWindow(&control.GetWindow())) AfxThrowResourceException();
 
   const int configured = Settings().GetInt("[MultiUser]socketMainTimer");
-  const int cycle_ms = configured > 0 ? configured : kDefaultCycleMs;
-  SetTimer(kMainTimer, static_cast<UINT>(cycle_ms));
-  TraceMessage("CKorvoUICtrl: setMainTimerFrequence to: %d\n", cycle_ms);
+  cycle_ms_ = static_cast<UINT>(configured > 0 ? configured : kDefaultCycleMs);
+  SetTimer(kMainTimer, cycle_ms_);
+  TraceMessage("CKorvoUICtrl: setMainTimerFrequence to: %u\n", cycle_ms_);
 }
 
 CKorvoUICtrl::~CKorvoUICtrl() {

@@ -50,6 +50,9 @@ class CKorvoUICtrl : public CWnd, private CcsSessionCallback {
   void RemoveTimerClient(CKorvoTimerClient* client);
   void RemoveAllTimerClients() { timer_clients_.clear(); }
 
+  /** The period of the main timer. */
+  UINT GetCycleMs() const { return cycle_ms_; }
+
   /** Null while there is none. A dialog may let a reconnect run, so do not keep it across one. */
   CcsSession* GetSession() const { return session_.get(); }
   /** False without a session, or when its server sends no totals. */
@@ -129,6 +132,7 @@ class CKorvoUICtrl : public CWnd, private CcsSessionCallback {
   void EvtShFieldNew(CcsShField& field, int value) override;
   void EvtShFieldChanged(CcsShField& field) override;
 
+  UINT cycle_ms_ = 0;
   std::unique_ptr<CcsSession> session_;
   /** Closed sessions that library calls on the stack may still be using. */
   std::vector<std::unique_ptr<CcsSession>> retired_sessions_;

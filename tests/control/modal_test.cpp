@@ -57,6 +57,8 @@ TEST_F(Modal, AnInformationBoxClosesItselfAfterTheUsersTimeOut) {
   EXPECT_THAT(Unanswered(CKorvoInfoDlg("hello")), Pair(0, 5'000));
   Settings().WriteToIni("[MultiUser]infoTimeout", "0");
   EXPECT_THAT(Unanswered(CKorvoInfoDlg("hello")), Pair(0, 30'000));
+  EnterPlugInMode();
+  EXPECT_THAT(Unanswered(CKorvoInfoDlg("hello")), Pair(0, 30'000));
 }
 
 TEST_F(Modal, InTheDirectContainerADialogWaitsForTheUser) {
@@ -92,7 +94,18 @@ TEST_F(Modal, InPlugInModeItTimesOutWithOrWithoutAMainLoop) {
   OnEveryCycles(owner, 1, [&] { ++cycles; });
   EXPECT_THAT(Unanswered(CKorvoErrorDlg("after it")), Pair(IDCANCEL, 60'000));
   Pump();
-  EXPECT_EQ(cycles, 60'000 / 200 + 60'000 / 300);
+  EXPECT_EQ(cycles, 60'000 / 200);
+}
+
+TEST_F(Modal, InPlugInModeThePollsKeepASlowMainLoopAlive) {
+  Settings().SetInt("[MultiUser]socketMainTimer", 600'000);
+  EnterPlugInMode();
+  Activate();
+  int cycles = 0;
+  OnEveryCycles(owner, 1, [&] { ++cycles; });
+  Unanswered(CKorvoErrorDlg("slow"));
+  Pump();
+  EXPECT_EQ(cycles, 60'000 / 300);
 }
 
 TEST_F(Modal, InPlugInModeALaterDialogTakesThePlaceOfAnEarlierOne) {
