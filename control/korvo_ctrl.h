@@ -92,6 +92,13 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   bool Register(short subscribe);
   void RemoveListeners();
   void FireOnStatusMessage(const std::string& text);
+  void FireOnAvatarNew(short handle);
+  void FireOnAvatarDelete(short handle);
+  void FireOnSceneNew(short handle);
+  void FireOnSceneChange(short handle);
+  void FireOnSceneDelete(short handle);
+  void FireOnSceneUpdate(short handle);
+  void FireOnAvatarUpdate(short handle);
   void OnObjectNew(short handle);
   void OnObjectDelete(short handle);
   void OnObjectUpdate(short handle);

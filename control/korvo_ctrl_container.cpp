@@ -98,30 +98,37 @@ void CKorvoCtrl::RemoveListeners() {
 }
 
 void CKorvoCtrl::FireOnStatusMessage(const std::string& text) { Fire<typelib::kOnStatusMessage>(text); }
+void CKorvoCtrl::FireOnAvatarNew(short handle) { Fire<typelib::kOnAvatarNew>(handle); }
+void CKorvoCtrl::FireOnAvatarDelete(short handle) { Fire<typelib::kOnAvatarDelete>(handle); }
+void CKorvoCtrl::FireOnSceneNew(short handle) { Fire<typelib::kOnSceneNew>(handle); }
+void CKorvoCtrl::FireOnSceneChange(short handle) { Fire<typelib::kOnSceneChange>(handle); }
+void CKorvoCtrl::FireOnSceneDelete(short handle) { Fire<typelib::kOnSceneDelete>(handle); }
+void CKorvoCtrl::FireOnSceneUpdate(short handle) { Fire<typelib::kOnSceneUpdate>(handle); }
+void CKorvoCtrl::FireOnAvatarUpdate(short handle) { Fire<typelib::kOnAvatarUpdate>(handle); }
 
 void CKorvoCtrl::OnObjectNew(short handle) {
   switch (SubjectOf(objectList_.get(), handle)) {
-    case Subject::kAvatar: return Fire<typelib::kOnAvatarNew>(handle);
-    case Subject::kCurrentScene: return Fire<typelib::kOnSceneChange>(handle);
-    case Subject::kOtherScene: return Fire<typelib::kOnSceneNew>(handle);
+    case Subject::kAvatar: return FireOnAvatarNew(handle);
+    case Subject::kCurrentScene: return FireOnSceneChange(handle);
+    case Subject::kOtherScene: return FireOnSceneNew(handle);
     case Subject::kOther: return;
   }
 }
 
 void CKorvoCtrl::OnObjectDelete(short handle) {
   switch (SubjectOf(objectList_.get(), handle)) {
-    case Subject::kAvatar: return Fire<typelib::kOnAvatarDelete>(handle);
+    case Subject::kAvatar: return FireOnAvatarDelete(handle);
     case Subject::kCurrentScene:
-    case Subject::kOtherScene: return Fire<typelib::kOnSceneDelete>(handle);
+    case Subject::kOtherScene: return FireOnSceneDelete(handle);
     case Subject::kOther: return;
   }
 }
 
 void CKorvoCtrl::OnObjectUpdate(short handle) {
   switch (SubjectOf(objectList_.get(), handle)) {
-    case Subject::kAvatar: return Fire<typelib::kOnAvatarUpdate>(handle);
-    case Subject::kCurrentScene: return Fire<typelib::kOnSceneChange>(handle);
-    case Subject::kOtherScene: return Fire<typelib::kOnSceneUpdate>(handle);
+    case Subject::kAvatar: return FireOnAvatarUpdate(handle);
+    case Subject::kCurrentScene: return FireOnSceneChange(handle);
+    case Subject::kOtherScene: return FireOnSceneUpdate(handle);
     case Subject::kOther: return;
   }
 }
