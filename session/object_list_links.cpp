@@ -79,7 +79,7 @@ std::string FindOwnCopy(const std::string& address, const std::string& base) {
        folders = folders.substr(0, slash)) {
     const std::size_t shared = base.find(folders.substr(slash + 1));
     if (shared == std::string::npos || shared == 0) continue;
-    const std::string candidate = base.substr(0, shared) + address.substr(slash + 1);
+    std::string candidate = base.substr(0, shared) + address.substr(slash + 1);
     if (os::FileExists(candidate)) return candidate;
   }
   return {};

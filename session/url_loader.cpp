@@ -47,9 +47,9 @@ class CKorvoUrlLoader::Download : public std::enable_shared_from_this<Download> 
     abandoned_ = true;
   }
 
-  /** The caller holds a reference, since the list gives up its own. */
   void End(const std::string& file, int reason) {
-    Active().remove(shared_from_this());
+    const std::shared_ptr<Download> until_answered = shared_from_this();
+    Active().remove(until_answered);
     if (loader_) loader_->Answer(file, reason);
   }
 
@@ -111,9 +111,7 @@ void CKorvoUrlLoader::OnHostDownloadDone(const std::string& url, const std::stri
   const auto found = std::find_if(active.begin(), active.end(), [&url](const auto& download) {
     return download->WaitsForHost() && download->url() == url;
   });
-  if (found == active.end()) return;
-  const std::shared_ptr<Download> download = *found;
-  download->End(file, reason);
+  if (found != active.end()) (*found)->End(file, reason);
 }
 
 void CKorvoUrlLoader::ShutDown() {

@@ -7,6 +7,7 @@
 #include "platform/win/application.h"
 #include "session/voice_output.h"
 #include "session/world_view.h"
+#include "tests/support/http_server.h"
 #include "tests/support/session/client_fixture.h"
 
 namespace korvo::test {
@@ -46,7 +47,18 @@ class OnlinePage : public testing::TestWithParam<host::Page::Kind> {
             SoftwareDownloads::Get() != nullptr};
   }
 
+  /** Follows a link of the 3D world. The clock moves so slowly that no download runs out of time. */
+  static bool LeadsTo(const std::string& link, const std::string& title) {
+    CKorvoObjectList& model = *CKorvoObjectList::GetObjectList();
+    model.AddAnchorCheck(link, "", "", "");
+    return PumpUntil([&] {
+      RunFor(2ms);
+      return model.GetHandleName(model.GetCurrentSceneKey()).ends_with(' ' + title);
+    });
+  }
+
   FreshHome home;
+  HttpServer web;
   TestNetwork network;
   NetworkInLoop network_in_loop{network};
   TestMember ada{network, "Ada"};
@@ -73,8 +85,19 @@ TEST_P(OnlinePage, LogsOutAlsoFromBehindABoxThatANetworkEventOpened) {
   EXPECT_EQ(network.community().SessionCount(), 1U);
 }
 
+TEST_P(OnlinePage, FollowsLinksThatNeedADownload) {
+  const std::string garden = web.Serve("/garden.vtx", "scene garden.vtx\nsname Garden\n");
+  const std::string lobby = web.Serve("/world.htm", "<param name=world value=\"lobby Lobby\">");
+  EXPECT_TRUE(LeadsTo(garden, "Garden"));
+  EXPECT_TRUE(LeadsTo(lobby, "Lobby"));
+  EXPECT_THAT(ada.Others(), IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Page, OnlinePage,
-                         testing::Values(host::Page::Kind::kDirect, host::Page::Kind::kPlugIn));
+                         testing::Values(host::Page::Kind::kDirect, host::Page::Kind::kPlugIn),
+                         [](const auto& kind) {
+                           return kind.param == host::Page::Kind::kDirect ? "Direct" : "PlugIn";
+                         });
 
 }  // namespace
 }  // namespace korvo::test
