@@ -39,6 +39,10 @@ void chiGrpDelete(CSGrp& group, chiDeleter deleter) {
   group.session->groups.Destroy(group);
 }
 
+void chiGrpDeleteAll(CSSession& session) {
+  for (CSGrp& group : session.groups) chiGrpDelete(group, chiDeleter::kLibrary);
+}
+
 bool chiGrpAddMember(CSGrp& group, CSHandle avatar, CSEvtCode code, int32_t value) {
   if (group.memberSeen.emplace(avatar, true).second) group.members.Append(avatar);
   return RaiseAboutMember(group, avatar, code, value);

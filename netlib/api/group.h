@@ -10,6 +10,8 @@ namespace korvo {
 
 struct CSAvatar;
 
+using chiGrpMemberList = chList<CSHandle>;
+
 /** A named conversation in the current scene. */
 struct CSGrp : CSObjectHeader {
   static constexpr CSHandleType kType = CSHandleType::kGroup;
@@ -32,7 +34,7 @@ struct CSGrp : CSObjectHeader {
   CSGrpRequest requestKind = CSGrpRequestNone;
   int32_t resendCount = 0;  // over the group's whole life
 
-  chList<CSHandle> members;                       // avatars, in the order they joined
+  chiGrpMemberList members;                       // avatars, in the order they joined
   std::unordered_map<CSHandle, bool> memberSeen;  // the same, and whether the latest member list named them
   uint16_t memberCount = 0;                       // the server's figure while we are not a member
   CSHandle eventMember = CSNoHandle;              // who joined or left, while that event is raised
@@ -46,6 +48,7 @@ struct CSGrp : CSObjectHeader {
 /** Null, with the error reported on the session, when there is no room. */
 CSGrp* chiChatGrpCreate(CSSession& session, const char* topic, const char* description);
 void chiGrpDelete(CSGrp& group, chiDeleter deleter);
+void chiGrpDeleteAll(CSSession& session);
 
 // Those that return a bool tell whether the group is still there.
 

@@ -11,6 +11,7 @@ namespace korvo {
 namespace {
 
 using State = chiHorizonState;
+using chiHorizonChangeList = std::vector<CSAvatar*>;
 
 constexpr float kViewAhead = 3;
 constexpr float kOtherFloorFactor = 100;
@@ -107,8 +108,8 @@ int32_t chiHorizon::Refile(CSAvatar& avatar, const chnPose& pose) {
 }
 
 void chiHorizon::Rank() {
-  std::vector<CSAvatar*> entering;
-  std::vector<CSAvatar*> leaving;
+  chiHorizonChangeList entering;
+  chiHorizonChangeList leaving;
   int32_t lingering = 0;
   for (int32_t place = 0; place < list_.Count(); ++place) {
     CSAvatar& avatar = *At(place);

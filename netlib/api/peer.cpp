@@ -20,6 +20,8 @@ int32_t HangUp(CSPeer& peer) {
   return send(session.net, session.SceneId(), peer.partnerId, peer.OwnCallId());
 }
 
+void chiPeerCallTimeout(CSPeer& peer) { chiPeerEnd(peer, CSEvtPeerCall, CSErrTimedOut); }
+
 }  // namespace
 
 void CSPeer::SetPartner(const CSAvatar& avatar) {
@@ -43,6 +45,10 @@ void chiPeerDelete(CSPeer& peer, chiDeleter deleter) {
   HangUp(peer);
   chiAnnounceDelete(peer, deleter, CSEvtPeerPreDelete);
   peer.session->peers.Destroy(peer);
+}
+
+void chiPeerDeleteAll(CSSession& session) {
+  for (CSPeer& peer : session.peers) chiPeerDelete(peer, chiDeleter::kLibrary);
 }
 
 void chiPeerEnd(CSPeer& peer, CSEvtCode code, int32_t value) {
@@ -131,8 +137,8 @@ int32_t csPeerReqCall(CSHandle handle, int32_t parameter, int32_t force) {
                                         static_cast<uint16_t>(parameter));
   if (call.Sent(result) == kFailed) return kFailed;
   peer.state = CSPeerCalling;
-  peer.call.Await(peer, {.cancelOnWire = [&peer] { HangUp(peer); },
-                         .timedOut = [&peer] { chiPeerEnd(peer, CSEvtPeerCall, CSErrTimedOut); }});
+  peer.call.Await(
+      peer, {.cancelOnWire = [&peer] { HangUp(peer); }, .timedOut = [&peer] { chiPeerCallTimeout(peer); }});
   return 0;
 }
 

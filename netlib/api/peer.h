@@ -37,6 +37,7 @@ CSPeer* chiPeerCreate(CSSession& session, const char* function = __builtin_FUNCT
 
 /** Hangs up first, if need be. */
 void chiPeerDelete(CSPeer& peer, chiDeleter deleter);
+void chiPeerDeleteAll(CSSession& session);
 
 /** Tells the host why the call is over, and deletes the peer. */
 void chiPeerEnd(CSPeer& peer, CSEvtCode code, int32_t value);

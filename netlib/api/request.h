@@ -31,8 +31,7 @@ class chiRequest {
   int32_t Send(CSObjectHeader& owner, bool force, const std::function<int32_t()>& send, chiRequestPlan plan,
                const char* function = __builtin_FUNCTION());
 
-  /** Cancels a pending request if forced; otherwise a pending one gives false and the owner's CSErrPending.
-   */
+  /** Cancels a pending request if forced; otherwise one gives false and the owner's CSErrPending. */
   bool MakeWay(CSObjectHeader& owner, bool force);
 
   /** Marks the request as pending and starts its timer. */

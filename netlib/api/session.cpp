@@ -27,8 +27,8 @@ void Connect(CSSession& session) {
 
 void EmptyScene(CSSession& session) {
   session.groupListRequest.Cancel();
-  for (CSPeer& peer : session.peers) chiPeerDelete(peer, chiDeleter::kLibrary);
-  for (CSGrp& group : session.groups) chiGrpDelete(group, chiDeleter::kLibrary);
+  chiPeerDeleteAll(session);
+  chiGrpDeleteAll(session);
   chiAvatarDeleteAll(session);
   chiShObjectDeleteAll(session);
 }
@@ -55,7 +55,7 @@ void DeleteScenesAndTagObjects(CSSession& session) {
   for (CSScene& scene : session.scenes) {
     if (&scene != session.currentScene) chiSceneDelete(scene, chiDeleter::kLibrary);
   }
-  for (CSTagObj& tagObject : session.tagObjects) chiTagObjDelete(tagObject, chiDeleter::kLibrary);
+  chiTagObjDeleteAll(session);
 }
 
 void CancelRequests(CSSession& session) {

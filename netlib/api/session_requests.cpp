@@ -120,11 +120,10 @@ constexpr chiRoute kRoutes[] = {
     {CHNEVT_SESSION_LOST, chiPayloadTo<chiSessionRcvLost>},
 };
 
-CSScene* FindOrCreateScene(CSSession& session, const chString& name) {
-  CSScene* scene = session.scenes.Find([&](const CSScene& known) {
+CSScene* chiSceneFindByName(const CSSession& session, const chString& name) {
+  return session.scenes.Find([&](const CSScene& known) {
     return &known != session.currentScene && (known.url == name || known.name == name);
   });
-  return scene != nullptr ? scene : chiSceneCreate(session, name);
 }
 
 int32_t SendOpenScene(const CSSession& session, const CSScene& scene, const chString& name, bool visible) {
@@ -182,7 +181,8 @@ int32_t csSessionReqOpenScene(CSHandle handle, int32_t visible, int32_t force) {
   }
   const chString name = scene != nullptr ? scene->name : session.sceneNameToOpen;
   if (name.empty() || session.myAvatar->nickname.empty()) return call.Fail(CSErrBadArgument);
-  if (scene == nullptr) scene = FindOrCreateScene(session, name);
+  if (scene == nullptr) scene = chiSceneFindByName(session, name);
+  if (scene == nullptr) scene = chiSceneCreate(session, name);
   if (scene == nullptr) return kFailed;
 
   chiRequest& request = session.openSceneRequest;

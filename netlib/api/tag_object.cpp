@@ -47,6 +47,17 @@ const CSTagAttribute* NextAttribute(CSTagObj& tagObject) {
   return next != nullptr ? &(*next)->record : nullptr;
 }
 
+CSTagObj* chiTagObjCreate(CSSession& session) {
+  CSTagObj* tagObject = session.tagObjects.Create(&session);
+  if (tagObject == nullptr) chiReportError(session, __func__, CSErrNoMemory);
+  return tagObject;
+}
+
+void chiTagObjDelete(CSTagObj& tagObject, chiDeleter deleter) {
+  chiAnnounceDelete(tagObject, deleter, CSEvtTagObjPreDelete);
+  tagObject.session->tagObjects.Destroy(tagObject);
+}
+
 }  // namespace
 
 chiTagAttribute::chiTagAttribute(chTagEntry from) : entry(std::move(from)) {
@@ -74,13 +85,12 @@ void CSTagObj::Clear() {
   undecoded = false;
 }
 
-void chiTagObjDelete(CSTagObj& tagObject, chiDeleter deleter) {
-  chiAnnounceDelete(tagObject, deleter, CSEvtTagObjPreDelete);
-  tagObject.session->tagObjects.Destroy(tagObject);
+void chiTagObjDeleteAll(CSSession& session) {
+  for (CSTagObj& tagObject : session.tagObjects) chiTagObjDelete(tagObject, chiDeleter::kLibrary);
 }
 
 CSHandle chiTagObjCreateLoaded(CSObjectHeader& carrier, chString bytes, const char* function) {
-  CSTagObj* tagObject = carrier.session->tagObjects.Create(carrier.session);
+  CSTagObj* tagObject = chiTagObjCreate(*carrier.session);
   if (tagObject == nullptr) return chiReportError(carrier, function, CSErrNoMemory);
   tagObject->buffer = std::move(bytes);
   tagObject->undecoded = true;
@@ -104,9 +114,7 @@ using namespace korvo;
 
 CSHandle csTagObjCreate(CSHandle handle) {
   const chiCall<CSSession> session(handle);
-  if (!session) return CSNoHandle;
-  const CSTagObj* tagObject = session->tagObjects.Create(&*session);
-  return tagObject != nullptr ? tagObject->handle : session.Fail(CSErrNoMemory);
+  return session ? chiHandleOf(chiTagObjCreate(*session)) : CSNoHandle;
 }
 
 void csTagObjDelete(CSHandle handle) {

@@ -9,8 +9,7 @@
 
 namespace korvo {
 
-/** An attribute, and the record through which the host sees it. That points into the entry, so neither moves.
- */
+/** An attribute, and the host's view of it. That points into the entry, so neither moves. */
 struct chiTagAttribute {
   explicit chiTagAttribute(chTagEntry from);
   chiTagAttribute(const chiTagAttribute&) = delete;
@@ -19,17 +18,19 @@ struct chiTagAttribute {
   CSTagAttribute record{};
 };
 
+using chiTagAttrList = chList<std::unique_ptr<chiTagAttribute>>;
+
 struct CSTagObj : CSObjectHeader {
   static constexpr CSHandleType kType = CSHandleType::kTagObj;
 
   void Clear();
 
-  chList<std::unique_ptr<chiTagAttribute>> attributes;
+  chiTagAttrList attributes;
   std::optional<chString> buffer;
   bool undecoded = false;  // the buffer was set from outside, and the attributes are yet to be read from it
 };
 
-void chiTagObjDelete(CSTagObj& tagObject, chiDeleter deleter);
+void chiTagObjDeleteAll(CSSession& session);
 
 /** Hands received bytes to the host as a new, undecoded tag object. A failure is reported on the carrier. */
 CSHandle chiTagObjCreateLoaded(CSObjectHeader& carrier, chString bytes,
