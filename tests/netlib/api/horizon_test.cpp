@@ -19,9 +19,9 @@ class Horizon : public InScene {
     for (size_t i = 0; i < names.size(); ++i) Put(names[i], 10.0 * static_cast<double>(i + 1));
   }
 
-  void Put(char name, double x, double y = 0) {
-    network.community().MoveBot(bots_[name],
-                                {.at = {static_cast<int32_t>(x * 100), static_cast<int32_t>(y * 100), 0}});
+  void Put(char name, double x, double y = 0, double z = 0) {
+    const auto hundredths = [](double value) { return static_cast<int32_t>(value * 100); };
+    network.community().MoveBot(bots_[name], {.at = {hundredths(x), hundredths(y), hundredths(z)}});
     network.RunFor(150);
   }
 
@@ -147,6 +147,19 @@ TEST_F(Horizon, TheViewPointLiesThreeUnitsAlongTheHeading) {
     csSessionSndMyPosition(session);
     EXPECT_EQ(ByDistance(), order) << axisY << " " << angle;
   }
+}
+
+TEST_F(Horizon, SomebodyOnTheOwnSpotIsFartherThanSomebodyJustAhead) {
+  LineUp("ab", 1);
+  ada.MoveTo(0, 0, 0);
+  Changes();
+  Put('a', 1, 0, 1);
+  Put('b', 0);
+  EXPECT_EQ(ByDistance(), "ab");
+  EXPECT_EQ(Changes(), "~a");
+
+  Put('b', 2, 0, 2);
+  EXPECT_EQ(Changes(), "+b-a") << "as near as the other, and filed later";
 }
 
 TEST_F(Horizon, AHandlerThatWalksBackLeavesTheRightAvatarsInside) {
