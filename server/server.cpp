@@ -84,6 +84,7 @@ bool SocketServer::Poll(int wait) {
   connections_.remove_if([](const Connection& connection) { return connection.IsOver(); });
   tunnel_.CloseIdleSince(now - script_.sessionTimeout);
   community_->Advance(now);
+  switchboard_.Advance(now);
   for (Connection& connection : connections_) connection.Write(now);
   return busy;
 }

@@ -130,7 +130,7 @@ void Community::OnEnvelope(Session& session, const Path& path, BytesView packet)
   outlet_.Send(path, Writer().u8(kAck).u16(sequence).data());
 
   // Only the head tells a repeat: a line that offers a file is rewritten for each resend.
-  const BytesView head = packet.substr(0, 3);
+  const BytesView head = packet.substr(0, sizeof(PacketType) + sizeof sequence);
   if (session.recent.Find(sequence, head)) return;
   session.recent.Remember(sequence, head, {}, now_);
   if (path.server.port == ports_.bots) return;

@@ -109,6 +109,9 @@ class Community {
   void AnswerSceneUrl(Request& request);
 
   // community_avatars.cpp
+  /** The avatar through which a session is in a scene: members learn only of scenes that they have entered.
+   */
+  Avatar* Visitor(const Session& session, Id scene);
   Address AddressOf(const Avatar& avatar, const Path& asked) const;
   Bytes ListEntry(const Avatar& avatar, const Path& asked) const;
   void AnswerAvatarList(Request& request);
@@ -120,7 +123,8 @@ class Community {
   Writer AvatarNoticeHead(const Scene& scene) const;
   void AnnounceArrivals(Scene& scene);
   void AnnounceDepartures(Scene& scene);
-  void TellScene(const Scene& scene, Id except, const Writer& notice);
+  void TellScene(const Scene& scene, Id except, const Writer& notice,
+                 Courier::Order order = Courier::Order::kAny);
 
   // community_groups.cpp
   Group& CreateGroup(Scene& scene, const GroupEntry& entry);

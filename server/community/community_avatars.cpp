@@ -8,14 +8,6 @@
 namespace korvo::server {
 namespace {
 
-// The avatar through which a session is in a scene: members learn only of scenes that they have entered.
-Avatar* Visitor(const Session& session, std::map<Id, Avatar>& avatars, Id scene) {
-  for (const Id id : session.avatars) {
-    if (avatars.at(id).scene->id == scene) return &avatars.at(id);
-  }
-  return nullptr;
-}
-
 Avatar* Neighbour(const Avatar* visitor, Id id) {
   Avatar* const* found = visitor ? FindIn(visitor->scene->avatars, id) : nullptr;
   return found ? *found : nullptr;
@@ -43,6 +35,13 @@ Bytes DefinitionOf(const Avatar& avatar, const Path& asked) {
 
 }  // namespace
 
+Avatar* Community::Visitor(const Session& session, Id scene) {
+  for (const Id id : session.avatars) {
+    if (avatars_.at(id).scene->id == scene) return &avatars_.at(id);
+  }
+  return nullptr;
+}
+
 Address Community::AddressOf(const Avatar& avatar, const Path& asked) const {
   return avatar.session ? avatar.path.member : Address{asked.server.host, ports_.bots};
 }
@@ -57,7 +56,7 @@ Bytes Community::ListEntry(const Avatar& avatar, const Path& asked) const {
 }
 
 void Community::AnswerAvatarList(Request& request) {
-  Avatar* visitor = Visitor(request.session, avatars_, request.in.u32());
+  Avatar* visitor = Visitor(request.session, request.in.u32());
   if (!visitor) return request.Refuse(Refusal::kNoScene);
   Scene& scene = *visitor->scene;
   std::vector<Bytes> entries;
@@ -72,7 +71,7 @@ void Community::AnswerAvatarList(Request& request) {
 }
 
 void Community::AnswerAttributes(Request& request) {
-  const Avatar* visitor = Visitor(request.session, avatars_, request.in.u32());
+  const Avatar* visitor = Visitor(request.session, request.in.u32());
   const Avatar* avatar = Neighbour(visitor, request.in.u32());
   if (!avatar) return request.Refuse(Refusal::kNotFound);
 
@@ -200,14 +199,14 @@ void Community::AnnounceDepartures(Scene& scene) {
     const std::size_t count = std::min(kPerNotice, went.size() - first);
     Writer notice = AvatarNoticeHead(scene).u8(0).u8(count);
     for (std::size_t i = 0; i < count; ++i) notice.u32(went[first + i]);
-    TellScene(scene, 0, notice);
+    TellScene(scene, 0, notice, Courier::Order::kFarewell);
   }
 }
 
-void Community::TellScene(const Scene& scene, Id except, const Writer& notice) {
+void Community::TellScene(const Scene& scene, Id except, const Writer& notice, Courier::Order order) {
   const SharedBytes message = Share(notice);
   for (const auto& [id, avatar] : scene.avatars) {
-    if (avatar->session && id != except) Post(*avatar->session, avatar->path, message);
+    if (avatar->session && id != except) Post(*avatar->session, avatar->path, message, order);
   }
 }
 

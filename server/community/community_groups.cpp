@@ -148,15 +148,17 @@ void Community::LeaveGroup(Group& group, Avatar& avatar) {
   Scene& scene = *avatar.scene;
   if (!group.members.empty() || group.id == scene.publicGroup || (group.entry.access & kAccessPersistent))
     return;
-  TellScene(scene, 0, Writer().u8(kGroupGone).u32(scene.id).u32(avatar.id).u32(group.id));
+  TellScene(scene, 0, Writer().u8(kGroupGone).u32(scene.id).u32(avatar.id).u32(group.id),
+            Courier::Order::kFarewell);
   scene.groups.erase(Id{group.id});
 }
 
 void Community::AnnounceMembers(Group& group) {
   if (group.turnover.empty()) return;
   const Turnover turnover = std::exchange(group.turnover, {});
-  const auto tell = [this](const Avatar& member, const std::vector<SharedBytes>& notices) {
-    for (const SharedBytes& notice : notices) Post(*member.session, member.groupPath, notice);
+  const auto order = turnover.came.empty() ? Courier::Order::kFarewell : Courier::Order::kAny;
+  const auto tell = [&](const Avatar& member, const std::vector<SharedBytes>& notices) {
+    for (const SharedBytes& notice : notices) Post(*member.session, member.groupPath, notice, order);
   };
 
   // A newcomer hears only of those who came after it; it asks for the member list to learn of the others.

@@ -76,6 +76,12 @@ void Community::OnOpenScene(Request& request) {
   avatar.clientVersion = in.left() >= sizeof(std::uint32_t) ? in.u32() : kPlainClientVersion;
   if (!in.ok() || place.title.empty()) return request.Refuse(Refusal::kFailed);
 
+  // The close of an earlier visit may have been lost. With two avatars the member would hear everything
+  // twice.
+  if (const Scene* known = FindScene(place.title)) {
+    if (Avatar* earlier = Visitor(request.session, known->id)) Leave(*earlier);
+  }
+
   Scene* scene = FindScene(place.title);
   if (const auto refusal = Admit(request.session, scene, avatar)) return request.Refuse(*refusal);
   if (const Disguise* disguise = FindIn(script_.disguises, std::string(avatar.Name()))) {

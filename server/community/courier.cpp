@@ -33,9 +33,11 @@ void Courier::ResendDue(Ticks now) {
 bool Courier::IsSwamped() const { return waiting_.size() > kMaxWaiting; }
 
 bool Courier::MayLeave(const Envelope& envelope) const {
-  const auto takesTurns = [](const Envelope& other) { return other.order == Order::kInTurn; };
-  if (inFlight_.size() >= kWindow) return false;
-  return !takesTurns(envelope) || std::none_of(inFlight_.begin(), inFlight_.end(), takesTurns);
+  const auto mustArriveFirst = [&](const Envelope& earlier) {
+    if (envelope.order == Order::kFarewell) return earlier.order != Order::kFarewell;
+    return envelope.order == Order::kInTurn && earlier.order == Order::kInTurn;
+  };
+  return inFlight_.size() < kWindow && std::none_of(inFlight_.begin(), inFlight_.end(), mustArriveFirst);
 }
 
 void Courier::SendWaiting(Ticks now) {

@@ -16,8 +16,15 @@ inline SharedBytes Share(const Writer& message) { return std::make_shared<const 
 /** Delivers messages to one member in envelopes, which it resends until they are acknowledged. */
 class Courier {
  public:
-  /** Clients handle envelopes as they arrive, so a kInTurn one waits for the kInTurn one before it. */
-  enum class Order { kAny, kInTurn };
+  /** Clients handle envelopes as they arrive, and a lost one arrives late. So some have to wait. */
+  enum class Order {
+    kAny,
+    /** Waits for the kInTurn one before it. */
+    kInTurn,
+    /** Tells that somebody or something has gone, and waits for all other news. Had it overtaken them, the
+     *  client would drop the last words of who has gone, or take a late arrival notice for a return. */
+    kFarewell,
+  };
 
   Courier(Outlet& outlet, std::uint16_t firstSequence) : outlet_(outlet), nextSequence_(firstSequence) {}
 

@@ -51,7 +51,34 @@ void Switchboard::Route(ProxiedMember& sender, const Frame& frame) {
     if (ProxiedMember* receiver = FindIn(proxied_, frame.address)) {
       return Queue(*receiver, sender.address, frame.payload);
     }
-    sender.port.Send({frame.address, sender.address}, frame.payload);
+    SendToUdpMember(sender, frame.address, frame.payload);
+  }
+}
+
+void Switchboard::SendToUdpMember(ProxiedMember& sender, Address to, BytesView packet) {
+  const Path path{to, sender.address};
+  Reader in(packet);
+  const bool isEnvelope = in.u8() == kReliable;
+  const std::uint16_t sequence = in.u16();
+  in.u8();  // the hold flag
+  if (!sender.tunnelled || !isEnvelope || !in.ok()) return sender.port.Send(path, packet);
+
+  // In turn, because the client has let go of all the pieces of a message at once.
+  Courier& courier = sender.couriers.try_emplace(to, *this, sequence).first->second;
+  if (courier.IsSwamped()) return;
+  courier.Post(path, Share(Writer().bytes(in.rest())), Courier::Order::kInTurn, os::NowTicks());
+}
+
+void Switchboard::TakeFromUdpMember(ProxiedMember& receiver, Address from, BytesView packet) {
+  Reader in(packet);
+  Courier* courier = in.u8() == kAck ? FindIn(receiver.couriers, from) : nullptr;
+  courier ? courier->Acknowledge(in.u16(), os::NowTicks()) : Queue(receiver, from, packet);
+}
+
+void Switchboard::Advance(Ticks now) {
+  for (auto& [address, member] : proxied_) {
+    std::erase_if(member.couriers, [this](const auto& entry) { return !exchange_.IsMember(entry.first); });
+    for (auto& [to, courier] : member.couriers) courier.ResendDue(now);
   }
 }
 
@@ -72,7 +99,7 @@ void Switchboard::Read(std::span<const os::Watch> watches) {
   for (auto& entry : proxied_) {
     if (!(watch++)->ready) continue;
     entry.second.port.Drain(
-        [&](const Path& path, BytesView packet) { Queue(entry.second, path.member, packet); });
+        [&](const Path& path, BytesView packet) { TakeFromUdpMember(entry.second, path.member, packet); });
   }
 }
 
@@ -83,6 +110,7 @@ void Switchboard::Send(const Path& path, BytesView packet) {
   for (UdpPort* port : ownPorts_) {
     if (port->port() == path.server.port) return port->Send(path, packet);
   }
+  if (ProxiedMember* sender = FindIn(proxied_, path.server)) sender->port.Send(path, packet);
 }
 
 void Switchboard::Queue(ProxiedMember& member, Address from, BytesView packet) {

@@ -19,6 +19,11 @@ struct ProxiedMember {
   std::optional<Address> server;
   /** Encoded frames that wait to be fetched. */
   std::deque<Bytes> frames;
+  /** A tunnelled client takes its envelopes for delivered once they are handed over, and never resends them.
+   */
+  bool tunnelled = false;
+  /** They resend in its place, one for each UDP member that it has written to. */
+  std::map<Address, Courier> couriers;
 };
 
 /** Carries datagrams between the server and its members, and among the members whose proxy it is. */
@@ -50,11 +55,16 @@ class Switchboard : public Outlet {
   /** Reads the sockets that are ready among those that AddWatches has just added. */
   void Read(std::span<const os::Watch> watches);
 
+  /** Resends what is due on behalf of tunnelled members. */
+  void Advance(Ticks now);
+
   void Send(const Path& path, BytesView packet) override;
 
  private:
   bool IsServer(const ProxiedMember& member, Address address) const;
   bool IsEncoded(const ProxiedMember& member) const { return member.usesPlugin && script_.encoding.encode; }
+  void SendToUdpMember(ProxiedMember& sender, Address to, BytesView packet);
+  static void TakeFromUdpMember(ProxiedMember& receiver, Address from, BytesView packet);
   static void Queue(ProxiedMember& member, Address from, BytesView packet);
 
   Exchange& exchange_;

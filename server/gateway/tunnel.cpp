@@ -69,6 +69,7 @@ HttpResponse Tunnel::Answer(const HttpRequest& request, std::uint32_t host, Tick
 Tunnel::Passage* Tunnel::Open(std::uint32_t host, bool usesPlugin, Ticks now) {
   ProxiedMember* member = switchboard_.Attach(host, usesPlugin);
   if (!member) return nullptr;
+  member->tunnelled = true;
   // Whoever knows the id speaks as the member, so it must not be guessed.
   std::uint32_t id = 0;
   while (id == 0 || passages_.contains(id)) id = os::Random32();

@@ -56,6 +56,26 @@ TEST_F(ServerGroups, ALineIsPassedOnOnceAndResentUntilAcknowledged) {
   EXPECT_THAT(Received(kBo), IsEmpty());
 }
 
+TEST_F(ServerGroups, NewsOfADepartureWaitsUntilTheLastWordsHaveArrived) {
+  Say(ada, "bye");
+  sent[kBo].clear();  // lost
+  Ask(kAda, "0f 00000004 0001");
+  EXPECT_THAT(Received(kBo), IsEmpty());
+
+  Pass(2'500);
+  const Packets late = Received(kBo);
+  ASSERT_EQ(late.size(), 3u);
+  EXPECT_EQ(late.front(), "E:" + Hex("12 00000004 00000003 'bye' 00"));
+  EXPECT_EQ(late.back().at(2), kAvatarInfo);
+}
+
+TEST_F(ServerGroups, AMemberWhoReturnsBeforeItsCloseHasArrivedHearsALineOnce) {
+  Ask(kBo, "01 00000005 0001 04 11000000 05 'Plaza' 03 'Bo' 00 00 00");
+  Ask(kBo, "10 00000007 0002 0000001f 06 'Public' 00");
+  Say(ada, "hi");
+  EXPECT_THAT(Heard(bo), ElementsAre("4:hi"));
+}
+
 TEST_F(ServerGroups, ANewcomerGetsTheLastLinesAfterTheReply) {
   Offer({.bots = {{"Guide", "", "Hello %1"}}, .historyLines = 2});
   const Member first = Arrive(kAda, "Ada");

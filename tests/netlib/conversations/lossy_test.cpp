@@ -35,6 +35,20 @@ TEST_P(OverALossyLink, EveryLineArrivesExactlyOnce) {
   EXPECT_GT(link.duplicated(), 100);
 }
 
+TEST_P(OverALossyLink, WhispersFromTheTunnelArriveThoughTheirClientNeverResends) {
+  TestNetwork network;
+  LossyLink link(network, GetParam());
+  TestMember ada(network, "Ada", {.port = link.port()});
+  TestMember bo(network, "Bo", {.transport = Transport::kTunnel});
+  ASSERT_TRUE(ada.Enter() && bo.Enter());
+  link.Lose(0.25).Duplicate(0.25).Delay(100, 500);
+
+  std::vector<std::string> whispers;
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(bo.Whisper("Ada", whispers.emplace_back(std::to_string(i))));
+  network.RunFor(120'000);
+  EXPECT_EQ(ada.Heard(), whispers);
+}
+
 INSTANTIATE_TEST_SUITE_P(Conversation, OverALossyLink, testing::Values(1, 2, 3));
 
 }  // namespace
