@@ -3,6 +3,9 @@
 namespace korvo::test {
 namespace {
 
+// Longer than the server waits for a silent member.
+constexpr os::Ticks kStandInLife = 120'000;
+
 os::Socket LoopbackSocket() {
   os::Socket socket = os::Socket::Udp();
   socket.Bind({os::kLoopbackHost, 0});
@@ -45,7 +48,7 @@ LossyLink& LossyLink::Delay(os::Ticks delay, os::Ticks jitter) {
 void LossyLink::Pump() {
   Drain(front_, [&](os::Address member, auto bytes) { Carry({&StandInFor(member), server_, bytes}); });
   for (auto& entry : standIns_) {
-    Drain(entry.second, [&](os::Address from, auto bytes) {
+    Drain(entry.second.socket, [&](os::Address from, auto bytes) {
       Carry({from == server_ ? &front_ : &StandInFor(from), entry.first, bytes});
     });
   }
@@ -54,12 +57,15 @@ void LossyLink::Pump() {
     parcel.from->SendTo(parcel.bytes, parcel.to);
     underWay_.erase(underWay_.begin());
   }
+  std::erase_if(standIns_,
+                [](const auto& entry) { return os::NowTicks() - entry.second.lastUsed > kStandInLife; });
 }
 
 os::Socket& LossyLink::StandInFor(os::Address member) {
-  os::Socket& socket = standIns_[member];
-  if (!socket.IsOpen()) socket = LoopbackSocket();
-  return socket;
+  StandIn& standIn = standIns_[member];
+  if (!standIn.socket.IsOpen()) standIn.socket = LoopbackSocket();
+  standIn.lastUsed = os::NowTicks();
+  return standIn.socket;
 }
 
 bool LossyLink::Happens(double share) { return static_cast<double>(random_()) < share * std::mt19937::max(); }

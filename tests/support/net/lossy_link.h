@@ -32,6 +32,11 @@ class LossyLink {
     std::vector<uint8_t> bytes;
   };
 
+  struct StandIn {
+    os::Socket socket;
+    os::Ticks lastUsed = 0;
+  };
+
   void Pump();
   os::Socket& StandInFor(os::Address member);
   bool Happens(double share);
@@ -40,7 +45,7 @@ class LossyLink {
   os::Address server_;
   os::Socket front_;
   /** The socket by which the server and the other members know each member. */
-  std::map<os::Address, os::Socket> standIns_;
+  std::map<os::Address, StandIn> standIns_;
   std::multimap<os::Ticks, Parcel> underWay_;
 
   std::mt19937 random_;

@@ -4,11 +4,17 @@
 
 namespace korvo::test {
 
-TestNetwork::TestNetwork(server::Options options) {
+TestNetwork::TestNetwork(server::Options options) : options_(std::move(options)) {
   if (!os::ManualClock::Current()) ownClock_.emplace();
+  RestartServer();
+}
+
+void TestNetwork::RestartServer() {
+  server_.reset();
   std::string error;
-  server_ = server::Server::Start(std::move(options), error);
+  server_ = server::Server::Start(options_, error);
   if (!server_) throw std::runtime_error(error);
+  options_.address = server_->address();
 }
 
 TestNetwork::~TestNetwork() = default;

@@ -43,6 +43,9 @@ class TestNetwork {
   /** Bots, moderation, hub messages, and dropping every session. */
   server::Community& community() { return server_->community(); }
 
+  /** As after a crash: a new server, with a new script, takes the port without a word to anybody. */
+  void RestartServer();
+
   [[nodiscard]] Pump OnStep(std::function<void()> pump);
   /** Pumps everybody and then the server, once, and moves the clock on. */
   void Step(os::Ticks time = kStep);
@@ -54,6 +57,7 @@ class TestNetwork {
 
  private:
   std::optional<os::ManualClock> ownClock_;
+  server::Options options_;
   std::unique_ptr<server::Server> server_;
   std::list<Pump::weak_type> pumps_;
 };
