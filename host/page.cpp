@@ -86,15 +86,20 @@ void Page::EmbedControl() {
   AddStatusButton(kReloadButton, "reload", Settings().GetString("[MenuTitles]tlPopupRefreshName") + " (F5)");
   control_->SetClientSite(this);
   control_->GetEvents().Advise(MakeObject<Events>(*this).get());
+  SetStatusText(FormatSetting("[StatusMessages]miStatus003", worldUrl_));
   if (kind_ == Kind::kPlugIn) {
     plugInHost_ = std::make_unique<PlugInHost>(*this, *control_);
-    plugInHost_->Fetch(worldUrl_);
+    plugInHost_->FetchWorld(worldUrl_, [this] { ActivateControl(); });
   } else {
-    SetStatusText(FormatSetting("[StatusMessages]miStatus003", worldUrl_));
     CPropExchange parameters = {.properties = {{"SRC", worldUrl_}}};
     control_->DoPropExchange(parameters);
-    SetStatusText("");
+    ActivateControl();
   }
+}
+
+// Not before the world file has been read: the control's parts take their looks from it as they are made.
+void Page::ActivateControl() {
+  SetStatusText("");
   control_->OnActivateInPlace(false);
   COleDispatchDriver(control_.get()).InvokeHelper(typelib::kRegister.id, typelib::kSubscribeScenes);
 }

@@ -51,6 +51,7 @@ class Page : public CFrameWnd, public ControlSite {
   class Events;
 
   void EmbedControl();
+  void ActivateControl();
   void Unload();
   CRect GetViewRect() const;
   void ShowViscapeWorld(const std::string& url);

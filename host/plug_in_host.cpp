@@ -1,5 +1,7 @@
 #include "host/plug_in_host.h"
 
+#include <utility>
+
 #include "control/app/plugin_host.h"
 #include "control/type_library.h"
 #include "platform/web/download.h"
@@ -23,6 +25,11 @@ PlugInHost::~PlugInHost() {
   // All at once: each worker takes a moment to notice.
   for (Download& download : downloads_) download.worker.request_stop();
   control_.InvokeHelper(typelib::kSetNetscapeWindowHandle.id, kNoWindow);
+}
+
+void PlugInHost::FetchWorld(const std::string& url, std::function<void()> delivered) {
+  worldDelivered_ = std::move(delivered);
+  Fetch(url);
 }
 
 void PlugInHost::Fetch(const std::string& url) {
@@ -51,6 +58,7 @@ void PlugInHost::OnDownloadEnded(const Download* ended) {
   downloads_.remove_if([ended](const Download& download) { return &download == ended; });
   control_.InvokeHelper(typelib::kSetNetscapeNotifyUrl.id, url, file,
                         file.empty() ? typelib::kReasonFailed : typelib::kReasonFile);
+  if (const auto delivered = std::exchange(worldDelivered_, nullptr)) delivered();
 }
 
 }  // namespace korvo::host

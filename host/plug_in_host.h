@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <string>
 #include <thread>
@@ -16,8 +17,9 @@ class PlugInHost : public CWnd {
   /** Shuts the control down, and abandons the downloads. */
   ~PlugInHost() override;
 
-  /** Downloads a URL in the background and hands the control the outcome. The first is the page's world. */
-  void Fetch(const std::string& url);
+  /** Downloads the page's world file and hands the control the outcome, good or bad. Then calls `delivered`.
+   */
+  void FetchWorld(const std::string& url, std::function<void()> delivered);
 
  private:
   struct Download {
@@ -26,12 +28,14 @@ class PlugInHost : public CWnd {
     std::jthread worker;
   };
 
+  void Fetch(const std::string& url);
   void OnGetUrl(const std::string& url, const char* target);
   void OnStatus(const std::string& text);
   void OnDownloadEnded(const Download* ended);
 
   ControlSite& page_;
   COleDispatchDriver control_;
+  std::function<void()> worldDelivered_;
   std::list<Download> downloads_;
 };
 

@@ -27,7 +27,7 @@ class OnlinePage : public testing::TestWithParam<host::Page::Kind> {
     page->Load(home.Write("plaza.vtx", Format("server 127.0.0.1\nport %d\nsname Plaza\nscene plaza.vtx\n"
                                               "3dscene plaza.wrl\nuseversionserver 0\n",
                                               network.port())));
-    ASSERT_TRUE(PumpUntil([] { return Shell::Current()->AreParamsRead(); }));
+    ASSERT_TRUE(PumpUntil([] { return Shell::Current() != nullptr && Shell::Current()->AreParamsRead(); }));
     ASSERT_TRUE(RunUntil([this] { return csGrpGetMemberCount(ada.Group("Public")) == 2; }));
     RunFor(2s);
   }

@@ -59,7 +59,7 @@ TEST_F(Navigating, AWorldOnTheDiskOpensDocumentsOfItsOwnFolderOnly) {
 class BothPages : public TestWithParam<Page::Kind> {
  protected:
   static bool WaitForWorld() {
-    return PumpUntil([] { return Shell::Current()->AreParamsRead(); });
+    return PumpUntil([] { return Shell::Current() != nullptr && Shell::Current()->AreParamsRead(); });
   }
 
   void Open(const std::string& world) {
@@ -84,6 +84,11 @@ TEST_P(BothPages, TheViewLiesAboveTheControlAtEverySize) {
     EXPECT_EQ(view.bottom, control.top);
     EXPECT_EQ(CRect(view.left, view.top, control.right, control.bottom), page.GetClientRect());
   }
+}
+
+TEST_P(BothPages, ThePartsAreMadeAsTheWorldFileSays) {
+  Open("[Trace]enable 1\n[MultiUser]socketMainTimer 50\n");
+  EXPECT_THAT(home.Read("trace.log"), HasSubstr("setMainTimerFrequence to: 50\n"));
 }
 
 TEST_P(BothPages, DocumentsGoToTheUsersBrowserAndTextsToTheStatusBar) {
