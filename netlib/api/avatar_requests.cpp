@@ -105,6 +105,8 @@ bool TakeAvatarEntry(CSSession& session, const chnAvatarEntry& entry) {
     known->seen = true;
     return true;
   }
+  // One who has left since the part arrived must not cost us the rest of the list.
+  if (chnavGetClientType(session.net, session.SceneId(), entry.avatarId) == kChnUnknownId) return true;
   CSAvatar* avatar = chiAvatarCreate(session, entry.avatarId, entry.nickname.c_str());
   if (avatar != nullptr) chiRaiseEvent(*avatar, CSEvtAvatarNew);
   return avatar != nullptr;

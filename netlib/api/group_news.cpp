@@ -90,7 +90,7 @@ void chiGrpRcvList(const chnGroupListPart& part) {
 
 bool TakeMemberEntry(CSGrp& group, const chnMemberEntry& entry) {
   const CSAvatar* avatar = chiAvatarFind(*group.session, entry.avatarId);
-  if (avatar == nullptr) return false;
+  if (avatar == nullptr) return true;  // it has left since the part arrived
   if (!group.HasMember(avatar->handle)) return chiGrpAddMember(group, avatar->handle);
   group.memberSeen[avatar->handle] = true;
   return true;

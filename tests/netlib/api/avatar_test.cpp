@@ -53,6 +53,18 @@ TEST_F(Avatars, AListOfHundredsCompletesThoughOneIsIgnoredAndDropsWhoHasVanished
   EXPECT_EQ(journal.Take().back(), "AvatarAll");
 }
 
+TEST_F(Avatars, AListCompletesThoughSomebodyInItHasJustLeft) {
+  const server::Id stays = AddBot("Bo");
+  network.Settle();
+  journal.Take();
+  network.script().ignored = {server::kRequest};
+  ASSERT_EQ(csAvatarReqAll(session, 0), 0);
+
+  Inject(CHNEVT_AVATAR_LIST, chnAvatarListPart{.context = session, .total = 2, .entries = {{999, "Cy"}, {stays, "Bo"}}});
+  EXPECT_EQ(csSessionGetPendingRequests(session), 0);
+  EXPECT_THAT(ada.Others(), ElementsAre("Bo"));
+}
+
 TEST_F(Avatars, TheNicknameOrderFollowsRenamingAndStartsOverAfterItsEnd) {
   for (const char* name : {"b", "Z", "a"}) AddBot(name);
   network.Settle();

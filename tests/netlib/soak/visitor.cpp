@@ -156,7 +156,9 @@ bool Visitor::CanReach(const Visitor& other) const {
 void Visitor::ExpectAgreementWithServer() const {
   SCOPED_TRACE(name());
   const server::Avatar* own = AtServer();
-  ASSERT_TRUE(joined_ && own != nullptr);
+  ASSERT_FALSE(over_);
+  ASSERT_TRUE(joined_);
+  ASSERT_NE(own, nullptr);
   std::vector<std::string> others;
   for (const auto& [id, avatar] : own->scene->avatars) {
     if (avatar == own) continue;
