@@ -108,7 +108,11 @@ void Community::Handle(const Handler& handler, Request& request) {
   if (handler.key == Key::kSession && request.key != request.session.id) {
     return request.Refuse(Refusal::kNoSession);
   }
-  if (handler.key == Key::kAvatar && !request.avatar) return request.Refuse(Refusal::kNoScene);
+  if (handler.key == Key::kAvatar && !request.avatar) {
+    // Refusing a late keep-alive of the last scene would make the client stop that of its present one.
+    if (handler.numbered == Numbered::kYes) request.Refuse(Refusal::kNoScene);
+    return;
+  }
   if (handler.handle) (this->*handler.handle)(request);
 }
 

@@ -47,8 +47,9 @@ TEST_F(ServerSessions, NobodyActsUnderAnotherMembersIds) {
   Arrive(kAda, "Ada");
   Arrive(kBo, "Bo");
   EXPECT_THAT(Ask(kBo, "16 00000001 0001 14"), Are({"09 04 16 00000001 0001 14"}));
-  EXPECT_THAT(Ask(kBo, "06 00000004 000000 00640000 3f 06 00"),
-              Are({"09 09 06 00000004 000000 00640000 3f 06 00"}));
+  EXPECT_THAT(Ask(kBo, "1c 00000004 0009 05"), Are({"09 09 1c 00000004 0009 05"}));
+  EXPECT_THAT(Ask(kBo, "06 00000004 000000 00640000 3f 06 00"), IsEmpty()) << "a refusal would stop Bo's own";
+  EXPECT_FALSE(community->FindAvatar(4)->placed);
   Ask(kBo, "0f 00000004 0002");
   Ask(kBo, "0d 0003 00 12 00000004 00000003 'forged' 00");
   Ask(kBo, "17 00000005 0004 1d 00000002 00000004 02 01 'x'");

@@ -60,7 +60,8 @@ TEST_F(Avatars, AListCompletesThoughSomebodyInItHasJustLeft) {
   network.script().ignored = {server::kRequest};
   ASSERT_EQ(csAvatarReqAll(session, 0), 0);
 
-  Inject(CHNEVT_AVATAR_LIST, chnAvatarListPart{.context = session, .total = 2, .entries = {{999, "Cy"}, {stays, "Bo"}}});
+  Inject(CHNEVT_AVATAR_LIST,
+         chnAvatarListPart{.context = session, .total = 2, .entries = {{999, "Cy"}, {stays, "Bo"}}});
   EXPECT_EQ(csSessionGetPendingRequests(session), 0);
   EXPECT_THAT(ada.Others(), ElementsAre("Bo"));
 }
