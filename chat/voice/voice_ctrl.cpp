@@ -72,7 +72,6 @@ CKorvoVoiceCtrl* CKorvoVoiceCtrl::GetVoiceCtrl() { return g_voice_ctrl; }
 bool CKorvoVoiceCtrl::Create(CWnd* parent) {
   if (!CreateMessageWindow(parent)) return false;
   speech_ = std::make_unique<speech::CVtxMultiLangCtrl>(this, TheApp().GetInstallPath(), WM_KORVO_VOICE_PCM);
-  if (Settings().GetInt("[World Params]rightaligned") != 0) parser_ = std::make_unique<speech::Parser>();
   return true;
 }
 
@@ -190,14 +189,16 @@ bool CKorvoVoiceCtrl::SpeakText(const std::string& text, int type, int rate, con
                                 int language) {
   // Without a buffer the samples would only be dropped.
   if (!active_ || !buffer_ || text.empty()) return true;
-  if (!parser_) {
+  // Asked for each line, because the world file is read only after this control is made.
+  if (Settings().GetInt("[World Params]rightaligned") == 0) {
     speech_->PlayVoice(text, type, rate, design, language);
     return true;
   }
-  parser_->SetSpeed(ParserSpeed(rate));
-  parser_->StartParse(text);
-  while (const auto chunk = parser_->NextChunk()) speech_->PlayVoice(*chunk, type, rate, design, language);
-  parser_->StopParse();
+  speech::Parser parser;
+  parser.SetSpeed(ParserSpeed(rate));
+  parser.StartParse(text);
+  while (const auto chunk = parser.NextChunk()) speech_->PlayVoice(*chunk, type, rate, design, language);
+  parser.StopParse();
   return true;
 }
 

@@ -23,7 +23,6 @@ class SoundSystem;
 
 namespace speech {
 class CVtxMultiLangCtrl;
-class Parser;
 }  // namespace speech
 
 /** Speaks chat lines, and fetches the language packages that this takes. A hidden child of the control.
@@ -91,7 +90,6 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
 
   CKorvoUICtrl* ui_ctrl_ = nullptr;
   std::unique_ptr<speech::CVtxMultiLangCtrl> speech_;
-  std::unique_ptr<speech::Parser> parser_;  // only for right-to-left worlds
   std::string pending_error_;
   bool active_ = false;
   bool initialised_ = false;

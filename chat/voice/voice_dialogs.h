@@ -28,8 +28,8 @@ class CKorvoVoiceSettingsDlg : public CDialog {
   /** `member` is the user's own avatar. Opening it without a model throws CResourceException. */
   explicit CKorvoVoiceSettingsDlg(ModelKey member, CWnd* parent = nullptr);
 
-  /** Whether the user left by the download button. Nothing was saved then, and the download is for the
-   *  caller to start: `DownloadLanguage(GetCurrentLanguage(), false, kDownloadFromNorthAmerica)`. */
+  /** Whether the user left by the download button. Nothing was saved then, and the download is for the caller
+   *  to start: `DownloadLanguage(GetCurrentLanguage(), false, kDownloadFromNorthAmerica)`. */
   bool IsDownloadRequested() const { return download_requested_; }
 
  private:

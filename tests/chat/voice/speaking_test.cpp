@@ -171,8 +171,9 @@ TEST_F(Speaking, ASecondControlIsLeftOut) {
 
 TEST_F(ClientTest, InARightToLeftWorldHebrewIsPronouncedAndNotSpelledOut) {
   const SoundCapture speakers;
-  Settings().SetInt("[World Params]rightaligned", 1);
+  // The control makes its parts before it reads the world file.
   CKorvoVoiceCtrl voice(&shell);
+  Settings().SetInt("[World Params]rightaligned", 1);
   voice.SetVoiceActive(true);
   voice.SpeakText("שלום", 0, 200, "", 0);
   ASSERT_TRUE(Eventually(
