@@ -45,9 +45,8 @@ constexpr std::uint32_t kBallColour = 0x00FFFF;
 
 class Person {
  public:
-  Person(std::string name, const std::string& world)
-      : name_(std::move(name)),
-        korvo_({os::ProgramDirectory() + "../bin/korvo", world}, {Environment(), home_.path() + "output"}) {}
+  Person(std::string name, const std::vector<std::string>& arguments)
+      : name_(std::move(name)), korvo_(Command(arguments), {Environment(), home_.path() + "output"}) {}
 
   const std::string& name() const { return name_; }
   const Desktop& desktop() const { return desktop_; }
@@ -115,6 +114,11 @@ class Person {
   }
 
  private:
+  static std::vector<std::string> Command(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), os::ProgramDirectory() + "../bin/korvo");
+    return arguments;
+  }
+
   std::vector<std::string> Environment() const {
     std::vector<std::string> variables = desktop_.environment();
     variables.insert(variables.end(), {"KORVO_HOME=" + home_.path(), "SDL_AUDIODRIVER=dummy", "BROWSER=true",
@@ -150,8 +154,8 @@ class TwoPeople : public testing::Test {
 
   os::TemporaryDirectory site;
   ServerProgram server{Publish()};
-  Person ada{"Ada", server.Url("/room.vtx")};
-  Person bo{"Bo", server.Url("/room.vtx")};
+  Person ada{"Ada", {"--plugin", server.Url("/room.vtx")}};
+  Person bo{"Bo", {server.Url("/room.vtx")}};
 };
 
 TEST_F(TwoPeople, FindEachOtherInTheMemberListAndChat) {
