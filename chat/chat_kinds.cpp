@@ -22,7 +22,7 @@ std::string Announcement(const char* payload) {
 }
 
 std::string WelcomeToGroup(const std::string& name, bool is_public) {
-  const std::string message = Settings().GetString("[World Params]message");
+  std::string message = Settings().GetString("[World Params]message");
   if (!message.empty()) return message;
   return FormatSetting(is_public ? "[CommonString]welcomePublicChat" : "[CommonString]welcomeGroupChat",
                        name);

@@ -8,7 +8,7 @@
 namespace korvo {
 
 /** The public chat or a group chat; with key 0, the placeholder. It tells the group of its opening and
- * closing. */
+ *  closing. */
 class CKorvoUIChatPublic : public CKorvoUIChat {
  public:
   CKorvoUIChatPublic(CWnd* page, ModelKey group);
@@ -16,7 +16,7 @@ class CKorvoUIChatPublic : public CKorvoUIChat {
 
   void PrepareText(std::string& text, bool use_selection) override;
   /** In a moderated group there are no gestures, and the text goes to the moderator unless the user is a
-   * star. */
+   *  star. */
   void SendText(std::string text) override;
   void AddMacroItems(COwnerDrawMenu* menu, bool targeted_only) override;
   void CloseChat() override;

@@ -11,12 +11,12 @@ namespace korvo {
 enum ChatLogKind { kPrivateLog, kGroupLog };
 
 /** The HTML log of one chat window, in UTF-8. Whatever goes wrong with its file, no call fails or shows
- * anything. User-interface thread only. */
+ *  anything. User-interface thread only. */
 class CKorvoChatLog {
  public:
   /** Opens the log for appending and writes a dated heading. There is no file with an empty name, with
    *  "[User]chatLogEnabled" 0, or while another log has the same one open. Throws `CResourceException`
-   * without a model. */
+   *  without a model. */
   CKorvoChatLog(const std::string& name, ChatLogKind kind);
   ~CKorvoChatLog();
   CKorvoChatLog(const CKorvoChatLog&) = delete;
@@ -33,7 +33,7 @@ class CKorvoChatLog {
   const std::string& GetErrorText() const { return error_text_; }
 
   /** The size in units of 1,000 bytes, at least 1. It is -1 for a file that cannot be read, and for any log
-   * that is not open unless `open_closed`. */
+   *  that is not open unless `open_closed`. */
   static int GetLogSize(const std::string& path, bool open_closed);
   /** Deletes a log, or empties it when it is open. False when that fails. */
   static bool DeleteLog(const std::string& path);

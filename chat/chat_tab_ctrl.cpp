@@ -92,7 +92,7 @@ int CKorvoChatTabCtrl::AddChatWindow(ChatWindowType type, ModelKey key, const st
 }
 
 int CKorvoChatTabCtrl::AddTab(ChatWindowType type, ModelKey key, const std::string& title, bool select) {
-  if (TabCount() == kMostWindows) {
+  if (IsFull()) {
     TraceMessage("CKorvoChatTabCtrl::AddChatWindow( %d ) refused - too many windows\n", key);
     return -1;
   }
@@ -179,7 +179,7 @@ bool CKorvoChatTabCtrl::SelectTab(int index, bool first_docked) {
   ShowOnly(index);
   SetCurSel(index);
   SetTabImage(index, kImageSelected);
-  SetUnread(index, 0);
+  SetUnread(index, kRead);
   PlacePage(tabs_[index]);
   tabs_[index].chat->SetInputFocus();
   return true;
@@ -190,7 +190,7 @@ void CKorvoChatTabCtrl::ShowOnly(int index) {
   if (previous != index && IsTab(previous)) {
     tabs_[previous].page->ShowWindow(SW_HIDE);
     SetTabImage(previous, kImageNormal);
-    SetUnread(previous, 0);
+    SetUnread(previous, kRead);
   }
   tabs_[index].page->ShowWindow(SW_SHOW);
 }
@@ -203,7 +203,7 @@ void CKorvoChatTabCtrl::SyncSelection(const CKorvoUIChat* chat) {
 }
 
 void CKorvoChatTabCtrl::OnSelChanging() {
-  SetUnread(GetCurSel(), 0);
+  SetUnread(GetCurSel(), kRead);
   SetTabImage(GetCurSel(), kImageNormal);
 }
 

@@ -16,7 +16,7 @@ class CKorvoUIChatWhisper;
 struct CKorvoTimerClient;
 
 /** Owns every chat window: one on the page of each tab, and the whisper windows, which have no tab. While
- * there is no chat, an empty placeholder stands in. It also answers the model's invitations. */
+ *  there is no chat, an empty placeholder stands in. It also answers the model's invitations. */
 class CKorvoChatTabCtrl : public CTabCtrl, public ChatTabs, private ChatInvitations {
  public:
   /** Of tabs, and of whisper windows. */
@@ -33,8 +33,9 @@ class CKorvoChatTabCtrl : public CTabCtrl, public ChatTabs, private ChatInvitati
   /** Null while there is none. */
   static CKorvoChatTabCtrl* GetChatTabCtrl();
 
+  bool IsFull() const override { return TabCount() == kMostWindows; }
   /** The new tab's index; -1 for a whisper window, and when there are too many. A public chat takes the place
-   * of the placeholder or of the public chat before it. A member's whisper window is made only once. */
+   *  of the placeholder or of the public chat before it. A member's whisper window is made only once. */
   int AddChatWindow(ChatWindowType type, ModelKey key, const std::string& title, bool select) override;
   void RemoveChatWindow(ModelKey key) override;
   bool RemoveTab(int index);
@@ -53,7 +54,7 @@ class CKorvoChatTabCtrl : public CTabCtrl, public ChatTabs, private ChatInvitati
   void RemoveWhisperWindow(ModelKey key);
   void RemoveWhisperAt(int index);
 
-  void SetUnread(int index, int state);
+  void SetUnread(int index, UnreadState state);
   void RefreshUnread();
   void SetTabImage(int index, int image) { SetItemImage(index, image); }
 
@@ -62,7 +63,7 @@ class CKorvoChatTabCtrl : public CTabCtrl, public ChatTabs, private ChatInvitati
     ChatWindowType type = kChatPlaceholder;
     std::unique_ptr<CKorvoBitmapPane> page;
     std::unique_ptr<CKorvoUIChat> chat;
-    int unread = 0;
+    UnreadState unread = kRead;
   };
 
   int Invite(ModelKey peer) override;

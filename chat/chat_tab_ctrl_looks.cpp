@@ -20,19 +20,19 @@ void ShareFrame(const char* chat_percent) {
 
 }  // namespace
 
-void CKorvoChatTabCtrl::SetUnread(int index, int state) {
+void CKorvoChatTabCtrl::SetUnread(int index, UnreadState state) {
   if (IsTab(index)) tabs_[index].unread = tabs_[index].chat->SetUnread(state);
 }
 
 void CKorvoChatTabCtrl::RefreshUnread() {
-  for (int index = 0; index < TabCount(); ++index) SetUnread(index, -1);
+  for (int index = 0; index < TabCount(); ++index) SetUnread(index, kUnreadUnchanged);
 }
 
 void CKorvoChatTabCtrl::OnTick() {
   bool all_undocked = true;
   for (const Tab& tab : tabs_) {
     all_undocked &= !tab.chat->IsDocked();
-    if (!tab.chat->IsDocked()) tab.chat->SetUnread(1);
+    if (!tab.chat->IsDocked()) tab.chat->SetUnread(kUnread);
   }
   if (std::exchange(all_undocked_, all_undocked) != all_undocked) {
     ShareFrame(all_undocked ? "0" : "50");
@@ -45,7 +45,7 @@ void CKorvoChatTabCtrl::OnTick() {
 void CKorvoChatTabCtrl::BlinkTabs() {
   bool blinks = false;
   for (int index = 0; index < TabCount(); ++index) {
-    if (tabs_[index].unread == 0) continue;
+    if (tabs_[index].unread == kRead) continue;
     if (!tabs_[index].chat->IsDocked()) {
       SetTabImage(index, kImageUndocked);
     } else if (index != GetCurSel()) {

@@ -13,7 +13,7 @@ namespace korvo {
 struct CKorvoTimerClient;
 
 /** Rings, and asks whether the user takes a private call. Its result is an `InviteAnswer`; Escape and the
- * close box mean "not now". */
+ *  close box mean "not now". */
 class CKorvoInviteDlg : public CDialog {
  public:
   /** The one type of invitation that has a title and a text. */

@@ -30,12 +30,15 @@ enum ChatLineKind {
   kLineHistory,  ///< replayed by the server, and never logged
 };
 
+/** Whether a window has lines that the user has not looked at. */
+enum UnreadState { kUnreadUnchanged = -1, kRead, kUnread };
+
 /** Macro number n, counted from 1, is the menu command `kChatMacroCommandBase` + n. */
 inline constexpr UINT kChatMacroCommandBase = 1300;
 
 /** What all chat windows share: the history above the input and its buttons, the log, and the way of a text
- * from the input to the model. A window sits on a page of `CKorvoChatTabCtrl`, which owns it, or in a frame
- * of its own. It can go at any turn of the message loop, so look it up again after a menu or a dialog. */
+ *  from the input to the model. A window sits on a page of `CKorvoChatTabCtrl`, which owns it, or in a frame
+ *  of its own. It can go at any turn of the message loop, so look it up again after a menu or a dialog. */
 class CKorvoUIChat : public CWnd, public ChatWindow {
  public:
   enum ButtonId : UINT {
@@ -88,13 +91,10 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
   void AddChatLine(ChatLineKind kind, const std::string& name, const std::string& text);
   void AddModeratorLine(const std::string& name, const std::string& text, const char* moderator);
 
-  /** Sets the unread state, unless `state` is -1, and returns it. */
-  int SetUnread(int state);
+  /** Returns the state as it is afterwards. */
+  UnreadState SetUnread(UnreadState state);
   int GetVoiceLanguage() const override { return voice_language_; }
   void SetVoiceLanguage(int language) override { voice_language_ = language; }
-
-  static void AddUserColour(std::string colour);
-  static void ClearUserColours();
 
   // ---- Outgoing text
 
@@ -219,7 +219,7 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
 
   CKorvoCharFormat line_format_;
   std::array<Look, kRoleCount> looks_;
-  int unread_ = 0;
+  UnreadState unread_ = kRead;
   int voice_language_ = 0;
 };
 

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kPreNameOffset = 70;
 constexpr int kPostNameOffset = -30;
+constexpr char kModerationEnds[] = "1";
 constexpr char kLineEnd[] = "\r\n";
 
 /** One piece of the header above a line. The small ones are those with an offset. */
@@ -58,10 +59,6 @@ void CKorvoUIChat::InitChatFormats() {
   CKorvoUIChat::SetUserColour(1);
   line_format_ = ChatFormat(settings.GetInt("[Fonts]chatFontSize"));
 }
-
-void CKorvoUIChat::AddUserColour(std::string colour) { korvo::AddUserColour(std::move(colour)); }
-
-void CKorvoUIChat::ClearUserColours() { korvo::ClearUserColours(); }
 
 void CKorvoUIChat::SetUserColour(std::uint16_t colour_id) {
   const std::vector<std::string>& colours = GetUserColours();
@@ -202,7 +199,7 @@ void CKorvoUIChat::OnChatText(const std::string& text, const std::string& sender
                    .post_name = model_.GetNicknamePart(sender, true),
                    .interests = info != nullptr ? info->GetInterests() : std::string()});
   AddLine(kind, text);
-  SetUnread(1);
+  SetUnread(kUnread);
 }
 
 void CKorvoUIChat::OnGestureText(const std::string& text, std::uint32_t flags, bool bot) {
@@ -211,13 +208,13 @@ void CKorvoUIChat::OnGestureText(const std::string& text, std::uint32_t flags, b
                             : (flags & kChatFromOther) != 0 ? kLineOtherGesture
                                                             : kLineOwnGesture;
   AddLine(kind, text);
-  SetUnread(1);
+  SetUnread(kUnread);
 }
 
 void CKorvoUIChat::OnModeratedText(const std::string& text, const std::string& sender_name) {
   if (model_.GetHandleType(key_) != kHandleGroup) return;
   AddModeratorLine(sender_name, text, GetModerator().c_str());
-  SetUnread(1);
+  SetUnread(kUnread);
 }
 
 void CKorvoUIChat::OnGroupInfo(ModelKey group, std::uint32_t flags) {
@@ -234,7 +231,7 @@ void CKorvoUIChat::OnMemberJoined(ModelKey group) {
   std::string name;
   if (model_.TestHandleFlag(model_.GetMemberJoined(group, name), kHandleIgnored)) return;
   AddSystemLine(FormatSetting("[CommonString]memberJoinChat", name));
-  SetUnread(1);
+  SetUnread(kUnread);
 }
 
 void CKorvoUIChat::OnMemberLeft(ModelKey group) {
@@ -243,17 +240,17 @@ void CKorvoUIChat::OnMemberLeft(ModelKey group) {
   const std::string moderator = GetModerator();
   const bool was_moderator =
       !moderator.empty() && (member != 0 ? model_.GetHandleName(member) : name) == moderator;
-  if (was_moderator) model_.OnModeration(group, "1", moderator);
+  if (was_moderator) model_.OnModeration(group, kModerationEnds, moderator);
 
   if (!Settings().GetBool("[User]JoinMessageEnabled")) return;
   TraceMessage("CKorvoUIChat::OnGroupInfo( %d ) called - Member Left\n", group);
   if (!was_moderator && model_.TestHandleFlag(member, kHandleIgnored)) return;
   AddSystemLine(FormatSetting("[CommonString]memberLeftChat", name));
-  SetUnread(1);
+  SetUnread(kUnread);
 }
 
-int CKorvoUIChat::SetUnread(int state) {
-  if (state != -1) unread_ = state;
+UnreadState CKorvoUIChat::SetUnread(UnreadState state) {
+  if (state != kUnreadUnchanged) unread_ = state;
   return unread_;
 }
 

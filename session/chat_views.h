@@ -46,7 +46,9 @@ enum ChatWindowType { kChatPlaceholder, kChatPublic, kChatPrivate, kChatGroup, k
 /** The owner of all chat windows. `CKorvoChatTabCtrl` implements it, and may return its own window class. */
 class ChatTabs : public Provided<ChatTabs> {
  public:
-  /** The new tab's index; -1 when there is none. The model copes with a window that was refused. */
+  /** Whether the tab of another group or private chat would be refused. */
+  virtual bool IsFull() const = 0;
+  /** The new tab's index; -1 when there is none. */
   virtual int AddChatWindow(ChatWindowType type, ModelKey key, const std::string& title, bool select) = 0;
   /** Removes the tab whose window has exactly this key, if there is one. The key is still in the model. */
   virtual void RemoveChatWindow(ModelKey key) = 0;

@@ -311,6 +311,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   std::string GetMemberName(ModelKey key) const;
   ChatWindow* GetPublicChatWindow() const;
   void AddSystemLine(ModelKey chat, const std::string& text) const;
+  bool AreChatTabsFull() const;
   void OpenChatWindow(ChatWindowType type, ModelKey key, const std::string& title);
   bool SelectChatWindow(ModelKey key);
   void CloseChatWindow(ModelKey key);

@@ -27,8 +27,12 @@ void CKorvoObjectList::AddSystemLine(ModelKey chat, const std::string& text) con
   if (ChatWindow* window = GetChatWindow(chat)) window->AddSystemLine(text);
 }
 
+bool CKorvoObjectList::AreChatTabsFull() const { return GetChatManager() && GetChatManager()->IsFull(); }
+
 void CKorvoObjectList::OpenChatWindow(ChatWindowType type, ModelKey key, const std::string& title) {
   if (!HasHandle(key)) return;
+  // Otherwise the partner would talk to nobody, in a call that the user has no button to end.
+  if (type == kChatPrivate && AreChatTabsFull()) return HangupPeer(key);
   if (ChatTabs* tabs = GetChatManager()) tabs->AddChatWindow(type, key, title, true);
   if (ListTabs* lists = GetListManager()) lists->RefreshLogAndAvatarLists();
 }

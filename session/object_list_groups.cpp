@@ -89,6 +89,8 @@ void CKorvoObjectList::OpenPublicChat(ModelKey key, bool is_new) {
 }
 
 void CKorvoObjectList::OpenGroupChat(ModelKey key) {
+  // Without a window the user could neither leave the group nor join it again.
+  if (AreChatTabsFull() && !GetChatWindow(key)) return LeaveGroup(key);
   RequestGroupDescription(key, true);
   OpenChatWindow(kChatGroup, key, GetHandleName(key));
   NotifyListeners(kListenGroups, WM_KORVO_OBJ_CHANGED, key, kSent);

@@ -1,3 +1,4 @@
+#include "control/app/user_colours.h"
 #include "platform/win/text.h"
 #include "tests/chat/chat_fixture.h"
 #include "tests/support/session/recording_views.h"
@@ -58,14 +59,14 @@ TEST_F(ChatLines, EachKindHasItsColourAndStyle) {
 }
 
 TEST_F(ChatLines, MembersTakeTheWorldsColoursInTurn) {
-  for (const char* colour : {"1,0,0", "2,0,0", "3,0,0"}) CKorvoUIChat::AddUserColour(colour);
+  for (const char* colour : {"1,0,0", "2,0,0", "3,0,0"}) AddUserColour(colour);
   Start();
   for (const auto& [id, red] : {std::pair{1, 1}, {3, 3}, {0, 3}, {4, 1}, {2, 2}}) {
     Public().SetUserColour(id);
     Public().OnChatText("line", "Bo", kChatFromOther, false, 0, false);
     EXPECT_EQ(RunOf(Public(), "line").format.crTextColor, RGB(red, 0, 0)) << id;
   }
-  CKorvoUIChat::ClearUserColours();
+  ClearUserColours();
 }
 
 TEST_F(ChatLines, HebrewStandsAtTheRightUnderAMirroredHeader) {

@@ -140,6 +140,23 @@ TEST_F(PrivateChat, AWhisperReachesOneMemberOnly) {
   EXPECT_FALSE(model.TestHandleFlag(Avatar("Ada"), kHandleWhisperWindow));
 }
 
+TEST_F(PrivateChat, AnEleventhWhisperWindowIsRefusedUntilAnotherCloses) {
+  Start();
+  std::vector<std::unique_ptr<TestMember>> others;
+  for (int number = 0; number < CKorvoChatTabCtrl::kMostWindows; ++number) {
+    const std::string name = "Member " + std::to_string(number);
+    others.push_back(AddMember(name));
+    WhisperTo(name);
+  }
+  tabs->AddChatWindow(kChatWhisperWindow, Avatar("Ada"), "Ada", false);
+  EXPECT_FALSE(tabs->ShowWhisperWindow(Avatar("Ada")));
+  EXPECT_FALSE(model.TestHandleFlag(Avatar("Ada"), kHandleWhisperWindow));
+
+  CloseWindow(WhisperTo("Member 3"));
+  Say(WhisperTo("Ada").GetInput(), "at last");
+  EXPECT_THAT(ada->Heard(), testing::Contains("at last"));
+}
+
 TEST_F(PrivateChat, AWhisperNeverGoesIntoSomeoneElsesPrivateChat) {
   Start();
   const auto bo = AddMember("Bo");

@@ -1,4 +1,5 @@
 #include "chat/chat_frames.h"
+#include "chat/invite_dialog.h"
 #include "tests/chat/chat_fixture.h"
 
 namespace korvo {
@@ -47,14 +48,27 @@ TEST_F(ChatTabsTest, ANewPublicChatReplacesOnlyTheOldOneAndTheLastTabLeavesAPlac
   EXPECT_EQ(tabs->GetCurrentChatWindow()->GetHandle(), 0);
 }
 
-TEST_F(ChatTabsTest, AnEleventhWindowIsRefused) {
+TEST_F(ChatTabsTest, AnEleventhWindowIsRefusedAndItsChatIsLeft) {
   Start();
+  ASSERT_EQ(ada->Join("One too many"), 0);
   for (int group = 1; group < CKorvoChatTabCtrl::kMostWindows; ++group)
     JoinGroup("Table number " + std::to_string(group));
   EXPECT_THROW(JoinGroup("One too many"), std::runtime_error);
   EXPECT_EQ(tabs->GetItemCount(), CKorvoChatTabCtrl::kMostWindows);
   EXPECT_TRUE(Chat(Group("Table number 9")).IsWindowVisible());
   SaveScreenshot(shell, "chat_ten_tabs");
+  EXPECT_EQ(ada->Count(CSEvtGrpMemberLeft), 1U);
+
+  const size_t before = ada->events().size();
+  OnNextDialog([](CDialog& invitation) { Click(invitation.Item(CKorvoInviteDlg::kAcceptButton)); });
+  ada->Call("Me");
+  Settle();
+  EXPECT_EQ(ada->Await(CSEvtPeerCall, before), CSPeerAccept);
+  EXPECT_EQ(ada->Count(CSEvtPeerHangup), 1U) << "or she would talk to nobody";
+
+  Chat(Group("Table number 9")).CloseChat();
+  Settle();
+  EXPECT_NO_THROW(JoinGroup("One too many"));
 }
 
 TEST_F(ChatTabsTest, ATabWithUnreadTextBlinksUntilItIsSelected) {

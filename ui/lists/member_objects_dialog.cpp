@@ -1,8 +1,8 @@
 #include "ui/lists/member_objects_dialog.h"
 
-#include "chat/chat_common.h"
 #include "control/app/text.h"
 #include "session/object_list.h"
+#include "session/require_model.h"
 
 namespace korvo {
 

@@ -1,10 +1,10 @@
 #include "ui/lists/place_properties_dialog.h"
 
-#include "chat/chat_common.h"
 #include "control/app/dialog_helpers.h"
 #include "control/app/settings.h"
 #include "platform/os/strings.h"
 #include "session/object_list.h"
+#include "session/require_model.h"
 
 namespace korvo {
 namespace {

@@ -1,10 +1,10 @@
 #include "ui/lists/shared_object_list.h"
 
-#include "chat/chat_common.h"
 #include "control/app/message_dialogs.h"
 #include "control/app/settings.h"
 #include "control/app/text.h"
 #include "session/object_list.h"
+#include "session/require_model.h"
 #include "ui/lists/popup_menus.h"
 
 namespace korvo {

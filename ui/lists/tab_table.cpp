@@ -1,7 +1,7 @@
 #include "ui/lists/tab_table.h"
 
-#include "chat/chat_common.h"
 #include "session/object_list.h"
+#include "session/require_model.h"
 #include "ui/lists/avatar_list.h"
 #include "ui/lists/card_list.h"
 #include "ui/lists/group_list.h"

@@ -48,6 +48,7 @@ class RecordingChatWindow final : public ChatWindow {
 
 class RecordingChatTabs final : public ChatTabs {
  public:
+  bool IsFull() const override { return false; }
   int AddChatWindow(ChatWindowType type, ModelKey key, const std::string& title, bool select) override;
   void RemoveChatWindow(ModelKey key) override;
   bool SelectChatWindow(ModelKey key, bool first_docked) override;
