@@ -54,8 +54,14 @@ void CKorvo3dCtrl::ProcessAvatars(double now) {
       ResetAvatar(entry);
       continue;
     }
-    const bool idle = entry.flags.Has(AVF_VISIBLE) && now - entry.last_move_time > kIdleTime;
-    if (entry.flags.Take(AVF_MOVE) || idle) MoveAvatar(entry, now, moved++);
+    if (entry.flags.Take(AVF_MOVE)) {
+      MoveAvatar(entry, now, moved++);
+    } else if (entry.flags.Has(AVF_VISIBLE) && now - entry.last_move_time > kIdleTime) {
+      // Without its clock, for a glide on the spot would keep the browser busy with frames that show nothing
+      // new.
+      entry.Place();
+      entry.last_move_time = now;
+    }
     entry.SendChatLines();
   }
 }

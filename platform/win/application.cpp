@@ -12,6 +12,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/qt/caret.h"
 #include "platform/win/qt/event_loop.h"
 #include "platform/win/qt/peer.h"
 #include "platform/win/qt/theme.h"
@@ -48,6 +49,7 @@ class Toolkit : public QApplication {
     // Any event may post a message or end a loop, so a sleep that is about to begin must not.
     if (std::exchange(sleeping_, false)) eventDispatcher()->wakeUp();
     ++delivered_;
+    caret_.Notice(*event);
     const win::ScopedPush inHand(eventsInHand_, event);
     return QApplication::notify(receiver, event);
   }
@@ -85,6 +87,7 @@ class Toolkit : public QApplication {
 
  private:
   QTimer alarm_;
+  win::CaretBlinker caret_;
   std::vector<QEvent*> eventsInHand_;
   std::uint64_t delivered_ = 0;
   bool sleeping_ = false;

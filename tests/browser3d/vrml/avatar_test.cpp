@@ -84,6 +84,16 @@ TEST_F(Avatars3d, GlideToWhereTheirMemberWalksAndLeaveWithThem) {
   EXPECT_THAT(Avatars(), IsEmpty());
 }
 
+TEST_F(Avatars3d, ThatStandStillArePutBackInPlaceWithoutRunningTheirClock) {
+  Enter();
+  MeetAda();
+  FieldLog clock(Find(Avatars(), "TimeSensor"), "fraction_changed");
+  Set(Find(Avatars(), "Transform"), "translation", Vec3{9, 9, 9});
+  RunFor(11s);
+  EXPECT_THAT(Place(), IsAt(0, 1.75, 5));
+  EXPECT_THAT(clock.values, IsEmpty());
+}
+
 TEST_F(Avatars3d, JumpWhileTheUserTypesAndDoNotSlideBack) {
   Enter();
   MeetAda();
