@@ -88,6 +88,11 @@ void AvatarEntry::WatchPointer(const mv3d::NodePtr& sensor, mv3d::EventOutObserv
   nodes.touchTime.Advise(EventOutOf(sensor, "touchTime"), observer, {EVC_TOUCH, handle});
 }
 
+void AvatarEntry::Unadvise() {
+  TraceMessage("%p AvatarEntry::Unadvise(CKOBrowserObserver) \n", static_cast<void*>(this));
+  for (Subscription* each : {&nodes.isOver, &nodes.touchTime, &nodes.children_changed}) each->Unadvise();
+}
+
 void AvatarEntry::Clear() {
   TraceMessage("%p AvatarEntry::Clear(CKOBrowserObserver) releaseCom = %d \n", static_cast<void*>(this), 1);
   std::exchange(nodes, {}).set_enabled.setValue(false);

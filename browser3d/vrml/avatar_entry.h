@@ -59,6 +59,8 @@ struct AvatarEntry {
   mv3d::NodePtr BindWrapper(const mv3d::NodePtr& wrapper, mv3d::EventOutObserver& observer);
   /** Binds what the loaded model offers. False when it needs a wrapper. */
   bool BindModel(const mv3d::NodePtr& model, mv3d::EventOutObserver& observer);
+  /** Stops the events of its sensor and its Inline. */
+  void Unadvise();
   /** Lets go of everything in the browser. */
   void Clear();
   void TakeNodes(AvatarEntry& other);

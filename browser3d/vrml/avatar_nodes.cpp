@@ -31,8 +31,7 @@ bool CKorvo3dCtrl::PrepareAvatarWrapper(AvatarEntry& entry) {
   return CreateAvatarWrapper(entry, true);
 }
 
-/** Makes a wrapper the entry's node. The `first` holds the default avatar, a later one the node it replaces.
- */
+/** Makes a wrapper the entry's node. The `first` holds the default avatar, a later one the old node. */
 bool CKorvo3dCtrl::CreateAvatarWrapper(AvatarEntry& entry, bool first) {
   const char* name = entry.name.c_str();
   const mv3d::NodePtr wrapper = m_browser->CreateVrmlFromString(AvatarWrapperTemplate);
@@ -104,6 +103,7 @@ void CKorvo3dCtrl::ReleaseAvatar(AvatarEntry& entry) {
   // A sensor that has gone will never say that the pointer has left it.
   if (m_hoverAvatar == entry.handle) OnPointerOff(m_hoverAvatar, entry.flags);
   const mv3d::NodePtr node = entry.nodes.node;
+  entry.Unadvise();
   entry.Clear();
   RemoveFromScene(node, m_sharedZone.avatars);
 }

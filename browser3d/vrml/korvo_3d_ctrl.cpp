@@ -19,7 +19,8 @@ constexpr int kTriesPerStatusText = 10;
 }  // namespace
 
 CKorvo3dCtrl::CKorvo3dCtrl(CWnd* parent)
-    : m_defaultAvatarText(DefaultAvatarTemplate(Settings().GetString("[MultiUser]avatarVrmlDefault"))),
+    : m_connectingText(Settings().GetString("[StatusMessages]miStatus001")),
+      m_defaultAvatarText(DefaultAvatarTemplate(Settings().GetString("[MultiUser]avatarVrmlDefault"))),
       m_avatarResetTime(Settings().GetInt("[MultiUser]avatarResetTime")) {
   On(WM_KORVO_TICK, &CKorvo3dCtrl::OnTick);
   On(WM_KORVO_OBJ_NEW, &CKorvo3dCtrl::OnObjectNew);
@@ -93,8 +94,7 @@ bool CKorvo3dCtrl::start() {
     return false;
   }
   if (m_connectTries % kTriesPerStatusText == 0) {
-    m_objectList->PostMessage(WM_KORVO_UI_VIEWEVENT, Settings().GetString("[StatusMessages]miStatus001"),
-                              kViewEventStatusText);
+    m_objectList->PostMessage(WM_KORVO_UI_VIEWEVENT, m_connectingText, kViewEventStatusText);
   }
 
   CWnd* page = GetTopLevelParent();

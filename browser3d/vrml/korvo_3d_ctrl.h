@@ -39,8 +39,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   /** The model must still exist. */
   ~CKorvo3dCtrl() override;
 
-  /** Subscribes to the model and starts looking for the browser. False without a model, or after `ShutDown`.
-   */
+  /** Subscribes to the model and starts looking for the browser. False without a model or once shut down. */
   bool Init();
   /** Leaves the model and the browser for good. */
   void ShutDown();
@@ -154,6 +153,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   void CreateSharedObjectNode(SharedObjectEntry& entry);
   void FillObjectLod(SharedObjectEntry& entry, const mv3d::NodePtr& lod);
   void CreateDefaultLodLevel();
+  void BeamToObject(const SharedObjectEntry& entry) const { BeamTo(entry.pose); }
   void ReleaseObject(SharedObjectEntry& entry);
   void OnObjectAdded(ModelKey key, const mv3d::NodePtr& model);
   void OnObjectField(ModelKey key, const mv3d::Value& value);
@@ -198,6 +198,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   void FallBackToDefaultWorld();
   void RequestUrl(const std::string& url);
   void OnUrlLoaded(int status, CKorvoUrlLoader* loader);
+  void AnswerUrlRequest(const std::string& url, const std::string& file, int status) const;
   std::string AbsoluteUrl(std::string url) const;
 
   CKorvoObjectList* m_objectList = nullptr;
@@ -210,6 +211,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   mv3d::CMV3DDispatch m_dispatch;
   mv3d::Browser* m_browser = nullptr;  // null until attached
   int m_connectTries = 0;
+  std::string m_connectingText;
   bool m_connected = false;  // `load` has run
   BrowserEvents m_browserEvents;
   std::vector<ComPtr<CKorvoUrlLoader>> m_urlLoaders;
@@ -223,18 +225,20 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   bool m_worldReady = false;
   bool m_avatarWork = true;  // off in the avatar library
   bool m_sceneHeld = false;  // the user is typing
-  int m_savedHoldValue = 25;
+  int m_savedHoldValue = 0;  // the browser's frame interval before the hold
 
   std::string m_myAvatarUrl;
   std::string m_myName;
-  ScenePose m_myPose;
+  mv3d::Vec3 m_myPosition;
+  mv3d::Rotation m_myRotation = ScenePose().rotation;
   bool m_viewpointSeen = false;
   bool m_viewpointMoved = false;
   int m_nudgeCount = 0;
   std::optional<os::Ticks> m_lastPositionSent;
 
   SharedZone m_sharedZone;
-  float m_beamDistance = 3;
+  static constexpr float kDefaultBeamDistance = 3;
+  float m_beamDistance = kDefaultBeamDistance;
   mv3d::NodePtr m_beamViewpoint;  // the world's, or else the next
   mv3d::NodePtr m_ownViewpoint;
 

@@ -39,7 +39,9 @@ void CKorvo3dCtrl::OnAnchor(const mv3d::MFString& urls, const mv3d::MFString& pa
 }
 
 void CKorvo3dCtrl::OnLoadUrl(const std::string& url, const std::string& target) {
-  if (!url.empty() || !target.empty()) return m_objectList->AddAnchorCheck(url + " " + target, "", "", "");
+  // A link with a blank loses its capitals, so it gets none without need.
+  if (!url.empty())
+    return m_objectList->AddAnchorCheck(target.empty() ? url : url + " " + target, "", "", "");
   // The browser is closing. Should the page make another, everybody is to appear in that.
   ReleaseScene(true);
   RebuildEntries();
@@ -71,10 +73,14 @@ void CKorvo3dCtrl::RequestUrl(const std::string& url) {
   loader->Go();
 }
 
+void CKorvo3dCtrl::AnswerUrlRequest(const std::string& url, const std::string& file, int status) const {
+  if (m_browser) m_browser->AnswerUrlRequest(url, "", file, status);
+}
+
 void CKorvo3dCtrl::OnUrlLoaded(int status, CKorvoUrlLoader* loader) {
   if (!loader) return;
   std::erase(m_urlLoaders, ComPtr<CKorvoUrlLoader>(loader));
-  if (m_browser) m_browser->AnswerUrlRequest(loader->GetUrl(), "", loader->GetFile(), status);
+  AnswerUrlRequest(loader->GetUrl(), loader->GetFile(), status);
   // Every visit downloads a world anew, so the copies would pile up. A plug-in host looks after its own.
   if (!IsNetscapeMode()) os::RemoveFile(loader->GetFile());
 }

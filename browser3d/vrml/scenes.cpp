@@ -53,7 +53,8 @@ void CKorvo3dCtrl::ChangeScene(ModelKey key) {
 
   const std::string viewpoint = TakeViewpointName();
   if (m_sceneUrls[kWorldUrl] == old_url) return KeepWorld(viewpoint);
-  m_myPose = {};
+  m_myPosition = {};
+  m_myRotation = ScenePose().rotation;
   m_sceneUrlIndex = kWorldUrl;
   RebuildEntries();
   LoadWorld(m_sceneUrls[kWorldUrl]);
@@ -144,7 +145,8 @@ void CKorvo3dCtrl::DefineOwnAvatar() {
 }
 
 void CKorvo3dCtrl::OnViewpointChanged(const mv3d::Vec3& position, const mv3d::Rotation& orientation) {
-  m_myPose = {position, ComputeOwnOrientation(orientation)};
+  m_myPosition = position;
+  m_myRotation = ComputeOwnOrientation(orientation);
   m_viewpointMoved = std::exchange(m_viewpointSeen, true);
   RequestCycle();
 }

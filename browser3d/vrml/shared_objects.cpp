@@ -35,7 +35,7 @@ void CKorvo3dCtrl::ProcessObject(SharedObjectEntry& entry) {
     entry.flags.Set(SOF_MADE);
     CreateSharedObjectNode(entry);
   } else if (entry.flags.Take(SOF_BEAM)) {
-    BeamTo(entry.pose);
+    BeamToObject(entry);
   } else if (entry.flags.Has(SOF_LIVE)) {
     ProcessLiveObject(entry);
   }

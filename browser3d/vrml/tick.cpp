@@ -40,12 +40,12 @@ void CKorvo3dCtrl::ReportOwnPosition() {
     m_lastPositionSent = now;
     m_viewpointMoved = false;
   } else if (m_nudgeCount > 0 && m_nudgeCount < kLastNudge) {
-    m_myPose.rotation.angle += kNudges[++m_nudgeCount % std::size(kNudges)];
+    m_myRotation.angle += kNudges[++m_nudgeCount % std::size(kNudges)];
   } else {
     return;
   }
-  m_modelCalls.emplace_back(
-      [pose = m_myPose.ToWorldPose()](CKorvoObjectList& model) { model.SetMyPosition(pose); });
+  m_modelCalls.emplace_back([pose = ScenePose{m_myPosition, m_myRotation}.ToWorldPose()](
+                                CKorvoObjectList& model) { model.SetMyPosition(pose); });
 }
 
 /** One update for everything, so that the browser draws once. */

@@ -19,11 +19,13 @@ struct Allowance {
   int texture_side;
   double script_seconds;  // of processor time without a pause
   std::size_t script_memory;
+  std::size_t script_bytes;  // of one script's source, whose compiling cannot be interrupted
 };
 
-inline constexpr Allowance kWorldAllowance{64 * kMiB, 512 * kMiB, 20'000, 300'000,
-                                           3'000'000, 2048,       2.0,    1024 * kMiB};
-inline constexpr Allowance kGuestAllowance{8 * kMiB, 48 * kMiB, 100, 5'000, 150'000, 1024, 0.5, 256 * kMiB};
+inline constexpr Allowance kWorldAllowance{64 * kMiB, 512 * kMiB, 20'000,      300'000, 3'000'000,
+                                           2048,      2.0,        1024 * kMiB, kMiB};
+inline constexpr Allowance kGuestAllowance{8 * kMiB, 48 * kMiB, 100,        5'000,    150'000,
+                                           1024,     0.5,       256 * kMiB, kMiB / 16};
 
 inline constexpr int kMaxNesting = 150;      // of nodes in a file, in an expanded PROTO, and in the scene
 inline constexpr int kMaxFileDepth = 8;      // of Inlines and EXTERNPROTOs

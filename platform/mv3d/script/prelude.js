@@ -5,6 +5,9 @@
 (function (native) {
   'use strict';
   const global = Function('return this')();
+  // Kept here, for confine.js takes them away.
+  const {Function: Compiler, Proxy} = global;
+  const {assign, create, defineProperty, is: isSame} = Object, {isArray} = Array, {construct} = Reflect;
   const host = (operation, ...args) => native.perform(operation, args);
   const dot = (a, b) => a.reduce((sum, part, i) => sum + part * b[i], 0);
   const cross = (a, b) => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
@@ -27,10 +30,10 @@
       const given = partsOfArguments(args);
       initial.forEach((part, i) => { this[i] = given[i] === undefined ? part : Number(given[i]); });
     };
-    const type = {plain: (value) => initial.map((_, i) => Number(value[i])), wrap: (value) => new Type(...value)};
-    parts.forEach((part, i) => Object.defineProperty(
+    const type = {plain: (value) => initial.map((_, i) => Number(value[i])), wrap: (value) => construct(Type, value)};
+    parts.forEach((part, i) => defineProperty(
         Type.prototype, part, {get() { return this[i]; }, set(value) { this[i] = Number(value); }}));
-    Object.assign(Type.prototype, methods(type.plain, type.wrap), {toString() { return type.plain(this).join(' '); }});
+    assign(Type.prototype, methods(type.plain, type.wrap), {toString() { return type.plain(this).join(' '); }});
     global[name] = Type;
     types[name] = type;
   }
@@ -46,7 +49,7 @@
     normalize() { return wrap(unit(plain(this))); },
   });
   tuple('SFVec2f', [0, 0], ['x', 'y'], vectorMethods);
-  tuple('SFVec3f', [0, 0, 0], ['x', 'y', 'z'], (plain, wrap) => Object.assign(vectorMethods(plain, wrap), {
+  tuple('SFVec3f', [0, 0, 0], ['x', 'y', 'z'], (plain, wrap) => assign(vectorMethods(plain, wrap), {
     cross(other) { return wrap(cross(plain(this), plain(other))); },
   }));
   const vector = types.SFVec3f;
@@ -59,7 +62,7 @@
       });
     },
     getHSV() {
-      const parts = plain(this), value = Math.max(...parts), range = value - Math.min(...parts);
+      const parts = plain(this), value = Math.max.apply(null, parts), range = value - Math.min.apply(null, parts);
       const top = parts.indexOf(value);
       const sector = range ? 2 * top + (parts[(top + 1) % 3] - parts[(top + 2) % 3]) / range : 0;
       return [(sector + 6) % 6 * 60, value ? range / value : 0, value];
@@ -81,7 +84,7 @@
   }
   tuple('SFRotation', [0, 0, 1, 0], ['x', 'y', 'z', 'angle'], (plain, wrap) => ({
     getAxis() { return vector.wrap(vector.plain(this)); },
-    setAxis(axis) { Object.assign(this, vector.plain(axis)); },
+    setAxis(axis) { assign(this, vector.plain(axis)); },
     inverse() { return wrap(vector.plain(this).concat(-this[3])); },
     multiply(then) {
       const a = quaternionOf(then), b = quaternionOf(this);
@@ -101,7 +104,7 @@
   const nodes = new Map(), nodeNumbers = new WeakMap();
   function nodeNumbered(number) {
     if (number && !nodes.has(number)) {
-      const node = new Proxy(Object.create(global.SFNode.prototype), {
+      const node = new Proxy(create(global.SFNode.prototype), {
         get(target, name) {
           const found = typeof name === 'string' && host('read', number, name);
           return found ? types[found[0]].wrap(found[1]) : target[name];
@@ -127,7 +130,7 @@
                                                   element.isScalar ? 0 : new global['SF' + name]());
     types['MF' + name] = {
       plain(list) {
-        if (!Array.isArray(list)) return [plainElement(list)];
+        if (!isArray(list)) return [plainElement(list)];
         const plain = [];
         for (let i = 0; i < list.length; ++i) plain.push(plainElement(list[i]));
         return plain;
@@ -137,10 +140,10 @@
     global['MF' + name] = function (...elements) { return elements; };
   }
 
-  global.SFImage = function (x = 0, y = 0, comp = 0, array = []) { Object.assign(this, {x, y, comp, array}); };
+  global.SFImage = function (x = 0, y = 0, comp = 0, array = []) { assign(this, {x, y, comp, array}); };
   types.SFImage = {
     plain: (image) => [image.x | 0, image.y | 0, image.comp | 0, types.MFInt32.plain(image.array)],
-    wrap: (parts) => new global.SFImage(...parts),
+    wrap: (parts) => construct(global.SFImage, parts),
   };
 
   const strings = (list) => list === undefined ? [] : types.MFString.plain(list);
@@ -159,34 +162,18 @@
     loadURL(urls, parameters) { host('loadUrl', strings(urls), strings(parameters)); },
     setDescription(text) { host('describe', String(text)); },
   };
-  Object.assign(global, {TRUE: true, FALSE: false, NULL: null, print() {}});
+  assign(global, {TRUE: true, FALSE: false, NULL: null, print() {}});
 
-  // One call of any of these can fill the memory or run for minutes, and the watchdog cannot interrupt it.
-  for (const name of Object.getOwnPropertyNames(global)) {
-    if (/.Array$|ArrayBuffer|DataView|Atomics|Promise/.test(name)) delete global[name];
-  }
-  for (const name of ['repeat', 'padStart', 'padEnd']) delete String.prototype[name];
-  for (const name of ['fill', 'copyWithin']) delete Array.prototype[name];
-  delete Array.from;
-  const longestList = 1000000;
-  for (const name of Object.getOwnPropertyNames(Array.prototype)) {
-    const unchecked = Array.prototype[name];
-    if (/^(constructor|length|push|pop)$/.test(name)) continue;
-    Array.prototype[name] = function (...args) {
-      if (this.length > longestList) throw new RangeError('The list is too long');
-      return unchecked.apply(this, args);
-    };
-  }
+  const same = (a, b) => isArray(a) ? a.length === b.length && a.every((part, i) => same(part, b[i])) : isSame(a, b);
 
   /** A field of a script. It counts as changed when it was assigned, or was read and then changed in place. */
   function addField(scope, {name, type: typeName, value: initial, watched}) {
     const type = types[typeName];
     let value = type.wrap(initial), assigned = false, whenRead;
-    const summary = () => JSON.stringify(type.plain(value));
-    Object.defineProperty(scope, name, {
+    defineProperty(scope, name, {
       configurable: true,
       get() {
-        if (watched && !type.isScalar && whenRead === undefined) whenRead = summary();
+        if (watched && !type.isScalar && whenRead === undefined) whenRead = type.plain(value);
         return value;
       },
       set(given) {
@@ -197,7 +184,7 @@
     return {
       receive(plain) { value = type.wrap(plain); },
       takeChange() {
-        const changed = assigned || (whenRead !== undefined && whenRead !== summary());
+        const changed = assigned || (whenRead !== undefined && !same(whenRead, type.plain(value)));
         assigned = false;
         whenRead = undefined;
         return changed ? type.plain(value) : undefined;
@@ -207,14 +194,14 @@
 
   /** Gives a function that calls one of the script's own, and returns [index, value] for each changed field. */
   return function makeScript(source, declarations) {
-    const scope = Object.create(null);
+    const scope = create(null);
     const fields = declarations.map((declaration) => declaration.isEvent ? null : addField(scope, declaration));
-    const names = declarations.filter((declaration) => declaration.isEvent && /^[A-Za-z_$][\w$]*$/.test(declaration.name))
-                      .map((declaration) => declaration.name).concat('initialize', 'eventsProcessed');
+    const names = declarations.filter((declaration) => declaration.hasHandler)
+                      .map((declaration) => declaration.name).concat('initialize', 'eventsProcessed', 'shutdown');
     const table = names.map((name) => `${name}: typeof ${name} === 'function' && ${name}`).join();
     // Undeclared variables land in the script's own scope, where no other script shares them.
     const everything = new Proxy(scope, {has: (target, name) => name in target || !(name in global)});
-    const functions = Function('$scope', `with ($scope) return function () { ${source}\n; return {${table}}; }`)(everything)();
+    const functions = Compiler('$scope', `with ($scope) return function () { ${source}\n; return {${table}}; }`)(everything)();
 
     return function (name, time, index, plain) {
       try {

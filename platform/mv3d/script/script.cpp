@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "platform/mv3d/nodes/behaviours.h"
@@ -21,6 +23,11 @@ std::optional<std::string> InlineSource(const MFString& urls) {
     }
   }
   return std::nullopt;
+}
+
+bool IsIdentifier(std::string_view name) {
+  const auto fits = [](unsigned char c) { return std::isalnum(c) != 0 || c == '_' || c == '$'; };
+  return !name.empty() && std::all_of(name.begin(), name.end(), fits);
 }
 
 class Script final : public Behaviour {
@@ -57,10 +64,23 @@ class Script final : public Behaviour {
     if (Prepare() && std::exchange(events_pending_, false)) Call("eventsProcessed");
   }
 
+  // This comes in the middle of tearing nodes down, so shutdown() waits until the scene is at rest.
   void Stop() override {
-    stopped_ = true;
-    if (running_) return;
+    if (std::exchange(stopped_, true)) return;
+    belongings_.ending = true;
     ticket_.reset();
+    if (!call_.isCallable()) return Release();
+    // Released when the call has been made, and also when it is dropped.
+    const std::shared_ptr<Script> self(
+        this, [alive = node_.shared_from_this()](Script* script) { script->Release(); });
+    node_.runtime().Notify([self] { self->node_.runtime().Cascade([&self] { self->Call("shutdown"); }); });
+    node_.runtime().Wake();
+  }
+
+ private:
+  void Release() {
+    release_due_ = running_;
+    if (running_) return;
     call_ = QJSValue();
     engine_.reset();
     belongings_.loads.clear();
@@ -71,9 +91,9 @@ class Script final : public Behaviour {
     }
   }
 
- private:
   // It is compiled at the end of a cascade, so never from inside the script that has made it.
   void Take(std::string source) {
+    if (source.size() > node_.origin()->realm->allowance().script_bytes) return;
     const NodePtr alive = node_.shared_from_this();
     source_ = std::move(source);
     node_.runtime().Cascade([this] { node_.runtime().CallWhenProcessed(node_); });
@@ -83,11 +103,12 @@ class Script final : public Behaviour {
   bool Prepare() {
     if (source_ && !stopped_) {
       const QString source = win::ToQString(*std::exchange(source_, std::nullopt));
+      if (call_.isCallable()) Call("shutdown");
       engine_ = ScriptEngine::Of(*node_.origin()->realm);
       Guarded([&] { call_ = engine_->Compile(source, Declarations()); });
       if (call_.isCallable()) Call("initialize");
     }
-    return call_.isCallable();
+    return !stopped_ && call_.isCallable();
   }
 
   QJSValue Declarations() {
@@ -99,6 +120,7 @@ class Script final : public Behaviour {
       declaration.setProperty("type", win::ToQString(NameOf(field.type())));
       declaration.setProperty("value", engine_->values().ToPlain(node_.value(index)));
       declaration.setProperty("isEvent", field.access == Access::kEventIn);
+      declaration.setProperty("hasHandler", field.access == Access::kEventIn && IsIdentifier(field.name));
       declaration.setProperty("watched", field.sends() || HoldsNodes(field.type()));
       declarations.setProperty(index - first_own_field_, declaration);
     }
@@ -120,7 +142,7 @@ class Script final : public Behaviour {
     running_ = true;
     engine_->Run(node_, belongings_, work);
     running_ = false;
-    if (stopped_) Stop();
+    if (release_due_) Release();
   }
 
   void Publish(const QJSValue& changes) {
@@ -145,6 +167,7 @@ class Script final : public Behaviour {
   bool events_pending_ = false;
   bool running_ = false;
   bool stopped_ = false;
+  bool release_due_ = false;
 };
 
 }  // namespace

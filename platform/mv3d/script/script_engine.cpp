@@ -14,7 +14,7 @@ namespace {
 constexpr double kSustainedShare = 0.5;
 
 template <class T, class... Arguments>
-std::shared_ptr<T> Shared(std::weak_ptr<T>& known, Arguments... arguments) {
+std::shared_ptr<T> Shared(std::weak_ptr<T>& known, const Arguments&... arguments) {
   std::shared_ptr<T> object = known.lock();
   if (!object) known = object = std::make_shared<T>(arguments...);
   return object;
@@ -32,17 +32,24 @@ MFNode Adopt(const Document* document, ScriptBelongings& belongings) {
 
 }  // namespace
 
-std::shared_ptr<ScriptEngine> ScriptEngine::Of(Realm& realm) {
-  return Shared(realm.script_engine, realm.allowance());
-}
+std::shared_ptr<ScriptEngine> ScriptEngine::Of(Realm& realm) { return Shared(realm.script_engine, realm); }
 
-ScriptEngine::ScriptEngine(const Allowance& allowance)
-    : most_seconds_(allowance.script_seconds),
-      left_{allowance.script_seconds, static_cast<double>(allowance.script_memory)} {
+ScriptEngine::ScriptEngine(const Realm& realm)
+    : most_seconds_(realm.allowance().script_seconds),
+      left_{most_seconds_, static_cast<double>(realm.allowance().script_memory)} {
   static std::weak_ptr<Watchdog> watchdog;
   watchdog_ = Shared(watchdog);
   QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
   make_script_ = engine_.evaluate(kPrelude).call({engine_.newQObject(this)});
+  engine_.evaluate(kMatrix).call();
+  // No script runs where that has failed.
+  if (engine_.evaluate(kConfine).call({realm.guest}).isError()) engine_.setInterrupted(true);
+}
+
+QJSValue ScriptEngine::Compile(QString source, const QJSValue& fields) {
+  // Constructing the last of a long line of derived classes overruns the stack. Spelled with an escape, the
+  // word is no keyword, but still the same in a text or a name.
+  return make_script_.call({source.replace("extends", "e\\u0078tends"), fields});
 }
 
 void ScriptEngine::Run(SceneNode& script, ScriptBelongings& belongings, const std::function<void()>& work) {
@@ -80,8 +87,9 @@ QJSValue ScriptEngine::perform(const QString& operation, const QJSValue& argumen
       {"describe", &ScriptEngine::Describe, false},
   };
   if (!script_ || !script_->runtime().host()) return {};
+  const bool guest = script_->guest() || belongings_->ending;
   for (const Operation& each : kOperations) {
-    if (operation == QLatin1String(each.name) && (each.for_guests || !script_->guest()))
+    if (operation == QLatin1String(each.name) && (each.for_guests || !guest))
       return (this->*each.run)(arguments);
   }
   return {};

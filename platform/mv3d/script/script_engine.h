@@ -16,6 +16,7 @@ namespace korvo::mv3d {
 struct ScriptBelongings {
   ScriptScope scripts;
   std::list<DocumentLoad> loads;
+  bool ending = false;  ///< its world may be gone, so it has no more say than a guest
 };
 
 /** The engine that the scripts of one realm share. They see their fields and the Browser object, and nothing
@@ -25,15 +26,13 @@ class ScriptEngine final : public QObject {
 
  public:
   static std::shared_ptr<ScriptEngine> Of(Realm& realm);
-  explicit ScriptEngine(const Allowance& allowance);
+  explicit ScriptEngine(const Realm& realm);
 
   PlainValues& values() { return values_; }
   QJSValue NewObject() { return engine_.newObject(); }
   QJSValue NewArray() { return engine_.newArray(); }
   /** See makeScript in prelude.js. */
-  QJSValue Compile(const QString& source, const QJSValue& fields) {
-    return make_script_.call({source, fields});
-  }
+  QJSValue Compile(QString source, const QJSValue& fields);
 
   /** Runs `work`, which calls into `script`, under the watchdog. Calls do not nest. */
   void Run(SceneNode& script, ScriptBelongings& belongings, const std::function<void()>& work);

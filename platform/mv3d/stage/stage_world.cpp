@@ -13,6 +13,7 @@ constexpr std::string_view kOwnEvents = R"(
     eventOut SFString worldUrl_changed, eventOut SFNode sharedZone, eventOut SFNode event_changed,
     exposedField SFInt32 eventMask 0, exposedField SFString myAvatarURL "", exposedField SFString myAvatarName "",
     exposedField SFInt32 myAvatarGesture 0)";
+constexpr std::string_view kTargetKey = "target=";
 constexpr std::string_view kMouseEvent =
     "eventOut SFString type, eventOut SFInt32 button, exposedField SFBool returnValue TRUE";
 
@@ -249,12 +250,12 @@ void Stage::FollowLink(const Origin& written_in, const std::string& description,
 }
 
 void Stage::OpenUrl(const Origin& written_in, MFString urls, const MFString& parameters) {
-  const bool only_a_target = parameters.size() == 1 && parameters.front().starts_with("target");
+  const bool only_a_target = parameters.size() == 1 && parameters.front().starts_with(kTargetKey);
   if (!parameters.empty() && !only_a_target) return FollowLink(written_in, {}, std::move(urls), parameters);
   if (!PrepareLink(written_in, urls)) return;
-  Tell(BrowserObserver::kLinks,
-       [url = AbsoluteUrl(urls.front(), written_in.url), target = only_a_target ? parameters.front() : ""](
-           BrowserObserver& to) { to.OnLoadUrl(url, target); });
+  Tell(BrowserObserver::kLinks, [url = AbsoluteUrl(urls.front(), written_in.url),
+                                 target = only_a_target ? parameters.front().substr(kTargetKey.size()) : ""](
+                                    BrowserObserver& to) { to.OnLoadUrl(url, target); });
 }
 
 void Stage::ShowStatus(const std::string& text) {

@@ -156,6 +156,20 @@ TEST_F(Scenes3d, AnAnchorIsDescribedAndFollowedFromTheWorldsFolder) {
   EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{page, "_blank"}));
 }
 
+TEST_F(Scenes3d, AScriptOfTheWorldOpensAPage) {
+  const std::string page = web.Serve("/worlds/help.html", "<html>Help</html>");
+  Enter(R"(DEF Opener Script { eventIn MFString open url "javascript:
+             function open(link) { Browser.loadURL(link.slice(0, 1), link.slice(1)); }" })");
+  Set(Node("Opener"), "open", MFString{"help.html", "target=_blank"});
+  ASSERT_TRUE(Await([this] { return shell.documents.size() == 1; }));
+  EXPECT_EQ(shell.documents[0], (ShownDocument{page, "_blank"}));
+
+  const std::string capitals = web.Serve("/worlds/News.html", "<html>News</html>");
+  Set(Node("Opener"), "open", MFString{"News.html"});
+  ASSERT_TRUE(Await([this] { return shell.documents.size() == 2; }));
+  EXPECT_EQ(shell.documents[1].url, capitals);
+}
+
 TEST(OwnOrientation, FacesWhereTheViewerLooks) {
   const std::pair<mv3d::Rotation, float> cases[] = {
       {{0, 1, 0, 1.5708F}, -1.5706F},

@@ -16,6 +16,17 @@ TEST_F(Scripts, ComputeWithTheStandardClassesAndSeeNothingOfTheHost) {
       {"(c = new SFColor(), c.setHSV(120, 1, 1), c + ' ' + c.getHSV())", "0 1 0 120,1,1"},
       {"new MFString('a', 'b').length + names[0]", "2x"},
       {"node.translation.y + ' ' + (node == node) + ' ' + node.nothing", "5 true undefined"},
+      {"[3, 10, 2].sort().concat([2, 1].sort(function (a, b) { return a - b; }), 'extends').join('-')",
+       "10-2-3-1-2-extends"},
+      {"(m = new VrmlMatrix(), m.setTransform(at, new SFRotation(0, 1, 0, Math.PI / 2), new SFVec3f(2, 2, "
+       "2)),"
+       " p = m.multVecMatrix(new SFVec3f(1, 0, 0)), [p.x, p.z, m.inverse().multVecMatrix(p).x, "
+       "m[3][1]].map(Math.round))",
+       "1,-1,1,1"},
+      {"(m = new VrmlMatrix(), m.setTransform(at, new SFRotation(1, 0, 0, 3), new SFVec3f(2, 3, 40)), r = "
+       "new SFRotation(),"
+       " s = new SFVec3f(), m.getTransform(null, r, s), [r.x, r.angle, s.x, s.z].map(Math.round))",
+       "1,3,2,40"},
       {"Browser.getWorldURL()", kWorldUrl},
       {"[typeof Qt, typeof XMLHttpRequest, typeof console, typeof native, typeof host, typeof "
        "ArrayBuffer].join().replace(/undefined/g, '')",
@@ -63,7 +74,7 @@ TEST_F(Scripts, BuildRouteAndLoadThroughTheBrowserObject) {
   Set("Root", "scale", Vec3{2, 3, 4});
   ASSERT_EQ(Out("Root", "children").getSize(), 3u);
   EXPECT_EQ(Child(root.lock(), 1)->getEventOut("translation").getValue<Vec3>(), (Vec3{2, 3, 4}));
-  EXPECT_THAT(heard, ElementsAre("status ready", "open http://town.invalid/worlds/help.html target=_blank"));
+  EXPECT_THAT(heard, ElementsAre("status ready", "open http://town.invalid/worlds/help.html _blank"));
 
   Load("");
   EXPECT_TRUE(root.expired()) << "a script that refers to its parent must not keep it alive";
@@ -85,6 +96,42 @@ TEST_F(Scripts, OfAGuestCannotNavigateOrTamperWithTheWorld) {
   EXPECT_THAT(eyes, IsEmpty());
 }
 
+TEST_F(Scripts, ShutDownOnceWhenTheirFileGoesButCannotNavigateThen) {
+  web["http://town.invalid/worlds/part.wrl"] = kHeader + R"(Script { eventOut SFInt32 ends url "javascript:
+      function shutdown() { ends = ends + 1; Browser.loadURL(['next.wrl']); }" })";
+  Load("DEF Part Inline { url \"part.wrl\" }");
+  const NodePtr script = Child(browser.GetNode("Part"));
+  EXPECT_EQ(script->getEventOut("ends").getValue<int>(), 0);
+  Load("");
+  EXPECT_EQ(script->getEventOut("ends").getValue<int>(), 1);
+  EXPECT_THAT(heard, IsEmpty());
+}
+
+// The watchdog is no help against these: each would crash, stall or fill the memory within one built-in call.
+TEST_F(Scripts, OfAGuestAreRefusedWhatCannotBeInterrupted) {
+  Load("");
+  for (const std::string attack : {
+           "Math.max(...Array(1e6))",
+           "Math.max(...text(22))",
+           "(function () { arguments.length = 1e7; Math.max(...arguments); })()",
+           "e = new Error(); e.name = e; String(e)",
+           "String({toString: ''.trim})",
+           "a = []; a.join = a.toString; String(a)",
+           "[].concat(Array(4e9))",
+           "JSON.stringify(Array(4e9))",
+           "/a*a*a*a*a*b/.test(text(10))",
+           "text(17).replace(/a/g, '$`')",
+           "text(21).indexOf(text(19) + 'b' + text(19))",
+           "(function* () {}).constructor(text(22))",
+       }) {
+    const NodePtr script = Child(AddGuest(R"(Script { eventOut SFBool refused url "javascript:
+        function text(doublings) { for (var s = 'a'; doublings--;) s += s; return s; }
+        function initialize() { try { )" + attack +
+                                          "; } catch (error) { refused = true; } }\" }"));
+    EXPECT_TRUE(script->getEventOut("refused").getValue<bool>()) << attack;
+  }
+}
+
 TEST_F(Scripts, ThatRunAwayAreStoppedAndTheOthersGoOn) {
   Load(
       "DEF S Script { eventIn SFInt32 ask eventOut SFInt32 out url \"javascript: function ask(n) { out = n; "
@@ -97,6 +144,7 @@ TEST_F(Scripts, ThatRunAwayAreStoppedAndTheOthersGoOn) {
            "function initialize() { var a = []; a.length = 4e9; out = a; }",
            "function initialize() { out = [0 / 0]; }",
            "function ( {",
+           "function initialize() { new (class extends Object {})(); out = [1]; }",
        }) {
     const NodePtr script =
         Child(AddGuest("Script { eventOut MFFloat out url \"javascript:" + source + "\" }"));
