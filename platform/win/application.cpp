@@ -174,12 +174,6 @@ bool IsQuitting() { return g_quitting; }
 
 void PostTask(std::function<void()> task) { MessageQueue::Get().Post(std::move(task)); }
 
-void WaitServingSends(const std::function<bool()>& done) {
-  while (!done()) {
-    if (!MessageQueue::Get().ServeSends()) MessageQueue::Get().AwaitSend();
-  }
-}
-
 void SetIdleHandler(std::function<void()> idle) { Toolkit::Get().idleHandler = std::move(idle); }
 
 void win::DeleteWhenIdle(std::unique_ptr<Peer> peer) { Toolkit::Get().discarded.push_back(std::move(peer)); }

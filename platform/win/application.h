@@ -49,10 +49,6 @@ bool IsQuitting();
 /** Runs `task` on the user-interface thread, in its turn among the posted messages. Any thread. */
 void PostTask(std::function<void()> task);
 
-/** Blocks the user-interface thread until `done` holds, handling nothing but messages that other
- *  threads send. Use it to wait for a worker, or for its lock, when it may be inside SendMessage. */
-void WaitServingSends(const std::function<bool()>& done);
-
 /** Milliseconds of the program's clock until the next timer is due; nothing when none is set. */
 std::optional<std::int64_t> TimeToNextTimer();
 

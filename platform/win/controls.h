@@ -35,8 +35,6 @@ class CBitmapButton : public CButton {
   /** The pictures at rest, pressed and disabled; the first stands in for an empty name. False when
    *  one cannot be loaded. Call it after Create. */
   bool LoadBitmaps(std::string_view normal, std::string_view selected = {}, std::string_view disabled = {});
-  /** Gives the button the size of its first picture. */
-  void SizeToContent();
 
  protected:
   std::unique_ptr<win::Peer> CreatePeer(UINT style) override;
@@ -60,11 +58,8 @@ inline constexpr int CB_ERR = -1;
 /** A drop-down list; its window text is the entry shown or typed. Sends CBN_SELCHANGE. */
 class CComboBox : public CWnd {
  public:
-  /** Each returns the new entry's index. Neither selects it. */
+  /** Returns the new entry's index, without selecting it. */
   int AddString(std::string_view text);
-  int InsertString(int index, std::string_view text);
-  void DeleteString(int index);
-  void ResetContent();
 
   int GetCount() const;
   std::string GetLBText(int index) const;
@@ -87,16 +82,14 @@ class CSliderCtrl : public CWnd {
   void SetPageSize(int size);
   void SetTicFreq(int distance);
   void SetPos(int position);
-  int GetPos() const;
 
  protected:
   std::unique_ptr<win::Peer> CreatePeer(UINT style) override;
 };
 
-/** A progress bar, from 0 to 100 at first. */
+/** A progress bar, from 0 to 100. */
 class CProgressCtrl : public CWnd {
  public:
-  void SetRange(int lowest, int highest);
   void SetPos(int position);
   int GetPos() const;
 

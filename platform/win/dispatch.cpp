@@ -12,18 +12,17 @@ int IUnknown::Release() {
   return left;
 }
 
-HRESULT IDispatch::Invoke(DISPID, DispatchKind, std::span<const Variant>, Variant& result) {
+HRESULT IDispatch::Invoke(DISPID, std::span<const Variant>, Variant& result) {
   result = {};
   return DISP_E_MEMBERNOTFOUND;
 }
 
 std::optional<DISPID> IDispatch::GetIDsOfNames(std::string_view) const { return std::nullopt; }
 
-HRESULT DispatchObject::Invoke(DISPID id, DispatchKind kind, std::span<const Variant> arguments,
-                               Variant& result) {
+HRESULT DispatchObject::Invoke(DISPID id, std::span<const Variant> arguments, Variant& result) {
   result = {};
-  const auto member = std::find_if(members_.begin(), members_.end(),
-                                   [&](const Member& m) { return m.id == id && m.kind == kind; });
+  const auto member =
+      std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == id; });
   if (member == members_.end()) return DISP_E_MEMBERNOTFOUND;
   // A copy, since the call may release the last reference to this object.
   const Thunk call = member->call;
@@ -37,35 +36,21 @@ std::optional<DISPID> DispatchObject::GetIDsOfNames(std::string_view name) const
   return std::nullopt;
 }
 
-void COleDispatchDriver::AttachDispatch(IDispatch* object, bool owning) {
-  reference_ = owning ? object : nullptr;
-  object_ = object;
-}
-
-Variant COleDispatchDriver::Call(DISPID id, DispatchKind kind, std::initializer_list<Variant> arguments) {
+Variant COleDispatchDriver::Call(DISPID id, std::initializer_list<Variant> arguments) {
   Variant result;
-  lastStatus_ = object_ != nullptr ? object_->Invoke(id, kind, arguments, result) : E_POINTER;
+  lastStatus_ = object_ ? object_->Invoke(id, arguments, result) : E_POINTER;
   return result;
 }
 
-int ConnectionPoint::Advise(IDispatch* sink) {
-  if (sink == nullptr) return 0;
-  connections_.push_back({++lastCookie_, sink});
-  return lastCookie_;
-}
-
-bool ConnectionPoint::Unadvise(int cookie) {
-  return std::erase_if(connections_,
-                       [&](const Connection& connection) { return connection.cookie == cookie; }) > 0;
+void ConnectionPoint::Advise(IDispatch* sink) {
+  if (sink != nullptr) sinks_.emplace_back(sink);
 }
 
 void ConnectionPoint::Fire(DISPID id, std::initializer_list<Variant> arguments) {
-  for (const Connection& connection : std::vector(connections_)) {
-    const bool stillAdvised =
-        std::any_of(connections_.begin(), connections_.end(),
-                    [&](const Connection& other) { return other.cookie == connection.cookie; });
+  // A copy, since a sink may advise another, or release the object that fires.
+  for (const ComPtr<IDispatch>& sink : std::vector(sinks_)) {
     Variant ignored;
-    if (stillAdvised) connection.sink->Invoke(id, DISPATCH_METHOD, arguments, ignored);
+    sink->Invoke(id, arguments, ignored);
   }
 }
 

@@ -58,8 +58,10 @@ std::unique_ptr<win::Canvas> CanvasOf(const CWnd* window, bool painting) {
 
 int TextFlags(UINT format) {
   constexpr std::pair<UINT, int> kFlags[] = {
-      {DT_CENTER, Qt::AlignHCenter},       {DT_RIGHT, Qt::AlignRight},    {DT_VCENTER, Qt::AlignVCenter},
-      {DT_SINGLELINE, Qt::TextSingleLine}, {DT_NOCLIP, Qt::TextDontClip},
+      {DT_CENTER, Qt::AlignHCenter},
+      {DT_RIGHT, Qt::AlignRight},
+      {DT_VCENTER, Qt::AlignVCenter},
+      {DT_SINGLELINE, Qt::TextSingleLine},
   };
   int flags = Qt::AlignAbsolute;
   if ((format & (DT_CENTER | DT_RIGHT)) == 0) flags |= Qt::AlignLeft;
@@ -122,8 +124,6 @@ CSize CDC::GetTextExtent(std::string_view text) const {
 void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
   canvas_->painter.fillRect(ToQt(rect), ToQColor(color));
 }
-
-void CDC::FillRect(const CRect& rect, const CBrush& brush) { FillSolidRect(rect, brush.GetColor()); }
 
 void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight) {
   DrawSides(*this, rect, BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM, topLeft, bottomRight);

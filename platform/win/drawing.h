@@ -8,7 +8,7 @@
 #include "platform/win/geometry.h"
 #include "platform/win/types.h"
 
-// Fonts, brushes and pictures are values: copy them freely. Whatever is given one keeps its own copy.
+// Fonts and pictures are values: copy them freely. Whatever is given one keeps its own copy.
 
 namespace korvo {
 
@@ -61,16 +61,6 @@ class CFont {
   LOGFONT description_;
 };
 
-class CBrush {
- public:
-  CBrush() = default;
-  explicit CBrush(COLORREF color) : color_(color) {}
-  COLORREF GetColor() const { return color_; }
-
- private:
-  COLORREF color_ = 0;
-};
-
 /** A bitmap or icon: the drawing resources/images/NAME.svg, whose width and height give its size and
  *  whose unpainted parts are transparent. */
 class CBitmap {
@@ -113,9 +103,8 @@ inline constexpr UINT DT_CENTER = 1 << 0;
 inline constexpr UINT DT_RIGHT = 1 << 1;
 inline constexpr UINT DT_VCENTER = 1 << 2;
 inline constexpr UINT DT_SINGLELINE = 1 << 3;
-inline constexpr UINT DT_NOCLIP = 1 << 4;
 inline constexpr UINT DT_NOPREFIX = 0;  // "&" is always drawn as it is
-inline constexpr UINT DT_END_ELLIPSIS = 1 << 5;
+inline constexpr UINT DT_END_ELLIPSIS = 1 << 4;
 
 // CDC::DrawEdge.
 inline constexpr UINT BF_LEFT = 1 << 0;
@@ -146,7 +135,6 @@ class CDC {
   CSize GetTextExtent(std::string_view text) const;
 
   void FillSolidRect(const CRect& rect, COLORREF color);
-  void FillRect(const CRect& rect, const CBrush& brush);
   /** A frame of one pixel, just inside the rectangle. */
   void Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight);
   /** A raised edge on the sides named by BF_ flags. */

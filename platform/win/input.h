@@ -32,6 +32,6 @@ bool GetAsyncKeyState(UINT virtualKey);
 /** Where the mouse pointer was last seen, in screen coordinates. */
 CPoint GetCursorPos();
 
-enum Cursor { IDC_ARROW, IDC_SIZENS, IDC_SIZEWE, IDC_HAND };
+enum Cursor { IDC_SIZENS, IDC_SIZEWE };
 
 }  // namespace korvo

@@ -60,7 +60,6 @@ class CListCtrl : public CWnd {
   /** Adds a column after the others, and returns its index. */
   int InsertColumn(std::string_view title, int width = 0);
   int GetColumnCount() const;
-  std::string GetColumnTitle(int column) const;
   int GetColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
   /** In the list's font. */

@@ -1,15 +1,8 @@
 #include "platform/win/message_queue.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace korvo::win {
-namespace {
-
-// What a waiter waits for, a lock for instance, may come true without anyone telling the queue.
-constexpr std::chrono::milliseconds kRecheckInterval{1};
-
-}  // namespace
 
 MessageQueue& MessageQueue::Get() {
   // Never destroyed, because static windows and late threads still ask for it at exit.
@@ -92,7 +85,6 @@ LRESULT MessageQueue::SendAndWait(const MSG& msg) {
   if (!windows_.contains(msg.hwnd)) return 0;
   sends_.push_back(&send);
   if (wake_) wake_();
-  sendsChanged_.notify_all();
   sendsChanged_.wait(lock, [&] { return send.answered; });
   return send.result;
 }
@@ -105,11 +97,6 @@ bool MessageQueue::ServeSends() {
     served = true;
   }
   return served;
-}
-
-void MessageQueue::AwaitSend() {
-  std::unique_lock lock(mutex_);
-  sendsChanged_.wait_for(lock, kRecheckInterval, [&] { return !sends_.empty(); });
 }
 
 MessageQueue::Send* MessageQueue::TakeSend() {

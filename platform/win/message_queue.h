@@ -37,8 +37,6 @@ class MessageQueue {
   LRESULT SendAndWait(const MSG& msg);
   /** Delivers the messages that other threads wait on. False when there are none. */
   bool ServeSends();
-  /** Sleeps for a moment, or until another thread sends. */
-  void AwaitSend();
 
  private:
   struct Send {

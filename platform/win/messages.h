@@ -22,28 +22,26 @@ inline constexpr UINT WM_KILLFOCUS = 7;    // (CWnd* next), which may be null
 inline constexpr UINT WM_CANCELMODE = 8;   // (); by default ends the capture and an open menu
 inline constexpr UINT WM_PAINT = 9;        // (); draw through a CPaintDC
 inline constexpr UINT WM_ERASEBKGND = 10;  // (CDC* dc); comes before every WM_PAINT
-inline constexpr UINT WM_CTLCOLOR = 11;    // const CBrush* (CDC* dc, CWnd* child): a static's backdrop
-inline constexpr UINT WM_DRAWITEM = 12;    // (UINT id, const DRAWITEMSTRUCT&); by default DrawItem
-inline constexpr UINT WM_TIMER = 13;       // (UINT id)
-inline constexpr UINT WM_COMMAND = 14;     // MAKEWPARAM(id, code), the control's HWND or 0
-inline constexpr UINT WM_NOTIFY = 15;      // id, NMHDR*; see CWnd::OnNotify
-inline constexpr UINT WM_HSCROLL = 16;     // (int position, CWnd* slider), to a slider's parent
-inline constexpr UINT WM_KEYDOWN = 17;     // (UINT virtualKey)
-inline constexpr UINT WM_KEYUP = 18;       // (UINT virtualKey)
-inline constexpr UINT WM_MOUSEMOVE = 19;   // (UINT flags, CPoint client), as are the buttons
-inline constexpr UINT WM_LBUTTONDOWN = 20;
-inline constexpr UINT WM_LBUTTONUP = 21;
-inline constexpr UINT WM_LBUTTONDBLCLK = 22;  // by default taken as another WM_LBUTTONDOWN
-inline constexpr UINT WM_RBUTTONDOWN = 23;
-inline constexpr UINT WM_RBUTTONUP = 24;
-inline constexpr UINT WM_MOUSEACTIVATE = 25;  // (); before a press, passed on to the parent by default
-inline constexpr UINT WM_PARENTNOTIFY = 26;   // (UINT buttonMessage); to every ancestor of a press
-inline constexpr UINT WM_CONTEXTMENU = 27;    // (HWND clicked, CPoint screen); passed on by default
-inline constexpr UINT WM_SETCURSOR = 28;      // (); before every WM_MOUSEMOVE
-inline constexpr UINT WM_CUT = 29;            // to an edit, as are the next two
-inline constexpr UINT WM_COPY = 30;
-inline constexpr UINT WM_PASTE = 31;
-inline constexpr UINT WM_COPYDATA = 32;  // (HWND sender, const COPYDATASTRUCT&); only ever sent
+inline constexpr UINT WM_DRAWITEM = 11;    // (UINT id, const DRAWITEMSTRUCT&); by default DrawItem
+inline constexpr UINT WM_TIMER = 12;       // (UINT id)
+inline constexpr UINT WM_COMMAND = 13;     // MAKEWPARAM(id, code), the control's HWND or 0
+inline constexpr UINT WM_NOTIFY = 14;      // id, NMHDR*; see CWnd::OnNotify
+inline constexpr UINT WM_HSCROLL = 15;     // (int position, CWnd* slider), to a slider's parent
+inline constexpr UINT WM_KEYDOWN = 16;     // (UINT virtualKey)
+inline constexpr UINT WM_KEYUP = 17;       // (UINT virtualKey)
+inline constexpr UINT WM_MOUSEMOVE = 18;   // (UINT flags, CPoint client), as are the buttons
+inline constexpr UINT WM_LBUTTONDOWN = 19;
+inline constexpr UINT WM_LBUTTONUP = 20;
+inline constexpr UINT WM_LBUTTONDBLCLK = 21;  // by default taken as another WM_LBUTTONDOWN
+inline constexpr UINT WM_RBUTTONDOWN = 22;
+inline constexpr UINT WM_RBUTTONUP = 23;
+inline constexpr UINT WM_MOUSEACTIVATE = 24;  // (); before a press, passed on to the parent by default
+inline constexpr UINT WM_PARENTNOTIFY = 25;   // (UINT buttonMessage); to every ancestor of a press
+inline constexpr UINT WM_CONTEXTMENU = 26;    // (HWND clicked, CPoint screen); passed on by default
+inline constexpr UINT WM_CUT = 27;            // to an edit, as are the next two
+inline constexpr UINT WM_COPY = 28;
+inline constexpr UINT WM_PASTE = 29;
+inline constexpr UINT WM_COPYDATA = 30;  // (HWND sender, const COPYDATASTRUCT&); only ever sent
 
 /** The first number that is free for the program's own messages. */
 inline constexpr UINT WM_USER = 0x400;
@@ -94,7 +92,6 @@ inline constexpr UINT ODS_GRAYED = 1 << 1;
 
 /** A request to draw one menu item, list row or tab. */
 struct DRAWITEMSTRUCT {
-  UINT CtlID = 0;
   int itemID = 0;  // the row or tab index, or the command of a menu item
   UINT itemState = 0;
   HWND hwndItem = kNoWindow;

@@ -12,19 +12,12 @@ namespace korvo {
 using HRESULT = std::int32_t;
 
 inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_FAIL = -1;
-inline constexpr HRESULT E_ABORT = -2;
-inline constexpr HRESULT E_NOINTERFACE = -3;
-inline constexpr HRESULT E_INVALIDARG = -4;
-inline constexpr HRESULT E_POINTER = -5;
-inline constexpr HRESULT E_NOTIMPL = -6;
-inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = -7;
-inline constexpr HRESULT DISP_E_BADPARAMCOUNT = -8;
-inline constexpr HRESULT DISP_E_TYPEMISMATCH = -9;
+inline constexpr HRESULT E_POINTER = -1;
+inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = -2;
+inline constexpr HRESULT DISP_E_BADPARAMCOUNT = -3;
+inline constexpr HRESULT DISP_E_TYPEMISMATCH = -4;
 
 constexpr bool SUCCEEDED(HRESULT status) { return status >= 0; }
-constexpr bool FAILED(HRESULT status) { return status < 0; }
 
 /** A reference-counted object; interfaces derive from it virtually. It starts with one reference,
  *  its maker's: MakeObject hands that to a ComPtr, while an object that is a member or a local keeps

@@ -50,8 +50,7 @@ inline constexpr UINT BS_OWNERDRAW = 5;
 inline constexpr UINT BS_TYPEMASK = 7;
 
 // Combo boxes.
-inline constexpr UINT CBS_DROPDOWNLIST = 0;
-inline constexpr UINT CBS_DROPDOWN = 1;  // the user can also type
+inline constexpr UINT CBS_DROPDOWN = 1;  // the user can type as well as choose
 
 // CWnd::ShowWindow.
 inline constexpr int SW_HIDE = 0;
@@ -59,8 +58,6 @@ inline constexpr int SW_SHOW = 1;
 
 // CWnd::SetWindowPos.
 inline constexpr UINT SWP_NOSIZE = 1 << 0;
-inline constexpr UINT SWP_NOMOVE = 1 << 1;
-inline constexpr UINT SWP_NOZORDER = 1 << 2;
-inline constexpr UINT SWP_SHOWWINDOW = 1 << 3;
+inline constexpr UINT SWP_NOZORDER = 1 << 1;
 
 }  // namespace korvo

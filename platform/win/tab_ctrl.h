@@ -20,8 +20,6 @@ class CTabCtrl : public CWnd {
  public:
   /** The list may grow afterwards, and must outlive its use. */
   void SetImageList(const CImageList* images);
-  /** Owner-drawn tabs need this when they draw more than their text and image would take. */
-  void SetMinTabWidth(int width);
 
   /** Returns the new tab's index, or -1 without a window. The first tab becomes current; after that the
    *  current tab stays the same one, whatever its index becomes. An image of -1 is none. */

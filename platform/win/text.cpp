@@ -59,37 +59,31 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   return characters;
 }
 
-/** Converts between UTF-32 and a code page, one way or the other. */
-template <class To, class From>
-std::basic_string<To> Transcode(std::basic_string<From> text, int codePage, To substitute) {
-  constexpr char kUtf32[] = "WCHAR_T";
-  constexpr bool kDecoding = sizeof(From) == 1;
-  const std::string page = "CP" + std::to_string(codePage);
-  iconv_t converter = kDecoding ? iconv_open(kUtf32, page.c_str()) : iconv_open(page.c_str(), kUtf32);
+std::u32string DecodeCodePage(std::string text, int codePage) {
+  iconv_t converter = iconv_open("WCHAR_T", ("CP" + std::to_string(codePage)).c_str());
   if (reinterpret_cast<std::intptr_t>(converter) == -1) {
-    return codePage != kWesternCodePage ? Transcode(std::move(text), kWesternCodePage, substitute)
-                                        : std::basic_string<To>(text.size(), substitute);
+    return codePage != kWesternCodePage ? DecodeCodePage(std::move(text), kWesternCodePage)
+                                        : std::u32string(text.size(), kReplacement);
   }
 
-  constexpr std::size_t kMostUnitsPerCharacter = 3;
-  std::basic_string<To> result(text.size() * kMostUnitsPerCharacter, To());
-  char* in = reinterpret_cast<char*>(text.data());
+  std::u32string result(text.size(), U'\0');
+  char* in = text.data();
   char* out = reinterpret_cast<char*>(result.data());
-  std::size_t inLeft = text.size() * sizeof(From);
-  std::size_t outLeft = result.size() * sizeof(To);
+  std::size_t inLeft = text.size();
+  std::size_t outLeft = result.size() * sizeof(char32_t);
   while (inLeft > 0) {
     iconv(converter, &in, &inLeft, &out, &outLeft);
     // Some pages hold a letter back in case a combining mark follows.
     iconv(converter, nullptr, nullptr, &out, &outLeft);
     if (inLeft == 0 || outLeft == 0) break;
-    result[result.size() - outLeft / sizeof(To)] = substitute;
-    out += sizeof(To);
-    outLeft -= sizeof(To);
-    in += sizeof(From);
-    inLeft -= sizeof(From);
+    result[result.size() - outLeft / sizeof(char32_t)] = kReplacement;
+    out += sizeof(char32_t);
+    outLeft -= sizeof(char32_t);
+    ++in;
+    --inLeft;
   }
   iconv_close(converter);
-  result.resize(result.size() - outLeft / sizeof(To));
+  result.resize(result.size() - outLeft / sizeof(char32_t));
   return result;
 }
 
@@ -106,7 +100,7 @@ bool IsDoubleByteCodePage() {
 
 std::u32string DecodeText(std::string_view text) {
   if (auto characters = DecodeUtf8(text)) return std::move(*characters);
-  return Transcode(std::string(text), GetCodePage(), kReplacement);
+  return DecodeCodePage(std::string(text), GetCodePage());
 }
 
 std::string ToUtf8(std::string_view text) {
@@ -127,10 +121,6 @@ std::string EncodeUtf8(std::u32string_view characters) {
     }
   }
   return text;
-}
-
-std::string ToCodePage(std::string_view text, int codePage) {
-  return Transcode(DecodeText(text), codePage, '?');
 }
 
 std::string_view CutToBytes(std::string_view text, std::size_t limit) {

@@ -26,9 +26,6 @@ std::u32string DecodeText(std::string_view text);
 
 std::string EncodeUtf8(std::u32string_view characters);
 
-/** The text in a Windows code page, with "?" for each character that the page lacks. */
-std::string ToCodePage(std::string_view text, int codePage);
-
 /** The longest start of the text within `limit` bytes that does not end inside a UTF-8 character. */
 std::string_view CutToBytes(std::string_view text, std::size_t limit);
 

@@ -20,7 +20,7 @@ struct WindowState;
 }  // namespace win
 
 /** Runs the window's handler and returns its result, or 0 when the window is gone. From another
- *  thread the call waits until the user-interface thread has run the handler; see WaitServingSends. */
+ *  thread the call waits until the user-interface thread has run the handler. */
 LRESULT SendMessage(HWND window, UINT message, const MessageParam& wParam = {},
                     const MessageParam& lParam = {});
 
@@ -98,12 +98,10 @@ class CWnd {
   void SetWindowText(std::string_view text);
   std::string GetWindowText() const;
   void SetFont(const CFont& font);
-  CFont GetFont() const;
 
   UINT GetStyle() const;
   UINT GetExStyle() const;
   void ModifyStyle(UINT remove, UINT add);
-  void ModifyStyleEx(UINT remove, UINT add);
 
   /** SW_SHOW or SW_HIDE. Showing a top-level window also brings it to the front. */
   void ShowWindow(int command);
@@ -127,7 +125,6 @@ class CWnd {
 
   /** Has the window painted again soon. Does nothing while it is being painted. */
   void Invalidate();
-  void InvalidateRect(const CRect& rect);
 
   void SetFocus();
   static CWnd* GetFocus();

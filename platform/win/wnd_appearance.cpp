@@ -87,21 +87,11 @@ void CWnd::SetFont(const CFont& font) {
   }
 }
 
-CFont CWnd::GetFont() const {
-  const QWidget* widget = WidgetOf(*this);
-  return widget != nullptr ? FromQt(widget->font()) : CFont();
-}
-
 UINT CWnd::GetStyle() const { return state_->style; }
 UINT CWnd::GetExStyle() const { return state_->exStyle; }
 
 void CWnd::ModifyStyle(UINT remove, UINT add) {
   state_->style = (state_->style & ~remove) | add;
-  if (state_->peer != nullptr) state_->peer->ApplyStyle(state_->style, state_->exStyle);
-}
-
-void CWnd::ModifyStyleEx(UINT remove, UINT add) {
-  state_->exStyle = (state_->exStyle & ~remove) | add;
   if (state_->peer != nullptr) state_->peer->ApplyStyle(state_->style, state_->exStyle);
 }
 
@@ -153,12 +143,8 @@ void CWnd::MoveWindow(int x, int y, int width, int height) { MoveWindow(CRect({x
 void CWnd::SetWindowPos(int x, int y, int width, int height, UINT flags) {
   QWidget* widget = WidgetOf(*this);
   if (widget == nullptr) return;
-  const HWND handle = GetSafeHwnd();
-  const CRect old = FromQt(widget->geometry());
   if ((flags & SWP_NOZORDER) == 0) widget->raise();
-  MoveWindow(CRect((flags & SWP_NOMOVE) != 0 ? old.TopLeft() : CPoint(x, y),
-                   (flags & SWP_NOSIZE) != 0 ? old.Size() : CSize(width, height)));
-  if (IsWindow(handle) && (flags & SWP_SHOWWINDOW) != 0) ShowWindow(SW_SHOW);
+  MoveWindow(CRect({x, y}, (flags & SWP_NOSIZE) != 0 ? FromQt(widget->size()) : CSize(width, height)));
 }
 
 CRect CWnd::GetClientRect() const {
@@ -191,11 +177,9 @@ CWnd* CWnd::ChildWindowFromPoint(CPoint point) const {
   return nullptr;
 }
 
-void CWnd::Invalidate() { InvalidateRect(GetClientRect()); }
-
-void CWnd::InvalidateRect(const CRect& rect) {
+void CWnd::Invalidate() {
   QWidget* client = ClientWidgetOf(*this);
-  if (client != nullptr && !state_->paintedArea) client->update(ToQt(rect));
+  if (client != nullptr && !state_->paintedArea) client->update();
 }
 
 }  // namespace korvo

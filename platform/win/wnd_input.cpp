@@ -12,15 +12,7 @@ namespace {
 
 HWND g_capture = kNoWindow;
 
-Qt::CursorShape ShapeOf(Cursor cursor) {
-  switch (cursor) {
-    case IDC_SIZENS: return Qt::SplitVCursor;
-    case IDC_SIZEWE: return Qt::SplitHCursor;
-    case IDC_HAND: return Qt::PointingHandCursor;
-    case IDC_ARROW: break;
-  }
-  return Qt::ArrowCursor;
-}
+Qt::CursorShape ShapeOf(Cursor cursor) { return cursor == IDC_SIZENS ? Qt::SplitVCursor : Qt::SplitHCursor; }
 
 }  // namespace
 

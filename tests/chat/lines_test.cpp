@@ -77,7 +77,7 @@ TEST_F(ChatLines, HebrewStandsAtTheRightUnderAMirroredHeader) {
   model.RequestAvatarPublicInfo(Avatar("Ada"));
   Settle();
   ada->Say("in English");
-  ada->Say(ToCodePage("2שלום לכולם!", 1255));
+  ada->Say("2\xf9\xec\xe5\xed \xec\xeb\xe5\xec\xed!");  // in code page 1255
   Settle();
 
   EXPECT_EQ(RunOf(Public(), "in English").alignment, PFA_LEFT);

@@ -17,7 +17,7 @@ void RecordingPage::HlinkSimpleNavigateToString(const std::string& url, const st
   documents.push_back({url, target});
 }
 
-HRESULT RecordingPage::Invoke(DISPID id, DispatchKind, std::span<const Variant> arguments, Variant&) {
+HRESULT RecordingPage::Invoke(DISPID id, std::span<const Variant> arguments, Variant&) {
   for (const typelib::Member& event : typelib::Describe().control.events.members) {
     if (event.id == id) events.push_back({std::string(event.name), arguments[0]});
   }

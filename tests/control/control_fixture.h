@@ -21,7 +21,7 @@ class RecordingPage : public CWnd, public ControlSite, public IDispatch {
   CRect GetControlRect() const override { return GetClientRect(); }
   void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
   void HlinkSimpleNavigateToString(const std::string& url, const std::string& target) override;
-  HRESULT Invoke(DISPID id, DispatchKind kind, std::span<const Variant> arguments, Variant& result) override;
+  HRESULT Invoke(DISPID id, std::span<const Variant> arguments, Variant& result) override;
 
   struct Event {
     std::string name;

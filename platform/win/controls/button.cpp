@@ -157,13 +157,6 @@ bool CBitmapButton::LoadBitmaps(std::string_view normal, std::string_view select
   return !button->normal.IsEmpty() && !button->selected.IsEmpty() && !button->disabled.IsEmpty();
 }
 
-void CBitmapButton::SizeToContent() {
-  if (const auto* button = win::WidgetOf<PictureButton>(*this)) {
-    const CSize size = button->normal.GetSize();
-    SetWindowPos(0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
-  }
-}
-
 std::unique_ptr<win::Peer> CBitmapButton::CreatePeer(UINT) {
   return std::make_unique<ButtonPeer>(new PictureButton);
 }

@@ -32,10 +32,10 @@ class ComboBoxPeer : public win::Peer {
     return {box().isEditable() ? 0 : widestEntry_ + kArrowAndFrame, box().sizeHint().height()};
   }
 
-  void Insert(int index, const QString& text) {
+  void Add(const QString& text) {
     const bool unselected = box().currentIndex() == CB_ERR;
     const QString typed = box().currentText();
-    box().insertItem(index, text);
+    box().addItem(text);
     // The toolkit selects the first entry that a box gets.
     if (unselected) box().setCurrentIndex(CB_ERR);
     box().setEditText(typed);
@@ -52,26 +52,12 @@ QComboBox* BoxOf(const CWnd& window) { return win::WidgetOf<QComboBox>(window); 
 
 }  // namespace
 
-int CComboBox::AddString(std::string_view text) { return InsertString(-1, text); }
-
-int CComboBox::InsertString(int index, std::string_view text) {
+int CComboBox::AddString(std::string_view text) {
   auto* peer = win::PeerOf<ComboBoxPeer>(*this);
   if (peer == nullptr) return CB_ERR;
-  if (index < 0 || index > GetCount()) index = GetCount();
-  peer->Insert(index, win::ToQString(text));
+  peer->Add(win::ToQString(text));
   win::ReportContentChange(*this);
-  return index;
-}
-
-void CComboBox::DeleteString(int index) {
-  QComboBox* box = BoxOf(*this);
-  if (box == nullptr) return;
-  if (index == box->currentIndex()) box->setCurrentIndex(CB_ERR);
-  box->removeItem(index);
-}
-
-void CComboBox::ResetContent() {
-  if (QComboBox* box = BoxOf(*this)) box->clear();
+  return GetCount() - 1;
 }
 
 int CComboBox::GetCount() const {

@@ -50,20 +50,7 @@ void CSliderCtrl::SetPos(int position) {
   }
 }
 
-int CSliderCtrl::GetPos() const {
-  const auto* slider = win::WidgetOf<QSlider>(*this);
-  return slider != nullptr ? slider->value() : 0;
-}
-
 std::unique_ptr<win::Peer> CSliderCtrl::CreatePeer(UINT) { return std::make_unique<SliderPeer>(); }
-
-void CProgressCtrl::SetRange(int lowest, int highest) {
-  if (auto* bar = win::WidgetOf<QProgressBar>(*this)) {
-    const int position = GetPos();
-    bar->setRange(lowest, highest);
-    SetPos(position);
-  }
-}
 
 void CProgressCtrl::SetPos(int position) {
   if (auto* bar = win::WidgetOf<QProgressBar>(*this))

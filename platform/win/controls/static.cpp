@@ -16,21 +16,15 @@ class StaticWidget : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    PaintBackdropAndPicture();
+    PaintPicture();
     QLabel::paintEvent(event);
   }
 
  private:
-  void PaintBackdropAndPicture() {
-    CWnd* window = win::WindowOf(this);
-    if (window == nullptr) return;
+  void PaintPicture() {
     const CRect area = win::FromQt(rect());
     QPainter painter(this);
     win::PainterDC dc(painter, area);
-    if (CWnd* parent = window->GetParent()) {
-      const LRESULT answer = parent->SendMessage(WM_CTLCOLOR, static_cast<CDC*>(&dc), window);
-      if (const auto* brush = ParamAs<const CBrush*>(answer)) dc.FillRect(area, *brush);
-    }
     const CSize size = bitmap.GetSize();
     const CPoint centered((area.Width() - size.cx) / 2, (area.Height() - size.cy) / 2);
     dc.DrawBitmap(bitmap, {centersImage ? centered : CPoint(), size});

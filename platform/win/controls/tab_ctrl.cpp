@@ -50,7 +50,6 @@ class TabBar : public QTabBar {
 
   std::vector<Item> items;
   const CImageList* images = nullptr;
-  int minWidth = 0;
   bool looksLikeButtons = false;
   std::function<void(QPainter&, int)> drawByOwner;
 
@@ -59,7 +58,7 @@ class TabBar : public QTabBar {
     const int text = Has(index) ? fontMetrics().horizontalAdvance(LabelOf(index)) : 0;
     const int image = Has(index) ? ImageOf(index).GetSize().cx : 0;
     const int gap = text > 0 && image > 0 ? kImageGap : 0;
-    return {std::max(minWidth, image + gap + text + 2 * kSidePadding), RowHeight()};
+    return {image + gap + text + 2 * kSidePadding, RowHeight()};
   }
 
   QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
@@ -192,13 +191,6 @@ void Change(const CWnd& window, const std::function<void(TabBar&)>& change) {
 
 void CTabCtrl::SetImageList(const CImageList* images) {
   Change(*this, [&](TabBar& bar) { bar.images = images; });
-}
-
-void CTabCtrl::SetMinTabWidth(int width) {
-  Change(*this, [&](TabBar& bar) {
-    bar.minWidth = width;
-    if (bar.Has(0)) bar.Refresh(0);
-  });
 }
 
 int CTabCtrl::InsertItem(int index, std::string_view text, int image) {

@@ -75,11 +75,6 @@ int CListCtrl::GetColumnCount() const {
   return list != nullptr ? list->columns().columnCount() : 0;
 }
 
-std::string CListCtrl::GetColumnTitle(int column) const {
-  if (column < 0 || column >= GetColumnCount()) return {};
-  return win::FromQString(ListOf(*this)->columns().horizontalHeaderItem(column)->text());
-}
-
 int CListCtrl::GetColumnWidth(int column) const {
   ListWidget* list = ListOf(*this);
   return list != nullptr ? list->header().sectionSize(column) : 0;

@@ -138,7 +138,6 @@ class EventTranslator : public QObject {
     // A double click takes effect as the press that its default handling makes of it.
     const UINT effective = message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message;
     const ScopedPush held(HeldEvents(), {state.handle, effective, &receiver, &event});
-    if (capture == nullptr && message == WM_MOUSEMOVE) SendMessage(handle, WM_SETCURSOR);
     if (capture == nullptr && event.isBeginEvent()) AnnouncePress(handle, effective);
     SendMessage(handle, message, MouseFlags(event), point);
     return true;

@@ -71,7 +71,6 @@ void Peer::SendDrawItem(QPainter& painter, DRAWITEMSTRUCT item) const {
   const WindowState* state = WindowState::Of(handle_);
   if (state == nullptr) return;
   PainterDC dc(painter, item.rcItem);
-  item.CtlID = state->id;
   item.hwndItem = handle_;
   item.dc = &dc;
   SendMessage(state->IsTopLevel() ? handle_ : state->parent, WM_DRAWITEM, state->id, &item);

@@ -7,13 +7,11 @@ namespace {
 
 using testing::ElementsAre;
 
-enum : DISPID { kTitle = 1, kRepeat, kClone, kSameAs };
+enum : DISPID { kUnknown = 1, kRepeat, kClone, kSameAs };
 
 class Page : public DispatchObject {
  public:
   explicit Page(int& alive) : alive_(++alive) {
-    PropertyGet(kTitle, "Title", &Page::title);
-    PropertyPut(kTitle, "Title", &Page::SetTitle);
     Method(kRepeat, "Repeat", &Page::Repeat);
     Method(kClone, "Clone", &Page::Clone);
     Method(kSameAs, "SameAs", &Page::SameAs);
@@ -21,47 +19,38 @@ class Page : public DispatchObject {
   ~Page() override { --alive_; }
 
  private:
-  std::string title() const { return title_; }
-  void SetTitle(const std::string& title) { title_ = title; }
   std::string Repeat(std::string_view text, short times) const { return std::string(times, text.at(0)); }
   ComPtr<Page> Clone() { return MakeObject<Page>(alive_); }
   bool SameAs(Page* other) const { return other == this; }
 
   int& alive_;
-  std::string title_;
 };
 
 class Sink : public IDispatch {
  public:
-  HRESULT Invoke(DISPID id, DispatchKind, std::span<const Variant> arguments, Variant&) override {
+  HRESULT Invoke(DISPID id, std::span<const Variant> arguments, Variant&) override {
     heard.push_back(std::to_string(id) + arguments.front().As<std::string>());
-    onEvent();
     return S_OK;
   }
 
   std::vector<std::string> heard;
-  std::function<void()> onEvent = [] {};
 };
 
 TEST(Dispatch, CallsReachTypedMembersOrFailWithTheReason) {
   int alive = 0;
   const auto page = MakeObject<Page>(alive);
   COleDispatchDriver driver(page.get());
-  driver.SetProperty(*page->GetIDsOfNames("TITLE"), "Plaza");
-  EXPECT_EQ(driver.GetProperty(kTitle), Variant("Plaza"));
-  EXPECT_EQ(driver.InvokeHelper(kRepeat, "x", 3), Variant("xxx"));
+  EXPECT_EQ(driver.InvokeHelper(*page->GetIDsOfNames("REPEAT"), "x", 3), Variant("xxx"));
   EXPECT_TRUE(driver.InvokeHelper(kSameAs, page).As<bool>());
   EXPECT_EQ(driver.InvokeHelper(kSameAs, nullptr), Variant(false));
 
   const auto statusOf = [&](const Variant& result) {
     return result.IsEmpty() ? driver.GetLastStatus() : S_OK;
   };
-  EXPECT_EQ(statusOf(driver.InvokeHelper(kTitle)), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(statusOf(driver.InvokeHelper(kUnknown)), DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(statusOf(driver.InvokeHelper(kRepeat, "x")), DISP_E_BADPARAMCOUNT);
   EXPECT_EQ(statusOf(driver.InvokeHelper(kRepeat, 3, "x")), DISP_E_TYPEMISMATCH);
   EXPECT_EQ(statusOf(driver.InvokeHelper(kSameAs, MakeObject<Sink>())), DISP_E_TYPEMISMATCH);
-  driver.ReleaseDispatch();
-  EXPECT_EQ(statusOf(driver.GetProperty(kTitle)), E_POINTER);
 }
 
 TEST(Dispatch, AnObjectLivesAsLongAsItsLastHolder) {
@@ -70,23 +59,22 @@ TEST(Dispatch, AnObjectLivesAsLongAsItsLastHolder) {
   auto clone = driver.InvokeHelper(kClone).As<ComPtr<IUnknown>>();
   EXPECT_EQ(alive, 2);
   EXPECT_FALSE(QueryInterface<Sink>(clone));
-  driver.AttachDispatch(QueryInterface<IDispatch>(clone).get(), false);
-  EXPECT_EQ(alive, 1);
   clone = nullptr;
+  EXPECT_EQ(alive, 1);
+  driver = COleDispatchDriver(nullptr);
   EXPECT_EQ(alive, 0);
 }
 
-TEST(Dispatch, ASinkUnadvisedDuringAnEventDoesNotHearIt) {
+TEST(Dispatch, EachSinkHearsTheEventsAfterItWasAdvised) {
   Sink first;
   Sink second;
   ConnectionPoint events;
   events.Advise(&first);
-  const int cookie = events.Advise(&second);
   events.FireEvent(1, "a");
-  first.onEvent = [&] { events.Unadvise(cookie); };
+  events.Advise(&second);
   events.FireEvent(2, "b");
   EXPECT_THAT(first.heard, ElementsAre("1a", "2b"));
-  EXPECT_THAT(second.heard, ElementsAre("1a"));
+  EXPECT_THAT(second.heard, ElementsAre("2b"));
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(Messages, AWorkerWakesTheSleepingLoopEveryTime) {
   SetIdleHandler(ActWhileIdle);
 }
 
-TEST_F(Messages, AWorkersSendIsServedWhileWeWaitForThatWorker) {
+TEST_F(Messages, AWorkersSendWaitsForTheHandlersResult) {
   std::atomic<bool> finished = false;
   const std::jthread worker([&] {
     const COPYDATASTRUCT record{1, 3, "abcdef"};
@@ -156,8 +156,7 @@ TEST_F(Messages, AWorkersSendIsServedWhileWeWaitForThatWorker) {
     EXPECT_EQ(SendMessage(handle, kNumbers, 2, 3), 5);
     finished = true;
   });
-  window->PostMessage(kTexts, "not yet");
-  WaitServingSends([&] { return finished.load(); });
+  ASSERT_TRUE(PumpUntil([&] { return finished.load(); }));
   EXPECT_THAT(log, ElementsAre("abc", "2 3"));
   EXPECT_EQ(window->handledOn, std::this_thread::get_id());
 }

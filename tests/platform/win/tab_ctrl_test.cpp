@@ -58,9 +58,9 @@ TEST(TabControl, ReportsOnlyWhatTheUserDoesAndKeepsItsTabThroughInsertions) {
 
 TEST(TabControl, LetsItsOwnerDrawAndFollowTheMouse) {
   NotingTabs tabs(TCS_BUTTONS | TCS_OWNERDRAWFIXED);
-  tabs.SetMinTabWidth(120);
-  EXPECT_EQ(PixelAt(tabs, {230, 10}), kInk);
-  MouseMove(tabs, {230, 10});
+  const CPoint second = tabs.GetItemRect(1).CenterPoint();
+  EXPECT_EQ(PixelAt(tabs, second), kInk);
+  MouseMove(tabs, second);
   EXPECT_EQ(tabs.hovered, 1);
   EXPECT_EQ(tabs.GetDisplayRect().top, tabs.GetItemRect(0).bottom);
 }

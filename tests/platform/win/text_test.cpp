@@ -31,11 +31,6 @@ TEST(Text, IsUtf8WhenItCanBeAndInTheCodePageOtherwise) {
   }
 }
 
-TEST(Text, GoesBackIntoACodePage) {
-  EXPECT_EQ(ToCodePage("שלום 日", 1255), "\xf9\xec\xe5\xed ?");
-  EXPECT_EQ(ToCodePage("中文", 936), "\xd6\xd0\xce\xc4");
-}
-
 TEST(Text, IsNeverCutInsideACharacter) {
   EXPECT_EQ(CutToBytes("a日本", 3), "a");
   EXPECT_EQ(CutToBytes("a日本", 4), "a日");

@@ -189,9 +189,8 @@ TEST_F(Windows, FocusMessagesNameTheOtherWindowAndSpareBystanders) {
 
 TEST_F(Windows, AButtonMayBeDeletedByItsOwnClickAcrossAModalDialog) {
   auto button = std::make_unique<CBitmapButton>();
-  button->Create(WS_VISIBLE, {}, &frame, 7);
+  button->Create(WS_VISIBLE, {0, 0, 32, 32}, &frame, 7);
   ASSERT_TRUE(button->LoadBitmaps("korvo"));
-  button->SizeToContent();
   frame.When<WM_COMMAND>([&](WPARAM command, LPARAM) {
     EXPECT_EQ(command, MAKEWPARAM(7, BN_CLICKED));
     button.reset();
