@@ -53,6 +53,20 @@ TEST_F(Tables, AddedChangedAndDeletedRowsAreWrittenInTheListsOrder) {
   EXPECT_EQ(StoredKeywords("128"), "bow");
 }
 
+TEST_F(Tables, TheChosenRowStaysTheSameWhenANewOneIsSortedInAboveIt) {
+  Open("Body Language", [](CDialog& dialog) {
+    TypeNewGesture(dialog, "11", "jump");
+    ClickRow(dialog, "3");
+    EXPECT_EQ(dialog.GetDlgItemText(Gestures::kGestureId), "3");
+    TypeNewGesture(dialog, "12", "bow");
+    Click(dialog.Item(TableDialog::kNew));
+    Click(dialog.Item(TableDialog::kDelete));
+    Click(dialog.Item(IDOK));
+  });
+  EXPECT_THAT(Restarted().GetList("[BodyLanguage]id"),
+              ElementsAre("1", "10", "11", "12", "2", "4", "5", "6", "7", "8", "9"));
+}
+
 TEST_F(Tables, EmptiedKeywordsDoNotCutOffTheRowsAfterThem) {
   const std::string later = StoredKeywords("9");
   Open("Body Language", [](CDialog& dialog) {

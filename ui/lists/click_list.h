@@ -14,6 +14,10 @@ class CKorvoClickListCtrl : public CListCtrl {
   void SetOwnerDialog(CDialog* dialog) { owner_ = dialog; }
   /** The row under the last left click, in whichever column; -1 for none. */
   int GetClickedRow() const { return clicked_row_; }
+  /** Keeps the clicked row the same one when another has been inserted. */
+  void OnRowInserted(int row) {
+    if (row <= clicked_row_) ++clicked_row_;
+  }
 
  private:
   void OnLButtonDown(UINT flags, CPoint point);

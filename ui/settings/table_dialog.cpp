@@ -118,6 +118,8 @@ void TableDialog::Commit() {
     const int row = list_.InsertItem(-1, word_);
     list_.SetItemText(row, kTextColumn, text_);
     list_.EnsureVisible(row);
+    list_.OnRowInserted(row);
+    if (row <= edited_row_) ++edited_row_;
   }
   // The focus must not stay in a field that is about to be disabled.
   list_.SetFocus();
