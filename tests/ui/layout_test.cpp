@@ -15,6 +15,11 @@ class Layout : public LayoutTest {
   std::string LoadingPicture() {
     return dynamic_cast<CStatic&>(*layout->GetChildren().front()).GetBitmap().GetName();
   }
+  void Resize(int width) {
+    shell.MoveWindow(0, 0, width, 320);
+    layout->MoveWindow(shell.GetClientRect());
+    Pump();
+  }
   int BarLeft() { return layout->ScreenToClient(Bar().GetWindowRect()).left; }
   /** Of the chat and of the lists. */
   static std::pair<int, int> Widths() {
@@ -75,6 +80,51 @@ TEST_F(Layout, TheBarIsDraggedWithinTheWindowAndThePanesFollowItsRelease) {
   }
   MouseMove(*layout, {300, 100});
   EXPECT_EQ(BarLeft(), 0);
+}
+
+TEST_F(Layout, ThePanesKeepTheirSharesWhenTheWindowIsResized) {
+  ASSERT_TRUE(Start());
+  Resize(308);
+  EXPECT_EQ(Widths(), std::pair(150, 150));
+  MouseDown(Bar(), {4, 100});
+  MouseUp(*layout, {200, 100});
+  Resize(1208);
+  EXPECT_EQ(Widths(), std::pair(800, 400));
+}
+
+TEST_F(Layout, AColumnKeepsItsShareUntilTheUserGivesItAWidth) {
+  ASSERT_TRUE(Start());
+  CKorvoUIList& groups = ShowList(kTabGroups);
+  const auto columns = [&groups] { return std::pair(groups.GetColumnWidth(0), groups.GetColumnWidth(1)); };
+  Resize(408);
+  EXPECT_EQ(columns(), std::pair(160, 40));
+  groups.SetColumnWidth(0, 120);
+  Resize(1008);
+  EXPECT_EQ(columns(), std::pair(120, 380));
+}
+
+TEST_F(Layout, TheViewPaneKeepsOneBridgeThatSuitsTheMode) {
+  CreateLayout();
+  CKorvo3dViewPane& pane = *CKorvo3dViewPane::GetInstance();
+  const auto bridge_for = [&](Mode3d mode) {
+    layout->Set3dMode(mode);
+    const std::vector<CWnd*> bridges = pane.GetChildren();
+    EXPECT_LE(bridges.size(), 1U);
+    return bridges.empty() ? kNoWindow : bridges.front()->GetSafeHwnd();
+  };
+  const HWND vrml = bridge_for(Mode3d::kVrml);
+  EXPECT_NE(pane.Get3dCtrl(), nullptr);
+  EXPECT_EQ(bridge_for(Mode3d::kVrml), vrml);
+  const HWND viscape = bridge_for(Mode3d::kViscape);
+  EXPECT_THAT(viscape, testing::Not(testing::AnyOf(vrml, kNoWindow)));
+  EXPECT_EQ(pane.Get3dCtrl(), nullptr);
+
+  Settings().SetString("[MultiUser]use3DBrowser", "zenviewctrl");
+  EXPECT_EQ(bridge_for(Mode3d::kVrml), viscape);
+  Settings().SetInt("[MultiUser]use3D", 0);
+  EXPECT_EQ(bridge_for(Mode3d::kNone), viscape);
+  Settings().SetInt("[MultiUser]use3D", 1);
+  EXPECT_EQ(bridge_for(Mode3d::kNone), kNoWindow);
 }
 
 TEST_F(Layout, ThePlainLookTakesTheWorldsColours) {

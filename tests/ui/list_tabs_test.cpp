@@ -63,6 +63,15 @@ TEST_F(ListTabsTest, LabelsCountTheMembersHereAndEverywhere) {
   EXPECT_EQ(ShownToolTip(), "People");
 }
 
+TEST_F(ListTabsTest, AWorldCanKeepTheOtherPlacesOutOfTheCount) {
+  Settings().SetInt("[World Params]noextlistcount", 1);
+  ASSERT_TRUE(Start());
+  const auto bo = AddMember("Bo", {}, "http://worlds.invalid/garden.vtx Garden");
+  ShowList(kTabPlaces);
+  Settle();
+  EXPECT_EQ(Label(kTabAvatars), "1");
+}
+
 TEST_F(ListTabsTest, ATabIsMarkedWhileItsListHasUnseenChanges) {
   ASSERT_TRUE(Start());
   const int selected = Image(kTabAvatars);

@@ -102,6 +102,18 @@ TEST_F(MemberList, AMacroAddressesTheMember) {
   EXPECT_THAT(ada->Heard(), Contains(HasSubstr("Me hugs Ada")));
 }
 
+TEST_F(MemberList, AMacroStaysOutOfAPrivateChatWithSomebodyElse) {
+  const auto bo = AddMember("Bo");
+  ChooseForRow(List(), "Ada", kCmdInvite);
+  ASSERT_TRUE(ada->Answer(CSPeerAccept));
+  Settle();
+  ASSERT_FALSE(ChatTabs().GetCurrentChatWindow()->IsGroupWindow());
+  Settings().SetString("[ChatMacro]id01", "/hug");
+  Settings().SetString("[ChatMacro]text01", "%1 hugs %2");
+  ChooseForRow(List(), "Bo", kChatMacroCommandBase + 1);
+  EXPECT_THAT(bo->Heard(), Contains(HasSubstr("Me hugs Bo")));
+}
+
 TEST_F(MemberList, AMemberWhoLeavesTakesTheirMenuAndWhisperWindowAlong) {
   const ModelKey key = Avatar("Ada");
   ChooseForRow(List(), "Ada", kCmdWhisper);

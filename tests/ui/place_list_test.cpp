@@ -52,7 +52,7 @@ TEST_F(Places, AreSortedByHeadCountUntilAnotherColumnIsChosen) {
   CKorvoUIList& list = ShowPlaces();
   EXPECT_THAT(Rows(list), ElementsAre("Zoo", "Arena", "Plaza", "Garden"));
   EXPECT_THAT(Rows(list, 1), ElementsAre("10", "9", "1", "0"));
-  EXPECT_EQ(dynamic_cast<PlaceCounts&>(list).GetTotalUserCount(), 20);
+  EXPECT_EQ(dynamic_cast<CKorvoUIPlaceList&>(list).GetTotalUserCount(), 20);
 
   Click(list, CPoint(20, -5));
   const auto ada = AddMember("Ada");

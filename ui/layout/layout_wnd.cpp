@@ -1,6 +1,7 @@
 #include "ui/layout/layout_wnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "control/app/settings.h"
 #include "platform/os/strings.h"
@@ -63,7 +64,7 @@ void CKorvoLayoutWnd::ApplyFrameSizes() {
   if (!Trim(sizes).empty() && LeadingInt(sizes) >= 0)
     split_percent_ = std::min(LeadingInt(sizes), kLargestPercent);
   list_pane_->RequestTabSetup();
-  split_ = split_percent_ == 100 ? size_.cx - bar_width_ : size_.cx / 100 * split_percent_;
+  dragged_share_.reset();
   if (IsLoading()) SetTimer(kLoadingTimer, kLoadingStepMs);
   RecalcLayout();
 }
@@ -80,9 +81,16 @@ void CKorvoLayoutWnd::OnSize(UINT, int cx, int cy) {
 
 void CKorvoLayoutWnd::RecalcLayout() {
   if (IsLoading()) return;
-  chat_pane_->MoveWindow(0, 0, split_, size_.cy);
-  list_pane_->MoveWindow(split_ + bar_width_, 0, size_.cx - split_ - bar_width_, size_.cy);
-  MoveBar(split_);
+  const int split = GetSplit();
+  chat_pane_->MoveWindow(0, 0, split, size_.cy);
+  list_pane_->MoveWindow(split + bar_width_, 0, size_.cx - split - bar_width_, size_.cy);
+  MoveBar(split);
+}
+
+// A share, not a place: a window that is made narrower must not push the lists and the bar out of reach.
+int CKorvoLayoutWnd::GetSplit() const {
+  if (dragged_share_) return static_cast<int>(std::lround(*dragged_share_ * GetLastSplit()));
+  return split_percent_ == 100 ? GetLastSplit() : size_.cx / 100 * split_percent_;
 }
 
 void CKorvoLayoutWnd::OnPaint() {
@@ -119,7 +127,7 @@ void CKorvoLayoutWnd::OnMouseMove(UINT, CPoint point) {
 void CKorvoLayoutWnd::OnLButtonUp(UINT, CPoint point) {
   if (GetCapture() != this) return;
   ReleaseCapture();
-  split_ = ClampSplit(point.x);
+  if (GetLastSplit() > 0) dragged_share_ = static_cast<double>(ClampSplit(point.x)) / GetLastSplit();
   RecalcLayout();
 }
 
@@ -128,7 +136,9 @@ void CKorvoLayoutWnd::OnCancelMode() {
   RecalcLayout();
 }
 
-int CKorvoLayoutWnd::ClampSplit(int x) const { return std::max(std::min(x, size_.cx - bar_width_), 0); }
+int CKorvoLayoutWnd::GetLastSplit() const { return std::max(size_.cx - bar_width_, 0); }
+
+int CKorvoLayoutWnd::ClampSplit(int x) const { return std::clamp(x, 0, GetLastSplit()); }
 
 void CKorvoLayoutWnd::MoveBar(int x) { splitter_->MoveWindow(x, 0, bar_width_, size_.cy); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "control/app/app.h"
 #include "platform/win/controls.h"
@@ -30,6 +31,9 @@ class CKorvoLayoutWnd : public CWnd, public LayoutWindow {
   void OnSize(UINT type, int cx, int cy);
   void OnPaint();
   void RecalcLayout();
+  /** The bar's left edge, and the furthest right that it can be dragged. */
+  int GetSplit() const;
+  int GetLastSplit() const;
 
   void OnTimer();
   void ShowLoadingStage(int stage);
@@ -51,7 +55,8 @@ class CKorvoLayoutWnd : public CWnd, public LayoutWindow {
   const int bar_width_;
   int loading_stage_ = 0;
   int split_percent_ = 50;
-  int split_ = 0;  ///< the bar's left edge
+  /** Where the user left the bar, from 0 to 1. It holds until the frame sizes are applied again. */
+  std::optional<double> dragged_share_;
   CSize size_;
 };
 

@@ -40,9 +40,7 @@ void CKorvo3dViewPane::Set3dMode(Mode3d mode) {
 void CKorvo3dViewPane::StartBridge(Mode3d mode) {
   switch (mode) {
     case Mode3d::kVrml: return Start<CKorvo3dCtrl>();
-
     case Mode3d::kViscape: return Start<CKorvoVisCtrl>();
-
     case Mode3d::kNone: break;
   }
 }

@@ -11,8 +11,6 @@
 namespace korvo {
 namespace {
 
-constexpr int kCountColumn = 1;
-
 enum Image { kImageNotJoined, kImageJoined, kImageModerated };
 constexpr std::string_view kPictures[] = {"row_group", "row_group_joined", "row_group_moderated"};
 

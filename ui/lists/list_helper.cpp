@@ -12,7 +12,6 @@ namespace korvo {
 namespace {
 
 constexpr int kNewRow = -1;
-constexpr int kCountColumn = 1;
 /** What the list keeps free on the two sides of a text. */
 constexpr int kTextMargins = 6;
 
@@ -24,6 +23,8 @@ bool IsPolled(ListKind kind) { return kind == kListPlaces || kind == kListGroups
 bool HasOwnMenu(ListKind kind) {
   return kind == kListMembers || IsPolled(kind) || kind == kListPublicObjects || kind == kListOwnObjects;
 }
+
+int CompareText(std::string_view a, std::string_view b) { return CompareNoCase(a, b); }
 
 int CompareNumber(std::string_view a, std::string_view b) {
   const int first = LeadingInt(a);
@@ -140,7 +141,7 @@ bool CKorvoUIListHelper::ChangedFlag(int value) {
 
 void CKorvoUIListHelper::Sort(int column) {
   const bool numeric = column == kCountColumn && (IsPolled(kind_) || kind_ == kListChatLogs);
-  const auto compare = numeric ? CompareNumber : CompareNoCase;
+  const auto compare = numeric ? CompareNumber : CompareText;
   const bool greatest_first = (list_.GetStyle() & LVS_SORTASCENDING) != 0;
   list_.SortItems(column, [=](std::string_view a, std::string_view b) {
     return (greatest_first ? compare(b, a) : compare(a, b)) < 0;
@@ -164,11 +165,10 @@ ModelKey CKorvoUIListHelper::GetSelectedKey() const {
 }
 
 int CKorvoUIListHelper::SelectHandle(ModelKey key) {
-  constexpr UINT kCurrent = LVIS_SELECTED | LVIS_FOCUSED;
   const int row = FindItem(key);
   if (row < 0) return row;
-  list_.SetItemState(list_.GetNextSelected(), 0, kCurrent);
-  list_.SetItemState(row, kCurrent, kCurrent);
+  list_.SetItemState(list_.GetNextSelected(), 0, kCurrentRowState);
+  list_.SetItemState(row, kCurrentRowState, kCurrentRowState);
   list_.EnsureVisible(row);
   return row;
 }

@@ -12,6 +12,10 @@ namespace korvo {
 
 /** Of every picture on a row or a list tab. */
 inline constexpr CSize kListImageSize{30, 15};
+/** Holds numbers in the lists of places, groups and logs. */
+inline constexpr int kCountColumn = 1;
+/** The state of the row that the user has chosen. */
+inline constexpr UINT kCurrentRowState = LVIS_SELECTED | LVIS_FOCUSED;
 
 /** An unseen child of a list that does what all lists have in common. It turns the model's notifications into
  *  WM_KORVO_LISTITEM_* messages for the list, whose rows have their model key as item data. */

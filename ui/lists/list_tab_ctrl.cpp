@@ -4,6 +4,7 @@
 #include "control/app/settings.h"
 #include "platform/os/strings.h"
 #include "session/object_list.h"
+#include "ui/lists/place_list.h"
 #include "ui/lists/tab_table.h"
 #include "ui/panel_look.h"
 
@@ -29,7 +30,7 @@ std::string SettingOf(ListTabKind kind, std::string_view suffix) {
 
 CKorvoListTabCtrl::CKorvoListTabCtrl(CWnd* parent) : model_(RequireModel()) {
   On(WM_KORVO_TICK, &CKorvoListTabCtrl::OnTick);
-  On(WM_SIZE, &CKorvoListTabCtrl::PlacePages);
+  On(WM_SIZE, &CKorvoListTabCtrl::OnSize);
   On(WM_ERASEBKGND, &CKorvoListTabCtrl::OnEraseBkgnd);
   On(WM_MOUSEMOVE, &CKorvoListTabCtrl::OnMouseMove);
   OnReflected(TCN_SELCHANGE, &CKorvoListTabCtrl::OnSelChange);
@@ -58,6 +59,7 @@ void CKorvoListTabCtrl::OnTick() {
   for (const ListTabKind kind : kKinds) {
     if (GetList(kind) != nullptr) UpdateList(kind);
   }
+  MarkChangedTabs();
 }
 
 void CKorvoListTabCtrl::SetUpTabs() {
@@ -68,7 +70,7 @@ void CKorvoListTabCtrl::SetUpTabs() {
   for (const ListTabKind kind : kKinds) CreateTab(kind, false);
   // A quick login has announced its place before the list was there, and the world waits for its objects.
   if (CKorvoUIList* objects = GetList(kTabPublicObjects)) objects->OnTabChosen();
-  PlacePages();
+  OnSize();
 }
 
 void CKorvoListTabCtrl::CreateTab(ListTabKind kind, bool relayout) {
@@ -78,7 +80,7 @@ void CKorvoListTabCtrl::CreateTab(ListTabKind kind, bool relayout) {
   if (IsObjectTab(kind) && !model_.HasHandle(model_.GetPublicGroupKey())) return;
   if (IsWanted(kind)) {
     AddTab(kind);
-    if (relayout) PlacePages();
+    if (relayout) OnSize();
     return;
   }
   // Without their tab, the public objects may still be wanted for the 3D view.
@@ -126,25 +128,36 @@ std::optional<ListTabKind> CKorvoListTabCtrl::KindAt(int index) const {
 // ---- Labels and pictures
 
 void CKorvoListTabCtrl::UpdateList(ListTabKind kind) {
+  if (IsCounted(kind)) BuildTabLabel(kind);
+  GetList(kind)->GetHelper().PeriodicRefresh(false);
+}
+
+void CKorvoListTabCtrl::MarkChangedTabs() {
+  for (const ListTabKind kind : kKinds) {
+    CKorvoUIList* list = GetList(kind);
+    if (list != nullptr && kind != current_ && list->GetHelper().ChangedFlag()) SetTabItem(kind, kChanged);
+  }
+}
+
+/** The user has seen the list as it is. */
+void CKorvoListTabCtrl::SyncChanged(ListTabKind kind, bool refresh) {
   CKorvoUIListHelper& helper = GetList(kind)->GetHelper();
-  if (IsCounted(kind)) UpdateLabel(kind);
-  helper.PeriodicRefresh(false);
-  const bool marked = GetItemImage(GetTabIndex(kind)) == tabs_[kind].first_image + kChanged;
-  if (kind != current_ && helper.ChangedFlag() && !marked) SetTabItem(kind, kChanged);
+  helper.ChangedFlag(0);
+  if (refresh && IsCounted(kind)) helper.PeriodicRefresh(true);
 }
 
 void CKorvoListTabCtrl::SetTabItem(ListTabKind kind, Look look) {
   SetItemImage(GetTabIndex(kind), tabs_[kind].first_image + look);
-  UpdateLabel(kind);
+  BuildTabLabel(kind);
 }
 
-void CKorvoListTabCtrl::UpdateLabel(ListTabKind kind) {
+void CKorvoListTabCtrl::BuildTabLabel(ListTabKind kind) {
   std::string label = CountText(kind);
   if (label == "0") label = " ";
   if (kind == current_) label += " " + tabs_[kind].name;
   // A plain tab shows its name alone, and is as wide as its label.
   if ((GetStyle() & TCS_OWNERDRAWFIXED) != 0) label = tabs_[kind].name;
-  if (label != GetItemText(GetTabIndex(kind))) SetItemText(GetTabIndex(kind), label);
+  SetItemText(GetTabIndex(kind), label);
 }
 
 std::string CKorvoListTabCtrl::CountText(ListTabKind kind) {
@@ -158,7 +171,7 @@ std::string CKorvoListTabCtrl::CountText(ListTabKind kind) {
 std::string CKorvoListTabCtrl::MemberCountText() {
   const SceneListInfo* info = model_.HasSceneListInfo() ? &model_.GetSceneListInfo() : nullptr;
   const int here = info != nullptr ? info->scene_users : GetList(kTabAvatars)->GetItemCount();
-  auto* places = dynamic_cast<PlaceCounts*>(GetList(kTabPlaces));
+  auto* places = static_cast<CKorvoUIPlaceList*>(GetList(kTabPlaces));
   if (places == nullptr || own_count_only_) return std::to_string(here);
   places->SetCurrentSceneCount(here);
   const int total = info != nullptr ? info->total_users : places->GetTotalUserCount();
@@ -184,15 +197,13 @@ bool CKorvoListTabCtrl::ShowTab(ListTabKind kind) {
 
 void CKorvoListTabCtrl::SwitchTo(ListTabKind kind) {
   const ListTabKind previous = *std::exchange(current_, kind);
-  GetList(previous)->GetHelper().ChangedFlag(0);
+  SyncChanged(previous, /*refresh=*/false);
   tabs_[previous].page->ShowWindow(SW_HIDE);
   SetTabItem(previous, kNormal);
 
-  CKorvoUIListHelper& helper = GetList(kind)->GetHelper();
-  helper.ChangedFlag(0);
   tabs_[kind].page->ShowWindow(SW_SHOW);
   SetTabItem(kind, kSelected);
-  if (IsCounted(kind)) helper.PeriodicRefresh(true);
+  SyncChanged(kind, /*refresh=*/true);
 }
 
 // ---- What the model and the chat ask of the lists
@@ -229,7 +240,7 @@ void CKorvoListTabCtrl::ShowItemMenu(ListTabKind kind) {
 
 // ---- The window
 
-void CKorvoListTabCtrl::PlacePages() {
+void CKorvoListTabCtrl::OnSize() {
   for (Tab& tab : tabs_) {
     if (tab.list == nullptr) continue;
     tab.page->MoveWindow(GetDisplayRect());

@@ -60,17 +60,19 @@ class CKorvoListTabCtrl : public CTabCtrl, public ListTabs {
   bool IsWanted(ListTabKind kind) const;
   void AddTab(ListTabKind kind);
   void UpdateList(ListTabKind kind);
+  void MarkChangedTabs();
+  void SyncChanged(ListTabKind kind, bool refresh);
 
   std::optional<ListTabKind> KindAt(int index) const;
   CKorvoUIList* GetPickableList(ListTabKind kind) const;
   void OnSelChange();
   void SwitchTo(ListTabKind kind);
   void SetTabItem(ListTabKind kind, Look look);
-  void UpdateLabel(ListTabKind kind);
+  void BuildTabLabel(ListTabKind kind);
   std::string CountText(ListTabKind kind);
   std::string MemberCountText();
 
-  void PlacePages();
+  void OnSize();
   void OnEraseBkgnd(CDC* dc);
   void OnMouseMove(UINT flags, CPoint point);
 

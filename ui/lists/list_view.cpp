@@ -80,8 +80,15 @@ void CKorvoUIList::LayoutColumns(int width) {
 }
 
 void CKorvoUIList::LayoutTwoColumns(int first_width) {
-  if (GetColumnWidth(0) == 0) SetColumnWidth(0, first_width);
+  OfferColumnWidth(0, first_width);
   SetColumnWidth(1, GetClientRect().Width() - GetColumnWidth(0));
+}
+
+void CKorvoUIList::OfferColumnWidth(int column, int width) {
+  const int present = GetColumnWidth(column);
+  if (present != 0 && present != offered_widths_[column]) return;
+  offered_widths_[column] = width;
+  SetColumnWidth(column, width);
 }
 
 // ---- The mouse
@@ -120,7 +127,6 @@ void CKorvoUIList::OnDoubleClick() {
 }
 
 void CKorvoUIList::OnItemChanging(const NMLISTVIEW& change) {
-  constexpr UINT kCurrent = LVIS_SELECTED | LVIS_FOCUSED;
   const int row = follows_mouse_ ? helper_.GetClickedLabel() : -1;
   if (row < 0) return;
   if (GetFocus() != this || (GetItemState(row) & LVIS_SELECTED) == 0) {
@@ -128,7 +134,7 @@ void CKorvoUIList::OnItemChanging(const NMLISTVIEW& change) {
     return;
   }
   // The click that selects a row clears the flag as it ends, so it is the next click that opens the menu.
-  const bool confirmed = change.uOldState == kCurrent && change.uNewState == kCurrent;
+  const bool confirmed = change.uOldState == kCurrentRowState && change.uNewState == kCurrentRowState;
   const bool was_shown = std::exchange(menu_shown_, !confirmed || !menu_shown_);
   if (confirmed && !was_shown) helper_.OnClickItem();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string_view>
 
 #include "ui/lists/list_helper.h"
@@ -45,8 +46,10 @@ class CKorvoUIList : public CListCtrl {
   virtual void OnItemChanging(const NMLISTVIEW& change);
   virtual void OnRightClick();
 
-  /** Column 0 gets `first_width` unless it has a width already, and column 1 what is left. */
+  /** Column 0 is offered `first_width`, and column 1 gets what is left. */
   void LayoutTwoColumns(int first_width);
+  /** Sets a column's width, unless the user has dragged it to one of their own. */
+  void OfferColumnWidth(int column, int width);
   /** For a list without menus and tooltips: the helper no longer hears of the mouse. */
   void DetachMouse();
   /** Has the model show "URL" or "URL frame". */
@@ -71,19 +74,8 @@ class CKorvoUIList : public CListCtrl {
   void OnDoubleClick();
 
   CWnd& parent_;
+  std::map<int, int> offered_widths_;
   bool follows_mouse_ = true;
-};
-
-/** What the members' tab needs of the place list for its label. */
-class PlaceCounts {
- public:
-  /** Writes the count into the row of the current place, if there is one. */
-  virtual void SetCurrentSceneCount(int count) = 0;
-  /** The sum of the counts of all rows. */
-  virtual int GetTotalUserCount() const = 0;
-
- protected:
-  ~PlaceCounts() = default;
 };
 
 }  // namespace korvo

@@ -12,7 +12,6 @@
 namespace korvo {
 namespace {
 
-constexpr int kSizeColumn = 1;
 constexpr std::string_view kExtension = ".htm";
 constexpr std::string_view kDirectoryKeys[] = {
     "[User]publicLogDirectory",
@@ -68,7 +67,7 @@ void CKorvoUILogList::AddFile(const std::string& path) {
 }
 
 void CKorvoUILogList::ShowSize(int row, int kilobytes) {
-  SetItemText(row, kSizeColumn, Format("%d KB", kilobytes));
+  SetItemText(row, kCountColumn, Format("%d KB", kilobytes));
 }
 
 void CKorvoUILogList::RunCommand(UINT command) {
@@ -92,14 +91,13 @@ void CKorvoUILogList::DeleteSelectedLogs() {
 }
 
 void CKorvoUILogList::OnItemChanging(const NMLISTVIEW& change) {
-  constexpr UINT kCurrent = LVIS_SELECTED | LVIS_FOCUSED;
   const int row = helper_.GetClickedLabel();
   if (row < 0) return;
   if (GetFocus() != this) return helper_.SetLastClickedRow(row);
 
-  if (change.uOldState == kCurrent && change.uNewState == kCurrent) {
+  if (change.uOldState == kCurrentRowState && change.uNewState == kCurrentRowState) {
     menu_due_ = true;
-  } else if (change.uOldState == 0 && change.uNewState == kCurrent) {
+  } else if (change.uOldState == 0 && change.uNewState == kCurrentRowState) {
     menu_due_ = false;
     helper_.SetLastClickedRow(change.iItem);
     // Only a log that is still being written can have grown.

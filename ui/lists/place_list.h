@@ -5,16 +5,16 @@
 namespace korvo {
 
 /** The places of the community with their head counts, the fullest first. A double click goes there. */
-class CKorvoUIPlaceList : public CKorvoUIList, public PlaceCounts {
+class CKorvoUIPlaceList : public CKorvoUIList {
  public:
   explicit CKorvoUIPlaceList(CWnd* parent);
 
-  void SetCurrentSceneCount(int count) override;
-  int GetTotalUserCount() const override;
+  /** Writes the count into the row of the current place, if there is one. */
+  void SetCurrentSceneCount(int count);
+  /** The sum of the counts of all rows. */
+  int GetTotalUserCount() const;
 
  private:
-  static constexpr int kCountColumn = 1;
-
   void UpdateItem(ModelKey key, int row) override;
   void RunCommand(UINT command) override;
   void OnOpenItem() override;

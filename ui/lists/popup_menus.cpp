@@ -4,6 +4,7 @@
 #include "control/app/settings.h"
 #include "platform/os/strings.h"
 #include "platform/win/list_ctrl.h"
+#include "session/names.h"
 #include "session/object_list.h"
 #include "session/object_record.h"
 #include "session/public_info.h"
@@ -80,10 +81,9 @@ void ListMenu::Track() {
 
 void ListMenu::AddTitle() {
   if (list_kind_ != kListMembers && list_kind_ != kListPlaces && list_kind_ != kListPublicObjects) return;
-  const std::string name = model_.GetHandleName(key_);
-  std::string_view title = name;
+  std::string title = model_.GetHandleName(key_);
   // A place's name follows its URL.
-  if (list_kind_ == kListPlaces) title = Trim(title.substr(std::min(title.find(' '), title.size())));
+  if (list_kind_ == kListPlaces) title = Trim(AfterFirstBlank(title));
   if (title.empty()) return;
   menu_.AppendItem(MF_OWNERDRAW, 0, title, kMenuIconNone, kMenuIconNone, true);
   AddSeparator(menu_);

@@ -49,12 +49,11 @@ CKorvoUISharedObjectList::~CKorvoUISharedObjectList() {
 }
 
 void CKorvoUISharedObjectList::LayoutColumns(int /*width*/) {
-  if (GetColumnWidth(0) != 0) return;
   const int width = GetClientRect().Width();
   int index = 0;
-  SetColumnWidth(index, width * columns_.GetNamePercent() / 100);
+  OfferColumnWidth(index, width * columns_.GetNamePercent() / 100);
   for (const ObjectColumns::Column& column : columns_.columns)
-    SetColumnWidth(++index, width * column.percent / 100);
+    OfferColumnWidth(++index, width * column.percent / 100);
 }
 
 // ---- The rows
