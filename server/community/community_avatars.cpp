@@ -73,6 +73,8 @@ void Community::AnswerAvatarList(Request& request) {
 void Community::AnswerAttributes(Request& request) {
   const Avatar* visitor = Visitor(request.session, request.in.u32());
   const Avatar* avatar = Neighbour(visitor, request.in.u32());
+  // A client takes this refusal for news of a departure, so it must not overtake the last words either.
+  if (!avatar && request.session.courier.HoldsFarewell()) return;
   if (!avatar) return request.Refuse(Refusal::kNotFound);
 
   Writer out = request.Head(kAttributes).u8(kOneAvatar).u32(avatar->scene->id).u32(avatar->id);

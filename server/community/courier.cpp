@@ -32,6 +32,11 @@ void Courier::ResendDue(Ticks now) {
 
 bool Courier::IsSwamped() const { return waiting_.size() > kMaxWaiting; }
 
+bool Courier::HoldsFarewell() const {
+  return std::any_of(waiting_.begin(), waiting_.end(),
+                     [](const Envelope& envelope) { return envelope.order == Order::kFarewell; });
+}
+
 bool Courier::MayLeave(const Envelope& envelope) const {
   const auto mustArriveFirst = [&](const Envelope& earlier) {
     if (envelope.order == Order::kFarewell) return earlier.order != Order::kFarewell;

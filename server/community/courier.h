@@ -34,6 +34,8 @@ class Courier {
 
   /** True when the member has fallen too far behind to be worth keeping. */
   bool IsSwamped() const;
+  /** True while news of a departure waits for what was sent before it. */
+  bool HoldsFarewell() const;
 
  private:
   struct Envelope {

@@ -61,6 +61,7 @@ TEST_F(ServerGroups, NewsOfADepartureWaitsUntilTheLastWordsHaveArrived) {
   sent[kBo].clear();  // lost
   Ask(kAda, "0f 00000004 0001");
   EXPECT_THAT(Received(kBo), IsEmpty());
+  EXPECT_THAT(Ask(kBo, "16 00000005 0001 1d 00000002 00000004 03"), IsEmpty()) << "a refusal would tell too";
 
   Pass(2'500);
   const Packets late = Received(kBo);
