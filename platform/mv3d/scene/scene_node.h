@@ -78,8 +78,7 @@ class SceneNode final : public Node {
    * type. */
   SceneNode* Child(std::string_view field, std::string_view type_name = {}) const;
 
-  /** What a PROTO instance stands for: the first node of its body, or null. Any other node stands for itself.
-   */
+  /** What a PROTO instance stands for: the first node of its body, or null. Any other node is itself. */
   SceneNode* Resolved();
 
   /** Changes a value without an event. False when the realm cannot afford it. */

@@ -30,8 +30,7 @@ void AddRectangle(Mesh& mesh, Vec3 right, Vec3 up, Vec3 center);
 /** A band of the unit sphere for each pair of neighbouring angles, which rise from 0 at the bottom to pi. */
 Mesh BuildGlobe(const MFFloat& angles, int sides);
 
-/** The list in the node that a geometry's field holds; empty when that is not of the type that belongs there.
- */
+/** The list in the node that a geometry's field holds; empty when that node is of another type. */
 template <class List>
 const List& ListOf(const SceneNode& geometry, std::string_view field, std::string_view type,
                    std::string_view list) {

@@ -5,8 +5,7 @@
 
 namespace korvo::mv3d {
 
-/** Works the pointer sensors and Anchors of the lowest group that has any above the shape under the pointer.
- */
+/** Works the pointer sensors and Anchors of the lowest group with any above the shape under the pointer. */
 class Pointer {
  public:
   struct Position {

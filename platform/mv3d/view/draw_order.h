@@ -14,8 +14,7 @@ struct Draw {
   float distance;
 };
 
-/** What the camera sees: first the opaque shapes, with like beside like, then the others from back to front.
- */
+/** What the camera sees: first the opaque shapes, with like beside like, then the rest back to front. */
 std::vector<Draw> DrawOrder(const Frame& frame);
 
 }  // namespace korvo::mv3d

@@ -76,8 +76,7 @@ bool IsMirrored(const Drawn& shape) { return shape.place.Determinant() < 0; }
 
 }  // namespace
 
-/** Coin's scene graph is this one callback. The other nodes are filled in and applied as a frame needs them.
- */
+/** Coin's scene graph is this one callback. The other nodes are filled in and applied as needed. */
 struct Painter::Tools {
   std::uint32_t context = SoGLCacheContextElement::getUniqueCacheContext();
   SoGLRenderAction action{SbViewportRegion()};
