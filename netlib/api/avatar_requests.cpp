@@ -44,7 +44,8 @@ void TakeAnswer(const Attribute& attribute, const Answer& answer, Store store) {
 }
 
 void chiAvatarRcvDefinition(const chnAvatarBytes& answer) {
-  TakeAnswer(kDefinition, answer, [&](CSAvatar& avatar) { avatar.definition = answer.bytes.c_str(); });
+  TakeAnswer(kDefinition, answer,
+             [&](CSAvatar& avatar) { avatar.definition = csosStrdup(answer.bytes.c_str()); });
 }
 
 void chiAvatarRcvPublicInfo(const chnAvatarBytes& answer) {
@@ -60,7 +61,8 @@ void chiAvatarRcvPosition(const chnAvatarPose& answer) {
 }
 
 void chiAvatarRcvMotionName(const chnAvatarBytes& answer) {
-  TakeAnswer(kMotionName, answer, [&](CSAvatar& avatar) { avatar.motionName = answer.bytes.c_str(); });
+  TakeAnswer(kMotionName, answer,
+             [&](CSAvatar& avatar) { avatar.motionName = csosStrdup(answer.bytes.c_str()); });
 }
 
 CSAvatar* FindOtherAvatar(const chnAvatarRef& ref) {

@@ -157,7 +157,7 @@ void chiGrpRcvNew(const chnGroupNew& news) {
   const char* description = news.description.empty() ? nullptr : news.description.c_str();
   if (CSGrp* known = FindById(*session, news.groupId)) {
     known->listed = true;
-    if (known->topic.empty()) known->topic = news.topic.c_str();
+    if (known->topic.empty()) known->topic = csosStrdup(news.topic.c_str());
     if (known->description.empty() && description != nullptr) known->SetDescription(description);
   } else if (CSGrp* group = chiChatGrpCreate(*session, news.topic.c_str(), description)) {
     group->id = news.groupId;

@@ -16,7 +16,7 @@ CSErrorCode AnswerValue(const chnSceneText& answer) {
 void chiSceneRcvMotionName(const chnSceneText& answer) {
   CSScene* scene = chiLookup<CSScene>(answer.context);
   if (scene == nullptr || !scene->motionNameRequest.Finish()) return;
-  if (answer.error == kChnOk) scene->motionName = answer.text.c_str();
+  if (answer.error == kChnOk) scene->motionName = csosStrdup(answer.text.c_str());
   chiRaiseEvent(*scene, CSEvtSceneSetMotionName, AnswerValue(answer));
 }
 
@@ -24,7 +24,7 @@ void chiSceneRcvUrl(const chnSceneText& answer) {
   CSScene* scene = chiLookup<CSScene>(answer.context);
   if (scene == nullptr || !scene->urlRequest.Finish()) return;
   if (answer.error == kChnOk) {
-    scene->url = answer.text.c_str();
+    scene->url = csosStrdup(answer.text.c_str());
     // Copies of one world share a URL, and differ in what follows the blank in their names.
     const size_t blank = scene->name.find(' ');
     if (!scene->url.empty() && blank != chString::npos) scene->url += scene->name.substr(blank);

@@ -59,7 +59,7 @@ bool TakeSceneEntry(CSSession& session, const chnSceneEntry& entry) {
       [&](const CSScene& known) { return known.id == entry.sceneId && &known != session.currentScene; });
   if (scene == nullptr && session.SceneId() == entry.sceneId) scene = session.currentScene;
   const bool isNew = scene == nullptr;
-  if (isNew) scene = chiSceneCreate(session, entry.name.c_str());
+  if (isNew) scene = chiSceneCreate(session, csosStrdup(entry.name.c_str()));
   if (scene == nullptr) return false;
 
   scene->id = entry.sceneId;

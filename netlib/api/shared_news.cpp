@@ -137,7 +137,7 @@ void AddAnnouncedObject(CSShObject& parent, const chnShObjectNew& news) {
   CSShObject* object = parent.session->sharedObjects.Create(parent.session);
   if (object == nullptr) return;
   Initialise(*object, news.objectId, news.creatorId);
-  object->name = news.name.c_str();
+  object->name = csosStrdup(news.name.c_str());
   object->lifetime = news.lifetime;
   object->bound = news.bound;
   object->subscribed = true;
