@@ -62,7 +62,9 @@ class Person {
   [[nodiscard]] bool Arrives() const {
     if (!desktop_.Activate("^Room - Korvo")) return false;
     desktop_.Maximize();
-    return Reads("Welcome to the Public chat");
+    // The log costs a slow machine less to ask, and has the line before the panes appear.
+    const std::string welcome = "Welcome to the Public chat";
+    return Eventually([&] { return Contains(Log(), welcome); }) && Reads(welcome);
   }
 
   void Say(const std::string& line) const {
