@@ -1,16 +1,12 @@
 // The 3D view, at 800 by 600 with software GL, on a virtual display of its own.
 
 #include <cmath>
-#include <csignal>
-#include <cstdlib>
-#include <ctime>
-#include <thread>
 
 #include "bench/bench.h"
+#include "bench/virtual_display.h"
 #include "platform/mv3d/browser_window.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
-#include "platform/os/process.h"
 #include "platform/os/strings.h"
 #include "platform/win/application.h"
 
@@ -37,54 +33,20 @@ Transform { translation %d 0 %d children DEF Body Transform { children [ TouchSe
   Part { at .27 1.12 0 shape DEF Arm Cylinder { radius .05 height .6 } look USE Cloth } Part { at -.27 1.12 0 shape USE Arm look USE Cloth }
   Part { at .1 .42 0 shape DEF Leg Cylinder { radius .08 height .85 } look USE Cloth } Part { at -.1 .42 0 shape USE Leg look USE Cloth }
   Billboard { children Part { at 0 2 0 shape Text { string "Member %d" fontStyle FontStyle { size .2 justify "MIDDLE" } } } } ] } }
-DEF Clock TimeSensor { loop %s cycleInterval %g }
+DEF Clock TimeSensor { loop TRUE cycleInterval %g }
 DEF Path PositionInterpolator { key [0 .5 1] keyValue [0 0 0, 1 0 1, 0 0 0] }
 ROUTE Clock.fraction_changed TO Path.set_fraction ROUTE Path.value_changed TO Body.translation)";
 
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    for (int tries = 0; tries < 500 && !ready_ && !server_.Status(); ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      const std::string output = os::ReadFile(log_).value_or("");
-      for (const std::string_view line : SplitLines(output)) {
-        if (output.ends_with('\n') && ParseInt(line)) Use(line);
-      }
-    }
-  }
-  ~VirtualDisplay() {
-    server_.Signal(SIGTERM);
-    server_.Wait();
-  }
-
-  bool ready() const { return ready_; }
-
- private:
-  void Use(std::string_view number) {
-    setenv("DISPLAY", std::string(":").append(number).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    ready_ = true;
-  }
-
-  os::TemporaryDirectory folder_;
-  std::string log_ = folder_.path() + "log";
-  os::Process server_{{"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                      {{}, log_}};
-  bool ready_ = false;
-};
-
 class Crowd : public mv3d::BrowserWindow {
  public:
-  explicit Crowd(bool moving) {
+  Crowd() {
     On(WM_PAINT, &Crowd::OnPaint);
     Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr);
     os::WriteFile(folder_.path() + "world.wrl", kWorld);
     browser().SetUrl(folder_.path() + "world.wrl");
     for (int i = 0; i < kAvatars; ++i) {
-      browser().AddNode(
-          browser().CreateVrmlFromString(Format(kAvatar, i % 10 * 3 / 2 - 7, 5 - i / 10 * 2, i / 100.0, i,
-                                                moving ? "TRUE" : "FALSE", 2 + i / 50.0)));
+      browser().AddNode(browser().CreateVrmlFromString(
+          Format(kAvatar, i % 10 * 3 / 2 - 7, 5 - i / 10 * 2, i / 100.0, i, 2 + i / 50.0)));
     }
   }
 
@@ -109,17 +71,13 @@ class Crowd : public mv3d::BrowserWindow {
   int frames_ = 0;
 };
 
-double WithCrowd(bool moving, const std::function<double(Crowd&)>& measure) {
+double FramesPerSecond() {
   const VirtualDisplay display;
   if (!display.ready()) return NAN;
   const WindowSystem windows("korvo-bench");
-  Crowd crowd(moving);
+  Crowd crowd;
   crowd.RunFor(1000);
   crowd.RunFor(1500);
-  return measure(crowd);
-}
-
-double FramesPerSecond(Crowd& crowd) {
   crowd.browser().SetFrameInterval(1);
   return Median(5, [&] {
     int frames = 0;
@@ -128,17 +86,8 @@ double FramesPerSecond(Crowd& crowd) {
   });
 }
 
-// Of the whole process, for GL draws on threads of its own.
-double IdlePercent(Crowd& crowd) {
-  const std::clock_t start = std::clock();
-  const double seconds = WallSeconds([&] { crowd.RunFor(2000); });
-  return 100.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / seconds;
-}
-
-const Registration kIdle({"3d/idle", "CPU while nothing moves, 3D view open", Bound::kAtMost, 1, "%",
-                          [] { return WithCrowd(false, IdlePercent); }});
 const Registration kFrames({"3d/frames", "100 moving avatars, 800 x 600, software GL", Bound::kAtLeast, 60,
-                            "fps", [] { return WithCrowd(true, FramesPerSecond); }});
+                            "fps", FramesPerSecond});
 
 }  // namespace
 }  // namespace korvo::bench

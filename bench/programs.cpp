@@ -1,0 +1,139 @@
+// The real client and server, watched from outside.
+
+#include <cmath>
+#include <csignal>
+#include <ctime>
+#include <thread>
+
+#include "bench/bench.h"
+#include "bench/virtual_display.h"
+#include "platform/os/program.h"
+#include "platform/os/strings.h"
+#include "tests/support/eventually.h"
+#include "tests/support/net/server_program.h"
+
+namespace korvo::bench {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Eventually;
+
+constexpr int kStarts = 7;
+constexpr double kKiBPerMiB = 1024;
+
+constexpr char kProfile[] = "[Public Info]\nuserName=Ada\n";
+constexpr char kChatRoom[] = "server %HOST%\nport %PORT%\nscene room.vtx\nsname Room\nuseversionserver 0\n";
+
+/** A server for the site, a display, and the home of a member who has a name already. */
+class Visit {
+ public:
+  explicit Visit(const std::string& site = os::DataDirectory() + "demo") : server_(site) {
+    os::WriteFile(home_.path() + "mvpro.ini", kProfile);
+  }
+
+  bool ready() const { return display_.ready() && server_.port() != 0; }
+
+  os::Process Start(const std::vector<std::string>& command) const {
+    return os::Process(command, {{"KORVO_HOME=" + home_.path(), "SDL_AUDIODRIVER=dummy", "http_proxy="},
+                                 home_.path() + "output"});
+  }
+
+  std::vector<std::string> Client(const std::string& world) const {
+    return {os::ProgramDirectory() + "korvo", server_.Url(world)};
+  }
+
+  /** From the program's start until it has painted the middle of the screen. */
+  double SecondsToWindow(const std::vector<std::string>& command) const {
+    const auto painted = [this] {
+      return display_.ColourAt(VirtualDisplay::kWidth / 2, VirtualDisplay::kHeight / 2) !=
+             VirtualDisplay::kBareScreen;
+    };
+    Eventually([&] { return !painted(); });
+    const auto start = std::chrono::steady_clock::now();
+    os::Process program = Start(command);
+    while (!painted()) {
+      if (!program.started() || program.Status()) return NAN;
+      std::this_thread::sleep_for(200us);
+    }
+    const std::chrono::duration<double> time = std::chrono::steady_clock::now() - start;
+    Stop(program);
+    return time.count();
+  }
+
+  /** Waits until the white of the chat has replaced the loading picture, which takes the login. */
+  bool LogsIn(os::Process& client) const {
+    constexpr int kChatX = 400, kChatY = 700;
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    Eventually([&] { return display_.ColourAt(kChatX, kChatY) == kWhite || client.Status(); });
+    std::this_thread::sleep_for(500ms);
+    return !client.Status() && os::FileExists(home_.path() + "chatLog/public/Public.htm");
+  }
+
+  static void Stop(os::Process& program) {
+    program.Signal(SIGTERM);
+    program.Wait();
+  }
+
+ private:
+  VirtualDisplay display_;
+  test::ServerProgram server_;
+  os::TemporaryDirectory home_;
+};
+
+double FirstWindowRatio() {
+  const Visit visit;
+  if (!visit.ready()) return NAN;
+  return Median(kStarts, [&] {
+    return visit.SecondsToWindow(visit.Client("/plaza.vtx")) /
+           visit.SecondsToWindow({os::ProgramDirectory() + "../bench/empty-window"});
+  });
+}
+
+double OnceLoggedIn(const Visit& visit, const std::string& world, double (*measure)(int pid)) {
+  if (!visit.ready()) return NAN;
+  os::Process client = visit.Start(visit.Client(world));
+  const double value = visit.LogsIn(client) ? measure(client.pid()) : NAN;
+  Visit::Stop(client);
+  return value;
+}
+
+/** All of it, the shared libraries' pages too. */
+double ResidentMiB(int pid) {
+  constexpr std::string_view kField = "\nRss:";
+  const std::string totals = os::ReadFile(Format("/proc/%d/smaps_rollup", pid)).value_or("");
+  const std::size_t field = totals.find(kField);
+  return field == std::string::npos ? NAN : LeadingInt(totals.substr(field + kField.size())) / kKiBPerMiB;
+}
+
+/** Of all its threads. */
+double CpuSecondsOf(int pid) {
+  clockid_t clock{};
+  timespec time{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0) return NAN;
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / std::nano::den;
+}
+
+double IdlePercent(int pid) {
+  return Median(3, [pid] {
+    const double before = CpuSecondsOf(pid);
+    const double seconds = WallSeconds([] { std::this_thread::sleep_for(1s); });
+    return 100 * (CpuSecondsOf(pid) - before) / seconds;
+  });
+}
+
+double MemoryInChatRoom() {
+  const os::TemporaryDirectory site;
+  os::WriteFile(site.path() + "room.vtx", kChatRoom);
+  return OnceLoggedIn(Visit(site.path()), "/room.vtx", ResidentMiB);
+}
+
+const Registration kFirstWindow({"program/start", "time to first window, over an empty Qt window's",
+                                 Bound::kAtMost, 5, "x", FirstWindowRatio});
+const Registration kMemory({"program/memory", "resident memory, logged in, no 3D view", Bound::kAtMost, 60,
+                            "MiB", MemoryInChatRoom});
+const Registration kIdle({"3d/idle", "CPU while nothing moves, logged in to the demo, 3D view open",
+                          Bound::kAtMost, 1, "%",
+                          [] { return OnceLoggedIn(Visit(), "/plaza.vtx", IdlePercent); }});
+
+}  // namespace
+}  // namespace korvo::bench
