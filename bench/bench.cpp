@@ -1,6 +1,7 @@
 #include "bench/bench.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <vector>
 
@@ -26,6 +27,8 @@ double CpuSeconds(const std::function<void()>& work) { return SecondsOn(CLOCK_TH
 double Median(int runs, const std::function<double()>& measure) {
   std::vector<double> results(runs);
   std::generate(results.begin(), results.end(), measure);
+  if (std::any_of(results.begin(), results.end(), [](double result) { return std::isnan(result); }))
+    return NAN;
   std::sort(results.begin(), results.end());
   return results[results.size() / 2];
 }

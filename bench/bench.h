@@ -28,6 +28,7 @@ double WallSeconds(const std::function<void()>& work);
 /** Processor time of the calling thread, in the kernel and out of it. */
 double CpuSeconds(const std::function<void()>& work);
 
+/** NaN if any run is. */
 double Median(int runs, const std::function<double()>& measure);
 
 }  // namespace korvo::bench

@@ -1,7 +1,6 @@
 // The real client and server, watched from outside.
 
 #include <cmath>
-#include <csignal>
 #include <ctime>
 #include <thread>
 
@@ -19,6 +18,7 @@ using namespace std::chrono_literals;
 using test::Eventually;
 
 constexpr int kStarts = 7;
+constexpr int kMiddleX = VirtualDisplay::kWidth / 2, kMiddleY = VirtualDisplay::kHeight / 2;
 constexpr double kKiBPerMiB = 1024;
 
 constexpr char kProfile[] = "[Public Info]\nuserName=Ada\n";
@@ -34,7 +34,8 @@ class Visit {
   bool ready() const { return display_.ready() && server_.port() != 0; }
 
   os::Process Start(const std::vector<std::string>& command) const {
-    return os::Process(command, {{"KORVO_HOME=" + home_.path(), "SDL_AUDIODRIVER=dummy", "http_proxy="},
+    return os::Process(command, {{"KORVO_HOME=" + home_.path(), "TMPDIR=" + temporary_.path(),
+                                  "SDL_AUDIODRIVER=dummy", "http_proxy="},
                                  home_.path() + "output"});
   }
 
@@ -45,8 +46,7 @@ class Visit {
   /** From the program's start until it has painted the middle of the screen. */
   double SecondsToWindow(const std::vector<std::string>& command) const {
     const auto painted = [this] {
-      return display_.ColourAt(VirtualDisplay::kWidth / 2, VirtualDisplay::kHeight / 2) !=
-             VirtualDisplay::kBareScreen;
+      return display_.ColourAt(kMiddleX, kMiddleY) != VirtualDisplay::kBareScreen;
     };
     Eventually([&] { return !painted(); });
     const auto start = std::chrono::steady_clock::now();
@@ -56,7 +56,6 @@ class Visit {
       std::this_thread::sleep_for(200us);
     }
     const std::chrono::duration<double> time = std::chrono::steady_clock::now() - start;
-    Stop(program);
     return time.count();
   }
 
@@ -69,15 +68,17 @@ class Visit {
     return !client.Status() && os::FileExists(home_.path() + "chatLog/public/Public.htm");
   }
 
-  static void Stop(os::Process& program) {
-    program.Signal(SIGTERM);
-    program.Wait();
+  /** An empty view is all of one colour. */
+  bool ShowsWorld() const {
+    constexpr int kSkyY = 60, kGroundY = 460;
+    return display_.ColourAt(kMiddleX, kSkyY) != display_.ColourAt(kMiddleX, kGroundY);
   }
 
  private:
   VirtualDisplay display_;
   test::ServerProgram server_;
   os::TemporaryDirectory home_;
+  os::TemporaryDirectory temporary_;  // the programs are killed, and leave their own behind
 };
 
 double FirstWindowRatio() {
@@ -87,14 +88,6 @@ double FirstWindowRatio() {
     return visit.SecondsToWindow(visit.Client("/plaza.vtx")) /
            visit.SecondsToWindow({os::ProgramDirectory() + "../bench/empty-window"});
   });
-}
-
-double OnceLoggedIn(const Visit& visit, const std::string& world, double (*measure)(int pid)) {
-  if (!visit.ready()) return NAN;
-  os::Process client = visit.Start(visit.Client(world));
-  const double value = visit.LogsIn(client) ? measure(client.pid()) : NAN;
-  Visit::Stop(client);
-  return value;
 }
 
 /** All of it, the shared libraries' pages too. */
@@ -124,7 +117,17 @@ double IdlePercent(int pid) {
 double MemoryInChatRoom() {
   const os::TemporaryDirectory site;
   os::WriteFile(site.path() + "room.vtx", kChatRoom);
-  return OnceLoggedIn(Visit(site.path()), "/room.vtx", ResidentMiB);
+  const Visit visit(site.path());
+  if (!visit.ready()) return NAN;
+  os::Process client = visit.Start(visit.Client("/room.vtx"));
+  return visit.LogsIn(client) ? ResidentMiB(client.pid()) : NAN;
+}
+
+double IdleInPlaza() {
+  const Visit visit;
+  if (!visit.ready()) return NAN;
+  os::Process client = visit.Start(visit.Client("/plaza.vtx"));
+  return visit.LogsIn(client) && visit.ShowsWorld() ? IdlePercent(client.pid()) : NAN;
 }
 
 const Registration kFirstWindow({"program/start", "time to first window, over an empty Qt window's",
@@ -132,8 +135,7 @@ const Registration kFirstWindow({"program/start", "time to first window, over an
 const Registration kMemory({"program/memory", "resident memory, logged in, no 3D view", Bound::kAtMost, 60,
                             "MiB", MemoryInChatRoom});
 const Registration kIdle({"3d/idle", "CPU while nothing moves, logged in to the demo, 3D view open",
-                          Bound::kAtMost, 1, "%",
-                          [] { return OnceLoggedIn(Visit(), "/plaza.vtx", IdlePercent); }});
+                          Bound::kAtMost, 1, "%", IdleInPlaza});
 
 }  // namespace
 }  // namespace korvo::bench
