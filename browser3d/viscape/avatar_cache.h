@@ -17,13 +17,13 @@ class AvatarCache {
  public:
   enum class Lookup { kNotCached, kHit, kDownloading };
 
-  /** Takes "[MultiUser]localAvatarServer" and "[MultiUser]localAvatarDir" out of the settings, so that the
-   * next world does not inherit them. Without a server, or with a folder that leads elsewhere, nothing is
-   * cached. */
+  /** Takes "[MultiUser]localAvatarServer" and "[MultiUser]localAvatarDir" out of the settings, so that
+   *  the next world does not inherit them. Without a server, or with a folder that leads elsewhere, nothing
+   *  is cached. */
   AvatarCache();
 
   /** Points the entity at the cached copy of its model, if that is one to be cached. A copy that is missing
-   * is downloaded, and `window` gets WM_KORVO_URL_LOADED. */
+   *  is downloaded, and `window` gets WM_KORVO_URL_LOADED. */
   Lookup Adopt(CKorvoVisEntity& entity, HWND window);
   /** Ends a download. True when the file is now in the cache, whole. */
   bool Store(const CKorvoUrlLoader& loader, int status);

@@ -20,8 +20,8 @@ viscape::EntityId CKorvoVisEntity::ShownId() const {
 }
 
 void CKorvoVisEntity::SetVisible(bool visible) {
-  visible ? flags.Set(kEntityVisible) : flags.Clear(kEntityVisible);
-  flags.Set(kEntitySendShowState);
+  flags.Clear(kEntityVisible);
+  flags.Set(visible ? kEntityVisible | kEntitySendShowState : kEntitySendShowState);
 }
 
 viscape::EntityPlacement CKorvoVisEntity::Advance(bool jump) {

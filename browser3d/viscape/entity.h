@@ -29,8 +29,7 @@ enum VisEntityFlag : std::uint32_t {
   kEntityDownloaded = 0x800,  ///< its own model can now be created
 };
 
-/** One member as the Viscape browser shows them: by their own model, or by the default one while that loads.
- */
+/** One member as the Viscape browser shows them: by their own model, or the default one while that loads. */
 struct CKorvoVisEntity {
   /** A move is spread over this many of the feeder's passes. */
   static constexpr int kMoveSteps = 5;
@@ -66,8 +65,7 @@ struct VisEntityList {
   /** While the feeder runs, nobody else takes one out, so that it can let go of the lock in mid-pass. */
   std::list<CKorvoVisEntity> entities;
   std::deque<std::string> outgoing_triggers;
-  /** The browser may report on a model before it has told the id. These are such ids, and whether they
-   * failed. */
+  /** The ids that the browser has reported on before it returned them, and whether their models failed. */
   std::map<viscape::EntityId, bool> early_completions;
 
   // Null when there is none. The caller holds the lock.

@@ -47,23 +47,26 @@ void Feeder::Remove(CKorvoVisEntity& entity) {
 void Feeder::Update(CKorvoVisEntity& entity) {
   if (entity.flags.Take(kEntityDownloaded)) CreateModel(entity, entity.avatar_id, entity.url);
 
-  const EntityId shown = entity.ShownId();
   const bool show_state_changed = entity.flags.Take(kEntitySendShowState);
   const std::optional<int> gesture = std::exchange(entity.gesture, std::nullopt);
-  if (shown == 0) return;
-  if (show_state_changed) {
-    // The member's own model may have loaded by the time this runs, and the default one must then stay
-    // hidden.
-    Call([&entity, &list = around_.list, to = around_.viscape] {
-      std::unique_lock lock(list.mutex);
-      const EntityId id = entity.ShownId();
-      const bool visible = entity.flags.Has(kEntityVisible);
-      lock.unlock();
-      return SendMessage(to, Message().SetEntityShowState, visible, id);
-    });
-  }
+  if (entity.ShownId() == 0) return;
+  if (show_state_changed) SendShowState(entity);
   if (gesture) Send(Message().DoEntityGesture, entity.ShownId(), *gesture);
-  if (!entity.flags.Has(kEntityMoving)) return;
+  if (entity.flags.Has(kEntityMoving)) SendEntityPosition(entity);
+}
+
+// The model is chosen at the last moment: once the member's own has loaded, the default one must stay hidden.
+void Feeder::SendShowState(const CKorvoVisEntity& entity) {
+  Call([&entity, &list = around_.list, to = around_.viscape] {
+    std::unique_lock lock(list.mutex);
+    const EntityId id = entity.ShownId();
+    const bool visible = entity.flags.Has(kEntityVisible);
+    lock.unlock();
+    return SendMessage(to, Message().SetEntityShowState, visible, id);
+  });
+}
+
+void Feeder::SendEntityPosition(CKorvoVisEntity& entity) {
   Call([to = around_.viscape, from = around_.bridge, record = entity.Advance(/*jump=*/false)] {
     viscape::SendRecord(to, from, viscape::kPlaceEntity, record);
     return 0;
@@ -143,11 +146,13 @@ void Feeder::GiveUp(const char* what) {
 }
 
 void Feeder::SendTrigger(const std::string& entry) {
+  enum Field : std::size_t { kName, kType, kValue };
   const std::vector<std::string_view> fields = Split(entry, kTriggerSeparator);
-  if (fields.size() < 3 || Trim(fields[2]).empty()) return;  // on its way, each separator gains a line feed
-  const std::string name(fields[0]);
-  const int type = LeadingInt(fields[1]);
-  const int value = LeadingInt(fields[2]);
+  // On its way, each separator gains a line feed.
+  if (fields.size() <= kValue || Trim(fields[kValue]).empty()) return;
+  const std::string name(fields[kName]);
+  const int type = LeadingInt(fields[kType]);
+  const int value = LeadingInt(fields[kValue]);
   if (type != kIntegerTrigger)
     return TraceMessage("CKorvoVisCtrl::viscape doesn't handle events of type <%d>\n", type);
   TraceMessage("CKorvoVisCtrl::trigger event <%s><%d>\n", name.c_str(), value);

@@ -9,8 +9,8 @@ namespace korvo {
 class CKorvoObjectList;
 
 /** The thread that brings the Viscape browser up to date with the entity list, for one connection. It holds
- * the list's lock during a pass, except while it waits for the user-interface thread, which does everything
- * that touches a window, the model or the cache. */
+ *  the list's lock during a pass, except while it waits for the user-interface thread, which does everything
+ *  that touches a window, the model or the cache. */
 class Feeder {
  public:
   /** All of it outlives the feeder. */
@@ -35,6 +35,8 @@ class Feeder {
   void Process(CKorvoVisEntity& entity);
   void Remove(CKorvoVisEntity& entity);
   void Update(CKorvoVisEntity& entity);
+  void SendShowState(const CKorvoVisEntity& entity);
+  void SendEntityPosition(CKorvoVisEntity& entity);
   void CreateAvatarEntity(CKorvoVisEntity& entity);
   void RequestDefinition(CKorvoVisEntity& entity);
   bool TakeOverModels(CKorvoVisEntity& entity);

@@ -91,8 +91,14 @@ void CKorvoVisCtrl::ShutDown() {
   model->GetUICtrl()->RemoveTimerClient(std::exchange(timer_client_, nullptr));
   for (const CKorvoListenerKind kind : kListenerKinds) model->RemoveListener(this, kind);
   EndConnection();
-  list_.entities.clear();
+  ClearEntities();
   world_ready_ = false;
+}
+
+/** Only while there is no feeder. */
+void CKorvoVisCtrl::ClearEntities() {
+  list_.entities.clear();
+  own_pose_ = {};
 }
 
 /** False also for the tick that finds the browser, whose message box may have outlived the bridge. */

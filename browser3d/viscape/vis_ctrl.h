@@ -17,8 +17,8 @@ struct CKorvoTimerClient;
 /** The bridge between the model and the Viscape browser, for places whose world is a ".svr" file.
  *
  *  It looks for the browser's window at every tick until it is accepted there, and is connected from the
- * world's first frame on. It notes in its entity list what the members do, which a `Feeder` passes on, and it
- * tells the others where the user walks and which triggers fire. User-interface thread only. */
+ *  world's first frame on. It notes in its entity list what the members do, which a `Feeder` passes on, and
+ *  it tells the others where the user walks and which triggers fire. User-interface thread only. */
 class CKorvoVisCtrl : public CWnd {
  public:
   /** The window property that holds the bridge's own handle. */
@@ -50,6 +50,7 @@ class CKorvoVisCtrl : public CWnd {
   void StopFeeding();
   void EndConnection();
   void ForgetBrowser();
+  void ClearEntities();
 
   // The model's notifications
   void OnObjectNew(ModelKey key);

@@ -9,8 +9,7 @@
 
 namespace korvo {
 
-/** A thread that makes a pass whenever it is woken, and that can have the user-interface thread do things for
- * it.
+/** A thread that makes a pass whenever it is woken, and can have the user-interface thread act for it.
  *
  *  Stopping it needs nothing of the user-interface thread, so that thread may do so at any time, even from
  *  inside a handler that it is running for the worker. */
@@ -27,8 +26,8 @@ class Worker {
   bool IsRunning() const;
 
   /** From inside a pass: runs `task` on the user-interface thread and waits for its result. Once the worker
-   * is stopped the result is nothing, and a task that has not begun never will. A task that can lead to the
-   * stop must own all that it uses. */
+   *  is stopped the result is nothing, and a task that has not begun never will. A task that can lead to
+   *  the stop must own all that it uses. */
   std::optional<LRESULT> Call(std::function<LRESULT()> task);
 
  private:

@@ -91,9 +91,8 @@ void BrowserWindow::OnFirstFrameDue() {
 }
 
 EntityId BrowserWindow::OnCreateEntity(ATOM url) {
-  const std::optional<std::string> name = GlobalGetAtomName(url);
-  if (!name || !firstFrameReported_) return 0;
-  plan_.markers[++lastId_] = {.url = *name};
+  if (!GlobalGetAtomName(url) || !firstFrameReported_) return 0;
+  plan_.markers[++lastId_] = {};
   korvo::PostMessage(client_, Message().OnCreateEntityComplete, false, lastId_);
   return lastId_;
 }

@@ -6,8 +6,8 @@ namespace korvo::viscape {
 
 /** Takes the Viscape browser's place, and serves one client by the messages of "protocol.h".
  *
- *  It reads no world and no model. It draws a plan of the place with a marker for each entity, on which the
- * user walks with the arrow keys or by clicking the ground. */
+ *  It reads no world and no model. It draws a plan of the place with a marker for each entity, on which
+ *  the user walks with the arrow keys or by clicking the ground. */
 class BrowserWindow : public CWnd {
  public:
   /** Gives the label of an entity that `client` has created, since no message does. */

@@ -24,7 +24,6 @@ struct Spot {
 };
 
 struct Marker {
-  std::string url;
   Spot spot;
   bool shown = false;
   std::optional<int> gesture;

@@ -67,6 +67,20 @@ TEST_F(ViscapeConnection, AnotherWorldIsOpenedInThePageAndLookedForAfterAPause) 
   EXPECT_THAT(browser.calls, ElementsAre("StartConnection"));
 }
 
+TEST_F(ViscapeConnection, MembersFollowTheirPlaceIntoAnotherWorld) {
+  Connect();
+  const auto ada = Arrive("Ada");
+  ASSERT_TRUE(IsTold("SetEntityShowState 1 2"));
+  shell.documents.clear();
+  Settings().SetString("[Server]3dscene", "http://worlds.invalid/rebuilt.svr");
+  bridge->SendMessage(WM_KORVO_OBJ_CHANGED, model.GetCurrentSceneKey());
+  EXPECT_EQ(browser.calls.back(), "EndConnection");
+  EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{"http://worlds.invalid/rebuilt.svr", "World"}));
+  ASSERT_TRUE(IsTold("StartConnection", 2));
+  browser.Tell("OnBeforeFirstFrame");
+  EXPECT_TRUE(IsTold("SetEntityShowState 1 4"));
+}
+
 TEST_F(ViscapeConnection, OnlyAWholeNameOfAnotherWorldIsFollowed) {
   Connect();
   const auto links = [&] {

@@ -77,6 +77,37 @@ TEST_F(ViscapeMembers, BeamingPutsTheUserThreeUnitsInFrontOfAMember) {
   EXPECT_THAT(ada->PositionOf("Me"), Optional(ElementsAre(1.5F, 0, 0.75F)));
 }
 
+TEST_F(ViscapeMembers, ABeamWaitsForAModelAndOneThatFailsLeavesTheDefault) {
+  browser.on_create = [](int) {};
+  Connect();
+  const auto ada = Arrive("Ada");
+  ASSERT_TRUE(IsTold("CreateEntity", 2));
+  model.SendMessage(WM_KORVO_UI_LOCATE, Avatar("Ada"));
+  RunFor(2s);
+  EXPECT_THAT(browser.records[4], SizeIs(1));
+  EXPECT_THAT(placed, IsEmpty());
+
+  browser.Tell("OnCreateEntityComplete", 0, 1);
+  browser.Tell("OnCreateEntityComplete", 1, 2);
+  ASSERT_TRUE(IsTold("SetEntityShowState 1 1"));
+  RunFor(2s);
+  EXPECT_THAT(browser.records[4], SizeIs(2));
+  EXPECT_TRUE(IsPlaced(Bytes(1, 15000, 200, -22500, 0, 0.F, 0)));
+  EXPECT_THAT(browser.calls, Not(testing::Contains(StartsWith("SetEntityShowState 0"))));
+}
+
+TEST_F(ViscapeMembers, OnlyThoseInsideTheHorizonAreShown) {
+  Settings().SetInt("[MultiUser]avatarHorizonCount", 1);
+  Connect();
+  const auto ada = Arrive("Ada");
+  ASSERT_TRUE(IsTold("SetEntityShowState 1 2"));
+  const auto bo = AddMember("Bo", {.definition = kModel});
+  bo->MoveTo(0, 1.75F, 2);
+  ASSERT_TRUE(IsTold("SetEntityShowState 0 2") && IsTold("SetEntityShowState 1 3"));
+  bo->LogOut();
+  EXPECT_TRUE(IsTold("SetEntityShowState 1 2", 2));
+}
+
 TEST_F(ViscapeMembers, TheUsersViewpointReachesTheOthersUnlessItsRecordIsUnsound) {
   Connect();
   const auto ada = Arrive("Ada");
