@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/os/descriptor.h"
-#include "platform/os/files.h"
-#include "platform/os/process.h"
+#include "tests/support/x_server.h"
 
 namespace korvo::bench {
 
@@ -17,16 +15,13 @@ class VirtualDisplay {
   static constexpr std::uint32_t kBareScreen = 0x000000;
 
   VirtualDisplay();
-  ~VirtualDisplay();
 
   bool ready() const { return static_cast<bool>(screen_); }
   /** 0xRRGGBB. It is read without the server's help, so watching a program does not hold it up. */
   std::uint32_t ColourAt(int x, int y) const;
 
  private:
-  os::TemporaryDirectory folder_;
-  std::string log_ = folder_.path() + "log";
-  os::Process server_;
+  test::XServer server_{kWidth, kHeight};
   os::Descriptor screen_;
 };
 

@@ -3,47 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 
-#include "platform/os/strings.h"
+#include "platform/os/process.h"
 #include "tests/support/eventually.h"
 
 namespace korvo::test {
-namespace {
 
-constexpr char kServerOutput[] = "server-output";
-constexpr char kScreenFile[] = "Xvfb_screen0";
-
-/** The server prints its number on a line of its own once it is ready. */
-std::string DisplayIn(const std::string& output) {
-  if (!output.ends_with('\n')) return {};
-  for (const std::string_view line : SplitLines(output)) {
-    if (ParseInt(line)) return ":" + std::string(line);
-  }
-  return {};
-}
-
-}  // namespace
-
-Desktop::Desktop()
-    : server_({"Xvfb", "-displayfd", "1", "-screen", "0", Format("%dx%dx24", kWidth, kHeight), "-fbdir",
-               directory_.path(), "-nolisten", "tcp", "-noreset"},
-              {.outputFile = directory_.path() + kServerOutput}) {
-  std::string output;
-  Eventually([&] {
-    output = os::ReadFile(directory_.path() + kServerOutput).value_or("");
-    return !DisplayIn(output).empty() || server_.Status();
-  });
-  EXPECT_NE(DisplayIn(output), "") << "Xvfb did not start: " << output;
-  environment_ = {"DISPLAY=" + DisplayIn(output), "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1",
+Desktop::Desktop() {
+  EXPECT_NE(server_.display(), "") << "Xvfb did not start: " << server_.Output();
+  environment_ = {"DISPLAY=" + server_.display(), "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1",
                   "QT_IM_MODULE=compose"};
-}
-
-Desktop::~Desktop() {
-  // Unlike the kill that would follow, this lets it remove its socket.
-  server_.Signal(SIGTERM);
-  server_.Wait();
 }
 
 std::optional<std::string> Desktop::Run(const std::vector<std::string>& command) const {
@@ -91,8 +61,7 @@ std::optional<Desktop::Span> Desktop::Locate(std::uint32_t colour) const {
   constexpr int kStride = 4;
   constexpr std::uint32_t kColourBits = 0xFFFFFF;
   constexpr std::size_t kScreenBytes = sizeof(std::uint32_t) * kWidth * kHeight;
-  // The file ends with the pixels, one word each.
-  const std::string file = os::ReadFile(directory_.path() + kScreenFile).value_or("");
+  const std::string file = os::ReadFile(server_.ScreenFile()).value_or("");
   if (file.size() < kScreenBytes) return std::nullopt;
   const char* pixels = file.data() + file.size() - kScreenBytes;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
-#include "platform/os/process.h"
+#include "tests/support/x_server.h"
 
 namespace korvo::test {
 
@@ -29,7 +29,6 @@ class Desktop {
   static constexpr int kHeight = 780;
 
   Desktop();
-  ~Desktop();
 
   /** The environment in which a program uses this display. */
   const std::vector<std::string>& environment() const { return environment_; }
@@ -55,7 +54,7 @@ class Desktop {
   void Do(std::vector<std::string> action) const;
 
   os::TemporaryDirectory directory_;
-  os::Process server_;
+  XServer server_{kWidth, kHeight};
   std::vector<std::string> environment_;
 };
 
