@@ -1,9 +1,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 #include "platform/win/controls.h"
@@ -33,9 +35,26 @@ class ButtonPeer : public win::Peer {
   QSize NeededSize(int) const override { return widget()->sizeHint(); }
 };
 
+/** Enter presses the push button that has the focus rather than the default one, and the outline says so. */
+class PushButton : public QPushButton {
+ protected:
+  void initStyleOption(QStyleOptionButton* option) const override {
+    QPushButton::initStyleOption(option);
+    if (qobject_cast<QPushButton*>(window()->focusWidget()) == nullptr) return;
+    option->features.setFlag(QStyleOptionButton::DefaultButton, window()->focusWidget() == this);
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      for (QPushButton* button : window()->findChildren<QPushButton*>()) button->update();
+    }
+    return QPushButton::event(event);
+  }
+};
+
 class PushButtonPeer : public ButtonPeer {
  public:
-  PushButtonPeer() : ButtonPeer(new QPushButton) {}
+  PushButtonPeer() : ButtonPeer(new PushButton) {}
 
   void ApplyStyle(UINT style, UINT exStyle) override {
     Peer::ApplyStyle(style, exStyle);
