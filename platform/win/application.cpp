@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -113,7 +114,10 @@ struct WindowSystem::Parts {
   std::unique_ptr<QSocketNotifier> stopSignals;
 };
 
-WindowSystem::WindowSystem(const std::string& programName) : parts_(std::make_unique<Parts>(programName)) {
+WindowSystem::WindowSystem(const std::string& programName) {
+  // The toolkit's warnings are of no use to a user. QT_LOGGING_RULES="*.warning=true" brings them back.
+  QLoggingCategory::setFilterRules(QStringLiteral("*.warning=false"));
+  parts_ = std::make_unique<Parts>(programName);
   // The toolkit has just adopted the user's locale, but files and packets need the decimal point.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);
