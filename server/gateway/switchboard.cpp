@@ -33,21 +33,23 @@ void Switchboard::Detach(ProxiedMember& member) {
 
 bool Switchboard::IsServer(const ProxiedMember& member, Address address) const {
   if (address == member.server || address.port == kVersionServerPort) return true;
-  return address.host == member.server->host &&
+  return member.server && address.host == member.server->host &&
          (address.port == second_.port() || address.port == bots_.port());
 }
 
 // Only the server and its members can be reached: this is no relay into whatever network it stands in.
 void Switchboard::Route(ProxiedMember& sender, const Frame& frame) {
   if (frame.command != Frame::kData || frame.payload.empty()) return;
-  if (!sender.server && frame.address.port != kVersionServerPort) sender.server = frame.address;
+  // Only a login settles it: after a restart, a tunnel's first packet may well be meant for another member.
+  const bool loggedIn = exchange_.IsMember(sender.address);
+  if (!loggedIn && frame.address.port != kVersionServerPort) sender.server = frame.address;
 
   if (IsServer(sender, frame.address)) {
     const Path path{sender.address, frame.address};
     if (!IsEncoded(sender)) return exchange_.Receive(path, frame.payload);
     if (Reader(frame.payload).u8() == kPluginData)
       exchange_.Receive(path, script_.encoding.decode(frame.payload));
-  } else if (exchange_.IsMember(sender.address) && exchange_.IsMember(frame.address)) {
+  } else if (loggedIn && exchange_.IsMember(frame.address)) {
     if (ProxiedMember* receiver = FindIn(proxied_, frame.address)) {
       return Queue(*receiver, sender.address, frame.payload);
     }

@@ -15,7 +15,7 @@ struct ProxiedMember {
   UdpPort port;
   Address address;
   bool usesPlugin = false;
-  /** What the member calls the server: where it sent its first packet. */
+  /** What the member calls the server: where it sent its login. */
   std::optional<Address> server;
   /** Encoded frames that wait to be fetched. */
   std::deque<Bytes> frames;

@@ -126,5 +126,27 @@ TEST_F(ThroughAnHttpProxy, NoLineIsLostOrDoubledWhenTheProxyDiesAndComesBack) {
   EXPECT_EQ(ada.Count(CSEvtSessionLostServer), 0u);
 }
 
+// The new server's tunnel answers every request, so only its refusals can tell that the session is gone.
+TEST(Tunnel, ARestartIsNoticedThoughTheFirstPacketAfterItIsForAnotherMember) {
+  TestNetwork network;
+  TestMember ada{network, "Ada", {.transport = Transport::kTunnel}};
+  TestMember bo{network, "Bo"};
+  ASSERT_TRUE(bo.Enter());
+  ASSERT_TRUE(ada.Enter());
+  ASSERT_TRUE(ada.Whisper("Bo", "so that his address is known"));
+  network.RunFor(10'000);
+
+  // Just after one request has left, so that the whisper is the first packet of the next.
+  bool requestArrived = false;
+  network.script().onPacket = [&](std::string_view packet) { requestArrived |= Contains(packet, "last words"); };
+  ASSERT_TRUE(ada.Say("last words"));
+  ASSERT_TRUE(network.RunUntil([&] { return requestArrived; }));
+  ASSERT_TRUE(ada.Whisper("Bo", "are you there?"));
+  network.Step();
+  network.RestartServer();
+
+  EXPECT_TRUE(network.RunUntil([&] { return ada.Count(CSEvtSessionLostServer) == 1; }));
+}
+
 }  // namespace
 }  // namespace korvo::test
