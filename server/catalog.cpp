@@ -137,10 +137,12 @@ bool CatalogReader::ReadKeys(const std::string& section, const std::vector<Key>&
         std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return EqualsNoCase(k.name, entry); });
     if (key != keys.end()) {
       if (!key->store(value)) return Fail(section, "bad value for \"" + entry + '"');
-    } else if (others) {
-      others->push_back({entry, value});
-    } else {
+    } else if (!others) {
       return Fail(section, "unknown entry \"" + entry + '"');
+    } else if (entry.size() > kMaxAttributeName || value.size() > kMaxAttributeValue) {
+      return Fail(section, "the entry \"" + entry + "\" is too long");
+    } else {
+      others->push_back({entry, value});
     }
   }
   return true;

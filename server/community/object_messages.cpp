@@ -6,8 +6,10 @@
 namespace korvo::server {
 namespace {
 
-// An envelope's content, less the head of group data, the command's marks and code, and the NUL.
-constexpr std::size_t kMaxMessage = kMaxEnveloped - 9 - 3 - 1;
+constexpr std::size_t kGroupDataHeadSize = 9;
+// The command's two marks, its code and the NUL.
+constexpr std::size_t kCommandOverhead = 4;
+constexpr std::size_t kMaxMessage = kMaxEnveloped - kGroupDataHeadSize - kCommandOverhead;
 constexpr std::size_t kDigits = 2;
 constexpr std::size_t kMaxCount = 99;
 
@@ -59,7 +61,7 @@ std::uint32_t NumberAfterLetter(std::string_view field) {
 }
 
 std::vector<std::string> ListMessages(std::string_view scope, const std::vector<ListedObject>& objects) {
-  const std::string head = 'l' + Field(scope);
+  const std::string head = char{kObjectList} + Field(scope);
   std::vector<std::string> entries;
   for (const ListedObject& object : objects) {
     std::vector<std::string> pairs;
@@ -74,8 +76,8 @@ std::vector<std::string> ListMessages(std::string_view scope, const std::vector<
   return Pack(head, entries, kMaxMessage);
 }
 
-std::string ObjectNotice(char operation, std::string_view scope, std::uint32_t id) {
-  return operation + Field(scope) + Token(id);
+std::string ObjectNotice(ObjectOperation operation, std::string_view scope, std::uint32_t id) {
+  return char{operation} + Field(scope) + Token(id);
 }
 
 }  // namespace korvo::server

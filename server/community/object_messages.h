@@ -2,13 +2,23 @@
 
 // The texts of the object service. Lengths are two hexadecimal digits, counts two decimal ones.
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "server/catalog.h"
 
 namespace korvo::server {
+
+/** The letter that begins a text. Members send the capitals. */
+enum ObjectOperation : char {
+  kListObjects = 'L',
+  kReadObject = 'R',
+  kSetObject = 'S',
+  kActOnObject = 'A',
+  kObjectList = 'l',
+  kObjectRemoved = 'd',
+  kObjectMayMove = 'm',
+};
 
 /** An operation letter and the counted fields after it, as far as they are whole. */
 struct ObjectRequest {
@@ -29,8 +39,8 @@ struct ListedObject {
 /** List messages, each of which fits one group text. There is one even without objects. */
 std::vector<std::string> ListMessages(std::string_view scope, const std::vector<ListedObject>& objects);
 
-/** A message that names one object: 'd' removes it from the scope, 'm' lets the member move it. */
-std::string ObjectNotice(char operation, std::string_view scope, std::uint32_t id);
+/** A message that only names one object in a scope. */
+std::string ObjectNotice(ObjectOperation operation, std::string_view scope, std::uint32_t id);
 
 /** The longest name of an attribute; with the longest value it still fits a message. */
 inline constexpr std::size_t kMaxAttributeName = 64;

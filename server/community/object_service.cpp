@@ -9,6 +9,8 @@ namespace {
 
 constexpr char kPublicScope[] = "p";
 constexpr char kOwnScope[] = "m";
+// Another member's scope is that letter and the eight digits of an avatar. Every list message repeats it.
+constexpr std::size_t kMaxScopeSize = 9;
 
 constexpr char kName[] = "NAM";
 constexpr char kModel[] = "WRL";
@@ -23,6 +25,11 @@ constexpr char kMove[] = "aMOV";
 constexpr std::size_t kMaxAttributes = 32;
 
 bool IsAction(std::string_view name) { return name.starts_with(kAllActions); }
+
+// Who may do these depends on the owner, whatever the catalog offers under the same name.
+bool IsServicesOwn(std::string_view action) {
+  return action == kTake || action == kDrop || action == kDelete || action == kMove;
+}
 
 auto FindNamed(auto& attributes, std::string_view name) {
   return std::find_if(attributes.begin(), attributes.end(),
@@ -72,21 +79,21 @@ ObjectService::ObjectService(const std::vector<ObjectEntry>& entries) {
 std::vector<ObjectService::Message> ObjectService::Serve(const Asker& asker, std::string_view text) {
   const ObjectRequest request = ObjectRequest::Parse(text);
   if (request.fields.empty()) return {};
-  if (request.operation == 'L') return List(asker, request);
+  if (request.operation == kListObjects) return List(asker, request);
 
   Object* object = FindIn(objects_, NumberAfterLetter(request.fields.front()));
   if (!object || (object->IsCarried() ? object->owner != asker.session : object->now.place != asker.place))
     return {};
-  if (request.operation == 'R') return {Read(asker, *object, request)};
-  if (request.operation == 'S') return Set(asker, *object, request);
-  if (request.operation == 'A' && request.fields.size() > 1) return Act(asker, *object, request.fields[1]);
+  if (request.operation == kReadObject) return {Read(asker, *object, request)};
+  if (request.operation == kSetObject) return Set(asker, *object, request);
+  if (request.operation == kActOnObject && request.fields.size() > 1) return Act(asker, *object, request.fields[1]);
   return {};
 }
 
 std::vector<ObjectService::Message> ObjectService::List(const Asker& asker, const ObjectRequest& request) {
   const std::string& scope = request.fields.front();
   const bool isPublic = scope == kPublicScope;
-  if (!isPublic && !scope.starts_with(kOwnScope)) return {};
+  if (!isPublic && (!scope.starts_with(kOwnScope) || scope.size() > kMaxScopeSize)) return {};
   const Names names = NamesIn(request);
   if (isPublic || scope == kOwnScope) asked_[{asker.session, scope}] = names;
   const Id owner = scope == kOwnScope ? asker.session : asker.sessionOf(NumberAfterLetter(scope));
@@ -130,7 +137,7 @@ std::vector<ObjectService::Message> ObjectService::Act(const Asker& asker, Objec
   const std::vector<NamedValue> offered = ActionsOf(object, asker.session);
   if (FindNamed(offered, action) == offered.end()) return {};
   if (action == kMove)
-    return {{asker.place, asker.session, Saying(ObjectNotice('m', kPublicScope, object.id))}};
+    return {{asker.place, asker.session, Saying(ObjectNotice(kObjectMayMove, kPublicScope, object.id))}};
 
   const Message removal = Removal(object, asker.place);
   if (action == kDelete) {
@@ -176,8 +183,8 @@ ObjectService::Message ObjectService::Showing(const Object& object, const std::s
 
 ObjectService::Message ObjectService::Removal(const Object& object, const std::string& ownersPlace) {
   if (object.IsCarried())
-    return {ownersPlace, object.owner, Saying(ObjectNotice('d', kOwnScope, object.id)), true};
-  return {object.now.place, 0, Saying(ObjectNotice('d', kPublicScope, object.id)), true};
+    return {ownersPlace, object.owner, Saying(ObjectNotice(kObjectRemoved, kOwnScope, object.id)), true};
+  return {object.now.place, 0, Saying(ObjectNotice(kObjectRemoved, kPublicScope, object.id)), true};
 }
 
 std::vector<NamedValue> ObjectService::ActionsOf(const Object& object, Id session) {
@@ -191,7 +198,9 @@ std::vector<NamedValue> ObjectService::ActionsOf(const Object& object, Id sessio
   }
   if (object.owner == session) actions.push_back({kDelete, "Delete"});
   for (const NamedValue& attribute : object.now.attributes) {
-    if (IsAction(attribute.name) && !object.IsCarried()) actions.push_back(attribute);
+    if (IsAction(attribute.name) && !IsServicesOwn(attribute.name) && !object.IsCarried()) {
+      actions.push_back(attribute);
+    }
   }
   return actions;
 }

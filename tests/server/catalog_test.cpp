@@ -29,12 +29,13 @@ TEST(ServerCatalog, ReadsEveryKindOfSection) {
 }
 
 TEST(ServerCatalog, NamesAMistake) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, const char*> cases[] = {
       {"[Place A]\npasword=x", "[Place A]: unknown entry \"pasword\""},
       {"[Place A]\ncapacity=-1", "[Place A]: bad value for \"capacity\""},
       {"[Place]", "[Place]: a name must follow the kind of section"},
       {"[Palace A]", "[Palace A]: unknown kind of section"},
       {"[Object A]\nurl=a.wrl", "[Object A]: an object needs a place"},
+      {"[Object A]\nTXT=" + std::string(256, 'x'), "[Object A]: the entry \"TXT\" is too long"},
   };
   for (const auto& [text, expected] : cases) {
     std::string error;

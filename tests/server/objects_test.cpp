@@ -16,7 +16,7 @@ class ServerObjects : public CommunityTest {
  protected:
   ServerObjects() {
     Offer(
-        {.objects = {{"Chair", "Plaza", "c.wrl", "1,,2", {{"CNT", "3"}, {"TPR", "9"}, {"a3DSit", "Sit"}}}}});
+        {.objects = {{"Chair", "Plaza", "c.wrl", "1,,2", {{"CNT", "3"}, {"TPR", "9"}, {"a3DSit", "Sit"}, {"aTAK", "Steal"}}}}});
     ada = Arrive(kAda, "Ada");
     bo = Arrive(kBo, "Bo");
   }
@@ -45,6 +45,7 @@ TEST_F(ServerObjects, AListHasTheAttributesInTheOrderAsked) {
               ElementsAre("l01p0109o000000010803NAM05Chair03WRL1ahttp://10.0.0.1:2000/c.wrl03POS041,,2"
                           "03TPR01903CNT01304aMOV04Move04aTAK04Take06a3DSit03Sit"));
   EXPECT_THAT(Request(ada, "L01m03NAM01a"), ElementsAre("l01m00"));
+  EXPECT_THAT(Request(ada, "L0am00000000503NAM"), IsEmpty()) << "a scope with a digit too many";
   EXPECT_THAT(Request(ada, "R09o0000000103CNT\x1a"), ElementsAre("l01p0109o000000010103CNT013"));
   EXPECT_THAT(Told(bo), IsEmpty());
 }
