@@ -86,7 +86,8 @@ std::vector<ObjectService::Message> ObjectService::Serve(const Asker& asker, std
     return {};
   if (request.operation == kReadObject) return {Read(asker, *object, request)};
   if (request.operation == kSetObject) return Set(asker, *object, request);
-  if (request.operation == kActOnObject && request.fields.size() > 1) return Act(asker, *object, request.fields[1]);
+  if (request.operation == kActOnObject && request.fields.size() > 1)
+    return Act(asker, *object, request.fields[1]);
   return {};
 }
 

@@ -15,8 +15,11 @@ constexpr char kDelete[] = "A09o0000000104aDEL06delete";
 class ServerObjects : public CommunityTest {
  protected:
   ServerObjects() {
-    Offer(
-        {.objects = {{"Chair", "Plaza", "c.wrl", "1,,2", {{"CNT", "3"}, {"TPR", "9"}, {"a3DSit", "Sit"}, {"aTAK", "Steal"}}}}});
+    Offer({.objects = {{"Chair",
+                        "Plaza",
+                        "c.wrl",
+                        "1,,2",
+                        {{"CNT", "3"}, {"TPR", "9"}, {"a3DSit", "Sit"}, {"aTAK", "Steal"}}}}});
     ada = Arrive(kAda, "Ada");
     bo = Arrive(kBo, "Bo");
   }

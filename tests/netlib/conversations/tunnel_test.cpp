@@ -138,7 +138,9 @@ TEST(Tunnel, ARestartIsNoticedThoughTheFirstPacketAfterItIsForAnotherMember) {
 
   // Just after one request has left, so that the whisper is the first packet of the next.
   bool requestArrived = false;
-  network.script().onPacket = [&](std::string_view packet) { requestArrived |= Contains(packet, "last words"); };
+  network.script().onPacket = [&](std::string_view packet) {
+    requestArrived |= Contains(packet, "last words");
+  };
   ASSERT_TRUE(ada.Say("last words"));
   ASSERT_TRUE(network.RunUntil([&] { return requestArrived; }));
   ASSERT_TRUE(ada.Whisper("Bo", "are you there?"));

@@ -1,7 +1,5 @@
 // Eight sessions over all four transports come and go, talk, call and change place, while UDP loses and
-// doubles a quarter of its datagrams and the server restarts. A seed fixes the dice; the ports that the
-// system hands out still change the order in which members are served, so a rare failure may need several
-// runs.
+// doubles a quarter of its datagrams and the server restarts. A seed fixes the dice, and with them the run.
 //
 //     KORVO_SOAK_MINUTES=60 KORVO_SOAK_SEED=7 build/asan/tests/soak_tests
 #include <gmock/gmock.h>
@@ -23,6 +21,8 @@ constexpr os::Ticks kStep = 100;
 constexpr os::Ticks kRound = 10 * kMinute;
 // Ends each round. The server expires those who left unheard, and everything under way arrives.
 constexpr os::Ticks kCalm = 3 * kMinute;
+// By then everybody must have found out that the server has restarted.
+constexpr os::Ticks kNoticeTime = 2 * kMinute;
 constexpr size_t kSessions = 8;
 constexpr size_t kHeapTolerance = 128 << 10;
 
@@ -125,6 +125,8 @@ class Soak : public testing::Test {
     network.RestartServer();
     ledger.ExcuseAll();
     for (Seat& seat : seats_) seat.sawRestart = true;
+    Bustle(os::NowTicks() + kNoticeTime);
+    for (const Visitor* visitor : Everybody()) EXPECT_FALSE(visitor->IsStranded()) << visitor->name();
   }
 
   std::mt19937 random_{seed};

@@ -24,6 +24,8 @@ class Visitor {
   /** The server no longer knows this session, or would not let it in. */
   bool IsOver() const { return over_; }
   bool HasJoined() const { return joined_; }
+  /** It believes that it is in its place, but the server knows nothing of it. */
+  bool IsStranded() const { return joined_ && !over_ && AtServer() == nullptr; }
   bool IsInCall() const { return call_ != kNoCall; }
 
   void GoTo(const std::string& place);

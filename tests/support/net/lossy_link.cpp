@@ -1,5 +1,7 @@
 #include "tests/support/net/lossy_link.h"
 
+#include <algorithm>
+
 namespace korvo::test {
 namespace {
 
@@ -47,9 +49,9 @@ LossyLink& LossyLink::Delay(os::Ticks delay, os::Ticks jitter) {
 
 void LossyLink::Pump() {
   Drain(front_, [&](os::Address member, auto bytes) { Carry({&StandInFor(member), server_, bytes}); });
-  for (auto& entry : standIns_) {
-    Drain(entry.second.socket, [&](os::Address from, auto bytes) {
-      Carry({from == server_ ? &front_ : &StandInFor(from), entry.first, bytes});
+  for (StandIn& standIn : standIns_) {
+    Drain(standIn.socket, [&](os::Address from, auto bytes) {
+      Carry({from == server_ ? &front_ : &StandInFor(from), standIn.member, bytes});
     });
   }
   while (!underWay_.empty() && underWay_.begin()->first <= os::NowTicks()) {
@@ -57,15 +59,16 @@ void LossyLink::Pump() {
     parcel.from->SendTo(parcel.bytes, parcel.to);
     underWay_.erase(underWay_.begin());
   }
-  std::erase_if(standIns_,
-                [](const auto& entry) { return os::NowTicks() - entry.second.lastUsed > kStandInLife; });
+  standIns_.remove_if(
+      [](const StandIn& standIn) { return os::NowTicks() - standIn.lastUsed > kStandInLife; });
 }
 
 os::Socket& LossyLink::StandInFor(os::Address member) {
-  StandIn& standIn = standIns_[member];
-  if (!standIn.socket.IsOpen()) standIn.socket = LoopbackSocket();
-  standIn.lastUsed = os::NowTicks();
-  return standIn.socket;
+  auto standIn = std::find_if(standIns_.begin(), standIns_.end(),
+                              [&](const StandIn& known) { return known.member == member; });
+  if (standIn == standIns_.end()) standIn = standIns_.insert(standIn, {member, LoopbackSocket()});
+  standIn->lastUsed = os::NowTicks();
+  return standIn->socket;
 }
 
 bool LossyLink::Happens(double share) { return static_cast<double>(random_()) < share * std::mt19937::max(); }

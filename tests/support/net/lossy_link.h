@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <map>
 #include <random>
 #include <vector>
@@ -33,6 +34,7 @@ class LossyLink {
   };
 
   struct StandIn {
+    os::Address member;
     os::Socket socket;
     os::Ticks lastUsed = 0;
   };
@@ -44,8 +46,9 @@ class LossyLink {
 
   os::Address server_;
   os::Socket front_;
-  /** The socket by which the server and the other members know each member. */
-  std::map<os::Address, StandIn> standIns_;
+  /** The socket by which the server and the other members know each member. In the order of their coming,
+   *  so that the ports which the system hands out have no say in who meets which fate. */
+  std::list<StandIn> standIns_;
   std::multimap<os::Ticks, Parcel> underWay_;
 
   std::mt19937 random_;
