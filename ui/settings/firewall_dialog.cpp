@@ -3,6 +3,7 @@
 #include "control/app/app.h"
 #include "control/app/dialog_helpers.h"
 #include "control/app/plugin_host.h"
+#include "control/app/profile.h"
 #include "control/app/settings.h"
 #include "platform/os/strings.h"
 #include "platform/win/text.h"
@@ -91,6 +92,7 @@ void CKorvoFirewallDlg::ReadSettings() {
 }
 
 void CKorvoFirewallDlg::StoreSettings() const {
+  const ProfileBatch one_write;
   CKorvoSettings& settings = Settings();
   settings.StoreInt("[Firewall]firewallOption", MapOption(radio_index_), /*write=*/true);
   settings.StoreInt("[Firewall]minPort", min_port_, /*write=*/true);

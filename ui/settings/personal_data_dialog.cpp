@@ -1,6 +1,7 @@
 #include "ui/settings/personal_data_dialog.h"
 
 #include "control/app/dialog_helpers.h"
+#include "control/app/profile.h"
 #include "control/app/settings.h"
 #include "control/app/text.h"
 #include "session/object_list.h"
@@ -179,6 +180,7 @@ void CKorvoPersonalDataDlg::OnOpenUrl() {
 void CKorvoPersonalDataDlg::OnOkButton() {
   if (!UpdateData()) return;
   if (editable_) {
+    const ProfileBatch one_write;
     StorePersonalData();
     StoreAvatarChoice();
   }

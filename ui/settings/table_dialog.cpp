@@ -1,6 +1,7 @@
 #include "ui/settings/table_dialog.h"
 
 #include "control/app/dialog_helpers.h"
+#include "control/app/profile.h"
 #include "control/app/settings.h"
 #include "platform/os/strings.h"
 
@@ -73,6 +74,8 @@ void TableDialog::ReadTable() {
 }
 
 void TableDialog::WriteTable() const {
+  // Between clearing the old rows and storing the last new one, the file would hold half a table.
+  const ProfileBatch one_write;
   for (const int column : {kWordColumn, kTextColumn}) {
     const std::string_view base = (column == kWordColumn ? description_.word : description_.text).list_key;
     Settings().ClearList(base);
