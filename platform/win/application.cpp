@@ -187,6 +187,7 @@ QPoint win::LastPointerPosition() { return Toolkit::Get().pointer.value_or(QCurs
 }  // namespace korvo
 
 // Asked for by the leak sanitizer. These libraries keep some of their state until the process ends.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libCoin\nleak:libfontconfig\nleak:libdbus-1\n";
 }
@@ -194,3 +195,4 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
   return "print_suppressions=0";
 }
+// NOLINTEND(bugprone-reserved-identifier)

@@ -169,12 +169,12 @@ CPoint CWnd::ScreenToClient(CPoint point) const { return point - ClientToScreen(
 CRect CWnd::ScreenToClient(const CRect& rect) const { return {ScreenToClient(rect.TopLeft()), rect.Size()}; }
 
 CWnd* CWnd::ChildWindowFromPoint(CPoint point) const {
-  const std::vector<CWnd*> children = GetChildren();
-  for (auto child = children.rbegin(); child != children.rend(); ++child) {
-    const bool shown = ((*child)->GetStyle() & WS_VISIBLE) != 0;
-    if (shown && (*child)->GetWindowRect().PtInRect(ClientToScreen(point))) return *child;
+  CWnd* topmost = nullptr;
+  for (CWnd* child : GetChildren()) {
+    const bool shown = (child->GetStyle() & WS_VISIBLE) != 0;
+    if (shown && child->GetWindowRect().PtInRect(ClientToScreen(point))) topmost = child;
   }
-  return nullptr;
+  return topmost;
 }
 
 void CWnd::Invalidate() {

@@ -123,7 +123,8 @@ class TextViewPeer : public win::EditPeer {
   void SelectAll() override { view().selectAll(); }
 
   void ApplyStyle(UINT style, UINT exStyle) override {
-    Peer::ApplyStyle(style, exStyle);
+    // Not as other edits do, which would grey a read-only view.
+    Peer::ApplyStyle(style, exStyle);  // NOLINT(bugprone-parent-virtual-call)
     view().setVerticalScrollBarPolicy((style & WS_VSCROLL) != 0 ? Qt::ScrollBarAlwaysOn
                                                                 : Qt::ScrollBarAsNeeded);
   }
