@@ -23,7 +23,7 @@ std::string GestureText(std::int32_t number) {
 
 }  // namespace
 
-void CKorvo3dCtrl::OnEventOut(const mv3d::EventOut& source, double time, CKorvoUserData tag) {
+void CKorvo3dCtrl::OnEventOut(const mv3d::EventOut& source, double time, const CKorvoUserData& tag) {
   const ModelKey key = tag.GetHandle();
   switch (tag.GetEventCode()) {
     case EVC_WORLD_URL: return OnWorldLoaded();

@@ -178,7 +178,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   void ClearQueues();
 
   // The browser's events: browser_events.cpp
-  void OnEventOut(const mv3d::EventOut& source, double time, CKorvoUserData tag);
+  void OnEventOut(const mv3d::EventOut& source, double time, const CKorvoUserData& tag);
   void OnMyAvatarUrl(const std::string& url);
   void SendToChat(const mv3d::MFString& lines) const;
   void SendToMyChat(const mv3d::MFString& lines) const;

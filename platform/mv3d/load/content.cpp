@@ -54,7 +54,7 @@ class Builder {
   NodePtr Make(Copy& copy, int index) {
     if (copy.nodes[index] || !ok_) return copy.nodes[index];
     const Body::Template& from = copy.body.nodes[index];
-    const NodePtr made = copy.nodes[index] = Create(from.type, copy.origin);
+    NodePtr made = copy.nodes[index] = Create(from.type, copy.origin);
     if (!made) return nullptr;
     SceneNode& node = Inside(made);
     if (node.kind() == Kind::kScript && copy.instance)

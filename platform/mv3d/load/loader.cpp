@@ -35,7 +35,7 @@ struct Loader::Job {
 
 Loader::Ticket Loader::Fetch(Order order) {
   std::erase(order.urls, "");
-  const auto job = std::make_shared<Job>(Job{std::move(order)});
+  auto job = std::make_shared<Job>(Job{std::move(order)});
   MakeReady(job);
   return job;
 }

@@ -142,6 +142,7 @@ double Runtime::Tick() {
   time_ = Now();
   time_frozen_ = true;
   double next = kNever;
+  // NOLINTNEXTLINE(modernize-loop-convert): a tick can start further nodes, which lengthens the list.
   for (std::size_t i = 0, count = ticking_.size(); i < count; ++i) {
     if (const NodePtr node = ticking_[i].lock()) next = std::min(next, Inside(node).behaviour->Tick(time_));
   }

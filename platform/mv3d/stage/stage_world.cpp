@@ -160,7 +160,7 @@ NodePtr Stage::CreateVrmlFromString(std::string_view text, Author author) {
   const bool own = author == Author::kClient;
   const OriginPtr origin = MakeOrigin(true, own ? web::FileUrlOf(local_directory_) : world_->url, own);
   const std::optional<Content> content = MakeContent(text, origin);
-  const NodePtr group = content ? SceneNode::Create(BuiltinType("Group"), origin) : nullptr;
+  NodePtr group = content ? SceneNode::Create(BuiltinType("Group"), origin) : nullptr;
   if (!group) return nullptr;
   Inside(group).behaviour = MakeBehaviour(Inside(group));
   StoreQuietly(group, "children", content->roots);

@@ -5,9 +5,10 @@
 #include <QGuiApplication>
 #include <QOpenGLFunctions>
 
-// The leak sanitizer's, and null without it.
+// NOLINTBEGIN(bugprone-reserved-identifier): the leak sanitizer's, and null without it.
 extern "C" __attribute__((weak, visibility("default"))) void __lsan_disable();
 extern "C" __attribute__((weak, visibility("default"))) void __lsan_enable();
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace korvo::mv3d {
 namespace {
