@@ -4,6 +4,7 @@
 #include "control/app/settings.h"
 #include "control/app/text.h"
 #include "control/app/trace.h"
+#include "control/app/url_resolver.h"
 #include "platform/os/files.h"
 #include "platform/web/url.h"
 #include "session/anchor_check.h"
@@ -43,7 +44,11 @@ Destination ReadDestination(Shell& control, const std::string& file, const std::
   for (const auto& [key, field] : kDestinationKeys)
     to.*field = Settings().GetString(std::string(key) + "NEW");
   if (LeadingInt(to.port) <= 0) to.port.clear();
-  for (std::string* address : {&to.scene_3d, &to.scene, &to.frameset}) control.MakeAbsolute(url, *address);
+  for (std::string* address : {&to.scene_3d, &to.scene, &to.frameset}) {
+    control.MakeAbsolute(url, *address);
+    // A world on the disk lends none of its rights to one from the web that it links to.
+    if (!MayRead(url, *address)) address->clear();
+  }
   return to;
 }
 

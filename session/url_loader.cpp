@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "control/app/trace.h"
+#include "control/app/url_resolver.h"
 #include "platform/web/download.h"
 #include "platform/win/application.h"
 #include "platform/win/wnd.h"
@@ -35,7 +36,9 @@ class CKorvoUrlLoader::Download : public std::enable_shared_from_this<Download> 
   bool WaitsForHost() const { return !worker_.joinable(); }
 
   void Start() {
-    if (!IsNetscapeMode()) {
+    if (!MayRead(url_)) {
+      PostEnd(weak_from_this(), "");
+    } else if (!IsNetscapeMode()) {
       worker_ = std::thread([this, self = weak_from_this()] { PostEnd(self, Fetch()); });
     } else if (!PostHostDownload(url_)) {
       PostEnd(weak_from_this(), "");

@@ -48,7 +48,9 @@ AvatarCache::AvatarCache() : server_prefix_(TakeSetting("[MultiUser]localAvatarS
 std::string AvatarCache::PathFor(const std::string& url) const {
   const std::string_view file = os::FileNameOf(url);
   const bool cached = !directory_.empty() && url.starts_with(server_prefix_) && Contains(url, "/");
-  return cached && os::IsPlainFileName(file) ? directory_ + std::string(file) : "";
+  // Any world may have a page in the install directory opened, so nobody may put one there.
+  const bool is_page = FindNoCase(file, ".htm") != std::string_view::npos;
+  return cached && !is_page && os::IsPlainFileName(file) ? directory_ + std::string(file) : "";
 }
 
 AvatarCache::Lookup AvatarCache::Adopt(CKorvoVisEntity& entity, HWND window) {

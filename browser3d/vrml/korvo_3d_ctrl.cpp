@@ -5,6 +5,7 @@
 #include "browser3d/vrml/templates.h"
 #include "control/app/settings.h"
 #include "control/app/trace.h"
+#include "control/app/url_resolver.h"
 #include "platform/win/dialog.h"
 #include "session/object_list.h"
 #include "session/ui_ctrl.h"
@@ -119,6 +120,8 @@ void CKorvo3dCtrl::load() {
   m_observer.SetOwner(this);
   m_browser->SetObserver(&m_observer, mv3d::BrowserObserver::kEverything);
   m_browser->SetLocalDirectory(Settings().GetInstallPath());
+  // The world, the default world and the default avatar are all named by others.
+  m_browser->SetLocalFileCheck([](const std::string& path) { return MayRead(path); });
   HookBrowserEvents();
   if (!m_defaultAvatarNode) CreateDefaultAvatarNode();
 

@@ -2,10 +2,12 @@
 
 #include "control/app/app.h"
 #include "control/app/settings.h"
+#include "control/app/shell.h"
 #include "control/app/trace.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "platform/os/strings.h"
+#include "platform/web/url.h"
 
 namespace korvo {
 namespace {
@@ -59,6 +61,16 @@ bool IsOwnPath(const std::string& url) {
     return path.starts_with(os::AsDirectory(os::AbsolutePath(directory)));
   };
   return inside(TheApp().GetInstallPath()) || inside(os::TempDirectory());
+}
+
+bool MayRead(const std::string& worldUrl, const std::string& url) {
+  const std::optional<std::string> path = web::LocalPathOf(url);
+  return !path || IsOwnPath(*path) || web::LocalPathOf(worldUrl).has_value();
+}
+
+bool MayRead(const std::string& url) {
+  const Shell* control = Shell::Current();
+  return control == nullptr || MayRead(control->GetConfigUrl(), url);
 }
 
 std::string GetUrlBase(std::string_view configUrl) {

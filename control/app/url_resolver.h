@@ -11,6 +11,12 @@ namespace korvo {
  *  is local even in a world from the web, where any other leading "/" means the root of the web server. */
 bool IsOwnPath(const std::string& url);
 
+/** Whether `url` may be read for the world file at `worldUrl`, its server or its members. A world from the
+ * web reaches no local file but our own. */
+bool MayRead(const std::string& worldUrl, const std::string& url);
+/** The same for the world that the control has opened. */
+bool MayRead(const std::string& url);
+
 /** What a leading "/" stands for: "http://host", a drive, "file://", or nothing for a plain path. */
 std::string GetUrlBase(std::string_view configUrl);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/mv3d/node.h"
@@ -77,6 +78,8 @@ class Browser : public virtual IUnknown {
   /** Where relative paths of the client's own start, and where "mv3d.ini" lies. At first the home directory.
    */
   virtual void SetLocalDirectory(const std::string& directory) = 0;
+  /** From now on a local file whose path this refuses counts as missing. */
+  virtual void SetLocalFileCheck(std::function<bool(const std::string& path)> may_read) = 0;
 
   /** Drops the world, with all nodes added to it, and loads another in the background: an http or https URL,
    * or a local file, either with an optional "#viewpoint". The end is "worldUrl_changed" or OnUrlError, and

@@ -90,7 +90,7 @@ bool Loader::Begin(const Ticket& job, const std::string& url) {
   if (!job->under_way || WouldNestTooDeepOrInItself(job->under_way->url, origin)) return false;
 
   if (const std::optional<std::string> path = web::LocalPathOf(job->under_way->url)) {
-    if (origin.reaches_local_files) job->bytes = os::ReadFile(*path, job->limit());
+    if (origin.reaches_local_files && may_read_(*path)) job->bytes = os::ReadFile(*path, job->limit());
     return false;
   }
   Download& download = downloads_[job->under_way->url];

@@ -37,6 +37,8 @@ class Loader {
 
   explicit Loader(Client client) : client_(std::move(client)) {}
 
+  void set_may_read(std::function<bool(const std::string& path)> check) { may_read_ = std::move(check); }
+
   /** The order's functions are called from a later Run(). */
   [[nodiscard]] Ticket Fetch(Order order);
 
@@ -61,6 +63,7 @@ class Loader {
   void SendRequests();
 
   Client client_;
+  std::function<bool(const std::string&)> may_read_ = [](const std::string&) { return true; };
   std::vector<std::weak_ptr<Job>> ready_;
   std::map<std::string, Download> downloads_;
 };

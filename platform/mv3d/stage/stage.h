@@ -20,6 +20,9 @@ class Stage final : public Browser, private SceneHost {
 
   bool SetObserver(BrowserObserver* observer, unsigned mask) override;
   void SetLocalDirectory(const std::string& directory) override;
+  void SetLocalFileCheck(std::function<bool(const std::string&)> may_read) override {
+    loader_.set_may_read(std::move(may_read));
+  }
   void SetUrl(const std::string& url) override;
   std::string GetWorldUrl() const override { return world_->url; }
   void AnswerUrlRequest(const std::string& url, const std::string& text, const std::string& local_file,

@@ -58,6 +58,7 @@ TEST_F(ViscapeAvatarCache, TakesNothingForeignAndStaysInsideItsFolder) {
       {"town", web.Url("/models/..\\..\\mvpro.ini")},
       {"town", web.Url("/models/..")},
       {"town", web.Url("/models/")},
+      {"town", web.Url("/models/page.HTML")},
       {"../chatLog", web.Url("/models/a.svc")},
       {"town\\..\\..", web.Url("/models/a.svc")},
   };
