@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/win/dialog.h"
+
 namespace korvo::test {
+
+/** The dialog that the user has to answer first, or null. */
+CDialog* TopModalDialog();
 
 /** Runs wherever a message loop would sleep: gives the next answer, or lets time pass. */
 void ActWhileIdle();

@@ -37,8 +37,6 @@ Answer TakeFirst(std::deque<Answer>& answers) {
   return answer;
 }
 
-CDialog* TopModalDialog() { return dynamic_cast<CDialog*>(win::WindowOf(QApplication::activeModalWidget())); }
-
 bool AnswerMenu(CMenu* menu) {
   if (menu == nullptr || g_user.menuAnswers.empty()) return false;
   Pump();
@@ -121,6 +119,8 @@ void OnNextMenu(std::function<void(CMenu&)> answer) { g_user.menuAnswers.push_ba
 void ChooseInNextMenu(UINT commandId) {
   OnNextMenu([commandId](CMenu&) { ChooseMenuItem(commandId); });
 }
+
+CDialog* TopModalDialog() { return dynamic_cast<CDialog*>(win::WindowOf(QApplication::activeModalWidget())); }
 
 void ActWhileIdle() {
   CMenu* menu = GetTrackedMenu();
