@@ -1,5 +1,6 @@
 // Eight sessions over all four transports come and go, talk, call and change place, while UDP loses and
-// doubles a quarter of its datagrams and the server restarts. A seed fixes the dice, and with them the run.
+// doubles a quarter of its datagrams and the server restarts. A seed fixes the dice, and nearly always
+// the whole run: the sockets and their ports are still the system's.
 //
 //     KORVO_SOAK_MINUTES=60 KORVO_SOAK_SEED=7 build/asan/tests/soak_tests
 #include <gmock/gmock.h>
