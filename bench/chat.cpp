@@ -18,19 +18,19 @@ constexpr int kLinesTimed = 101;
 constexpr char kLine[] = "Has anyone seen the balloon that stood by the fountain a minute ago?";
 
 /** The time for a line, painting included, once there are many, over the time when there are few. */
-double Slowdown(const std::function<void()>& add_line) {
-  const auto time_after = [&](int lines) {
-    for (int line = 0; line < lines; ++line) add_line();
+double Slowdown(const std::function<void()>& addLine) {
+  const auto timeAfter = [&](int lines) {
+    for (int line = 0; line < lines; ++line) addLine();
     PumpMessages();
     return Median(kLinesTimed, [&] {
       return CpuSeconds([&] {
-        add_line();
+        addLine();
         PumpMessages();
       });
     });
   };
-  const double early = time_after(kFewLines - kLinesTimed / 2);
-  return time_after(kManyLines - kFewLines - kLinesTimed) / early;
+  const double early = timeAfter(kFewLines - kLinesTimed / 2);
+  return timeAfter(kManyLines - kFewLines - kLinesTimed) / early;
 }
 
 double AppendToRichEdit() {

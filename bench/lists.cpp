@@ -137,10 +137,10 @@ class CrowdedPlace {
   std::vector<server::Id> bots_;
   test::TestNetwork network_;
   test::TestShell shell_;
-  CKorvoUICtrl ui_ctrl_{shell_};
-  CKorvoObjectList model_{shell_, ui_ctrl_};
+  CKorvoUICtrl uiCtrl_{shell_};
+  CKorvoObjectList model_{shell_, uiCtrl_};
   CKorvoLayoutWnd layout_{&shell_};
-  CKorvoChatDataWnd chat_data_{shell_};
+  CKorvoChatDataWnd chatData_{shell_};
 };
 
 struct StartedApp : OffScreen, test::FreshHome {

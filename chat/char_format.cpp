@@ -13,13 +13,13 @@ constexpr int kLargestPoints = 1000;
 
 }  // namespace
 
-void CKorvoCharFormat::Set(std::string_view face, int points, COLORREF colour, int style, int char_set) {
+void CKorvoCharFormat::Set(std::string_view face, int points, COLORREF colour, int style, int charSet) {
   SetFaceName(face);
   SetSize(points);
   SetColor(colour);
   SetEffects(style);
   yOffset = 0;
-  bCharSet = static_cast<std::uint8_t>(char_set);
+  bCharSet = static_cast<std::uint8_t>(charSet);
 }
 
 void CKorvoCharFormat::SetSize(int points) {

@@ -12,7 +12,7 @@ namespace korvo {
 class CKorvoCharFormat : public CHARFORMAT {
  public:
   /** `style` is bit 0 bold, bit 1 italic. */
-  void Set(std::string_view face, int points, COLORREF colour, int style, int char_set);
+  void Set(std::string_view face, int points, COLORREF colour, int style, int charSet);
   void SetColor(COLORREF colour) { crTextColor = colour; }
   void SetEffects(int style) { dwEffects = static_cast<UINT>(style); }
   void SetSize(int points);

@@ -30,8 +30,8 @@ void CreateChatButton(CBitmapButton& button, CWnd& parent, UINT id, std::string_
   button.LoadBitmaps(name, name + "_pressed", name + "_disabled");
 }
 
-void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool right_aligned) {
-  if (right_aligned) place.OffsetRect(row.left + row.right - place.left - place.right, 0);
+void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool rightAligned) {
+  if (rightAligned) place.OffsetRect(row.left + row.right - place.left - place.right, 0);
   control.MoveWindow(place);
 }
 
@@ -50,11 +50,11 @@ void AppendCancel(COwnerDrawMenu& menu) {
   menu.AppendItem(MF_SEPARATOR);
 }
 
-void AppendWindowItems(COwnerDrawMenu& menu, bool docked, bool scroll_locked) {
+void AppendWindowItems(COwnerDrawMenu& menu, bool docked, bool scrollLocked) {
   AppendCommand(menu, kCmdDock, docked ? "[MenuTitles]edPopupUndockName" : "[MenuTitles]edPopupDockName");
   AppendSwitch(menu, kCmdAlwaysUndock, "[MenuTitles]edPopupUndockDefName", IsSettingOn("[User]undockChat"));
   AppendCommand(menu, kCmdClear, "[MenuTitles]edPopupClearName");
-  AppendSwitch(menu, kCmdScrollLock, "[MenuTitles]edPopupFreezeName", scroll_locked);
+  AppendSwitch(menu, kCmdScrollLock, "[MenuTitles]edPopupFreezeName", scrollLocked);
 }
 
 void TrackChatMenu(CMenu& menu, const CWnd& window, CPoint point, CWnd& owner) {

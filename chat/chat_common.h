@@ -49,8 +49,8 @@ CKorvoCharFormat ChatFormat(int points);
 /** Makes a button of the pictures `picture`, `picture`_pressed and `picture`_disabled. */
 void CreateChatButton(CBitmapButton& button, CWnd& parent, UINT id, std::string_view picture);
 
-/** Places a control of the input row, which is mirrored when `right_aligned`. */
-void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool right_aligned);
+/** Places a control of the input row, which is mirrored when `rightAligned`. */
+void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool rightAligned);
 
 // Each of these takes the settings key of the item's text.
 void AppendCommand(COwnerDrawMenu& menu, ChatMenuCommand command, std::string_view key, bool enabled = true);
@@ -58,7 +58,7 @@ void AppendSwitch(COwnerDrawMenu& menu, ChatMenuCommand command, std::string_vie
 /** The cancel item and the line below it. */
 void AppendCancel(COwnerDrawMenu& menu);
 /** Dock or undock, always undock, clear, and scroll lock. */
-void AppendWindowItems(COwnerDrawMenu& menu, bool docked, bool scroll_locked);
+void AppendWindowItems(COwnerDrawMenu& menu, bool docked, bool scrollLocked);
 
 /** Shows a menu at a point of `window`'s client area. */
 void TrackChatMenu(CMenu& menu, const CWnd& window, CPoint point, CWnd& owner);

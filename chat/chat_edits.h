@@ -23,7 +23,7 @@ class CKorvoUIChatInput : public CRichEditCtrl {
   void SetText(const char* text);
   bool IsPromptShown() const;
   /** Empties the input and sends what it held, unless that is the prompt. */
-  void Send(bool use_selection);
+  void Send(bool useSelection);
 
  protected:
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -43,9 +43,9 @@ class CKorvoUIChatInput : public CRichEditCtrl {
 
   CKorvoUIChat& chat_;
   const std::string prompt_;
-  const bool enter_disabled_;
-  bool prompt_shown_ = true;
-  bool ime_enter_ = false;
+  const bool enterDisabled_;
+  bool promptShown_ = true;
+  bool imeEnter_ = false;
   bool typing_ = false;
 };
 
@@ -58,7 +58,7 @@ class CKorvoUIChatHistory : public CRichEditCtrl {
 
   /** While locked, new lines do not move the view. */
   void SetScrollLock(bool locked);
-  bool IsScrollLocked() const { return scroll_locked_; }
+  bool IsScrollLocked() const { return scrollLocked_; }
 
  protected:
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -71,7 +71,7 @@ class CKorvoUIChatHistory : public CRichEditCtrl {
 
   CKorvoUIChat& chat_;
   std::string selection_;  // at the last right click
-  bool scroll_locked_ = false;
+  bool scrollLocked_ = false;
 };
 
 }  // namespace korvo

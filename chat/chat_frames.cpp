@@ -28,8 +28,8 @@ CKorvoWhisperDlg::CKorvoWhisperDlg(CKorvoUIChat* whisper)
 bool CKorvoWhisperDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   input_.CreateIn(*this);
-  CreateChatButton(send_button_, *this, CKorvoUIChat::kSendButton, "chat_send");
-  CreateChatButton(close_button_, *this, CKorvoUIChat::kCloseButton, "chat_close");
+  CreateChatButton(sendButton_, *this, CKorvoUIChat::kSendButton, "chat_send");
+  CreateChatButton(closeButton_, *this, CKorvoUIChat::kCloseButton, "chat_close");
   OnSize();
   input_.SetFocus();
   return false;
@@ -39,18 +39,18 @@ void CKorvoWhisperDlg::OnSize() {
   const CRect area = GetClientRect();
   const int top = std::max(0, (area.Height() - kInputRowHeight) / 2);
   const CRect row(0, top, area.right, top + kInputRowHeight);
-  const bool right_aligned = IsSettingOn("[World Params]rightaligned");
-  const int close_left = row.right - kInputRowHeight;
-  const int send_left = close_left - kInputRowHeight;
-  PlaceInRow(input_, CRect(row.left, top, send_left, row.bottom), row, right_aligned);
-  PlaceInRow(send_button_, CRect(send_left, top, close_left, row.bottom), row, right_aligned);
-  PlaceInRow(close_button_, CRect(close_left, top, row.right, row.bottom), row, right_aligned);
+  const bool rightAligned = IsSettingOn("[World Params]rightaligned");
+  const int closeLeft = row.right - kInputRowHeight;
+  const int sendLeft = closeLeft - kInputRowHeight;
+  PlaceInRow(input_, CRect(row.left, top, sendLeft, row.bottom), row, rightAligned);
+  PlaceInRow(sendButton_, CRect(sendLeft, top, closeLeft, row.bottom), row, rightAligned);
+  PlaceInRow(closeButton_, CRect(closeLeft, top, row.right, row.bottom), row, rightAligned);
 }
 
 // The whisper window's commands are these same ones, and act on this dialog's input.
 bool CKorvoWhisperDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (wParam != CKorvoUIChat::kSendButton) return whisper_.SendMessage(WM_COMMAND, wParam, lParam) != 0;
-  whisper_.TrackMacroMenu(send_button_);
+  whisper_.TrackMacroMenu(sendButton_);
   return true;
 }
 

@@ -39,8 +39,8 @@ class CKorvoWhisperDlg : public CDialog {
 
   CKorvoUIChat& whisper_;
   CKorvoUIChatInput input_;
-  CBitmapButton send_button_;
-  CBitmapButton close_button_;
+  CBitmapButton sendButton_;
+  CBitmapButton closeButton_;
 };
 
 }  // namespace korvo

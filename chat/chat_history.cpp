@@ -16,15 +16,15 @@ CKorvoUIChatHistory::CKorvoUIChatHistory(CKorvoUIChat* chat) : chat_(*chat) {
 }
 
 void CKorvoUIChatHistory::CreateIn(CWnd& parent) {
-  const bool right_aligned = IsSettingOn("[World Params]rightaligned");
-  const UINT style = WS_VISIBLE | WS_VSCROLL | ES_READONLY | ES_MULTILINE | (right_aligned ? ES_RIGHT : 0);
-  if (!Create(style, {}, &parent, 0, right_aligned ? kRightToLeftStyles : 0)) AfxThrowResourceException();
+  const bool rightAligned = IsSettingOn("[World Params]rightaligned");
+  const UINT style = WS_VISIBLE | WS_VSCROLL | ES_READONLY | ES_MULTILINE | (rightAligned ? ES_RIGHT : 0);
+  if (!Create(style, {}, &parent, 0, rightAligned ? kRightToLeftStyles : 0)) AfxThrowResourceException();
   SetBackgroundColor(Settings().GetColor("[World Params]panelbackrgb"));
   SetScrollLock(false);
 }
 
 void CKorvoUIChatHistory::SetScrollLock(bool locked) {
-  scroll_locked_ = locked;
+  scrollLocked_ = locked;
   SetAutoScroll(!locked);
 }
 
@@ -42,7 +42,7 @@ void CKorvoUIChatHistory::OnRButtonUp(UINT, CPoint point) {
   selection_ = GetSelText();
   COwnerDrawMenu menu(this);
   if (selection_.empty()) {
-    AppendWindowItems(menu, chat_.IsDocked(), scroll_locked_);
+    AppendWindowItems(menu, chat_.IsDocked(), scrollLocked_);
     AppendCommand(menu, kCmdSelectFont, "[MenuTitles]edPopupSelectFont");
   } else if (selection_.starts_with("http:")) {
     AppendCommand(menu, kCmdShowUrl, "[MenuTitles]edPopupShowUrlName");

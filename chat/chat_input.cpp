@@ -29,7 +29,7 @@ bool IsMemberSelected() {
 CKorvoUIChatInput::CKorvoUIChatInput(CKorvoUIChat* chat)
     : chat_(*chat),
       prompt_(ToUtf8(Settings().GetString("[CommonString]enterChat"))),
-      enter_disabled_(IsSettingOn("[User]disableEnterKey")) {
+      enterDisabled_(IsSettingOn("[User]disableEnterKey")) {
   RequireModel();
   On(WM_KEYDOWN, &CKorvoUIChatInput::OnKeyDown);
   On(WM_KEYUP, &CKorvoUIChatInput::OnKeyUp);
@@ -75,24 +75,24 @@ void CKorvoUIChatInput::SetText(const char* text) {
 }
 
 // An input method or a paste can replace the prompt without any key going down.
-bool CKorvoUIChatInput::IsPromptShown() const { return prompt_shown_ && GetWindowText() == prompt_; }
+bool CKorvoUIChatInput::IsPromptShown() const { return promptShown_ && GetWindowText() == prompt_; }
 
 void CKorvoUIChatInput::ShowPrompt() {
   SetWindowText(prompt_);
-  prompt_shown_ = true;
+  promptShown_ = true;
 }
 
 void CKorvoUIChatInput::RemovePrompt() {
   if (IsPromptShown()) SetWindowText("");
-  prompt_shown_ = false;
+  promptShown_ = false;
 }
 
-void CKorvoUIChatInput::Send(bool use_selection) {
+void CKorvoUIChatInput::Send(bool useSelection) {
   if (IsPromptShown() || !IsWindowEnabled()) return;
   std::string text = GetWindowText();
   SetWindowText("");
-  ime_enter_ = false;
-  chat_.PrepareText(text, use_selection);
+  imeEnter_ = false;
+  chat_.PrepareText(text, useSelection);
   chat_.SendText(std::move(text));
 }
 
@@ -107,9 +107,9 @@ void CKorvoUIChatInput::OnKeyDown() {
 // The control itself cuts, copies and pastes with Ctrl, in plug-in mode too: no host takes those keys away.
 void CKorvoUIChatInput::OnKeyUp(UINT key) {
   Default();
-  if (enter_disabled_) return;
+  if (enterDisabled_) return;
   if (key != VK_RETURN) {
-    ime_enter_ = false;
+    imeEnter_ = false;
   } else if (!EnterEndsComposition()) {
     Send(IsMemberSelected());
   }
@@ -121,8 +121,8 @@ bool CKorvoUIChatInput::EnterEndsComposition() {
     TraceMessage("IME not active\n");
     return false;
   }
-  if (ime_enter_) return false;
-  ime_enter_ = !GetAsyncKeyState(VK_SHIFT) && !GetAsyncKeyState(VK_MENU);
+  if (imeEnter_) return false;
+  imeEnter_ = !GetAsyncKeyState(VK_SHIFT) && !GetAsyncKeyState(VK_MENU);
   return true;
 }
 
@@ -152,10 +152,10 @@ void CKorvoUIChatInput::OnLButtonUp() {
 }
 
 void CKorvoUIChatInput::OnRButtonUp(UINT, CPoint point) {
-  const bool has_text = !GetWindowText().empty();
+  const bool hasText = !GetWindowText().empty();
   COwnerDrawMenu menu(this);
-  AppendCommand(menu, kCmdCut, "[MenuTitles]edPopupCutName", has_text);
-  AppendCommand(menu, kCmdCopyInput, "[MenuTitles]edPopupCopyName", has_text);
+  AppendCommand(menu, kCmdCut, "[MenuTitles]edPopupCutName", hasText);
+  AppendCommand(menu, kCmdCopyInput, "[MenuTitles]edPopupCopyName", hasText);
   AppendCommand(menu, kCmdPaste, "[MenuTitles]edPopupPasteName", CanPaste());
   TrackChatMenu(menu, *this, point, *this);
 }

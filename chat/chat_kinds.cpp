@@ -21,11 +21,10 @@ std::string Announcement(const char* payload) {
   return text;
 }
 
-std::string WelcomeToGroup(const std::string& name, bool is_public) {
+std::string WelcomeToGroup(const std::string& name, bool isPublic) {
   std::string message = Settings().GetString("[World Params]message");
   if (!message.empty()) return message;
-  return FormatSetting(is_public ? "[CommonString]welcomePublicChat" : "[CommonString]welcomeGroupChat",
-                       name);
+  return FormatSetting(isPublic ? "[CommonString]welcomePublicChat" : "[CommonString]welcomeGroupChat", name);
 }
 
 }  // namespace
@@ -34,12 +33,12 @@ CKorvoUIChatPublic::CKorvoUIChatPublic(CWnd* page, ModelKey group) : CKorvoUICha
   if (group == 0) return;
   model_.AddListener(this, kListenGroups);
   const std::string name = model_.GetHandleName(group);
-  const bool is_public = name == Settings().GetString("[CommonString]publicChatTitle");
-  protected_ = Settings().GetInt("[World Params]protectpublicinput") > (is_public ? 0 : 1);
-  EnableButton(&close_button_, !is_public);
+  const bool isPublic = name == Settings().GetString("[CommonString]publicChatTitle");
+  protected_ = Settings().GetInt("[World Params]protectpublicinput") > (isPublic ? 0 : 1);
+  EnableButton(&closeButton_, !isPublic);
   CKorvoUIChatPublic::EnableInput(true);
   SetLog(std::make_unique<CKorvoChatLog>(name, kGroupLog));
-  AddSystemLine(WelcomeToGroup(name, is_public));
+  AddSystemLine(WelcomeToGroup(name, isPublic));
   CKorvoUIChatPublic::SendText(Announcement(kWindowOpened));
 }
 
@@ -53,8 +52,8 @@ void CKorvoUIChatPublic::EnableInput(bool enable) {
   if (!protected_) CKorvoUIChat::EnableInput(enable);
 }
 
-std::string CKorvoUIChatPublic::GetGestureTarget(bool use_selection) const {
-  const ListTabs* lists = use_selection ? ListTabs::Get() : nullptr;
+std::string CKorvoUIChatPublic::GetGestureTarget(bool useSelection) const {
+  const ListTabs* lists = useSelection ? ListTabs::Get() : nullptr;
   const int selected = lists != nullptr ? lists->GetSelectedHandle(kTabAvatars) : -1;
   const auto member = static_cast<ModelKey>(selected);
   if (selected != -1 && model_.HasHandle(member) && member != model_.GetOwnAvatarKey()) {
@@ -63,8 +62,8 @@ std::string CKorvoUIChatPublic::GetGestureTarget(bool use_selection) const {
   return Settings().GetString("[CommonString]undirectedGesture");
 }
 
-void CKorvoUIChatPublic::PrepareText(std::string& text, bool use_selection) {
-  PrepareTextFor(text, GetGestureTarget(use_selection));
+void CKorvoUIChatPublic::PrepareText(std::string& text, bool useSelection) {
+  PrepareTextFor(text, GetGestureTarget(useSelection));
 }
 
 void CKorvoUIChatPublic::SendText(std::string text) {
@@ -75,8 +74,8 @@ void CKorvoUIChatPublic::SendText(std::string text) {
   if (!gesture.empty()) model_.SendGroupCommand(GetHandle(), gesture);
 }
 
-void CKorvoUIChatPublic::AddMacroItems(COwnerDrawMenu* menu, bool targeted_only) {
-  AppendMacroItems(menu, GetOwnName(), GetGestureTarget(targeted_only), targeted_only);
+void CKorvoUIChatPublic::AddMacroItems(COwnerDrawMenu* menu, bool targetedOnly) {
+  AppendMacroItems(menu, GetOwnName(), GetGestureTarget(targetedOnly), targetedOnly);
 }
 
 void CKorvoUIChatPublic::CloseChat() { model_.LeaveGroup(GetHandle()); }
@@ -86,7 +85,7 @@ CKorvoUIChatPrivate::CKorvoUIChatPrivate(CWnd* page, ModelKey peer)
   model_.AddListener(this, kListenPeers);
   const std::string name = model_.GetHandleName(peer);
   CKorvoUIChat::GetInput().EnableWindow();
-  for (CWnd* button : {&send_button_, &close_button_, &options_button_}) EnableButton(button, true);
+  for (CWnd* button : {&sendButton_, &closeButton_, &optionsButton_}) EnableButton(button, true);
   SetLog(std::make_unique<CKorvoChatLog>(name, kPrivateLog));
   AddSystemLine(FormatSetting("[CommonString]welcomePrivateChat", name));
 }
@@ -105,7 +104,7 @@ void CKorvoUIChatPrivate::SendText(std::string text) {
 }
 
 void CKorvoUIChatPrivate::AddMacroItems(COwnerDrawMenu* menu, bool) {
-  AppendMacroItems(menu, GetOwnName(), model_.GetHandleName(GetHandle()), /*targeted_only=*/false);
+  AppendMacroItems(menu, GetOwnName(), model_.GetHandleName(GetHandle()), /*targetedOnly=*/false);
 }
 
 bool CKorvoUIChatPrivate::IsChatWith(ModelKey key) const {
@@ -135,8 +134,8 @@ CKorvoUIChat* CKorvoUIChatWhisper::FindCarrier() const {
   CKorvoChatTabCtrl* tabs = CKorvoChatTabCtrl::GetChatTabCtrl();
   CKorvoUIChat* chat = tabs != nullptr ? tabs->GetCurrentChatWindow() : nullptr;
   if (chat != nullptr && !chat->IsGroupWindow() && chat->GetPartnerHandle() != GetHandle()) {
-    const ModelKey public_group = model_.GetPublicGroupKey();
-    chat = public_group != 0 ? tabs->GetChatWindow(public_group) : nullptr;
+    const ModelKey publicGroup = model_.GetPublicGroupKey();
+    chat = publicGroup != 0 ? tabs->GetChatWindow(publicGroup) : nullptr;
   }
   return chat != nullptr && chat->GetHandle() != 0 ? chat : nullptr;
 }
@@ -162,7 +161,7 @@ void CKorvoUIChatWhisper::SendText(std::string text) {
 }
 
 void CKorvoUIChatWhisper::AddMacroItems(COwnerDrawMenu* menu, bool) {
-  AppendMacroItems(menu, GetOwnName(), model_.GetHandleName(GetHandle()), /*targeted_only=*/false);
+  AppendMacroItems(menu, GetOwnName(), model_.GetHandleName(GetHandle()), /*targetedOnly=*/false);
 }
 
 void CKorvoUIChatWhisper::CloseChat() {

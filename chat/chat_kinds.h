@@ -14,11 +14,11 @@ class CKorvoUIChatPublic : public CKorvoUIChat {
   CKorvoUIChatPublic(CWnd* page, ModelKey group);
   ~CKorvoUIChatPublic() override;
 
-  void PrepareText(std::string& text, bool use_selection) override;
+  void PrepareText(std::string& text, bool useSelection) override;
   /** In a moderated group there are no gestures, and the text goes to the moderator unless the user is a
    *  star. */
   void SendText(std::string text) override;
-  void AddMacroItems(COwnerDrawMenu* menu, bool targeted_only) override;
+  void AddMacroItems(COwnerDrawMenu* menu, bool targetedOnly) override;
   void CloseChat() override;
   /** An input that the world protects stays disabled. */
   void EnableInput(bool enable) override;
@@ -29,9 +29,9 @@ class CKorvoUIChatPublic : public CKorvoUIChat {
   void SetStar(bool star) override { star_ = star; }
   bool IsStar() const override { return star_; }
 
-  /** Whom a macro addresses: with `use_selection` the other member who is selected, and otherwise everyone.
+  /** Whom a macro addresses: with `useSelection` the other member who is selected, and otherwise everyone.
    */
-  std::string GetGestureTarget(bool use_selection) const;
+  std::string GetGestureTarget(bool useSelection) const;
 
  private:
   std::string moderator_;
@@ -45,9 +45,9 @@ class CKorvoUIChatPrivate : public CKorvoUIChat {
   CKorvoUIChatPrivate(CWnd* page, ModelKey peer);
   ~CKorvoUIChatPrivate() override;
 
-  void PrepareText(std::string& text, bool use_selection) override;
+  void PrepareText(std::string& text, bool useSelection) override;
   void SendText(std::string text) override;
-  void AddMacroItems(COwnerDrawMenu* menu, bool targeted_only) override;
+  void AddMacroItems(COwnerDrawMenu* menu, bool targetedOnly) override;
   /** By the partner's avatar, or by any peer of that partner. */
   bool IsChatWith(ModelKey key) const override;
   void CloseChat() override;
@@ -64,9 +64,9 @@ class CKorvoUIChatWhisper : public CKorvoUIChat {
   CKorvoUIChatWhisper(CWnd* parent, ModelKey avatar, const std::string& name);
   ~CKorvoUIChatWhisper() override;
 
-  void PrepareText(std::string& text, bool use_selection) override;
+  void PrepareText(std::string& text, bool useSelection) override;
   void SendText(std::string text) override;
-  void AddMacroItems(COwnerDrawMenu* menu, bool targeted_only) override;
+  void AddMacroItems(COwnerDrawMenu* menu, bool targetedOnly) override;
   void CloseChat() override;
   bool IsWhisperWindow() const override { return true; }
   CKorvoUIChatInput& GetInput() override { return dialog_.GetInput(); }

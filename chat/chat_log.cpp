@@ -49,9 +49,9 @@ std::string Heading() {
 
 std::string DirectoryFor(const std::string& name, ChatLogKind kind) {
   const CKorvoSettings& settings = Settings();
-  const bool is_public = name == settings.GetString("[CommonString]publicChatTitle");
+  const bool isPublic = name == settings.GetString("[CommonString]publicChatTitle");
   const char* key = kind == kPrivateLog ? "[User]privateLogDirectory"
-                    : is_public         ? "[User]publicLogDirectory"
+                    : isPublic          ? "[User]publicLogDirectory"
                                         : "[User]groupLogDirectory";
   return WithSlashes(settings.GetString("[User]localDirectory") +
                      settings.GetString("[User]chatLogDirectory") + settings.GetString(key));
@@ -85,15 +85,15 @@ void CKorvoChatLog::Open(const std::string& directory, const std::string& name) 
 }
 
 void CKorvoChatLog::ReportFailure(int error) {
-  error_text_ = FormatSetting("[DialogString]chatLogError", std::strerror(error));
+  errorText_ = FormatSetting("[DialogString]chatLogError", std::strerror(error));
   TraceMessage("CKorvoChatLog: cannot open %s: %s\n", path_.c_str(), std::strerror(error));
 }
 
-std::string CKorvoChatLog::FileNameOf(std::string_view chat_name) {
-  const bool only_dots = chat_name.find_first_not_of('.') == std::string_view::npos;
+std::string CKorvoChatLog::FileNameOf(std::string_view chatName) {
+  const bool onlyDots = chatName.find_first_not_of('.') == std::string_view::npos;
   std::string name;
-  for (const unsigned char byte : chat_name) {
-    if (only_dots || byte == '/' || byte == '\\' || byte < ' ' || byte == '\x7f') {
+  for (const unsigned char byte : chatName) {
+    if (onlyDots || byte == '/' || byte == '\\' || byte < ' ' || byte == '\x7f') {
       name += Format("%%%02X", byte);
     } else {
       name += static_cast<char>(byte);
@@ -125,9 +125,9 @@ void CKorvoChatLog::WriteBreak() {
   if (file_.IsOpen()) file_.Write("<br>");
 }
 
-int CKorvoChatLog::GetLogSize(const std::string& path, bool open_closed) {
+int CKorvoChatLog::GetLogSize(const std::string& path, bool openClosed) {
   if (const CKorvoChatLog* log = FindOpenLog(path)) return InSizeUnits(log->file_.Size());
-  const std::optional<os::FileInfo> info = open_closed ? os::Stat(path) : std::nullopt;
+  const std::optional<os::FileInfo> info = openClosed ? os::Stat(path) : std::nullopt;
   const bool readable = info && !info->isDirectory && std::ifstream(path).is_open();
   return readable ? InSizeUnits(info->size) : -1;
 }

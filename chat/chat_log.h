@@ -30,17 +30,17 @@ class CKorvoChatLog {
   void WriteBreak();
 
   /** Why the file did not open; otherwise empty. */
-  const std::string& GetErrorText() const { return error_text_; }
+  const std::string& GetErrorText() const { return errorText_; }
 
   /** The size in units of 1,000 bytes, at least 1. It is -1 for a file that cannot be read, and for any log
-   *  that is not open unless `open_closed`. */
-  static int GetLogSize(const std::string& path, bool open_closed);
+   *  that is not open unless `openClosed`. */
+  static int GetLogSize(const std::string& path, bool openClosed);
   /** Deletes a log, or empties it when it is open. False when that fails. */
   static bool DeleteLog(const std::string& path);
 
   /** The file name of a chat's log: ".htm" after the name, in which separators, control bytes and nothing but
    *  dots are written as %XX. */
-  static std::string FileNameOf(std::string_view chat_name);
+  static std::string FileNameOf(std::string_view chatName);
 
  private:
   void Open(const std::string& directory, const std::string& name);
@@ -50,7 +50,7 @@ class CKorvoChatLog {
   os::OutputFile file_;
   std::string path_;
   bool coloured_ = true;
-  std::string error_text_;
+  std::string errorText_;
 };
 
 }  // namespace korvo

@@ -61,13 +61,13 @@ CKorvoChatTabCtrl::CKorvoChatTabCtrl(CWnd* parent) : model_(RequireModel()), ima
   On(WM_ERASEBKGND, &CKorvoChatTabCtrl::OnEraseBkgnd);
   OnReflected(TCN_SELCHANGING, &CKorvoChatTabCtrl::OnSelChanging);
   OnReflected(TCN_SELCHANGE, &CKorvoChatTabCtrl::OnSelChange);
-  timer_client_ = model_.AddTimerClient(this, kCyclesPerTick);
+  timerClient_ = model_.AddTimerClient(this, kCyclesPerTick);
   registration_.emplace(*this);
 }
 
 CKorvoChatTabCtrl::~CKorvoChatTabCtrl() {
   registration_.reset();
-  model_.RemoveTimerClient(timer_client_);
+  model_.RemoveTimerClient(timerClient_);
   while (!whispers_.empty()) RemoveWhisperWindow(whispers_.back()->GetHandle());
   while (!tabs_.empty()) EraseTab(TabCount() - 1);
   SetImageList(nullptr);
@@ -108,7 +108,7 @@ int CKorvoChatTabCtrl::AddTab(ChatWindowType type, ModelKey key, const std::stri
   CKorvoUIChat& chat = *tabs_.back().chat;
   if (select || shown_ == -1) {
     // A window that opens undocked leaves the pane to the docked ones.
-    SelectTab(index, /*first_docked=*/!chat.IsDocked());
+    SelectTab(index, /*firstDocked=*/!chat.IsDocked());
     chat.SetInputFocus();
   }
   PlaceLogo();
@@ -168,14 +168,14 @@ CKorvoUIChat* CKorvoChatTabCtrl::GetCurrentChatWindow() {
   return IsTab(GetCurSel()) ? tabs_[GetCurSel()].chat.get() : nullptr;
 }
 
-bool CKorvoChatTabCtrl::SelectChatWindow(ModelKey key, bool first_docked) {
-  return SelectTab(TabOf(key), first_docked);
+bool CKorvoChatTabCtrl::SelectChatWindow(ModelKey key, bool firstDocked) {
+  return SelectTab(TabOf(key), firstDocked);
 }
 
-bool CKorvoChatTabCtrl::SelectTab(int index, bool first_docked) {
+bool CKorvoChatTabCtrl::SelectTab(int index, bool firstDocked) {
   if (!IsTab(index)) return false;
   const int docked = IndexOf(tabs_, [](const Tab& tab) { return tab.chat->IsDocked(); });
-  if (first_docked && docked != -1) index = docked;
+  if (firstDocked && docked != -1) index = docked;
   ShowOnly(index);
   SetCurSel(index);
   SetTabImage(index, kImageSelected);

@@ -40,9 +40,9 @@ class CKorvoChatTabCtrl : public CTabCtrl, public ChatTabs, private ChatInvitati
   void RemoveChatWindow(ModelKey key) override;
   bool RemoveTab(int index);
 
-  /** With `first_docked` the first docked tab is selected instead, if there is one. */
-  bool SelectChatWindow(ModelKey key, bool first_docked) override;
-  bool SelectTab(int index, bool first_docked);
+  /** With `firstDocked` the first docked tab is selected instead, if there is one. */
+  bool SelectChatWindow(ModelKey key, bool firstDocked) override;
+  bool SelectTab(int index, bool firstDocked);
   /** Makes the tab of a window that the user works in current, without showing another page. */
   void SyncSelection(const CKorvoUIChat* chat);
 
@@ -95,9 +95,9 @@ class CKorvoChatTabCtrl : public CTabCtrl, public ChatTabs, private ChatInvitati
   std::vector<std::unique_ptr<CKorvoUIChatWhisper>> whispers_;
   /** The tab whose page is shown. The current tab differs while the user works in an undocked window. */
   int shown_ = -1;
-  bool all_undocked_ = false;
-  bool blink_phase_ = false;
-  CKorvoTimerClient* timer_client_ = nullptr;
+  bool allUndocked_ = false;
+  bool blinkPhase_ = false;
+  CKorvoTimerClient* timerClient_ = nullptr;
   std::optional<ChatTabs::Registration> registration_;
   ChatInvitations::Registration invitations_{*this};
 };

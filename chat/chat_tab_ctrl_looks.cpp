@@ -13,8 +13,8 @@ namespace {
 constexpr int kLogoRoom = 122;
 constexpr int kLogoGap = 2;
 
-void ShareFrame(const char* chat_percent) {
-  Settings().SetString("[World Params]framesizes", chat_percent);
+void ShareFrame(const char* chatPercent) {
+  Settings().SetString("[World Params]framesizes", chatPercent);
   if (LayoutWindow* layout = TheApp().GetLayoutWnd()) layout->ApplyFrameSizes();
 }
 
@@ -29,14 +29,14 @@ void CKorvoChatTabCtrl::RefreshUnread() {
 }
 
 void CKorvoChatTabCtrl::OnTick() {
-  bool all_undocked = true;
+  bool allUndocked = true;
   for (const Tab& tab : tabs_) {
-    all_undocked &= !tab.chat->IsDocked();
+    allUndocked &= !tab.chat->IsDocked();
     if (!tab.chat->IsDocked()) tab.chat->SetUnread(kUnread);
   }
-  if (std::exchange(all_undocked_, all_undocked) != all_undocked) {
-    ShareFrame(all_undocked ? "0" : "50");
-    if (all_undocked) return;
+  if (std::exchange(allUndocked_, allUndocked) != allUndocked) {
+    ShareFrame(allUndocked ? "0" : "50");
+    if (allUndocked) return;
   }
   RefreshUnread();
   BlinkTabs();
@@ -49,11 +49,11 @@ void CKorvoChatTabCtrl::BlinkTabs() {
     if (!tabs_[index].chat->IsDocked()) {
       SetTabImage(index, kImageUndocked);
     } else if (index != GetCurSel()) {
-      SetTabImage(index, blink_phase_ ? kImageNormal : kImageBlink);
+      SetTabImage(index, blinkPhase_ ? kImageNormal : kImageBlink);
       blinks = true;
     }
   }
-  blink_phase_ = blinks && !blink_phase_;
+  blinkPhase_ = blinks && !blinkPhase_;
 }
 
 void CKorvoChatTabCtrl::OnSize() {

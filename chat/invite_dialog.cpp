@@ -35,7 +35,7 @@ CKorvoInviteDlg::CKorvoInviteDlg(int type, ModelKey caller, CWnd* parent)
     title_ = Settings().GetString("[DialogTitles]chatInvite");
     text_ = FormatSetting("[DialogString]chatInvite", RequireModel().GetHandleName(caller));
   }
-  Bind(kText, text_view_, ES_MULTILINE | ES_READONLY);
+  Bind(kText, textView_, ES_MULTILINE | ES_READONLY);
   OnClicked(kAcceptButton, &CKorvoInviteDlg::OnAccept);
   OnClicked(kDenyButton, &CKorvoInviteDlg::OnDeny);
   OnClicked(kNotNowButton, &CKorvoInviteDlg::OnCancel);
@@ -50,18 +50,18 @@ bool CKorvoInviteDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CancelMouseCapture();
   SetWindowText(title_);
-  text_view_.SetWindowText(text_);
-  text_view_.SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
+  textView_.SetWindowText(text_);
+  textView_.SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
   SetDlgItemText(kAcceptButton, Settings().GetString("[ButtonTitles]chatAccept"));
   SetDlgItemText(kDenyButton, Settings().GetString("[ButtonTitles]chatDeny"));
   SetDlgItemText(kNotNowButton, Settings().GetString("[ButtonTitles]chatLater"));
 
-  seconds_left_ = TimeoutSeconds();
-  timer_client_ = RequireModel().AddTimerClient(this, kSecondsBetweenRings * kCyclesPerSecond);
+  secondsLeft_ = TimeoutSeconds();
+  timerClient_ = RequireModel().AddTimerClient(this, kSecondsBetweenRings * kCyclesPerSecond);
   cascade_.emplace().Place(*this);
   TheApp().PlaySoundFile(kSoundChatRing);
   // On a button, the focus would let the next blank that the user types answer the call.
-  text_view_.SetFocus();
+  textView_.SetFocus();
   return false;
 }
 
@@ -73,8 +73,8 @@ bool CKorvoInviteDlg::Withdraw(ModelKey caller) {
 }
 
 void CKorvoInviteDlg::OnTick() {
-  seconds_left_ -= kSecondsBetweenRings;
-  if (seconds_left_ <= 0) Close(kInviteTimedOut);
+  secondsLeft_ -= kSecondsBetweenRings;
+  if (secondsLeft_ <= 0) Close(kInviteTimedOut);
   TheApp().PlaySoundFile(kSoundChatRing);
 }
 
@@ -84,7 +84,7 @@ void CKorvoInviteDlg::Close(InviteAnswer answer) {
 }
 
 void CKorvoInviteDlg::CleanUp() {
-  CKorvoTimerClient* client = std::exchange(timer_client_, nullptr);
+  CKorvoTimerClient* client = std::exchange(timerClient_, nullptr);
   CKorvoObjectList* model = CKorvoObjectList::GetObjectList();
   if (client != nullptr && model != nullptr) model->RemoveTimerClient(client);
   std::erase_if(OpenInvitations(), [this](const auto& entry) { return entry.second == this; });

@@ -43,10 +43,10 @@ class CKorvoInviteDlg : public CDialog {
   const ModelKey caller_;
   std::string title_;
   std::string text_;
-  CRichEditCtrl text_view_;
-  CKorvoTimerClient* timer_client_ = nullptr;
+  CRichEditCtrl textView_;
+  CKorvoTimerClient* timerClient_ = nullptr;
   std::optional<BoxCascade> cascade_;
-  int seconds_left_ = 0;
+  int secondsLeft_ = 0;
 };
 
 }  // namespace korvo

@@ -23,9 +23,9 @@ CKorvoUIChat::CKorvoUIChat(CWnd* page, ModelKey key)
     : model_(RequireModel()),
       page_(*page),
       key_(key),
-      right_aligned_(IsSettingOn("[World Params]rightaligned")),
-      no_details_(IsSettingOn("[World Params]nochatdetails")),
-      no_history_(IsSettingOn("[World Params]nochathistory")),
+      rightAligned_(IsSettingOn("[World Params]rightaligned")),
+      noDetails_(IsSettingOn("[World Params]nochatdetails")),
+      noHistory_(IsSettingOn("[World Params]nochathistory")),
       margin_(IsSettingOn("[User]noDefLayout") ? kPlainMargin : kMargin) {
   if (!Create(WS_CHILD | WS_VISIBLE, {}, page)) AfxThrowResourceException();
   CreateControls();
@@ -47,17 +47,17 @@ CKorvoUIChat::~CKorvoUIChat() {
 void CKorvoUIChat::CreateControls() {
   history_.CreateIn(*this);
   input_.CreateIn(*this);
-  CreateChatButton(send_button_, *this, kSendButton, "chat_send");
-  CreateChatButton(close_button_, *this, kCloseButton, "chat_close");
-  CreateChatButton(options_button_, *this, kOptionsButton, "chat_options");
-  CreateChatButton(font_larger_button_, *this, kFontLargerButton, "chat_larger");
-  CreateChatButton(font_smaller_button_, *this, kFontSmallerButton, "chat_smaller");
+  CreateChatButton(sendButton_, *this, kSendButton, "chat_send");
+  CreateChatButton(closeButton_, *this, kCloseButton, "chat_close");
+  CreateChatButton(optionsButton_, *this, kOptionsButton, "chat_options");
+  CreateChatButton(fontLargerButton_, *this, kFontLargerButton, "chat_larger");
+  CreateChatButton(fontSmallerButton_, *this, kFontSmallerButton, "chat_smaller");
   if (!divider_.Create(WS_VISIBLE | WS_DISABLED, {}, this)) AfxThrowResourceException();
 
   input_.EnableWindow(false);
-  for (CWnd* button : {&send_button_, &close_button_, &options_button_}) button->EnableWindow(false);
-  for (CWnd* button : {&options_button_, &font_larger_button_, &font_smaller_button_}) {
-    button->ShowWindow(no_details_ ? SW_HIDE : SW_SHOW);
+  for (CWnd* button : {&sendButton_, &closeButton_, &optionsButton_}) button->EnableWindow(false);
+  for (CWnd* button : {&optionsButton_, &fontLargerButton_, &fontSmallerButton_}) {
+    button->ShowWindow(noDetails_ ? SW_HIDE : SW_SHOW);
   }
 }
 
@@ -65,8 +65,8 @@ void CKorvoUIChat::SetLog(std::unique_ptr<CKorvoChatLog> log) { log_ = std::move
 
 void CKorvoUIChat::EnableInput(bool enable) {
   input_.EnableWindow(enable);
-  send_button_.EnableWindow(enable);
-  options_button_.EnableWindow(enable);
+  sendButton_.EnableWindow(enable);
+  optionsButton_.EnableWindow(enable);
   if (IsSettingOn("[User]undockChat")) Undock();
 }
 
@@ -76,8 +76,8 @@ void CKorvoUIChat::EnableButton(CWnd* button, bool enable) {
 }
 
 bool CKorvoUIChat::IsOwnButton(const CWnd* window) const {
-  return window == &send_button_ || window == &close_button_ || window == &options_button_ ||
-         window == &font_larger_button_ || window == &font_smaller_button_;
+  return window == &sendButton_ || window == &closeButton_ || window == &optionsButton_ ||
+         window == &fontLargerButton_ || window == &fontSmallerButton_;
 }
 
 void CKorvoUIChat::Layout() {
@@ -91,29 +91,29 @@ void CKorvoUIChat::Layout() {
 }
 
 void CKorvoUIChat::LayoutInputRow(const CRect& row) {
-  const bool closable = close_button_.IsWindowEnabled();
-  const int button_area = no_details_ ? (closable ? 2 : 1) * kInputRowHeight : kFullButtonArea;
+  const bool closable = closeButton_.IsWindowEnabled();
+  const int buttonArea = noDetails_ ? (closable ? 2 : 1) * kInputRowHeight : kFullButtonArea;
   int left = 0;
-  const auto place_next = [&](CWnd& control, int width) {
-    PlaceInRow(control, CRect(left, row.top, left + width, row.bottom), row, right_aligned_);
+  const auto placeNext = [&](CWnd& control, int width) {
+    PlaceInRow(control, CRect(left, row.top, left + width, row.bottom), row, rightAligned_);
     left += width;
   };
 
-  place_next(input_, std::max(0, row.Width() - button_area));
-  place_next(send_button_, kInputRowHeight);
-  close_button_.ShowWindow(closable ? SW_SHOW : SW_HIDE);
-  if (closable) place_next(close_button_, kInputRowHeight);
-  if (no_details_) return;
+  placeNext(input_, std::max(0, row.Width() - buttonArea));
+  placeNext(sendButton_, kInputRowHeight);
+  closeButton_.ShowWindow(closable ? SW_SHOW : SW_HIDE);
+  if (closable) placeNext(closeButton_, kInputRowHeight);
+  if (noDetails_) return;
 
-  place_next(options_button_, kInputRowHeight);
+  placeNext(optionsButton_, kInputRowHeight);
   if (closable) {
     const int middle = row.CenterPoint().y;
-    PlaceInRow(font_larger_button_, CRect(left, row.top, row.right, middle), row, right_aligned_);
-    PlaceInRow(font_smaller_button_, CRect(left, middle + 1, row.right, row.bottom), row, right_aligned_);
+    PlaceInRow(fontLargerButton_, CRect(left, row.top, row.right, middle), row, rightAligned_);
+    PlaceInRow(fontSmallerButton_, CRect(left, middle + 1, row.right, row.bottom), row, rightAligned_);
   } else {
     const int width = (row.right - left) / 2;
-    place_next(font_larger_button_, width);
-    place_next(font_smaller_button_, width);
+    placeNext(fontLargerButton_, width);
+    placeNext(fontSmallerButton_, width);
   }
 }
 

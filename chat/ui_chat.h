@@ -53,13 +53,13 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
 
   // ---- What each kind of window decides
 
-  /** Turns typed text into the text to send. With `use_selection` a macro may address the member who is
+  /** Turns typed text into the text to send. With `useSelection` a macro may address the member who is
    *  selected in the list. */
-  virtual void PrepareText(std::string& text, bool use_selection) = 0;
+  virtual void PrepareText(std::string& text, bool useSelection) = 0;
   virtual void SendText(std::string text) = 0;
-  /** Appends one item for each chat macro; `SendMacro` acts on the choice. `targeted_only` is for the menu of
+  /** Appends one item for each chat macro; `SendMacro` acts on the choice. `targetedOnly` is for the menu of
    *  the selected member. */
-  virtual void AddMacroItems(COwnerDrawMenu* menu, bool targeted_only) = 0;
+  virtual void AddMacroItems(COwnerDrawMenu* menu, bool targetedOnly) = 0;
   virtual bool IsChatWith(ModelKey key) const { return key == key_; }
   /** What the close button does. The window may be gone afterwards. */
   virtual void CloseChat() = 0;
@@ -77,11 +77,11 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
   // ---- Received text
 
   ModelKey GetHandle() const override { return key_; }
-  void SetUserColour(std::uint16_t colour_id) override;
-  void OnChatText(const std::string& text, const std::string& sender_name, std::uint32_t flags, bool bot,
+  void SetUserColour(std::uint16_t colourId) override;
+  void OnChatText(const std::string& text, const std::string& senderName, std::uint32_t flags, bool bot,
                   ModelKey sender, bool whisper) override;
   void OnGestureText(const std::string& text, std::uint32_t flags, bool bot) override;
-  void OnModeratedText(const std::string& text, const std::string& sender_name) override;
+  void OnModeratedText(const std::string& text, const std::string& senderName) override;
   void OnGroupInfo(ModelKey group, std::uint32_t flags) override;
   void AddSystemLine(const std::string& text) override { AddLine(kLineSystem, text); }
 
@@ -93,19 +93,19 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
 
   /** Returns the state as it is afterwards. */
   UnreadState SetUnread(UnreadState state);
-  int GetVoiceLanguage() const override { return voice_language_; }
-  void SetVoiceLanguage(int language) override { voice_language_ = language; }
+  int GetVoiceLanguage() const override { return voiceLanguage_; }
+  void SetVoiceLanguage(int language) override { voiceLanguage_ = language; }
 
   // ---- Outgoing text
 
   /** Sends the macro of a menu command, as if its word had been typed. */
-  void SendMacro(UINT command, bool use_selection);
+  void SendMacro(UINT command, bool useSelection);
   /** Replaces macro words by their texts, with the user as "%1" and `target` as "%2". */
   void ExpandMacro(std::string& text, const std::string& target) const;
   /** The chat command of the first gesture whose keyword the text holds; otherwise empty. */
   static std::string ExtractGesture(std::string_view text);
-  static void AppendMacroItems(COwnerDrawMenu* menu, const std::string& own_name, const std::string& target,
-                               bool targeted_only);
+  static void AppendMacroItems(COwnerDrawMenu* menu, const std::string& ownName, const std::string& target,
+                               bool targetedOnly);
   /** Offers the macros and "Send" at a button; the choice reaches the button's parent. */
   void TrackMacroMenu(CWnd& button);
   void SetTyping(bool typing);
@@ -142,9 +142,9 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
   void SetLog(std::unique_ptr<CKorvoChatLog> log);
 
   CKorvoObjectList& model_;
-  CBitmapButton send_button_;
-  CBitmapButton close_button_;
-  CBitmapButton options_button_;
+  CBitmapButton sendButton_;
+  CBitmapButton closeButton_;
+  CBitmapButton optionsButton_;
 
  private:
   /** What a piece of a line is, for its colour and style. */
@@ -169,8 +169,8 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
   /** What the header shows of a sender. */
   struct Sender {
     std::string name;
-    std::string pre_name;
-    std::string post_name;
+    std::string preName;
+    std::string postName;
     std::string interests;
   };
 
@@ -195,7 +195,7 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
 
   // Commands
   void RunCommand(UINT command);
-  void ShowMacroMenu() { TrackMacroMenu(send_button_); }
+  void ShowMacroMenu() { TrackMacroMenu(sendButton_); }
   void ShowOptionsMenu();
   void OnFontLarger();
   void OnFontSmaller();
@@ -204,23 +204,23 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
 
   CWnd& page_;
   const ModelKey key_;
-  const bool right_aligned_;
-  const bool no_details_;
-  const bool no_history_;
+  const bool rightAligned_;
+  const bool noDetails_;
+  const bool noHistory_;
   const int margin_;
 
   std::unique_ptr<CKorvoChatLog> log_;
   std::unique_ptr<CKorvoChatFrameDlg> frame_;
   CKorvoUIChatHistory history_{this};
   CKorvoUIChatInput input_{this};
-  CBitmapButton font_larger_button_;
-  CBitmapButton font_smaller_button_;
+  CBitmapButton fontLargerButton_;
+  CBitmapButton fontSmallerButton_;
   CButton divider_;
 
-  CKorvoCharFormat line_format_;
+  CKorvoCharFormat lineFormat_;
   std::array<Look, kRoleCount> looks_;
   UnreadState unread_ = kRead;
-  int voice_language_ = 0;
+  int voiceLanguage_ = 0;
 };
 
 }  // namespace korvo

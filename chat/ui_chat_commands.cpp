@@ -62,45 +62,45 @@ void CKorvoUIChat::ShowOptionsMenu() {
   AppendCommand(menu, kCmdGestures, "[CommonString]titleSettings3Name");
   AppendCommand(menu, kCmdMacros, "[CommonString]titleSettings6Name");
   AppendCommand(menu, kCmdSelectFont, "[MenuTitles]edPopupSelectFont");
-  TrackChatMenu(menu, options_button_, {}, *this);
+  TrackChatMenu(menu, optionsButton_, {}, *this);
 }
 
 void CKorvoUIChat::OnFontLarger() {
-  const int points = line_format_.GetSize();
+  const int points = lineFormat_.GetSize();
   ApplyFontSize(points < kLargestPoints ? points + kPointsStep : points);
 }
 
 void CKorvoUIChat::OnFontSmaller() {
-  const int points = line_format_.GetSize();
+  const int points = lineFormat_.GetSize();
   ApplyFontSize(points > kSmallestPoints ? points - kPointsStep : points);
 }
 
 void CKorvoUIChat::ApplyFontSize(int points) {
   Settings().StoreInt("[Fonts]chatFontSize", points, /*write=*/true);
-  line_format_.SetSize(points);
+  lineFormat_.SetSize(points);
   AppendFontSample();
 }
 
 void CKorvoUIChat::AppendFontSample() {
   history_.SetParaFormat({});
-  history_.AppendText(line_format_.GetFaceName() + " " + std::to_string(line_format_.GetSize()) + "\r\n",
-                      line_format_);
+  history_.AppendText(lineFormat_.GetFaceName() + " " + std::to_string(lineFormat_.GetSize()) + "\r\n",
+                      lineFormat_);
 }
 
 void CKorvoUIChat::SelectChatFont(bool sample) {
   const HWND handle = GetSafeHwnd();
-  const FontChoice current{line_format_.GetFaceName(), line_format_.GetSize(),
-                           (line_format_.dwEffects & CFE_BOLD) != 0,
-                           (line_format_.dwEffects & CFE_ITALIC) != 0};
+  const FontChoice current{lineFormat_.GetFaceName(), lineFormat_.GetSize(),
+                           (lineFormat_.dwEffects & CFE_BOLD) != 0,
+                           (lineFormat_.dwEffects & CFE_ITALIC) != 0};
   CFontDialog dialog(current, kSmallestPoints, kLargestPoints);
   if (model_.GetControl().RunModal(dialog) != IDOK || !IsWindow(handle)) return;
   const FontChoice& choice = dialog.GetChoice();
   if (choice.face.empty()) return;
 
   const int style = (choice.bold ? CFE_BOLD : 0) | (choice.italic ? CFE_ITALIC : 0);
-  line_format_.SetFaceName(choice.face);
-  line_format_.SetSize(choice.points);
-  line_format_.SetEffects(style);
+  lineFormat_.SetFaceName(choice.face);
+  lineFormat_.SetSize(choice.points);
+  lineFormat_.SetEffects(style);
   Settings().StoreInt("[Fonts]chatFontSize", choice.points, /*write=*/true);
   Settings().Store("[Fonts]chatFontName", choice.face, /*write=*/true);
   Settings().StoreInt("[ChatProperties]inTextStyle", style, /*write=*/true);

@@ -57,13 +57,13 @@ void CKorvoUIChat::InitChatFormats() {
   looks_[kSystem] = {settings.GetColor("[ChatProperties]systemTextRGB"),
                      settings.GetStyle("[ChatProperties]inTextStyle")};
   CKorvoUIChat::SetUserColour(1);
-  line_format_ = ChatFormat(settings.GetInt("[Fonts]chatFontSize"));
+  lineFormat_ = ChatFormat(settings.GetInt("[Fonts]chatFontSize"));
 }
 
-void CKorvoUIChat::SetUserColour(std::uint16_t colour_id) {
+void CKorvoUIChat::SetUserColour(std::uint16_t colourId) {
   const std::vector<std::string>& colours = GetUserColours();
-  if (colour_id == 0 || colours.empty()) return;
-  const COLORREF colour = CKorvoSettings::ParseColor(colours[(colour_id - 1U) % colours.size()]);
+  if (colourId == 0 || colours.empty()) return;
+  const COLORREF colour = CKorvoSettings::ParseColor(colours[(colourId - 1U) % colours.size()]);
   for (const Role role : {kOtherName, kOtherText, kOtherGesture}) looks_[role].colour = colour;
 }
 
@@ -92,14 +92,14 @@ CKorvoUIChat::Role CKorvoUIChat::NameRole(ChatLineKind kind) {
 }
 
 CKorvoCharFormat CKorvoUIChat::FormatOf(Role role) const {
-  CKorvoCharFormat format = line_format_;
+  CKorvoCharFormat format = lineFormat_;
   format.SetColor(looks_[role].colour);
   format.SetEffects(looks_[role].style);
   return format;
 }
 
 ParagraphAlignment CKorvoUIChat::DirectionOf(std::string_view text) const {
-  if (!right_aligned_) return PFA_LEFT;
+  if (!rightAligned_) return PFA_LEFT;
   const std::u32string characters = DecodeText(text);
   const std::size_t first = characters.find_first_not_of(U"0123456789");
   return first != std::u32string::npos && IsHebrewLetter(characters[first]) ? PFA_RIGHT : PFA_LEFT;
@@ -109,18 +109,18 @@ void CKorvoUIChat::AddLine(ChatLineKind kind, const std::string& text) {
   if (text.empty()) return;
   // The encoding can only be told from the whole text, so it is decoded before it is cut up.
   const std::string line = ToUtf8(text);
-  const std::string own_name = ToUtf8(Settings().GetString("[Public Info]userName"));
+  const std::string ownName = ToUtf8(Settings().GetString("[Public Info]userName"));
   const CKorvoCharFormat format = FormatOf(TextRole(kind));
   const ParagraphAlignment alignment = DirectionOf(line);
   history_.SetParaFormat({alignment});
 
   std::string_view rest = line;
-  while (!own_name.empty()) {
-    const std::size_t found = FindNoCase(rest, own_name);
+  while (!ownName.empty()) {
+    const std::size_t found = FindNoCase(rest, ownName);
     if (found == std::string_view::npos) break;
     history_.AppendText(rest.substr(0, found), format);
-    history_.AppendText(rest.substr(found, own_name.size()), FormatOf(kOwnName));
-    rest.remove_prefix(found + own_name.size());
+    history_.AppendText(rest.substr(found, ownName.size()), FormatOf(kOwnName));
+    rest.remove_prefix(found + ownName.size());
   }
   history_.AppendText(std::string(rest) + kLineEnd, format);
   Log(kind, alignment, line, format);
@@ -139,26 +139,26 @@ void CKorvoUIChat::AddHeader(ChatLineKind kind, Sender sender) {
     const std::string interests(Trim(ToUtf8(sender.interests)));
     const std::size_t blank = interests.find(' ');
     sender.name = interests.substr(0, blank);
-    if (blank != std::string::npos) sender.pre_name = TrimLeft(std::string_view(interests).substr(blank));
+    if (blank != std::string::npos) sender.preName = TrimLeft(std::string_view(interests).substr(blank));
   }
 
   const std::string separator = Settings().GetString("[CommonString]chatSeparator") + " ";
   const HeaderPiece mark{separator, separator};
   const HeaderPiece name{sender.name, ToUtf8(sender.name) + " "};
-  const HeaderPiece pre_name = Detail(ToUtf8(sender.pre_name), kPreNameOffset);
-  const HeaderPiece post_name = Detail(ToUtf8(sender.post_name), kPostNameOffset);
+  const HeaderPiece preName = Detail(ToUtf8(sender.preName), kPreNameOffset);
+  const HeaderPiece postName = Detail(ToUtf8(sender.postName), kPostNameOffset);
   const HeaderPiece label = WhisperLabel(kind);
-  const auto pieces = alignment == PFA_RIGHT ? std::array{&mark, &post_name, &name, &pre_name, &label}
-                                             : std::array{&pre_name, &name, &post_name, &label, &mark};
+  const auto pieces = alignment == PFA_RIGHT ? std::array{&mark, &postName, &name, &preName, &label}
+                                             : std::array{&preName, &name, &postName, &label, &mark};
 
   const CKorvoCharFormat format = FormatOf(NameRole(kind));
   history_.SetParaFormat({alignment, /*keepsRunOrder=*/true});
   std::string logged;
   for (const HeaderPiece* piece : pieces) {
     if (piece->shown.empty()) continue;
-    CKorvoCharFormat piece_format = format;
-    piece_format.SetOffsetAndSize(piece->offset, piece->offset != 0);
-    history_.AppendText(piece->shown, piece_format);
+    CKorvoCharFormat pieceFormat = format;
+    pieceFormat.SetOffsetAndSize(piece->offset, piece->offset != 0);
+    history_.AppendText(piece->shown, pieceFormat);
     logged += ToUtf8(piece->logged);
   }
   history_.AppendText(kLineEnd, format);
@@ -180,23 +180,23 @@ void CKorvoUIChat::AddModeratorLine(const std::string& name, const std::string& 
 }
 
 bool CKorvoUIChat::IsHistoryLine(std::uint32_t flags) const {
-  return (flags & kChatHistory) != 0 && !no_history_;
+  return (flags & kChatHistory) != 0 && !noHistory_;
 }
 
-void CKorvoUIChat::OnChatText(const std::string& text, const std::string& sender_name, std::uint32_t flags,
+void CKorvoUIChat::OnChatText(const std::string& text, const std::string& senderName, std::uint32_t flags,
                               bool bot, ModelKey sender, bool whisper) {
-  const bool from_other = (flags & kChatFromOther) != 0;
+  const bool fromOther = (flags & kChatFromOther) != 0;
   const ChatLineKind kind = IsHistoryLine(flags) ? kLineHistory
                             : bot                ? (whisper ? kLineBotWhisper : kLineBotText)
-                            : from_other         ? (whisper ? kLineOtherWhisper : kLineOtherText)
+                            : fromOther          ? (whisper ? kLineOtherWhisper : kLineOtherText)
                                                  : kLineOwnText;
   // The whisper window has already written the user's own whisper.
   if (kind == kLineOwnText && whisper) return;
 
   const CKorvoPublicInfo* info = model_.GetPublicInfo(sender);
-  AddHeader(kind, {.name = sender_name,
-                   .pre_name = model_.GetNicknamePart(sender, false),
-                   .post_name = model_.GetNicknamePart(sender, true),
+  AddHeader(kind, {.name = senderName,
+                   .preName = model_.GetNicknamePart(sender, false),
+                   .postName = model_.GetNicknamePart(sender, true),
                    .interests = info != nullptr ? info->GetInterests() : std::string()});
   AddLine(kind, text);
   SetUnread(kUnread);
@@ -211,9 +211,9 @@ void CKorvoUIChat::OnGestureText(const std::string& text, std::uint32_t flags, b
   SetUnread(kUnread);
 }
 
-void CKorvoUIChat::OnModeratedText(const std::string& text, const std::string& sender_name) {
+void CKorvoUIChat::OnModeratedText(const std::string& text, const std::string& senderName) {
   if (model_.GetHandleType(key_) != kHandleGroup) return;
-  AddModeratorLine(sender_name, text, GetModerator().c_str());
+  AddModeratorLine(senderName, text, GetModerator().c_str());
   SetUnread(kUnread);
 }
 
@@ -238,13 +238,13 @@ void CKorvoUIChat::OnMemberLeft(ModelKey group) {
   std::string name;
   const ModelKey member = model_.GetMemberLeft(group, name);
   const std::string moderator = GetModerator();
-  const bool was_moderator =
+  const bool wasModerator =
       !moderator.empty() && (member != 0 ? model_.GetHandleName(member) : name) == moderator;
-  if (was_moderator) model_.OnModeration(group, kModerationEnds, moderator);
+  if (wasModerator) model_.OnModeration(group, kModerationEnds, moderator);
 
   if (!Settings().GetBool("[User]JoinMessageEnabled")) return;
   TraceMessage("CKorvoUIChat::OnGroupInfo( %d ) called - Member Left\n", group);
-  if (!was_moderator && model_.TestHandleFlag(member, kHandleIgnored)) return;
+  if (!wasModerator && model_.TestHandleFlag(member, kHandleIgnored)) return;
   AddSystemLine(FormatSetting("[CommonString]memberLeftChat", name));
   SetUnread(kUnread);
 }

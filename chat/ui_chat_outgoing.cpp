@@ -17,8 +17,8 @@ namespace {
 constexpr char kMacroWords[] = "[ChatMacro]id";
 constexpr char kMacroTexts[] = "[ChatMacro]text";
 
-bool IsLetterAt(std::string_view lower_case, std::size_t position) {
-  return position < lower_case.size() && lower_case[position] >= 'a' && lower_case[position] <= 'z';
+bool IsLetterAt(std::string_view lowerCase, std::size_t position) {
+  return position < lowerCase.size() && lowerCase[position] >= 'a' && lowerCase[position] <= 'z';
 }
 
 /** Only the first occurrence is examined. */
@@ -51,26 +51,26 @@ void CKorvoUIChat::PrepareTextFor(std::string& text, const std::string& target) 
 void CKorvoUIChat::ExpandMacro(std::string& text, const std::string& target) const {
   const std::vector<std::string> words = Settings().GetList(kMacroWords);
   const std::vector<std::string> texts = Settings().GetList(kMacroTexts);
-  bool is_action = false;
+  bool isAction = false;
   for (std::size_t index = 0; index < std::min(words.size(), texts.size()); ++index) {
     const auto expanded =
-        CKorvoApp::ReplaceAll(text, words[index], texts[index], /*ignore_case=*/true, /*whole_words=*/true);
+        CKorvoApp::ReplaceAll(text, words[index], texts[index], /*ignoreCase=*/true, /*wholeWords=*/true);
     if (!expanded) continue;
     text = *expanded;
-    is_action |= Contains(text, "%1");
+    isAction |= Contains(text, "%1");
     CKorvoApp::FormatString2(text, GetOwnName(), target);
   }
-  if (is_action && !model_.TestHandleFlag(key_, kHandleModerated))
+  if (isAction && !model_.TestHandleFlag(key_, kHandleModerated))
     AppendChatCommand(text, CHATCMD_TEXTGESTURE, "");
 }
 
 std::string CKorvoUIChat::ExtractGesture(std::string_view text) {
-  const std::string lower_case = ToLower(text);
+  const std::string lowerCase = ToLower(text);
   std::string command;
   int number = 0;
   for (const std::string& keywords : Settings().GetList("[BodyLanguage]keywords")) {
     ++number;
-    if (!HoldsKeyword(lower_case, ToLower(keywords))) continue;
+    if (!HoldsKeyword(lowerCase, ToLower(keywords))) continue;
     // The settings count gestures from 1, and avatars from 0.
     const std::int64_t id = Settings().GetInt(CKorvoSettings::ListKey("[BodyLanguage]id", number));
     AppendChatCommand(command, CHATCMD_TEXTGESTURE, std::to_string(id - 1));
@@ -79,30 +79,30 @@ std::string CKorvoUIChat::ExtractGesture(std::string_view text) {
   return command;
 }
 
-void CKorvoUIChat::SendMacro(UINT command, bool use_selection) {
+void CKorvoUIChat::SendMacro(UINT command, bool useSelection) {
   const int number = static_cast<int>(command - kChatMacroCommandBase);
   std::string text = Settings().GetString(CKorvoSettings::ListKey(kMacroWords, number));
   if (text.empty()) return;
-  PrepareText(text, use_selection);
+  PrepareText(text, useSelection);
   SendText(std::move(text));
 }
 
-void CKorvoUIChat::AppendMacroItems(COwnerDrawMenu* menu, const std::string& own_name,
-                                    const std::string& target, bool targeted_only) {
+void CKorvoUIChat::AppendMacroItems(COwnerDrawMenu* menu, const std::string& ownName,
+                                    const std::string& target, bool targetedOnly) {
   UINT command = kChatMacroCommandBase;
   for (std::string text : Settings().GetList(kMacroTexts)) {
     ++command;
-    if (targeted_only && !Contains(text, "%2")) continue;
+    if (targetedOnly && !Contains(text, "%2")) continue;
     if (!Contains(text, "%1"))
       text = "%1 " + Settings().GetString("[CommonString]chatSeparator") + " " + text;
-    menu->AppendItem(MF_OWNERDRAW, command, Replaced(Replaced(text, "%1", own_name), "%2", target));
+    menu->AppendItem(MF_OWNERDRAW, command, Replaced(Replaced(text, "%1", ownName), "%2", target));
   }
 }
 
 void CKorvoUIChat::TrackMacroMenu(CWnd& button) {
   COwnerDrawMenu menu(button.GetParent());
   AppendCancel(menu);
-  AddMacroItems(&menu, /*targeted_only=*/false);
+  AddMacroItems(&menu, /*targetedOnly=*/false);
   menu.AppendItem(MF_SEPARATOR);
   AppendCommand(menu, kCmdSend, "[MenuTitles]miPopupSendChatName");
   TrackChatMenu(menu, button, {}, *button.GetParent());

@@ -138,7 +138,7 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
 
   bool paramsRead_ = false;
   std::string configUrl_;
-  world_file::AvatarChoice avatar_;
+  worldFile::AvatarChoice avatar_;
 };
 
 }  // namespace korvo

@@ -73,7 +73,7 @@ void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
     ShowLoadError(file);
     return;
   }
-  world_file::Reader reader(newServer, avatar_, [this](const std::string& url, const std::string& target) {
+  worldFile::Reader reader(newServer, avatar_, [this](const std::string& url, const std::string& target) {
     ShowDocument(url, target);
   });
   reader.Read(*text, configUrl_);
@@ -92,7 +92,7 @@ void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {
 void CKorvoCtrl::ResetColors(bool toDefaults) {
   const ProfileBatch oneWrite;
   Settings().LoadChatColors();
-  if (toDefaults) world_file::SetDefaultColors(true);
+  if (toDefaults) worldFile::SetDefaultColors(true);
 }
 
 bool CKorvoCtrl::SetAvatarVrmlDefinition(const std::string& url) { return avatar_.Pick(url); }

@@ -38,7 +38,7 @@ COwnerDrawMenu& CKorvoPopupMenuDlg::Copy(const COwnerDrawMenu& source) {
     if (const auto* submenu = dynamic_cast<const COwnerDrawMenu*>(source.GetSubMenu(position))) {
       copy.AppendItem(MF_POPUP | MF_OWNERDRAW, Copy(*submenu).GetSafeHmenu(), item.text);
     } else {
-      copy.AppendItem(item.flags, item.id, item.text, item.icon, item.selected_icon, item.emphasis);
+      copy.AppendItem(item.flags, item.id, item.text, item.icon, item.selectedIcon, item.emphasis);
     }
   }
   return copy;

@@ -38,10 +38,10 @@ bool HoldsMarker(std::string_view line) {
 }
 
 /** From <frame src="space.wrl" name="world">, the URL of that file beside the page. */
-std::string EmbeddedUrl(std::string_view line, const std::string& page_url) {
+std::string EmbeddedUrl(std::string_view line, const std::string& pageUrl) {
   if (!Holds(line, "name=\"world\"")) return {};
   const std::string_view source = Trim(Trim(Between(line, "src=", "name=")), "\"'");
-  const std::string_view directory = os::DirectoryOf(page_url);
+  const std::string_view directory = os::DirectoryOf(pageUrl);
   if (source.empty() || directory.size() <= 1) return {};
   return std::string(directory).append(source);
 }
@@ -73,14 +73,14 @@ CKorvoAnchorCheck::CKorvoAnchorCheck(const std::string& link, CWnd* parent) : ur
   }
   On(WM_KORVO_URL_LOADED, &CKorvoAnchorCheck::OnUrlLoaded);
   if (!CreateMessageWindow(parent)) AfxThrowResourceException();
-  StartDownload(page_loader_, address);
+  StartDownload(pageLoader_, address);
 }
 
 bool CKorvoAnchorCheck::Conclude() {
-  if (!page_loader_ && !second_loader_) return true;
+  if (!pageLoader_ && !secondLoader_) return true;
   if (os::NowTicks() < deadline_) return false;
-  page_loader_ = nullptr;
-  second_loader_ = nullptr;
+  pageLoader_ = nullptr;
+  secondLoader_ = nullptr;
   type_ = kLinkFailed;
   return true;
 }
@@ -91,22 +91,22 @@ void CKorvoAnchorCheck::StartDownload(ComPtr<CKorvoUrlLoader>& loader, const std
 }
 
 void CKorvoAnchorCheck::OnUrlLoaded(WPARAM, CKorvoUrlLoader* loader) {
-  const bool is_page = loader == page_loader_.get();
-  if (loader == nullptr || (!is_page && loader != second_loader_.get())) return;
+  const bool isPage = loader == pageLoader_.get();
+  if (loader == nullptr || (!isPage && loader != secondLoader_.get())) return;
   TraceMessage("CKorvoAnchorCheck::OnUrlLoaded( url=%s, file=%s\n", loader->GetUrl().c_str(),
                loader->GetFile().c_str());
-  (is_page ? page_loader_ : second_loader_) = nullptr;
+  (isPage ? pageLoader_ : secondLoader_) = nullptr;
 
   if (loader->GetStatus() == CKorvoUrlLoader::kFailed) type_ = kLinkFailed;
   if (loader->GetStatus() == CKorvoUrlLoader::kLoaded) {
     const std::string embedded = ScanFile(loader->GetFile(), loader->GetUrl());
-    if (is_page && !embedded.empty()) return StartDownload(second_loader_, embedded);
-    if (type_ == kLinkUnclassified) type_ = is_page ? kLinkDocument : kLinkNoWorld;
+    if (isPage && !embedded.empty()) return StartDownload(secondLoader_, embedded);
+    if (type_ == kLinkUnclassified) type_ = isPage ? kLinkDocument : kLinkNoWorld;
   }
-  if (!is_page || loader->GetStatus() == CKorvoUrlLoader::kLoaded) TraceType();
+  if (!isPage || loader->GetStatus() == CKorvoUrlLoader::kLoaded) TraceType();
 }
 
-std::string CKorvoAnchorCheck::ScanFile(const std::string& file, const std::string& page_url) {
+std::string CKorvoAnchorCheck::ScanFile(const std::string& file, const std::string& pageUrl) {
   const std::optional<std::string> text = os::ReadFile(file);
   if (!text) {
     TraceMessage("CKorvoAnchorCheck::ScanFile() cannot open %s: %s\n", file.c_str(),
@@ -119,7 +119,7 @@ std::string CKorvoAnchorCheck::ScanFile(const std::string& file, const std::stri
       type_ = kLinkWorldFile;
       break;
     }
-    if (std::string embedded = EmbeddedUrl(line, page_url); !embedded.empty()) return embedded;
+    if (std::string embedded = EmbeddedUrl(line, pageUrl); !embedded.empty()) return embedded;
     if (const std::string_view world = ParameterValue(line, "world"); !world.empty()) {
       url_ = world;
       type_ = kLinkWorldPage;

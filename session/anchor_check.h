@@ -47,7 +47,7 @@ class CKorvoAnchorCheck : public CWnd {
   bool Conclude();
 
   /** Takes type, URL and scene from a downloaded file. Returns the URL of the file that it embeds, if any. */
-  std::string ScanFile(const std::string& file, const std::string& page_url);
+  std::string ScanFile(const std::string& file, const std::string& pageUrl);
 
   Parameters parameters;
 
@@ -56,8 +56,8 @@ class CKorvoAnchorCheck : public CWnd {
   void OnUrlLoaded(WPARAM, CKorvoUrlLoader* loader);
   void TraceType() const;
 
-  ComPtr<CKorvoUrlLoader> page_loader_;
-  ComPtr<CKorvoUrlLoader> second_loader_;
+  ComPtr<CKorvoUrlLoader> pageLoader_;
+  ComPtr<CKorvoUrlLoader> secondLoader_;
   const os::Ticks deadline_ = os::NowTicks() + kTimeLimit;
   std::string url_;
   std::string scene_;

@@ -63,10 +63,10 @@ class CKorvoChatDataWnd::Line {
         Show(command.text);
         return;
       case CHATCMD_MODERATED:
-        if (command.payload == "0") window_.OnModeratedText(command.text, line_.sender_name);
+        if (command.payload == "0") window_.OnModeratedText(command.text, line_.senderName);
         return;
       case CHATCMD_MODERATION:
-        if (MayBeTheServers()) model_.OnModeration(chat_, command.payload, line_.sender_name);
+        if (MayBeTheServers()) model_.OnModeration(chat_, command.payload, line_.senderName);
         return;
       default: return ShowAndPassToWorld(command.text);
     }
@@ -91,7 +91,7 @@ class CKorvoChatDataWnd::Line {
     std::string speech;
     voice->SplitChatText(text, display, speech, true);
     if (!speech.empty() && ShouldSpeak()) {
-      if (Settings().GetBool("[Voice]useTimbre")) AnnounceSpeaker(*voice, line_.sender_name);
+      if (Settings().GetBool("[Voice]useTimbre")) AnnounceSpeaker(*voice, line_.senderName);
       voice->Speak(speech, &sender_);
     }
     return display;
@@ -101,7 +101,7 @@ class CKorvoChatDataWnd::Line {
   std::string Show(const std::string& text) {
     std::string display = Speak(text);
     if (!display.empty())
-      window_.OnChatText(display, line_.sender_name, line_.flags, bot_, line_.sender, line_.whisper);
+      window_.OnChatText(display, line_.senderName, line_.flags, bot_, line_.sender, line_.whisper);
     return display;
   }
 

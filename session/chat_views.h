@@ -17,12 +17,12 @@ class ChatWindow {
   virtual ModelKey GetHandle() const = 0;
 
   /** Announces the colour id of the member whose line follows. */
-  virtual void SetUserColour(std::uint16_t colour_id) = 0;
-  virtual void OnChatText(const std::string& text, const std::string& sender_name, std::uint32_t flags,
+  virtual void SetUserColour(std::uint16_t colourId) = 0;
+  virtual void OnChatText(const std::string& text, const std::string& senderName, std::uint32_t flags,
                           bool bot, ModelKey sender, bool whisper) = 0;
   virtual void OnGestureText(const std::string& text, std::uint32_t flags, bool bot) = 0;
   /** A line that a member wrote for the moderator. */
-  virtual void OnModeratedText(const std::string& text, const std::string& sender_name) = 0;
+  virtual void OnModeratedText(const std::string& text, const std::string& senderName) = 0;
   /** `flags` holds `kHandleMemberJoined` or `kHandleMemberLeft`. Inside this call the model's
    *  `GetMemberJoined` or `GetMemberLeft` says who. */
   virtual void OnGroupInfo(ModelKey group, std::uint32_t flags) = 0;
@@ -52,7 +52,7 @@ class ChatTabs : public Provided<ChatTabs> {
   virtual int AddChatWindow(ChatWindowType type, ModelKey key, const std::string& title, bool select) = 0;
   /** Removes the tab whose window has exactly this key, if there is one. The key is still in the model. */
   virtual void RemoveChatWindow(ModelKey key) = 0;
-  virtual bool SelectChatWindow(ModelKey key, bool first_docked) = 0;
+  virtual bool SelectChatWindow(ModelKey key, bool firstDocked) = 0;
   /** The window of a group, or the private chat with a peer or its partner avatar. Key 0 gives the first
    *  tab's. Null when there is none. */
   virtual ChatWindow* GetChatWindow(ModelKey key) = 0;

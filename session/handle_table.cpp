@@ -8,10 +8,10 @@ namespace korvo {
 ModelKey HandleTable::NewRecord(CKorvoHandleType type) {
   if (records_.size() == std::numeric_limits<ModelKey>::max()) return 0;
   do {
-    ++last_key_;
-  } while (last_key_ == 0 || records_.contains(last_key_));
-  records_[last_key_].type = type;
-  return last_key_;
+    ++lastKey_;
+  } while (lastKey_ == 0 || records_.contains(lastKey_));
+  records_[lastKey_].type = type;
+  return lastKey_;
 }
 
 ModelKey HandleTable::Add(CKorvoHandleType type, CcsObject& object) {
@@ -23,17 +23,17 @@ ModelKey HandleTable::Add(CKorvoHandleType type, CcsObject& object) {
 ModelKey HandleTable::Add(SharedObjectId id) {
   const ModelKey key = NewRecord(kHandleTagObject);
   if (key == 0) return 0;
-  records_[key].object_id = id;
-  keys_by_id_[id] = key;
+  records_[key].objectId = id;
+  keysById_[id] = key;
   return key;
 }
 
 bool HandleTable::SetObject(ModelKey key, CcsObject& object) {
   CKorvoHandleRecord* record = Find(key);
   if (!record) return false;
-  keys_by_object_.erase(record->object.get());
+  keysByObject_.erase(record->object.get());
   record->object = object.shared_from_this();
-  keys_by_object_[&object] = key;
+  keysByObject_[&object] = key;
   return true;
 }
 
@@ -41,9 +41,9 @@ bool HandleTable::Remove(ModelKey key) {
   const CKorvoHandleRecord* record = Find(key);
   if (!record) return false;
   if (record->object) {
-    keys_by_object_.erase(record->object.get());
+    keysByObject_.erase(record->object.get());
   } else {
-    keys_by_id_.erase(record->object_id);
+    keysById_.erase(record->objectId);
   }
   records_.erase(key);
   return true;
@@ -60,13 +60,13 @@ const CKorvoHandleRecord* HandleTable::Find(ModelKey key) const {
 }
 
 ModelKey HandleTable::KeyOf(const CcsObject* object) const {
-  const auto found = keys_by_object_.find(object);
-  return found == keys_by_object_.end() ? 0 : found->second;
+  const auto found = keysByObject_.find(object);
+  return found == keysByObject_.end() ? 0 : found->second;
 }
 
 ModelKey HandleTable::KeyOf(SharedObjectId id) const {
-  const auto found = keys_by_id_.find(id);
-  return found == keys_by_id_.end() ? 0 : found->second;
+  const auto found = keysById_.find(id);
+  return found == keysById_.end() ? 0 : found->second;
 }
 
 std::vector<ModelKey> HandleTable::KeysOf(CKorvoHandleType type) const {

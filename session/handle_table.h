@@ -19,10 +19,10 @@ struct CKorvoHandleRecord {
   std::uint32_t flags = 0;
 
   std::shared_ptr<CcsObject> object;  ///< for every type but shared objects
-  SharedObjectId object_id = 0;       ///< for shared objects
+  SharedObjectId objectId = 0;        ///< for shared objects
 
-  std::unique_ptr<CKorvoPublicInfo> public_info;      ///< for avatars
-  std::unique_ptr<CKorvoObjectRecord> object_record;  ///< for shared objects
+  std::unique_ptr<CKorvoPublicInfo> publicInfo;      ///< for avatars
+  std::unique_ptr<CKorvoObjectRecord> objectRecord;  ///< for shared objects
 };
 
 /** The model's records, found in constant time by key, by network object and by object id. */
@@ -44,15 +44,15 @@ class HandleTable {
   /** In ascending order. */
   std::vector<ModelKey> KeysOf(CKorvoHandleType type) const;
 
-  ModelKey last_key() const { return last_key_; }
+  ModelKey lastKey() const { return lastKey_; }
 
  private:
   ModelKey NewRecord(CKorvoHandleType type);
 
-  ModelKey last_key_ = 0;
+  ModelKey lastKey_ = 0;
   std::unordered_map<ModelKey, CKorvoHandleRecord> records_;
-  std::unordered_map<const CcsObject*, ModelKey> keys_by_object_;
-  std::unordered_map<SharedObjectId, ModelKey> keys_by_id_;
+  std::unordered_map<const CcsObject*, ModelKey> keysByObject_;
+  std::unordered_map<SharedObjectId, ModelKey> keysById_;
 };
 
 }  // namespace korvo

@@ -15,18 +15,18 @@ Nickname Nickname::Parse(std::string_view text) {
   Nickname parts{std::string(text.substr(0, first))};
   if (first == std::string_view::npos) return parts;
   if (first == last) {
-    parts.pre_name = text.substr(first + 1);
+    parts.preName = text.substr(first + 1);
   } else {
-    parts.pre_name = text.substr(first + 1, last - first - 1);
-    parts.post_name = text.substr(last + 1);
+    parts.preName = text.substr(first + 1, last - first - 1);
+    parts.postName = text.substr(last + 1);
   }
   return parts;
 }
 
 std::string Nickname::ToText() const {
   std::string text = name;
-  if (!pre_name.empty() || !post_name.empty()) text += kNameMark + pre_name;
-  if (!post_name.empty()) text += kNameMark + post_name;
+  if (!preName.empty() || !postName.empty()) text += kNameMark + preName;
+  if (!postName.empty()) text += kNameMark + postName;
   return text;
 }
 

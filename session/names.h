@@ -12,8 +12,8 @@ inline constexpr std::string_view kWorldFileExtension = ".vtx";
 /** A nickname travels as name, 0x01, pre-name, 0x01, post-name, without the marks that nothing follows. */
 struct Nickname {
   std::string name;
-  std::string pre_name;
-  std::string post_name;
+  std::string preName;
+  std::string postName;
 
   static Nickname Parse(std::string_view text);
   std::string ToText() const;

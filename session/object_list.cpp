@@ -44,8 +44,8 @@ ModelKey TraceDuplicate(ModelKey key) {
 
 }  // namespace
 
-CKorvoObjectList::CKorvoObjectList(Shell& control, CKorvoUICtrl& ui_ctrl)
-    : control_(control), ui_ctrl_(ui_ctrl) {
+CKorvoObjectList::CKorvoObjectList(Shell& control, CKorvoUICtrl& uiCtrl)
+    : control_(control), uiCtrl_(uiCtrl) {
   On(WM_KORVO_TICK, &CKorvoObjectList::OnTick);
   On(WM_KORVO_URL_LOADED, &CKorvoObjectList::OnUrlLoaded);
   RouteSessionEvents();
@@ -53,52 +53,52 @@ CKorvoObjectList::CKorvoObjectList(Shell& control, CKorvoUICtrl& ui_ctrl)
   RouteGroupEvents();
   RoutePeerEvents();
   RouteViewRequests();
-  if (!IsWindow(ui_ctrl_.GetSafeHwnd()) || !CreateMessageWindow(&control.GetWindow()))
+  if (!IsWindow(uiCtrl_.GetSafeHwnd()) || !CreateMessageWindow(&control.GetWindow()))
     AfxThrowResourceException();
 
-  Settings().GetIntFromIni("[MultiUser]infoTimeout", info_timeout_, true);
-  ui_ctrl_.AddListener(this);
-  timer_client_ = ui_ctrl_.AddTimerClient(this, kTickPeriod);
+  Settings().GetIntFromIni("[MultiUser]infoTimeout", infoTimeout_, true);
+  uiCtrl_.AddListener(this);
+  timerClient_ = uiCtrl_.AddTimerClient(this, kTickPeriod);
   g_model = this;
 }
 
 CKorvoObjectList::~CKorvoObjectList() {
-  ui_ctrl_.RemoveTimerClient(timer_client_);
-  ui_ctrl_.RemoveListener(this);
-  TraceMessage("CKorvoObjectList::~CKorvoObjectList() - m_handleKey = %d\n", records_.last_key());
+  uiCtrl_.RemoveTimerClient(timerClient_);
+  uiCtrl_.RemoveListener(this);
+  TraceMessage("CKorvoObjectList::~CKorvoObjectList() - m_handleKey = %d\n", records_.lastKey());
   if (g_model == this) g_model = nullptr;
 }
 
 CKorvoObjectList* CKorvoObjectList::GetObjectList() { return g_model; }
 
 void CKorvoObjectList::SetAuthentication(const std::string& id, const std::string& password) {
-  session_params_.user = id;
-  session_params_.password = password;
+  sessionParams_.user = id;
+  sessionParams_.password = password;
 }
 
 CKorvoTimerClient* CKorvoObjectList::AddTimerClient(CWnd* window, int period) {
-  return ui_ctrl_.AddTimerClient(window, period);
+  return uiCtrl_.AddTimerClient(window, period);
 }
 
-void CKorvoObjectList::RemoveTimerClient(CKorvoTimerClient* client) { ui_ctrl_.RemoveTimerClient(client); }
+void CKorvoObjectList::RemoveTimerClient(CKorvoTimerClient* client) { uiCtrl_.RemoveTimerClient(client); }
 
 void CKorvoObjectList::OnTick() {
   RemindOfPendingCalls();
-  if (has_scene_list_info_) ui_ctrl_.GetSessionInfo(scene_list_info_);
-  if (std::exchange(download_ended_, false)) download_.reset();
+  if (hasSceneListInfo_) uiCtrl_.GetSessionInfo(sceneListInfo_);
+  if (std::exchange(downloadEnded_, false)) download_.reset();
 
-  if (anchor_checks_.empty() || !anchor_checks_.front()->Conclude()) return;
+  if (anchorChecks_.empty() || !anchorChecks_.front()->Conclude()) return;
   // It leaves the queue first, because the ticks go on behind its message box.
-  const auto check = std::move(anchor_checks_.front());
-  anchor_checks_.pop_front();
+  const auto check = std::move(anchorChecks_.front());
+  anchorChecks_.pop_front();
   OnAnchorChecked(*check);
 }
 
 void CKorvoObjectList::RemindOfPendingCalls() {
-  if (cycles_since_waiting_sound_ < info_timeout_) cycles_since_waiting_sound_ += kTickPeriod;
-  if (cycles_since_waiting_sound_ < info_timeout_ || pending_calls_.empty()) return;
+  if (cyclesSinceWaitingSound_ < infoTimeout_) cyclesSinceWaitingSound_ += kTickPeriod;
+  if (cyclesSinceWaitingSound_ < infoTimeout_ || pendingCalls_.empty()) return;
   TheApp().PlaySoundFile(kSoundChatWait);
-  cycles_since_waiting_sound_ = 0;
+  cyclesSinceWaitingSound_ = 0;
 }
 
 void CKorvoObjectList::AddListener(CWnd* window, CKorvoListenerKind kind) {
@@ -138,21 +138,21 @@ ModelKey CKorvoObjectList::AddHandle(SharedObjectId id) {
 void CKorvoObjectList::SetAvatarInfo(ModelKey key) {
   CKorvoHandleRecord* record = records_.Find(key);
   if (!record) return;
-  if (record->type == kHandleTagObject && !record->object_record) {
-    record->object_record = std::make_unique<CKorvoObjectRecord>();
+  if (record->type == kHandleTagObject && !record->objectRecord) {
+    record->objectRecord = std::make_unique<CKorvoObjectRecord>();
   }
   const CcsAvatar* avatar = WrapperOf<CcsAvatar>(key);
   if (!avatar) return;
-  if (!record->public_info) {
-    record->public_info = std::make_unique<CKorvoPublicInfo>();
-    record->public_info->SetClientType(avatar->GetAttr());
-    InitialiseVoiceAndColour(key, *record->public_info);
+  if (!record->publicInfo) {
+    record->publicInfo = std::make_unique<CKorvoPublicInfo>();
+    record->publicInfo->SetClientType(avatar->GetAttr());
+    InitialiseVoiceAndColour(key, *record->publicInfo);
   }
-  if (IsShownIn3D(key)) record->public_info->SetAvatarDefinition(scene_params_.avatar_definition);
+  if (IsShownIn3D(key)) record->publicInfo->SetAvatarDefinition(sceneParams_.avatarDefinition);
 }
 
 void CKorvoObjectList::InitialiseVoiceAndColour(ModelKey key, CKorvoPublicInfo& info) {
-  if (key == own_avatar_) {
+  if (key == ownAvatar_) {
     ApplyVoice(kOwnVoice, info);
     info.SetVoiceDesign(Settings().GetString("[Voice]design"));
     info.SetVoiceLanguage(OwnVoiceLanguage());
@@ -160,7 +160,7 @@ void CKorvoObjectList::InitialiseVoiceAndColour(ModelKey key, CKorvoPublicInfo& 
     ApplyVoice(kBotVoice, info);
   } else {
     ApplyVoice(kMemberVoice, info);
-    info.SetColorId(next_colour_id_++);
+    info.SetColorId(nextColourId_++);
   }
 }
 
@@ -170,7 +170,7 @@ int CKorvoObjectList::OwnVoiceLanguage() {
 }
 
 bool CKorvoObjectList::RemoveHandle(ModelKey key) {
-  if (key == public_group_) public_group_ = 0;
+  if (key == publicGroup_) publicGroup_ = 0;
   return records_.Remove(key);
 }
 

@@ -52,7 +52,7 @@ enum LoadState {
 /** A text of a group or a private chat, as it arrived. */
 struct ReceivedLine {
   ModelKey sender = 0;  ///< 0 when the model does not know them
-  std::string sender_name;
+  std::string senderName;
   std::string text;
   std::uint32_t flags = 0;  ///< `ChatLineFlag` bits
   bool whisper = false;
@@ -68,40 +68,40 @@ struct ReceivedLine {
  *  User-interface thread only. */
 class CKorvoObjectList : public CWnd, public DialogSession {
  public:
-  /** Throws `CResourceException` when the control has no window. `ui_ctrl` must outlive the model. */
-  CKorvoObjectList(Shell& control, CKorvoUICtrl& ui_ctrl);
+  /** Throws `CResourceException` when the control has no window. `uiCtrl` must outlive the model. */
+  CKorvoObjectList(Shell& control, CKorvoUICtrl& uiCtrl);
   /** No dialog that the model showed may still be open. */
   ~CKorvoObjectList() override;
 
   /** Null while there is none. */
   static CKorvoObjectList* GetObjectList();
   Shell& GetControl() const { return control_; }
-  CKorvoUICtrl* GetUICtrl() const { return &ui_ctrl_; }
+  CKorvoUICtrl* GetUICtrl() const { return &uiCtrl_; }
 
   // ---- The session as a whole
 
   /** 0 until the first scene is entered, then the same for good. */
-  ModelKey GetOwnAvatarKey() const { return own_avatar_; }
+  ModelKey GetOwnAvatarKey() const { return ownAvatar_; }
   /** Stays after the scene is closed, until the next is entered or the server is lost. */
-  ModelKey GetCurrentSceneKey() const { return current_scene_; }
+  ModelKey GetCurrentSceneKey() const { return currentScene_; }
   /** 0 while there is none. */
-  ModelKey GetPublicGroupKey() const { return public_group_; }
+  ModelKey GetPublicGroupKey() const { return publicGroup_; }
 
   /** Whether the server sends its totals. They are refreshed at every tick. */
-  bool HasSceneListInfo() const { return has_scene_list_info_; }
-  const SceneListInfo& GetSceneListInfo() const { return scene_list_info_; }
+  bool HasSceneListInfo() const { return hasSceneListInfo_; }
+  const SceneListInfo& GetSceneListInfo() const { return sceneListInfo_; }
 
   /** Set on entering the avatar library, for the 3D bridges; closing a scene or the session clears it. */
-  void SetAvatarChanged(bool changed) { avatar_changed_ = changed; }
-  bool IsAvatarChanged() const { return avatar_changed_; }
+  void SetAvatarChanged(bool changed) { avatarChanged_ = changed; }
+  bool IsAvatarChanged() const { return avatarChanged_; }
   /** How a settings dialog tells whoever opened it that a new login is wanted. */
   void SetReconnect(bool wanted) { reconnect_ = wanted; }
   bool GetReconnect() const { return reconnect_; }
 
   /** The credentials that go with the next login. */
   void SetAuthentication(const std::string& id, const std::string& password) override;
-  std::string GetAuthenticationId() const { return session_params_.user; }
-  std::string GetAuthenticationPassword() const override { return session_params_.password; }
+  std::string GetAuthenticationId() const { return sessionParams_.user; }
+  std::string GetAuthenticationPassword() const override { return sessionParams_.password; }
 
   /** As those of `CKorvoUICtrl`. */
   CKorvoTimerClient* AddTimerClient(CWnd* window, int period) override;
@@ -194,10 +194,10 @@ class CKorvoObjectList : public CWnd, public DialogSession {
 
   /** Stores a place in the settings and enters it; an empty `scene` means the one that is stored. Close the
    *  current scene first. With a `frameset` the place is entered by loading that page. */
-  bool EnterScene(const std::string& scene, const std::string& sname, const std::string& scene_3d,
+  bool EnterScene(const std::string& scene, const std::string& sname, const std::string& scene3d,
                   const std::string& frameset);
-  bool RequestOpenScene(const std::string& scene, Mode3d browser_type);
-  bool RequestCloseScene(bool reset_colours);
+  bool RequestOpenScene(const std::string& scene, Mode3d browserType);
+  bool RequestCloseScene(bool resetColours);
   /** The 3D view that a URL needs; with null, that of the current scene. The answer is remembered. */
   Mode3d GetBrowserType(const char* url);
   /** Shows the VRML view ahead of the login, if "[Server]3dscene" needs it. */
@@ -226,13 +226,13 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   // ---- Chat
 
   /** Sends to a group, or whispers to one member of it. A whisper whose addressee has gone is not sent. */
-  void SendGroupCommand(ModelKey key, const std::string& text, ModelKey whisper_key = 0);
+  void SendGroupCommand(ModelKey key, const std::string& text, ModelKey whisperKey = 0);
   void SendPeerText(ModelKey key, const std::string& text);
   /** Sends a chat command without visible text to the public chat. */
   void SendPublicCommand(char type, std::string_view payload);
   /** While muted, nothing of the public chat is passed on. The others are told. */
   void SetMutePublic(bool mute);
-  bool IsPublicMuted() const { return public_muted_; }
+  bool IsPublicMuted() const { return publicMuted_; }
   /** These two remove the chat window, also when it is the caller. */
   void LeaveGroup(ModelKey key);
   void HangupPeer(ModelKey key);
@@ -328,7 +328,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   bool RequestOfGroup(UINT request, ModelKey key, bool force, int access = 0);
   void LoadFrameset(const std::string& frameset);
   void ShowGeneralError(int code, const std::string& context);
-  bool IsGroupRequestError(int result, Ticket ticket, std::string_view context_key);
+  bool IsGroupRequestError(int result, Ticket ticket, std::string_view contextKey);
 
   // Session and scene events
   void RouteSessionEvents();
@@ -373,7 +373,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OnGroupMemberList(int, Ticket ticket);
   void OnGroupData(std::uint32_t flags, Ticket ticket);
   void OnGroupDescription(int, Ticket ticket);
-  void OpenPublicChat(ModelKey key, bool is_new);
+  void OpenPublicChat(ModelKey key, bool isNew);
   void OpenGroupChat(ModelKey key);
   void SetGroupLanguage(ModelKey key, int language);
 
@@ -387,7 +387,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OnPeerCall(int answer, Ticket ticket);
   void OnPeerRing(int status, Ticket ticket);
   void OnPeerHangup(int, Ticket ticket);
-  void OnPeerData(std::uint32_t from_partner, Ticket ticket);
+  void OnPeerData(std::uint32_t fromPartner, Ticket ticket);
   void OnPeerPartnerLeft(int, Ticket ticket);
   void OnPreDeletePeer(int, Ticket ticket);
   bool EndPendingCall(Ticket peer);
@@ -420,40 +420,40 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OnUrlLoaded(int status, CKorvoUrlLoader* loader);
 
   Shell& control_;
-  CKorvoUICtrl& ui_ctrl_;
-  CKorvoTimerClient* timer_client_ = nullptr;
+  CKorvoUICtrl& uiCtrl_;
+  CKorvoTimerClient* timerClient_ = nullptr;
 
   HandleTable records_;
   std::array<WindowList, kListenerKindCount> listeners_;
-  ModelKey own_avatar_ = 0;
-  ModelKey current_scene_ = 0;
-  ModelKey public_group_ = 0;
-  ModelKey scene_awaiting_url_ = 0;
-  std::uint16_t next_colour_id_ = 1;
+  ModelKey ownAvatar_ = 0;
+  ModelKey currentScene_ = 0;
+  ModelKey publicGroup_ = 0;
+  ModelKey sceneAwaitingUrl_ = 0;
+  std::uint16_t nextColourId_ = 1;
 
-  CKorvoSessionParams session_params_;  // of the last login
-  CKorvoSceneParams scene_params_;      // of the last scene asked for
-  Mode3d browser_type_ = Mode3d::kNone;
-  bool enter_after_login_ = true;
-  bool avatar_changed_ = false;
+  CKorvoSessionParams sessionParams_;  // of the last login
+  CKorvoSceneParams sceneParams_;      // of the last scene asked for
+  Mode3d browserType_ = Mode3d::kNone;
+  bool enterAfterLogin_ = true;
+  bool avatarChanged_ = false;
   bool reconnect_ = false;
-  int server_losses_ = 0;
-  bool has_scene_list_info_ = false;
-  SceneListInfo scene_list_info_;
+  int serverLosses_ = 0;
+  bool hasSceneListInfo_ = false;
+  SceneListInfo sceneListInfo_;
   std::unique_ptr<SoftwareDownload> download_;
-  bool download_ended_ = false;
+  bool downloadEnded_ = false;
 
-  bool public_muted_ = false;
-  std::uint32_t last_data_status_ = 0;
-  char gesture_type_ = 0;
-  std::string gesture_payload_;
+  bool publicMuted_ = false;
+  std::uint32_t lastDataStatus_ = 0;
+  char gestureType_ = 0;
+  std::string gesturePayload_;
 
-  std::unordered_map<Ticket, ModelKey> pending_calls_;  // the user's unanswered calls, and whom they are to
-  int cycles_since_waiting_sound_ = 0;
-  int info_timeout_ = 0;
+  std::unordered_map<Ticket, ModelKey> pendingCalls_;  // the user's unanswered calls, and whom they are to
+  int cyclesSinceWaitingSound_ = 0;
+  int infoTimeout_ = 0;
 
-  ComPtr<CKorvoUrlLoader> world_loader_;
-  std::deque<std::shared_ptr<CKorvoAnchorCheck>> anchor_checks_;
+  ComPtr<CKorvoUrlLoader> worldLoader_;
+  std::deque<std::shared_ptr<CKorvoAnchorCheck>> anchorChecks_;
 };
 
 }  // namespace korvo

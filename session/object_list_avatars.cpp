@@ -110,19 +110,19 @@ void CKorvoObjectList::OnAvatarLeftHorizon(int, Ticket ticket) {
 }
 
 void CKorvoObjectList::PlayGesture(ModelKey key, char type, const std::string& payload) {
-  gesture_type_ = type;
-  gesture_payload_ = payload;
+  gestureType_ = type;
+  gesturePayload_ = payload;
   NotifyWithFlag(kHandleGesture, kListenAvatars3d, WM_KORVO_OBJ_CHANGED, key, kSent, kForced);
 }
 
 void CKorvoObjectList::GetGesture(char& type, std::string& payload) const {
-  type = gesture_type_;
-  payload = gesture_payload_;
+  type = gestureType_;
+  payload = gesturePayload_;
 }
 
 void CKorvoObjectList::SetMyPosition(const WorldPose& pose) {
-  if (CcsAvatar* avatar = WrapperOf<CcsAvatar>(own_avatar_)) avatar->SetPosition(pose);
-  if (CcsSession* session = ui_ctrl_.GetSession()) session->SndMyPosition();
+  if (CcsAvatar* avatar = WrapperOf<CcsAvatar>(ownAvatar_)) avatar->SetPosition(pose);
+  if (CcsSession* session = uiCtrl_.GetSession()) session->SndMyPosition();
 }
 
 }  // namespace korvo

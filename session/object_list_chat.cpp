@@ -14,13 +14,13 @@ ChatWindow* CKorvoObjectList::GetChatWindow(ModelKey key) const {
 }
 
 ChatWindow* CKorvoObjectList::GetPublicChatWindow() const {
-  return public_group_ != 0 ? GetChatWindow(public_group_) : nullptr;
+  return publicGroup_ != 0 ? GetChatWindow(publicGroup_) : nullptr;
 }
 
 bool CKorvoObjectList::HasChatWindow(ModelKey key) const {
   const CKorvoHandleType type = GetHandleType(key);
   if (type != kHandleAvatar && type != kHandleGroup) return false;
-  return !(key == public_group_ && public_muted_) && GetChatWindow(key);
+  return !(key == publicGroup_ && publicMuted_) && GetChatWindow(key);
 }
 
 void CKorvoObjectList::AddSystemLine(ModelKey chat, const std::string& text) const {
@@ -49,13 +49,13 @@ void CKorvoObjectList::CloseChatWindow(ModelKey key) {
   if (tabs && HasHandle(key)) tabs->RemoveChatWindow(key);
 }
 
-void CKorvoObjectList::SendGroupCommand(ModelKey key, const std::string& text, ModelKey whisper_key) {
+void CKorvoObjectList::SendGroupCommand(ModelKey key, const std::string& text, ModelKey whisperKey) {
   CcsGroup* group = WrapperOf<CcsGroup>(key);
   if (!group) return;
   group->SetOutText(text);
-  if (whisper_key == 0) {
+  if (whisperKey == 0) {
     group->SndData();
-  } else if (const CcsAvatar* addressee = WrapperOf<CcsAvatar>(whisper_key)) {
+  } else if (const CcsAvatar* addressee = WrapperOf<CcsAvatar>(whisperKey)) {
     group->SndWhisper(*addressee);
   }
 }
@@ -70,22 +70,22 @@ void CKorvoObjectList::SendPeerText(ModelKey key, const std::string& text) {
 void CKorvoObjectList::SendPublicCommand(char type, std::string_view payload) {
   std::string text;
   AppendChatCommand(text, type, payload);
-  SendGroupCommand(public_group_, text);
+  SendGroupCommand(publicGroup_, text);
 }
 
 void CKorvoObjectList::SetMutePublic(bool mute) {
   TraceMessage("CKorvoObjectList::SetMutePublic(%d)\n", mute);
-  public_muted_ = mute;
+  publicMuted_ = mute;
   std::string text = FormatSetting(mute ? "[CommonString]memberMuteChat" : "[CommonString]memberUnmuteChat",
-                                   GetHandleName(own_avatar_));
+                                   GetHandleName(ownAvatar_));
   if (ChatWindow* window = GetPublicChatWindow()) {
     // The echo shows the line that ends the muting, but not this one.
     if (mute) window->AddSystemLine(text);
     window->EnableInput(!mute);
   }
   AppendChatCommand(text, CHATCMD_STATUS, "");
-  SendGroupCommand(public_group_, text);
-  NotifyListeners(kListenGroups, WM_KORVO_OBJ_CHANGED, public_group_, kPosted);
+  SendGroupCommand(publicGroup_, text);
+  NotifyListeners(kListenGroups, WM_KORVO_OBJ_CHANGED, publicGroup_, kPosted);
 }
 
 void CKorvoObjectList::LeaveGroup(ModelKey key) {
@@ -110,23 +110,23 @@ void CKorvoObjectList::SendPeerAnswer(ModelKey key, CSPeerAnswer answer) {
 }
 
 void CKorvoObjectList::SetTyping(bool typing) {
-  if (TestHandleFlag(current_scene_, kHandleTyping) == typing) return;
-  SetHandleFlag(current_scene_, kHandleTyping, typing);
-  NotifyListeners(kListenScenes, WM_KORVO_OBJ_CHANGED, current_scene_, kPosted);
+  if (TestHandleFlag(currentScene_, kHandleTyping) == typing) return;
+  SetHandleFlag(currentScene_, kHandleTyping, typing);
+  NotifyListeners(kListenScenes, WM_KORVO_OBJ_CHANGED, currentScene_, kPosted);
 }
 
 ReceivedLine CKorvoObjectList::GetGroupData(ModelKey key) const {
   const CcsGroup* group = WrapperOf<CcsGroup>(key);
   if (!group) return {};
   const ModelKey sender = FindHandle(group->GetInMember());
-  return {sender, GetMemberName(sender), group->GetInText(), last_data_status_, group->IsWhisper()};
+  return {sender, GetMemberName(sender), group->GetInText(), lastDataStatus_, group->IsWhisper()};
 }
 
 ReceivedLine CKorvoObjectList::GetPeerData(ModelKey key) const {
   const CcsPeer* peer = WrapperOf<CcsPeer>(key);
   if (!peer) return {};
-  const bool echo = last_data_status_ == 0;
-  const ModelKey sender = echo ? own_avatar_ : GetPeerPartner(key);
+  const bool echo = lastDataStatus_ == 0;
+  const ModelKey sender = echo ? ownAvatar_ : GetPeerPartner(key);
   return {sender, GetMemberName(sender), peer->GetInText(), echo ? 0 : std::uint32_t{kChatFromOther}, false};
 }
 

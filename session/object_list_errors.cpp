@@ -11,8 +11,8 @@ namespace {
 
 struct Refusal {
   int code;
-  std::string_view text_key;
-  bool names_server = false;
+  std::string_view textKey;
+  bool namesServer = false;
 };
 
 constexpr Refusal kRefusals[] = {
@@ -44,8 +44,8 @@ std::string ErrorText(int code, const std::string& context, const std::string& s
   }
   for (const Refusal& refusal : kRefusals) {
     if (refusal.code != code) continue;
-    return refusal.names_server ? FormatSetting(refusal.text_key, server)
-                                : Settings().GetString(refusal.text_key);
+    return refusal.namesServer ? FormatSetting(refusal.textKey, server)
+                               : Settings().GetString(refusal.textKey);
   }
   return GeneralErrorText(code, context);
 }
@@ -67,7 +67,7 @@ bool CKorvoObjectList::IsCsError(int code, const std::string& context) {
     case CSErrServerGaveUp:
     case CSErrWrongState: PostMessage(WM_KORVO_EVT_SESSIONLOSTSERVER); return true;
     case CSErrNoPermission: RequestCloseScene(false); [[fallthrough]];
-    default: ShowError(code, ErrorText(code, context, session_params_.server)); return true;
+    default: ShowError(code, ErrorText(code, context, sessionParams_.server)); return true;
   }
 }
 
@@ -76,10 +76,10 @@ void CKorvoObjectList::ShowGeneralError(int code, const std::string& context) {
   ShowError(code, GeneralErrorText(code, context));
 }
 
-bool CKorvoObjectList::IsGroupRequestError(int result, Ticket ticket, std::string_view context_key) {
-  const std::string context = Settings().GetString(context_key);
-  const bool refused_at_once = ticket == 0;
-  if (!refused_at_once) return IsCsError(result, context);
+bool CKorvoObjectList::IsGroupRequestError(int result, Ticket ticket, std::string_view contextKey) {
+  const std::string context = Settings().GetString(contextKey);
+  const bool refusedAtOnce = ticket == 0;
+  if (!refusedAtOnce) return IsCsError(result, context);
   ShowGeneralError(result, context);
   return true;
 }

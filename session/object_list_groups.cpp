@@ -38,22 +38,22 @@ void CKorvoObjectList::DropGroup(ModelKey key) {
 }
 
 void CKorvoObjectList::OnGroupList() {
-  NotifyListeners(kListenGroups, WM_KORVO_OBJ_LISTDONE, public_group_, kPosted);
+  NotifyListeners(kListenGroups, WM_KORVO_OBJ_LISTDONE, publicGroup_, kPosted);
 }
 
 void CKorvoObjectList::OnGroupStart(int result, Ticket ticket) {
   const auto group = EventObject<CcsGroup>(__func__, ticket);
   if (IsGroupRequestError(result, ticket, "[ErrorMessages]socketCall005") || !group) return;
-  const bool is_new = FindHandle(group.get()) == 0;
-  const ModelKey key = is_new ? AddHandle(kHandleGroup, *group) : FindHandle(group.get());
+  const bool isNew = FindHandle(group.get()) == 0;
+  const ModelKey key = isNew ? AddHandle(kHandleGroup, *group) : FindHandle(group.get());
   if (key == 0 || GetChatWindow(key)) return;
-  if (is_new) NotifyListeners(kListenGroups, WM_KORVO_OBJ_NEW, key, kSent);
+  if (isNew) NotifyListeners(kListenGroups, WM_KORVO_OBJ_NEW, key, kSent);
 
   const std::string topic = group->GetTopic();
   if (topic == kPublicGroupTopic) {
     TraceMessage("CKorvoObjectList::OnGroupStart( %d, %ld, Public handle=%d)\n", result, ticket, key);
-    OpenPublicChat(key, is_new);
-  } else if (!is_new || (group->GetAccessType() & kGroupFlagStarterStays)) {
+    OpenPublicChat(key, isNew);
+  } else if (!isNew || (group->GetAccessType() & kGroupFlagStarterStays)) {
     TraceMessage("CKorvoObjectList::OnGroupStart( %d, %ld, handle=%d <%s>)\n", result, ticket, key,
                  topic.c_str());
     OpenGroupChat(key);
@@ -75,15 +75,15 @@ void CKorvoObjectList::OnGroupJoin(int result, Ticket ticket) {
   OpenGroupChat(key);
 }
 
-void CKorvoObjectList::OpenPublicChat(ModelKey key, bool is_new) {
-  public_group_ = key;
+void CKorvoObjectList::OpenPublicChat(ModelKey key, bool isNew) {
+  publicGroup_ = key;
   OpenChatWindow(kChatPublic, key, GetHandleName(key));
   if (ListTabs* lists = GetListManager()) {
     lists->CreateTab(kTabPublicObjects, true);
     lists->CreateTab(kTabOwnObjects, true);
   }
   // The object service is reached through the public chat, so only now can the list ask for this scene's.
-  if (is_new) NotifyListeners(kListenPublicObjects, WM_KORVO_OBJ_NEW, current_scene_, kPosted);
+  if (isNew) NotifyListeners(kListenPublicObjects, WM_KORVO_OBJ_NEW, currentScene_, kPosted);
   SetGroupLanguage(key, Settings().GetInt("[World Params]voicelang"));
   RequestGroupMemberList(key, true);
 }
@@ -129,8 +129,8 @@ void CKorvoObjectList::OnGroupMemberLeft(int, Ticket ticket) {
 void CKorvoObjectList::OnGroupData(std::uint32_t flags, Ticket ticket) {
   SetLoadState(kLoadGroupData);
   const ModelKey key = FindHandle(EventObject<CcsGroup>(__func__, ticket).get());
-  if (key == public_group_ && public_muted_) return;
-  last_data_status_ = flags;
+  if (key == publicGroup_ && publicMuted_) return;
+  lastDataStatus_ = flags;
   NotifyWithFlag(kHandleGroupText, kListenGroups, WM_KORVO_OBJ_DATA, key, kSent);
 }
 

@@ -24,7 +24,7 @@ struct Destination {
   std::string server;
   std::string port;
   std::string scene;
-  std::string scene_3d;
+  std::string scene3d;
   std::string sname;
   std::string frameset;
 };
@@ -32,7 +32,7 @@ struct Destination {
 /** The reader of a linked world file fills these keys with "NEW" appended. */
 constexpr std::pair<const char*, std::string Destination::*> kDestinationKeys[] = {
     {"[Server]server", &Destination::server}, {"[Server]port", &Destination::port},
-    {"[Server]scene", &Destination::scene},   {"[Server]3dscene", &Destination::scene_3d},
+    {"[Server]scene", &Destination::scene},   {"[Server]3dscene", &Destination::scene3d},
     {"[Server]sname", &Destination::sname},   {"[Server]frameset", &Destination::frameset},
 };
 
@@ -44,7 +44,7 @@ Destination ReadDestination(Shell& control, const std::string& file, const std::
   for (const auto& [key, field] : kDestinationKeys)
     to.*field = Settings().GetString(std::string(key) + "NEW");
   if (LeadingInt(to.port) <= 0) to.port.clear();
-  for (std::string* address : {&to.scene_3d, &to.scene, &to.frameset}) {
+  for (std::string* address : {&to.scene3d, &to.scene, &to.frameset}) {
     control.MakeAbsolute(url, *address);
     // A world on the disk lends none of its rights to one from the web that it links to.
     if (!MayRead(url, *address)) address->clear();
@@ -65,14 +65,14 @@ std::string InvalidLinkText(const std::string& url) {
 }
 
 /** The path of a world file that is on this machine; empty for one from the web. */
-std::string LocalBase(const std::string& config_url) {
-  if (os::FileExists(config_url)) return config_url;
-  return web::SchemeOf(config_url) == "file" ? web::LocalPathOf(config_url).value_or("") : "";
+std::string LocalBase(const std::string& configUrl) {
+  if (os::FileExists(configUrl)) return configUrl;
+  return web::SchemeOf(configUrl) == "file" ? web::LocalPathOf(configUrl).value_or("") : "";
 }
 
 /** In a world from the web, a leading "/" means the web server's root. */
-bool NamesLocalFile(const std::string& url, const std::string& config_url) {
-  if (url.starts_with('/')) return !LocalBase(config_url).empty();
+bool NamesLocalFile(const std::string& url, const std::string& configUrl) {
+  if (url.starts_with('/')) return !LocalBase(configUrl).empty();
   return (url.size() > 1 && url[1] == ':') || web::SchemeOf(url) == "file";
 }
 
@@ -109,8 +109,8 @@ std::string CKorvoObjectList::GetAnchorParamName(int index) {
 
 void CKorvoObjectList::AddAnchorCheck(const std::string& url, const std::string& target,
                                       const std::string& scene, const std::string& sname) {
-  anchor_checks_.push_back(std::make_unique<CKorvoAnchorCheck>(url, this));
-  anchor_checks_.back()->parameters = {target, scene, sname};
+  anchorChecks_.push_back(std::make_unique<CKorvoAnchorCheck>(url, this));
+  anchorChecks_.back()->parameters = {target, scene, sname};
   control_.ShowStatus(FormatSetting("[StatusMessages]miStatus003", url));
 }
 
@@ -136,16 +136,16 @@ void CKorvoObjectList::OnAnchorChecked(const CKorvoAnchorCheck& check) {
 void CKorvoObjectList::OpenLink(const std::string& url) {
   if (url.empty()) return;
   std::string path = url;
-  const bool is_local = ParseWorldUrl(path);
+  const bool isLocal = ParseWorldUrl(path);
   if (HasExtension(url, kWorldFileExtension)) {
-    if (is_local) return ApplyWorldFile(path, path);
-    world_loader_ = MakeObject<CKorvoUrlLoader>(AddressOf(url), GetSafeHwnd());
-    world_loader_->Go();
-  } else if (!is_local && NamesLocalFile(url, control_.GetConfigUrl())) {
+    if (isLocal) return ApplyWorldFile(path, path);
+    worldLoader_ = MakeObject<CKorvoUrlLoader>(AddressOf(url), GetSafeHwnd());
+    worldLoader_->Go();
+  } else if (!isLocal && NamesLocalFile(url, control_.GetConfigUrl())) {
     ShowErrorBox(InvalidLinkText(url));
   } else {
     RequestCloseScene(true);
-    EnterScene(url, "", is_local ? path : "", "");
+    EnterScene(url, "", isLocal ? path : "", "");
   }
 }
 
@@ -169,14 +169,14 @@ bool CKorvoObjectList::ParseWorldUrl(std::string& link) const {
 }
 
 void CKorvoObjectList::OnUrlLoaded(int /*status*/, CKorvoUrlLoader* loader) {
-  if (loader == nullptr || loader != world_loader_.get()) return;
+  if (loader == nullptr || loader != worldLoader_.get()) return;
   TraceMessage("CKorvoObjectList::OnUrlLoaded( url=%s, file=%s\n", loader->GetUrl().c_str(),
                loader->GetFile().c_str());
   if (loader->GetStatus() == CKorvoUrlLoader::kLoaded) ApplyWorldFile(loader->GetFile(), loader->GetUrl());
 }
 
 void CKorvoObjectList::ApplyWorldFile(const std::string& file, const std::string& url) {
-  const std::string previous_host = Settings().GetString("[Server]server");
+  const std::string previousHost = Settings().GetString("[Server]server");
   Settings().SetString(kUserId, "");
   Settings().SetString(kPassword, "");
   const Destination to = ReadDestination(control_, file, url);
@@ -184,17 +184,17 @@ void CKorvoObjectList::ApplyWorldFile(const std::string& file, const std::string
   StoreDestination(to);
 
   // A password is for one host. The setting counts, not the reconnect below: any later login goes there too.
-  if (!EqualsNoCase(Settings().GetString("[Server]server"), previous_host)) {
+  if (!EqualsNoCase(Settings().GetString("[Server]server"), previousHost)) {
     SetAuthentication(Settings().GetString(kUserId), Settings().GetString(kPassword));
   }
 
-  const bool names_server = !to.server.empty() && !to.port.empty();
-  if (names_server && (to.server != session_params_.server || LeadingInt(to.port) != session_params_.port)) {
+  const bool namesServer = !to.server.empty() && !to.port.empty();
+  if (namesServer && (to.server != sessionParams_.server || LeadingInt(to.port) != sessionParams_.port)) {
     RequestCloseSession();
     RequestOpenSession(true);
   } else if (!to.scene.empty() && !to.sname.empty()) {
     RequestCloseScene(false);
-    EnterScene(to.scene, to.sname, to.scene_3d, to.frameset);
+    EnterScene(to.scene, to.sname, to.scene3d, to.frameset);
   }
 }
 

@@ -59,7 +59,7 @@ std::string CKorvoObjectList::GetHandleName(ModelKey key, bool full) const {
     case kHandlePeer: return AvatarName(WrapperOf<CcsPeer>(key)->GetPartner(), full);
     case kHandleScene: return SceneName(*WrapperOf<CcsScene>(key));
     case kHandleGroup:
-      if (key == public_group_) return Settings().GetString("[CommonString]publicChatTitle");
+      if (key == publicGroup_) return Settings().GetString("[CommonString]publicChatTitle");
       return WrapperOf<CcsGroup>(key)->GetTopic();
     case kHandleTagObject: return GetHandleInfo(key) ? GetHandleInfo(key)->name : "";
     case kHandleNone: break;
@@ -73,17 +73,17 @@ std::string CKorvoObjectList::GetMemberName(ModelKey key) const {
 
 std::string CKorvoObjectList::GetNicknamePart(ModelKey key, bool post) const {
   const Nickname parts = Nickname::Parse(AvatarName(WrapperOf<CcsAvatar>(key), true));
-  return post ? parts.post_name : parts.pre_name;
+  return post ? parts.postName : parts.preName;
 }
 
 CKorvoPublicInfo* CKorvoObjectList::GetPublicInfo(ModelKey key) const {
   const CKorvoHandleRecord* record = records_.Find(key);
-  return record ? record->public_info.get() : nullptr;
+  return record ? record->publicInfo.get() : nullptr;
 }
 
 CKorvoObjectRecord* CKorvoObjectList::GetHandleInfo(ModelKey key) const {
   const CKorvoHandleRecord* record = records_.Find(key);
-  return record ? record->object_record.get() : nullptr;
+  return record ? record->objectRecord.get() : nullptr;
 }
 
 CcsObject* CKorvoObjectList::GetHandleObject(ModelKey key) const {
@@ -93,7 +93,7 @@ CcsObject* CKorvoObjectList::GetHandleObject(ModelKey key) const {
 
 SharedObjectId CKorvoObjectList::GetObjectId(ModelKey key) const {
   const CKorvoHandleRecord* record = records_.Find(key);
-  return record ? record->object_id : 0;
+  return record ? record->objectId : 0;
 }
 
 std::uint32_t CKorvoObjectList::GetAvatarId(ModelKey key) const {

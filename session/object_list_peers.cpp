@@ -12,7 +12,7 @@ namespace {
 struct Rejection {
   int answer;
   const char* trace;
-  std::string_view text_key;
+  std::string_view textKey;
 };
 
 constexpr Rejection kRejections[] = {
@@ -54,16 +54,16 @@ void CKorvoObjectList::RoutePeerEvents() {
 }
 
 void CKorvoObjectList::OnUICallPeer(ModelKey key) {
-  const std::size_t pending_before = pending_calls_.size();
+  const std::size_t pendingBefore = pendingCalls_.size();
   RequestPeerCall(key, kTextChatCall, 1);
-  if (pending_calls_.size() == pending_before) return;
+  if (pendingCalls_.size() == pendingBefore) return;
   SetHandleFlag(key, kHandleCalling, true);
   NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, key, kSent);
 }
 
 /** Counts an own call out, once. True when the user was still waiting for it. */
 bool CKorvoObjectList::EndPendingCall(Ticket peer) {
-  const auto call = pending_calls_.extract(peer);
+  const auto call = pendingCalls_.extract(peer);
   if (!call || !TestHandleFlag(call.mapped(), kHandleCalling)) return false;
   ClearHandleFlag(call.mapped(), kHandleCalling);
   NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, call.mapped(), kSent);
@@ -71,8 +71,8 @@ bool CKorvoObjectList::EndPendingCall(Ticket peer) {
 }
 
 void CKorvoObjectList::OnPeerCall(int answer, Ticket ticket) {
-  const bool refused_at_once = ticket == 0;
-  if (refused_at_once) return ShowGeneralError(answer, "");
+  const bool refusedAtOnce = ticket == 0;
+  if (refusedAtOnce) return ShowGeneralError(answer, "");
   const auto peer = EventObject<CcsPeer>(__func__, ticket);
   if (peer && EndPendingCall(ticket)) ReportCallAnswer(answer, ticket, AddHandle(kHandlePeer, *peer));
 }
@@ -89,7 +89,7 @@ void CKorvoObjectList::ReportCallAnswer(int answer, Ticket ticket, ModelKey peer
     if (rejection.answer != answer) continue;
     TraceMessage("CKorvoObjectList::OnPeerCall( <%d = %s>, <peer=%ld>) called\n", answer, rejection.trace,
                  ticket);
-    return ShowInfoBox(FormatSetting(rejection.text_key, partner));
+    return ShowInfoBox(FormatSetting(rejection.textKey, partner));
   }
   // This answer is the callee's, who must not be able to make us drop the server.
   ShowGeneralError(answer, "");
@@ -135,10 +135,10 @@ void CKorvoObjectList::OnPeerPartnerLeft(int, Ticket ticket) {
                   kPosted);
 }
 
-void CKorvoObjectList::OnPeerData(std::uint32_t from_partner, Ticket ticket) {
+void CKorvoObjectList::OnPeerData(std::uint32_t fromPartner, Ticket ticket) {
   const auto peer = EventObject<CcsPeer>(__func__, ticket);
   if (!peer || peer->GetInDataType() != CSPeerText) return;
-  last_data_status_ = from_partner;
+  lastDataStatus_ = fromPartner;
   NotifyWithFlag(kHandlePrivateText, kListenPeers, WM_KORVO_OBJ_DATA, FindHandle(peer.get()), kSent);
 }
 

@@ -25,10 +25,10 @@ int WithVoiceFlag(int access, const char* request, const std::string& group) {
 
 bool CKorvoObjectList::RequestOpenSession(bool force, SoftwareDownload* download) {
   if (force) AskUserName();
-  session_params_.server = Settings().GetString("[Server]server");
-  session_params_.port = Settings().GetInt("[Server]port");
-  if (session_params_.server.empty() || session_params_.port <= 0) return false;
-  session_params_.force = true;
+  sessionParams_.server = Settings().GetString("[Server]server");
+  sessionParams_.port = Settings().GetInt("[Server]port");
+  if (sessionParams_.server.empty() || sessionParams_.port <= 0) return false;
+  sessionParams_.force = true;
 
   if (Settings().GetInt("[MultiUser]offline") > 0) {
     AddSystemLine(0, Settings().GetString("[CommonString]offline"));
@@ -41,9 +41,9 @@ bool CKorvoObjectList::RequestOpenSession(bool force, SoftwareDownload* download
   }
 
   TraceMessage("CKorvoObjectList::RequestOpenSession() <server=%s> <port=%d> <user=%s> <force=%d>\n",
-               session_params_.server.c_str(), session_params_.port, session_params_.user.c_str(),
-               session_params_.force);
-  ui_ctrl_.PostMessage(WM_KORVO_REQ_OPENSESSION, 0, std::make_unique<CKorvoSessionParams>(session_params_));
+               sessionParams_.server.c_str(), sessionParams_.port, sessionParams_.user.c_str(),
+               sessionParams_.force);
+  uiCtrl_.PostMessage(WM_KORVO_REQ_OPENSESSION, 0, std::make_unique<CKorvoSessionParams>(sessionParams_));
   AddSystemLine(0, Settings().GetString("[CommonString]connecting"));
   SetLoadState(kLoadSessionRequested);
   return true;
@@ -53,7 +53,7 @@ bool CKorvoObjectList::RequestOpenSession(bool force, SoftwareDownload* download
 bool CKorvoObjectList::StartPlugInUpdate() {
   SoftwareDownloads* downloads = SoftwareDownloads::Get();
   if (!downloads || Settings().GetInt("[World Params]extprotuse") <= 0) return false;
-  download_ended_ = false;
+  downloadEnded_ = false;
   download_ = downloads->CreateDownload(*this);
   download_->Start();
   return true;
@@ -66,7 +66,7 @@ void CKorvoObjectList::EndPlugInUpdate(const SoftwareDownload& download) {
     ShowErrorBox(failure);
   }
   // It is our caller, so it has to outlive this call.
-  download_ended_ = download_.get() == &download;
+  downloadEnded_ = download_.get() == &download;
 }
 
 void CKorvoObjectList::SetLoadState(LoadState state) { Settings().SetInt("[User]loadState", state); }
@@ -80,27 +80,27 @@ void CKorvoObjectList::AskUserName() {
 
 bool CKorvoObjectList::RequestCloseSession() {
   OnObjectPreDelete(false);
-  avatar_changed_ = false;
-  ui_ctrl_.SendMessage(WM_KORVO_REQ_CLOSESESSION);
+  avatarChanged_ = false;
+  uiCtrl_.SendMessage(WM_KORVO_REQ_CLOSESESSION);
   // A session that had lost its server goes without announcing the deletion of its current scene.
   for (const ModelKey scene : records_.KeysOf(kHandleScene)) DropScene(scene);
   return true;
 }
 
-bool CKorvoObjectList::RequestAuthUrl() { return ui_ctrl_.PostMessage(WM_KORVO_REQ_AUTHURL); }
+bool CKorvoObjectList::RequestAuthUrl() { return uiCtrl_.PostMessage(WM_KORVO_REQ_AUTHURL); }
 
 bool CKorvoObjectList::RequestSceneList() {
-  return !session_params_.server.empty() && ui_ctrl_.PostMessage(WM_KORVO_REQ_SCENELIST);
+  return !sessionParams_.server.empty() && uiCtrl_.PostMessage(WM_KORVO_REQ_SCENELIST);
 }
 
-bool CKorvoObjectList::RequestAvatarAll() { return ui_ctrl_.PostMessage(WM_KORVO_REQ_AVATARALL); }
-bool CKorvoObjectList::RequestGroupList() { return ui_ctrl_.PostMessage(WM_KORVO_REQ_GROUPLIST); }
+bool CKorvoObjectList::RequestAvatarAll() { return uiCtrl_.PostMessage(WM_KORVO_REQ_AVATARALL); }
+bool CKorvoObjectList::RequestGroupList() { return uiCtrl_.PostMessage(WM_KORVO_REQ_GROUPLIST); }
 
 bool CKorvoObjectList::RequestOfAvatar(UINT request, ModelKey key) {
   CcsAvatar* avatar = WrapperOf<CcsAvatar>(key);
   if (!avatar) return false;
   const CKorvoAvatarRequest block{*avatar, true};
-  ui_ctrl_.SendMessage(request, 0, &block);
+  uiCtrl_.SendMessage(request, 0, &block);
   return true;
 }
 
@@ -121,7 +121,7 @@ bool CKorvoObjectList::RequestOfGroup(UINT request, ModelKey key, bool force, in
   CcsGroup* group = WrapperOf<CcsGroup>(key);
   if (!group) return false;
   const CKorvoGroupRequest block{*group, force, access};
-  ui_ctrl_.SendMessage(request, 0, &block);
+  uiCtrl_.SendMessage(request, 0, &block);
   return true;
 }
 
@@ -138,7 +138,7 @@ bool CKorvoObjectList::RequestGroupStart(const std::string& name, const std::str
   CKorvoGroupParams block{name.empty() ? kPublicGroupTopic : name, topic, access, force};
   if (VoiceOutput* voice = VoiceOutput::Get()) voice->SetVoiceActive(WorldHasVoice());
   block.access = WithVoiceFlag(access, "RequestGroupStart", block.name);
-  ui_ctrl_.SendMessage(WM_KORVO_REQ_GROUPSTART, 0, &block);
+  uiCtrl_.SendMessage(WM_KORVO_REQ_GROUPSTART, 0, &block);
   return true;
 }
 
@@ -155,9 +155,9 @@ bool CKorvoObjectList::RequestPeerCall(ModelKey key, int parameter, int value) {
   if (!partner) return false;
   if (SelectChatWindow(key)) return true;
   CKorvoPeerCallParams call{*partner, parameter, value};
-  ui_ctrl_.SendMessage(WM_KORVO_REQ_PEERCALL, 0, &call);
+  uiCtrl_.SendMessage(WM_KORVO_REQ_PEERCALL, 0, &call);
   if (call.placed) {
-    pending_calls_.emplace(call.placed->GetTicket(), key);
+    pendingCalls_.emplace(call.placed->GetTicket(), key);
     TheApp().PlaySoundFile(kSoundChatWait);
   }
   return true;

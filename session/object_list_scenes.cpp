@@ -33,7 +33,7 @@ void RemoveQuotes(std::string_view key) {
 struct Place {
   std::string scene;
   std::string sname;
-  std::string scene_3d;
+  std::string scene3d;
 
   bool IsWorldFile() const { return HasExtension(scene, kWorldFileExtension); }
 };
@@ -49,7 +49,7 @@ Place StoredPlace() {
 void StorePlace(const Place& place, const std::string& frameset) {
   Settings().SetString("[Server]frameset", frameset);
   Settings().SetString("[Server]sname", place.sname);
-  Settings().SetString("[Server]3dscene", BeforeFirstBlank(place.scene_3d));
+  Settings().SetString("[Server]3dscene", BeforeFirstBlank(place.scene3d));
 }
 
 std::string OwnNickname() {
@@ -67,9 +67,9 @@ CKorvoPublicInfoParams OwnPublicInfo() {
 
 void TraceSceneRequest(const CKorvoSceneParams& params) {
   TraceMessage("CKorvoObjectList::RequestOpenScene() called with\n");
-  TraceMessage(" <scene=%s>\n", params.scene_name.c_str());
+  TraceMessage(" <scene=%s>\n", params.sceneName.c_str());
   TraceMessage(" <motion=%s>\n", params.motion.c_str());
-  TraceMessage(" <avatar=%s>\n", params.avatar_definition.c_str());
+  TraceMessage(" <avatar=%s>\n", params.avatarDefinition.c_str());
   TraceMessage(" <nickname=%s>\n", params.nickname.c_str());
   TraceMessage(" <visible=%d>\n", params.visible);
   TraceMessage(" <force=%d>\n", params.force);
@@ -78,16 +78,16 @@ void TraceSceneRequest(const CKorvoSceneParams& params) {
 }  // namespace
 
 bool CKorvoObjectList::EnterScene(const std::string& scene, const std::string& sname,
-                                  const std::string& scene_3d, const std::string& frameset) {
-  Place place = scene.empty() ? StoredPlace() : Place{scene, sname, scene_3d};
+                                  const std::string& scene3d, const std::string& frameset) {
+  Place place = scene.empty() ? StoredPlace() : Place{scene, sname, scene3d};
   if (!scene.empty()) StorePlace(place, frameset);
   if (place.IsWorldFile() && !place.sname.empty())
     place.scene = BeforeFirstBlank(place.scene) + ' ' + place.sname;
   Settings().SetString("[Server]scene", place.scene);
 
-  const std::string world = place.IsWorldFile() ? BeforeFirstBlank(place.scene_3d) : place.scene;
-  const Mode3d browser_type = GetBrowserType(world.c_str());
-  if (frameset.empty()) return RequestOpenScene(place.scene, browser_type);
+  const std::string world = place.IsWorldFile() ? BeforeFirstBlank(place.scene3d) : place.scene;
+  const Mode3d browserType = GetBrowserType(world.c_str());
+  if (frameset.empty()) return RequestOpenScene(place.scene, browserType);
   LoadFrameset(frameset);
   return true;
 }
@@ -99,41 +99,41 @@ void CKorvoObjectList::LoadFrameset(const std::string& frameset) {
   control_.ShowDocument(frameset, "_top");
 }
 
-bool CKorvoObjectList::RequestOpenScene(const std::string& scene, Mode3d browser_type) {
+bool CKorvoObjectList::RequestOpenScene(const std::string& scene, Mode3d browserType) {
   RemoveQuotes(kVrmlAvatar);
   RemoveQuotes(kViscapeAvatar);
-  if (browser_type != Mode3d::kNone) {
-    scene_params_.avatar_definition =
-        Settings().GetString(browser_type == Mode3d::kVrml ? kVrmlAvatar : kViscapeAvatar);
+  if (browserType != Mode3d::kNone) {
+    sceneParams_.avatarDefinition =
+        Settings().GetString(browserType == Mode3d::kVrml ? kVrmlAvatar : kViscapeAvatar);
   }
-  control_.Set3dMode(browser_type);
+  control_.Set3dMode(browserType);
 
-  scene_params_.scene_name = scene_params_.motion = scene;
-  scene_params_.nickname = OwnNickname();
-  scene_params_.visible = scene_params_.force = true;
-  scene_params_.public_info = OwnPublicInfo();
-  TraceSceneRequest(scene_params_);
-  ui_ctrl_.SendMessage(WM_KORVO_REQ_OPENSCENE, 0, &scene_params_);
-  next_colour_id_ = 1;
+  sceneParams_.sceneName = sceneParams_.motion = scene;
+  sceneParams_.nickname = OwnNickname();
+  sceneParams_.visible = sceneParams_.force = true;
+  sceneParams_.publicInfo = OwnPublicInfo();
+  TraceSceneRequest(sceneParams_);
+  uiCtrl_.SendMessage(WM_KORVO_REQ_OPENSCENE, 0, &sceneParams_);
+  nextColourId_ = 1;
   return true;
 }
 
-bool CKorvoObjectList::RequestCloseScene(bool reset_colours) {
+bool CKorvoObjectList::RequestCloseScene(bool resetColours) {
   OnObjectPreDelete(false);
-  avatar_changed_ = false;
-  control_.ResetColors(reset_colours);
+  avatarChanged_ = false;
+  control_.ResetColors(resetColours);
   if (ListTabs* lists = GetListManager()) lists->SetReloadTabs();
-  ui_ctrl_.SendMessage(WM_KORVO_REQ_CLOSESCENE);
+  uiCtrl_.SendMessage(WM_KORVO_REQ_CLOSESCENE);
   return true;
 }
 
 Mode3d CKorvoObjectList::GetBrowserType(const char* url) {
   std::string world = url ? url : "";
-  if (!url && current_scene_ != 0) world = GetSceneUrlOrName(current_scene_);
-  browser_type_ = Mode3d::kNone;
-  if (HasExtension(world, ".svr")) browser_type_ = Mode3d::kViscape;
-  if (HasExtension(world, ".wr")) browser_type_ = Mode3d::kVrml;
-  return browser_type_;
+  if (!url && currentScene_ != 0) world = GetSceneUrlOrName(currentScene_);
+  browserType_ = Mode3d::kNone;
+  if (HasExtension(world, ".svr")) browserType_ = Mode3d::kViscape;
+  if (HasExtension(world, ".wr")) browserType_ = Mode3d::kVrml;
+  return browserType_;
 }
 
 void CKorvoObjectList::OpenWorldScene() {

@@ -43,16 +43,16 @@ void CKorvoObjectList::OnOpenSession(int result) {
   TraceHandler(__func__, result);
   SetLoadState(kLoadSessionOpen);
   if (result == CSErrTimedOut) return OnLoginTimedOut();
-  has_scene_list_info_ = ui_ctrl_.GetSessionInfo(scene_list_info_);
+  hasSceneListInfo_ = uiCtrl_.GetSessionInfo(sceneListInfo_);
   // Only an open session can ask where to register.
   if (result == CSErrAuthNeeded) return AskForRegistration("");
   if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall002"))) return;
-  if (enter_after_login_) EnterScene("", "", "", "");
+  if (enterAfterLogin_) EnterScene("", "", "", "");
 }
 
 void CKorvoObjectList::OnLoginTimedOut() {
   AddSystemLine(0, Settings().GetString("[CommonString]connectFailed"));
-  ShowErrorBox(FormatSetting("[ErrorMessages]csLoginError", session_params_.server));
+  ShowErrorBox(FormatSetting("[ErrorMessages]csLoginError", sessionParams_.server));
   if (ConnectionSettingsPrompt* prompt = ConnectionSettingsPrompt::Get()) prompt->AskConnectionSettings();
   if (std::exchange(reconnect_, false)) PostMessage(WM_KORVO_UI_RECONNECT);
 }
@@ -60,22 +60,21 @@ void CKorvoObjectList::OnLoginTimedOut() {
 void CKorvoObjectList::OnAuthUrl(int result) {
   TraceHandler(__func__, result);
   if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall003"))) return;
-  if (const CcsSession* session = ui_ctrl_.GetSession()) AskForRegistration(session->GetAuthUrl());
+  if (const CcsSession* session = uiCtrl_.GetSession()) AskForRegistration(session->GetAuthUrl());
 }
 
 void CKorvoObjectList::AskForRegistration(const std::string& url) {
-  const std::string& asked_for = scene_params_.scene_name;
-  CKorvoRegisterDlg dialog(asked_for.empty() ? session_params_.server : asked_for, url,
-                           &control_.GetWindow());
+  const std::string& askedFor = sceneParams_.sceneName;
+  CKorvoRegisterDlg dialog(askedFor.empty() ? sessionParams_.server : askedFor, url, &control_.GetWindow());
   if (control_.RunModal(dialog) == IDOK) PostMessage(WM_KORVO_UI_RECONNECT);
 }
 
 void CKorvoObjectList::OnHubMessage(int kind) {
   TraceHandler(__func__, kind);
-  const CcsSession* session = ui_ctrl_.GetSession();
+  const CcsSession* session = uiCtrl_.GetSession();
   const bool fatal = kind == CSHubError || kind == CSHubStandAlone;
   if (!session || !(fatal || kind == CSHubInformation || kind == CSHubWarning)) return;
-  if (fatal) enter_after_login_ = false;
+  if (fatal) enterAfterLogin_ = false;
 
   const std::string received = session->GetHubMessage();
   const std::string text(
@@ -92,8 +91,8 @@ void CKorvoObjectList::OnHubMessage(int kind) {
 void CKorvoObjectList::OnLostServer() {
   TraceHandler(__func__, 0);
   OnObjectPreDelete(true);
-  if (++server_losses_ > Settings().GetInt("[Firewall]automaticreconnect")) {
-    ShowErrorBox(FormatSetting("[ErrorMessages]csError004", session_params_.server));
+  if (++serverLosses_ > Settings().GetInt("[Firewall]automaticreconnect")) {
+    ShowErrorBox(FormatSetting("[ErrorMessages]csError004", sessionParams_.server));
   }
   PostMessage(WM_KORVO_UI_RECONNECT);
 }
@@ -103,7 +102,7 @@ void CKorvoObjectList::OnOpenScene(int result) {
   SetLoadState(kLoadSceneOpen);
   if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall004"))) return;
   // The answer was posted, so the user may have left again.
-  CcsSession* session = ui_ctrl_.GetSession();
+  CcsSession* session = uiCtrl_.GetSession();
   CcsScene* scene = session ? session->GetCurrentScene() : nullptr;
   if (!scene) return;
 
@@ -114,39 +113,39 @@ void CKorvoObjectList::OnOpenScene(int result) {
   StartGroupsOfWorld();
   RequestGroupList();
   RequestAvatarAll();
-  if (!has_scene_list_info_) RequestSceneList();
+  if (!hasSceneListInfo_) RequestSceneList();
 }
 
 void CKorvoObjectList::FileCurrentScene(CcsScene& scene) {
   const ModelKey listed = FindHandle(&scene);
   const ModelKey previous =
-      std::exchange(current_scene_, listed != 0 ? listed : AddHandle(kHandleScene, scene));
-  NotifyListeners(kListenScenes, listed != 0 ? WM_KORVO_OBJ_CHANGED : WM_KORVO_OBJ_NEW, current_scene_,
+      std::exchange(currentScene_, listed != 0 ? listed : AddHandle(kHandleScene, scene));
+  NotifyListeners(kListenScenes, listed != 0 ? WM_KORVO_OBJ_CHANGED : WM_KORVO_OBJ_NEW, currentScene_,
                   kPosted);
-  if (previous != current_scene_) NotifyListeners(kListenScenes, WM_KORVO_OBJ_CHANGED, previous, kPosted);
+  if (previous != currentScene_) NotifyListeners(kListenScenes, WM_KORVO_OBJ_CHANGED, previous, kPosted);
 }
 
 void CKorvoObjectList::FileOwnAvatar(CcsAvatar& avatar) {
-  if (!SetHandleObject(own_avatar_, avatar)) {
-    own_avatar_ = AddHandle(kHandleAvatar, avatar);
-    NotifyListeners(kListenAvatars3d, WM_KORVO_OBJ_NEW, own_avatar_, kPosted);
-    NotifyListeners(kListenAvatars, WM_KORVO_OBJ_NEW, own_avatar_, kPosted);
+  if (!SetHandleObject(ownAvatar_, avatar)) {
+    ownAvatar_ = AddHandle(kHandleAvatar, avatar);
+    NotifyListeners(kListenAvatars3d, WM_KORVO_OBJ_NEW, ownAvatar_, kPosted);
+    NotifyListeners(kListenAvatars, WM_KORVO_OBJ_NEW, ownAvatar_, kPosted);
   }
-  SetAvatarInfo(own_avatar_);
-  if (CKorvoPublicInfo* info = GetPublicInfo(own_avatar_)) info->ExtractPublicInfo(nullptr);
-  NotifyListeners(kListenAvatars3d, WM_KORVO_OBJ_CHANGED, own_avatar_, kPosted);
-  NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, own_avatar_, kPosted);
+  SetAvatarInfo(ownAvatar_);
+  if (CKorvoPublicInfo* info = GetPublicInfo(ownAvatar_)) info->ExtractPublicInfo(nullptr);
+  NotifyListeners(kListenAvatars3d, WM_KORVO_OBJ_CHANGED, ownAvatar_, kPosted);
+  NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, ownAvatar_, kPosted);
 }
 
 void CKorvoObjectList::StartGroupsOfWorld() {
   for (int number = 1;; ++number) {
-    const std::string name_key = "[World Params]chatgroup" + std::to_string(number);
-    const std::string language_key = "[World Params]chatgrouplang" + std::to_string(number);
+    const std::string nameKey = "[World Params]chatgroup" + std::to_string(number);
+    const std::string languageKey = "[World Params]chatgrouplang" + std::to_string(number);
     std::string name;
-    if (!Settings().GetString(name_key, name)) return;
-    TraceMessage("CKorvoObjectList::check group %s (%s)\n", name_key.c_str(), language_key.c_str());
-    RequestGroupStart(name, Settings().GetString(language_key), kGroupAccessWorld, true);
-    Settings().SetString(name_key, "");  // once for each reading of a world file
+    if (!Settings().GetString(nameKey, name)) return;
+    TraceMessage("CKorvoObjectList::check group %s (%s)\n", nameKey.c_str(), languageKey.c_str());
+    RequestGroupStart(name, Settings().GetString(languageKey), kGroupAccessWorld, true);
+    Settings().SetString(nameKey, "");  // once for each reading of a world file
   }
 }
 
@@ -170,16 +169,16 @@ void CKorvoObjectList::DropScene(ModelKey key) {
 }
 
 void CKorvoObjectList::OnSceneList() {
-  NotifyListeners(kListenScenes, WM_KORVO_OBJ_LISTDONE, current_scene_, kPosted);
+  NotifyListeners(kListenScenes, WM_KORVO_OBJ_LISTDONE, currentScene_, kPosted);
 }
 
 void CKorvoObjectList::OnSceneUrl(int result) {
-  const CcsScene* scene = WrapperOf<CcsScene>(scene_awaiting_url_);
+  const CcsScene* scene = WrapperOf<CcsScene>(sceneAwaitingUrl_);
   if (result != 0 || !scene) return;
   const std::string url = scene->GetUrl();
   // The answer does not say which scene it is about: this one was for a place that was chosen earlier.
   if (url.empty()) return;
-  TraceHandler(__func__, result, 0, std::exchange(scene_awaiting_url_, 0), url);
+  TraceHandler(__func__, result, 0, std::exchange(sceneAwaitingUrl_, 0), url);
   OpenLink(url);
 }
 

@@ -33,7 +33,7 @@ void CKorvoObjectList::ParseObjectMessage(std::string_view text) {
 CKorvoListenerKind CKorvoObjectList::ListenerKindOf(const CKorvoObjectMessage& message) const {
   if (message.scope == CKorvoObjectMessage::Scope::kPublic) return kListenPublicObjects;
   const bool own =
-      message.owner_id.empty() || message.owner_id == CKorvoObjectMessage::FormatId(GetAvatarId(own_avatar_));
+      message.ownerId.empty() || message.ownerId == CKorvoObjectMessage::FormatId(GetAvatarId(ownAvatar_));
   return own ? kListenOwnObjects : kListenMemberObjects;
 }
 
@@ -53,15 +53,15 @@ void CKorvoObjectList::ApplyListedObject(const CKorvoObjectMessage& message,
   }
   CKorvoObjectRecord* record = GetHandleInfo(key);
   if (!record) return;
-  record->owner_id = message.owner_id;
+  record->ownerId = message.ownerId;
   for (const auto& [name, value] : object.attributes) {
     if (record->Store(name, value)) continue;
     TraceMessage("CKorvoObjectList::Error: too many attributes for %s, <%s,%s>\n", record->name.c_str(),
                  name.c_str(), value.c_str());
   }
   if (!object.complete) return;
-  const bool is_new = TestHandleFlag(key, kHandleObjectNotListed);
-  NotifyObjectViews(ListenerKindOf(message), is_new ? WM_KORVO_OBJ_NEW : WM_KORVO_OBJ_CHANGED, key);
+  const bool isNew = TestHandleFlag(key, kHandleObjectNotListed);
+  NotifyObjectViews(ListenerKindOf(message), isNew ? WM_KORVO_OBJ_NEW : WM_KORVO_OBJ_CHANGED, key);
 }
 
 /** The record stays, since the object has usually just changed hands and is listed again at once. */
@@ -83,7 +83,7 @@ void CKorvoObjectList::SendObjectRequest(const std::string& request) {
 
 void CKorvoObjectList::OnObjectMoved(ModelKey key, const WorldPose& pose) {
   TraceMessage("CKorvoObjectList::OnObjectMoved( %f, %f, %f, %f, %f, %f, %f ) called\n", pose.x, pose.y,
-               pose.z, pose.axis_x, pose.axis_y, pose.axis_z, pose.angle);
+               pose.z, pose.axisX, pose.axisY, pose.axisZ, pose.angle);
   if (GetHandleType(key) != kHandleTagObject) return;
   const std::string position = CKorvoObjectMessage::FormatPosition(pose);
   if (const auto request = CKorvoObjectMessage::SetAttributeRequest(GetObjectId(key), "POS", position)) {
@@ -99,10 +99,10 @@ int CKorvoObjectList::GetObjectPosition(ModelKey key, WorldPose& pose) const {
 }
 
 int CKorvoObjectList::GetMyPosition(WorldPose& pose) const {
-  if (!HasHandle(own_avatar_)) return -1;
+  if (!HasHandle(ownAvatar_)) return -1;
   pose = {};
-  GetAvatarPosition(own_avatar_, pose);
-  pose.x += (pose.axis_y > 0 ? kDropDistance : -kDropDistance) * std::sin(pose.angle);
+  GetAvatarPosition(ownAvatar_, pose);
+  pose.x += (pose.axisY > 0 ? kDropDistance : -kDropDistance) * std::sin(pose.angle);
   pose.z += kDropDistance * std::cos(pose.angle);
   pose.angle += pose.angle < kHalfTurn ? kHalfTurn : -kHalfTurn;
   return 0;
@@ -110,7 +110,7 @@ int CKorvoObjectList::GetMyPosition(WorldPose& pose) const {
 
 std::string CKorvoObjectList::GetObjectWorldUrl(ModelKey key) const {
   const CKorvoObjectRecord* record = GetHandleInfo(key);
-  return record ? record->world_url : "";
+  return record ? record->worldUrl : "";
 }
 
 void CKorvoObjectList::DropSharedObject(ModelKey key) {
@@ -131,13 +131,13 @@ void CKorvoObjectList::OnObjectPreDelete(bool all) {
   if (!all) return;
 
   for (const ModelKey key : records_.KeysOf(kHandleAvatar)) {
-    if (key != own_avatar_) DropAvatar(key);
+    if (key != ownAvatar_) DropAvatar(key);
   }
   for (const ModelKey key : records_.KeysOf(kHandleGroup)) {
-    if (key != public_group_) DropGroup(key);
+    if (key != publicGroup_) DropGroup(key);
   }
   for (const ModelKey key : records_.KeysOf(kHandleScene)) DropScene(key);
-  current_scene_ = 0;
+  currentScene_ = 0;
 }
 
 }  // namespace korvo

@@ -23,22 +23,22 @@ void CKorvoObjectList::RouteViewRequests() {
 }
 
 void CKorvoObjectList::OnUIGotoScene(ModelKey key) {
-  scene_awaiting_url_ = 0;
+  sceneAwaitingUrl_ = 0;
   CcsScene* scene = WrapperOf<CcsScene>(key);
-  if (!scene || key == current_scene_) return;
+  if (!scene || key == currentScene_) return;
   const int limit = Settings().GetInt("[MultiUser]maxSceneUsers");
   if (limit > 0 && GetUserCount(key) >= limit)
     return ShowErrorBox(Settings().GetString("[ErrorMessages]csError030"));
 
   const std::string name = GetHandleName(key);
   if (!IsSceneAlias(name)) return OpenLink(name);
-  scene_awaiting_url_ = key;
+  sceneAwaitingUrl_ = key;
   scene->ReqUrl(true);
 }
 
 void CKorvoObjectList::OnUIReloadScene() {
   RequestCloseScene(false);
-  EnterScene(GetHandleName(current_scene_), "", Settings().GetString("[Server]3dscene"), "");
+  EnterScene(GetHandleName(currentScene_), "", Settings().GetString("[Server]3dscene"), "");
 }
 
 void CKorvoObjectList::OnUIReconnect() {
@@ -47,7 +47,7 @@ void CKorvoObjectList::OnUIReconnect() {
 }
 
 void CKorvoObjectList::OnUILocate(ModelKey key) {
-  if (key == own_avatar_) return;
+  if (key == ownAvatar_) return;
   if (GetHandleType(key) == kHandleTagObject) {
     NotifyWithFlag(kHandleLocate, kListenObjects3d, WM_KORVO_OBJ_CHANGED, key, kSent, kForced);
     TheApp().PlaySoundFile(kSoundBeamToObject);
@@ -59,7 +59,7 @@ void CKorvoObjectList::OnUILocate(ModelKey key) {
 }
 
 void CKorvoObjectList::OnUIIgnore(ModelKey key) {
-  if (GetHandleType(key) != kHandleAvatar || key == own_avatar_) return;
+  if (GetHandleType(key) != kHandleAvatar || key == ownAvatar_) return;
   const bool ignored = SetHandleFlag(key, kHandleIgnored, false);
   if (!ignored) SetHandleFlag(key, kHandleIgnoreEnded, true);
   NotifyListeners(kListenAvatars3d, WM_KORVO_OBJ_CHANGED, key, kSent, kForced);

@@ -14,8 +14,8 @@ using Message = CKorvoObjectMessage;
 constexpr std::size_t kMaxFieldLength = 0xff;
 constexpr std::size_t kNumberDigits = 2;  // of every count and length
 
-constexpr float WorldPose::*kPositionFields[] = {&WorldPose::x,      &WorldPose::y,      &WorldPose::z,
-                                                 &WorldPose::axis_x, &WorldPose::axis_y, &WorldPose::axis_z,
+constexpr float WorldPose::*kPositionFields[] = {&WorldPose::x,     &WorldPose::y,     &WorldPose::z,
+                                                 &WorldPose::axisX, &WorldPose::axisY, &WorldPose::axisZ,
                                                  &WorldPose::angle};
 
 /** Reads up to the first character that is no digit; 0 when there is none. */
@@ -31,7 +31,7 @@ class FieldReader {
   explicit FieldReader(std::string_view text) : rest_(text) {}
 
   bool ok() const { return ok_; }
-  bool at_end() const { return rest_.empty(); }
+  bool atEnd() const { return rest_.empty(); }
 
   std::uint32_t Count() { return LeadingNumber(Take(kNumberDigits), 10); }
   std::string_view Field() { return Take(Length()); }
@@ -87,7 +87,7 @@ void ReadBody(FieldReader& in, Message& message) {
       break;
     case Message::Operation::kMove: ReadToken(in, message); break;
     case Message::Operation::kDelete:
-      while (!in.at_end() && ReadToken(in, message)) {
+      while (!in.atEnd() && ReadToken(in, message)) {
       }
       break;
   }
@@ -132,14 +132,14 @@ std::optional<Message> CKorvoObjectMessage::Parse(std::string_view text) {
   Message message;
   message.operation = *operation;
   message.scope = static_cast<Scope>(scope.front());
-  message.owner_id = scope.substr(1);
+  message.ownerId = scope.substr(1);
   ReadBody(in, message);
   return message;
 }
 
-std::optional<std::string> CKorvoObjectMessage::ListRequest(Scope scope, std::string_view owner_id,
+std::optional<std::string> CKorvoObjectMessage::ListRequest(Scope scope, std::string_view ownerId,
                                                             const std::vector<std::string>& tags) {
-  std::vector<std::string> fields = {static_cast<char>(scope) + std::string(owner_id), "NAM"};
+  std::vector<std::string> fields = {static_cast<char>(scope) + std::string(ownerId), "NAM"};
   if (scope == Scope::kPublic) fields.insert(fields.end(), {"WRL", "POS"});
   fields.insert(fields.end(), tags.begin(), tags.end());
   fields.emplace_back("a");
@@ -179,18 +179,18 @@ std::string CKorvoObjectMessage::FormatPosition(const WorldPose& pose) {
 
 WorldPose CKorvoObjectMessage::ParsePosition(std::string_view text) {
   WorldPose pose;
-  bool has_axis_y = false;
+  bool hasAxisY = false;
   for (const auto field : kPositionFields) {
     const std::size_t comma = text.find(',');
     if (const std::optional<float> number = FiniteNumber(text.substr(0, comma))) {
       pose.*field = *number;
-      has_axis_y |= field == &WorldPose::axis_y;
+      hasAxisY |= field == &WorldPose::axisY;
     }
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
   // Otherwise a turn about the x or the z axis would come back tilted.
-  if (!has_axis_y && (pose.axis_x != 0 || pose.axis_z != 0)) pose.axis_y = 0;
+  if (!hasAxisY && (pose.axisX != 0 || pose.axisZ != 0)) pose.axisY = 0;
   return pose;
 }
 

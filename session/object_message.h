@@ -29,7 +29,7 @@ struct CKorvoObjectMessage {
 
   Operation operation = Operation::kList;
   Scope scope = Scope::kPublic;
-  std::string owner_id;  ///< empty for the public and the own objects
+  std::string ownerId;  ///< empty for the public and the own objects
   std::vector<Object> objects;
 
   /** Nothing for an unknown operation or scope. A text that is cut short gives what stood before the cut,
@@ -40,7 +40,7 @@ struct CKorvoObjectMessage {
 
   /** Asks for the names and actions of the objects in a scope, for public ones also model and position,
    *  and for the attributes in `tags`. */
-  static std::optional<std::string> ListRequest(Scope scope, std::string_view owner_id,
+  static std::optional<std::string> ListRequest(Scope scope, std::string_view ownerId,
                                                 const std::vector<std::string>& tags);
   static std::optional<std::string> SetAttributeRequest(SharedObjectId id, std::string_view name,
                                                         std::string_view value);

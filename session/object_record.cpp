@@ -29,7 +29,7 @@ bool CKorvoObjectRecord::Store(std::string_view attribute, std::string_view valu
   if (attribute == "NAM") {
     name = value;
   } else if (attribute == "WRL") {
-    world_url = value;
+    worldUrl = value;
   } else if (attribute == "POS") {
     position = value;
   } else if (attribute.starts_with('a')) {
@@ -46,7 +46,7 @@ bool CKorvoObjectRecord::Store(std::string_view attribute, std::string_view valu
 
 std::string_view CKorvoObjectRecord::GetAttribute(std::string_view attribute) const {
   if (attribute == "NAM") return name;
-  if (attribute == "WRL") return world_url;
+  if (attribute == "WRL") return worldUrl;
   if (attribute == "POS") return position;
   for (const Attribute& entry : attributes) {
     if (entry.name == attribute) return entry.value;

@@ -20,12 +20,12 @@ struct CKorvoObjectRecord {
   };
 
   std::string name;
-  std::string world_url;                ///< its 3D model
-  std::string action_3d;                ///< a local action, "a3D...", on its way from a list to the 3D bridge
+  std::string worldUrl;                 ///< its 3D model
+  std::string action3d;                 ///< a local action, "a3D...", on its way from a list to the 3D bridge
   std::array<Attribute, 9> attributes;  ///< the further ones, in the order in which they first arrived
   std::string position;                 ///< see `CKorvoObjectMessage::ParsePosition`
   std::vector<Action> actions;
-  std::string owner_id;  ///< the member's avatar id in hexadecimal; empty for public and own objects
+  std::string ownerId;  ///< the member's avatar id in hexadecimal; empty for public and own objects
 
   /** Files one received attribute where its name says. False when it needs a slot and none is left. */
   bool Store(std::string_view attribute, std::string_view value);

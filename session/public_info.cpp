@@ -28,8 +28,8 @@ void CKorvoPublicInfo::ExtractPublicInfo(CcsTagObj* tag) {
 }
 
 void CKorvoPublicInfo::ReadOwnSettings() {
-  Settings().GetString("[Public Info]firstName", first_name_);
-  Settings().GetString("[Public Info]lastName", last_name_);
+  Settings().GetString("[Public Info]firstName", firstName_);
+  Settings().GetString("[Public Info]lastName", lastName_);
   Settings().GetString("[Public Info]interests", interests_);
   Settings().GetString("[Public Info]url", url_);
 }
@@ -40,16 +40,16 @@ void CKorvoPublicInfo::ReadTagObject(CcsTagObj& tag) {
   for (const char* name : {kFirstNameTag, kLastNameTag, kInterestsTag, kUrlTag, kVoiceTag}) {
     if (std::optional<std::string> text = tag.FindText(name)) attributes_.emplace(name, std::move(*text));
   }
-  GetAttribute(kFirstNameTag, first_name_);
-  GetAttribute(kLastNameTag, last_name_);
+  GetAttribute(kFirstNameTag, firstName_);
+  GetAttribute(kLastNameTag, lastName_);
   GetAttribute(kInterestsTag, interests_);
   GetAttribute(kUrlTag, url_);
   std::string voice;
   GetAttribute(kVoiceTag, voice);
   VoiceOutput::SetCommands(voice, this, true);
 
-  TraceMessage("CKorvoPublicInfo::ExtractPublicInfo() <fnm><%s>\n", first_name_.c_str());
-  TraceFurtherAttribute(kLastNameTag, last_name_);
+  TraceMessage("CKorvoPublicInfo::ExtractPublicInfo() <fnm><%s>\n", firstName_.c_str());
+  TraceFurtherAttribute(kLastNameTag, lastName_);
   TraceFurtherAttribute(kInterestsTag, interests_);
   TraceFurtherAttribute(kUrlTag, url_);
   TraceFurtherAttribute(kVoiceTag, voice);
@@ -63,7 +63,7 @@ bool CKorvoPublicInfo::GetAttribute(const std::string& name, std::string& value)
 }
 
 void CKorvoPublicInfo::SetVoiceLanguage(int language) {
-  if (language >= 0 && language <= kLastVoiceLanguage) voice_language_ = language;
+  if (language >= 0 && language <= kLastVoiceLanguage) voiceLanguage_ = language;
 }
 
 }  // namespace korvo

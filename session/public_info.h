@@ -30,32 +30,32 @@ class CKorvoPublicInfo {
    */
   bool GetAttribute(const std::string& name, std::string& value) const;
 
-  const std::string& GetFirstName() const { return first_name_; }
-  const std::string& GetLastName() const { return last_name_; }
+  const std::string& GetFirstName() const { return firstName_; }
+  const std::string& GetLastName() const { return lastName_; }
   const std::string& GetInterests() const { return interests_; }
   const std::string& GetUrl() const { return url_; }
-  const std::string& GetIpAddress() const { return ip_address_; }
-  const std::string& GetAvatarDefinition() const { return avatar_definition_; }
-  int GetClientType() const { return client_type_; }
-  std::uint16_t GetColorId() const { return color_id_; }
-  bool GetVoiceEnabled() const { return voice_enabled_; }
-  bool GetVoiceMuted() const { return voice_muted_; }
-  int GetVoiceLanguage() const { return voice_language_; }
-  int GetVoiceType() const { return voice_type_; }
-  int GetVoiceRate() const { return voice_rate_; }
-  const std::string& GetVoiceDesign() const { return voice_design_; }
+  const std::string& GetIpAddress() const { return ipAddress_; }
+  const std::string& GetAvatarDefinition() const { return avatarDefinition_; }
+  int GetClientType() const { return clientType_; }
+  std::uint16_t GetColorId() const { return colorId_; }
+  bool GetVoiceEnabled() const { return voiceEnabled_; }
+  bool GetVoiceMuted() const { return voiceMuted_; }
+  int GetVoiceLanguage() const { return voiceLanguage_; }
+  int GetVoiceType() const { return voiceType_; }
+  int GetVoiceRate() const { return voiceRate_; }
+  const std::string& GetVoiceDesign() const { return voiceDesign_; }
 
-  void SetIpAddress(std::string address) { ip_address_ = std::move(address); }
-  void SetAvatarDefinition(std::string url) { avatar_definition_ = std::move(url); }
-  void SetClientType(int type) { client_type_ = type; }
-  void SetColorId(std::uint16_t id) { color_id_ = id; }
-  void SetVoiceEnabled(bool enabled) { voice_enabled_ = enabled; }
-  void SetVoiceMuted(bool muted) { voice_muted_ = muted; }
+  void SetIpAddress(std::string address) { ipAddress_ = std::move(address); }
+  void SetAvatarDefinition(std::string url) { avatarDefinition_ = std::move(url); }
+  void SetClientType(int type) { clientType_ = type; }
+  void SetColorId(std::uint16_t id) { colorId_ = id; }
+  void SetVoiceEnabled(bool enabled) { voiceEnabled_ = enabled; }
+  void SetVoiceMuted(bool muted) { voiceMuted_ = muted; }
   /** A language outside 0 to 4 is ignored. */
   void SetVoiceLanguage(int language);
-  void SetVoiceType(int type) { voice_type_ = type; }
-  void SetVoiceRate(int rate) { voice_rate_ = rate; }
-  void SetVoiceDesign(std::string design) { voice_design_ = std::move(design); }
+  void SetVoiceType(int type) { voiceType_ = type; }
+  void SetVoiceRate(int rate) { voiceRate_ = rate; }
+  void SetVoiceDesign(std::string design) { voiceDesign_ = std::move(design); }
 
  private:
   void ReadOwnSettings();
@@ -64,18 +64,18 @@ class CKorvoPublicInfo {
   std::map<std::string, std::string> attributes_;
   std::string url_;
   std::string interests_;
-  std::string last_name_;
-  std::string first_name_;
-  std::string ip_address_;
-  int client_type_ = 0;
-  std::string avatar_definition_;
-  std::uint16_t color_id_ = 0;
-  bool voice_enabled_ = false;
-  bool voice_muted_ = false;
-  int voice_language_ = 0;
-  int voice_type_ = 0;
-  int voice_rate_ = 0;
-  std::string voice_design_;
+  std::string lastName_;
+  std::string firstName_;
+  std::string ipAddress_;
+  int clientType_ = 0;
+  std::string avatarDefinition_;
+  std::uint16_t colorId_ = 0;
+  bool voiceEnabled_ = false;
+  bool voiceMuted_ = false;
+  int voiceLanguage_ = 0;
+  int voiceType_ = 0;
+  int voiceRate_ = 0;
+  std::string voiceDesign_;
 };
 
 }  // namespace korvo

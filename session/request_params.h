@@ -19,20 +19,20 @@ struct CKorvoSessionParams {
 };
 
 struct CKorvoPublicInfoParams {
-  std::string first_name;
-  std::string last_name;
+  std::string firstName;
+  std::string lastName;
   std::string interests;
   std::string url;
 };
 
 struct CKorvoSceneParams {
-  std::string scene_name;
+  std::string sceneName;
   std::string motion;
   std::string nickname;
-  std::string avatar_definition;
+  std::string avatarDefinition;
   bool visible = false;
   bool force = false;
-  CKorvoPublicInfoParams public_info;
+  CKorvoPublicInfoParams publicInfo;
 };
 
 struct CKorvoGroupParams {

@@ -21,15 +21,15 @@ void ConfigureExtProtocol() {
   const CKorvoSettings& settings = Settings();
   CcsSession::SetString(kExtDirectory, TheApp().GetInstallPath());
   const std::string name = settings.GetString("[World Params]extprotnam");
-  const std::string client_cert = settings.GetString("[World Params]extprotclientcert");
-  const std::string client_key = settings.GetString("[World Params]extprotclientkey");
-  const std::string ca_cert = settings.GetString("[World Params]extprotcacert");
-  if (name.empty() || name == "none" || client_cert.empty() || client_key.empty() || ca_cert.empty()) return;
+  const std::string clientCert = settings.GetString("[World Params]extprotclientcert");
+  const std::string clientKey = settings.GetString("[World Params]extprotclientkey");
+  const std::string caCert = settings.GetString("[World Params]extprotcacert");
+  if (name.empty() || name == "none" || clientCert.empty() || clientKey.empty() || caCert.empty()) return;
 
   CcsSession::SetUseExtProtocol(true);
-  CcsSession::SetString(kExtClientCert, client_cert);
-  CcsSession::SetString(kExtClientKey, client_key);
-  CcsSession::SetString(kExtCaCert, ca_cert);
+  CcsSession::SetString(kExtClientCert, clientCert);
+  CcsSession::SetString(kExtClientKey, clientKey);
+  CcsSession::SetString(kExtCaCert, caCert);
   CcsSession::SetString(kExtLibraryName, settings.GetString("[World Params]extprotdllnam"));
 }
 
@@ -63,9 +63,9 @@ CKorvoUICtrl::CKorvoUICtrl(Shell& control) {
   if (!CreateMessageWindow(&control.GetWindow())) AfxThrowResourceException();
 
   const int configured = Settings().GetInt("[MultiUser]socketMainTimer");
-  cycle_ms_ = static_cast<UINT>(configured > 0 ? configured : kDefaultCycleMs);
-  SetTimer(kMainTimer, cycle_ms_);
-  TraceMessage("CKorvoUICtrl: setMainTimerFrequence to: %u\n", cycle_ms_);
+  cycleMs_ = static_cast<UINT>(configured > 0 ? configured : kDefaultCycleMs);
+  SetTimer(kMainTimer, cycleMs_);
+  TraceMessage("CKorvoUICtrl: setMainTimerFrequence to: %u\n", cycleMs_);
 }
 
 CKorvoUICtrl::~CKorvoUICtrl() {
@@ -81,13 +81,13 @@ bool CKorvoUICtrl::Broadcast(UINT message, int value, CcsObject::Ticket object, 
 
 CKorvoTimerClient* CKorvoUICtrl::AddTimerClient(CWnd* window, int period) {
   period = std::max(period, 1);
-  timer_clients_.push_back(
+  timerClients_.push_back(
       std::make_unique<CKorvoTimerClient>(CKorvoTimerClient{WindowRef(*window), period, period}));
-  return timer_clients_.back().get();
+  return timerClients_.back().get();
 }
 
 void CKorvoUICtrl::RemoveTimerClient(CKorvoTimerClient* client) {
-  std::erase_if(timer_clients_, [client](const auto& entry) { return entry.get() == client; });
+  std::erase_if(timerClients_, [client](const auto& entry) { return entry.get() == client; });
 }
 
 bool CKorvoUICtrl::GetSessionInfo(SceneListInfo& info) const {
@@ -101,7 +101,7 @@ void CKorvoUICtrl::OnTimer() {
 }
 
 void CKorvoUICtrl::TickTimerClients() {
-  for (const auto& client : timer_clients_) {
+  for (const auto& client : timerClients_) {
     if (client->Tick()) korvo::PostMessage(client->GetWindow(), WM_KORVO_TICK);
   }
 }
@@ -122,14 +122,14 @@ int CKorvoUICtrl::CloseSession() {
   const int result = session_->SndClose();
   for (int repeat = 0; repeat < kCloseRepeats; ++repeat) session_->SndClose();
   session_->Retire();
-  retired_sessions_.push_back(std::move(session_));
+  retiredSessions_.push_back(std::move(session_));
   DeleteRetiredSessions();
   return result;
 }
 
 // A dialog that is shown from an event keeps the main loop running, and a reconnect may come in that time.
 void CKorvoUICtrl::DeleteRetiredSessions() {
-  if (!CcsSession::IsDeliveringEvent()) retired_sessions_.clear();
+  if (!CcsSession::IsDeliveringEvent()) retiredSessions_.clear();
 }
 
 }  // namespace korvo

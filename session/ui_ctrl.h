@@ -48,10 +48,10 @@ class CKorvoUICtrl : public CWnd, private CcsSessionCallback {
   CKorvoTimerClient* AddTimerClient(CWnd* window, int period);
   /** Leaves alone a client that is not registered, such as after `RemoveAllTimerClients`. */
   void RemoveTimerClient(CKorvoTimerClient* client);
-  void RemoveAllTimerClients() { timer_clients_.clear(); }
+  void RemoveAllTimerClients() { timerClients_.clear(); }
 
   /** The period of the main timer. */
-  UINT GetCycleMs() const { return cycle_ms_; }
+  UINT GetCycleMs() const { return cycleMs_; }
 
   /** Null while there is none. A dialog may let a reconnect run, so do not keep it across one. */
   CcsSession* GetSession() const { return session_.get(); }
@@ -132,12 +132,12 @@ class CKorvoUICtrl : public CWnd, private CcsSessionCallback {
   void EvtShFieldNew(CcsShField& field, int value) override;
   void EvtShFieldChanged(CcsShField& field) override;
 
-  UINT cycle_ms_ = 0;
+  UINT cycleMs_ = 0;
   std::unique_ptr<CcsSession> session_;
   /** Closed sessions that library calls on the stack may still be using. */
-  std::vector<std::unique_ptr<CcsSession>> retired_sessions_;
+  std::vector<std::unique_ptr<CcsSession>> retiredSessions_;
   WindowList listeners_;
-  std::vector<std::unique_ptr<CKorvoTimerClient>> timer_clients_;
+  std::vector<std::unique_ptr<CKorvoTimerClient>> timerClients_;
 };
 
 }  // namespace korvo

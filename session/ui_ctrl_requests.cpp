@@ -16,8 +16,8 @@ constexpr int kRefused = -1;
 bool PublishInfo(CcsSession& session, CcsAvatar& avatar, const CKorvoPublicInfoParams& info) {
   const std::unique_ptr<CcsTagObj> tag = session.CreateTagObj();
   if (!tag) return false;
-  tag->AddText(CKorvoPublicInfo::kFirstNameTag, info.first_name);
-  tag->AddText(CKorvoPublicInfo::kLastNameTag, info.last_name);
+  tag->AddText(CKorvoPublicInfo::kFirstNameTag, info.firstName);
+  tag->AddText(CKorvoPublicInfo::kLastNameTag, info.lastName);
   tag->AddText(CKorvoPublicInfo::kInterestsTag, info.interests);
   tag->AddText(CKorvoPublicInfo::kUrlTag, info.url);
   tag->AddText(CKorvoPublicInfo::kVoiceTag, VoiceOutput::GetVoiceDescription(true));
@@ -30,8 +30,8 @@ bool DescribeOwnAvatar(CcsSession& session, const CKorvoSceneParams& params) {
   CcsAvatar* avatar = session.GetMyAvatar();
   if (!avatar) return false;
   avatar->SetNickname(params.nickname);
-  avatar->SetDefinition(params.avatar_definition);
-  return PublishInfo(session, *avatar, params.public_info);
+  avatar->SetDefinition(params.avatarDefinition);
+  return PublishInfo(session, *avatar, params.publicInfo);
 }
 
 }  // namespace
@@ -99,10 +99,10 @@ int CKorvoUICtrl::OnReqAuthUrl() {
 
 int CKorvoUICtrl::OnReqOpenScene(WPARAM, const CKorvoSceneParams& params) {
   if (!BeginRequest("OpenScene", &params)) return kRefused;
-  session_->SetSceneName(params.scene_name);
+  session_->SetSceneName(params.sceneName);
   if (DescribeOwnAvatar(*session_, params)) {
-    TraceMessage("with <scene=%s> <nickname=%s> <avatar definition=%s>\n", params.scene_name.c_str(),
-                 params.nickname.c_str(), params.avatar_definition.c_str());
+    TraceMessage("with <scene=%s> <nickname=%s> <avatar definition=%s>\n", params.sceneName.c_str(),
+                 params.nickname.c_str(), params.avatarDefinition.c_str());
     if (session_->ReqOpenScene(params.visible, params.force) >= 0) return kAccepted;
   }
   return Answer(WM_KORVO_EVT_SESSIONOPENSCENE, session_->GetLastError());

@@ -51,15 +51,15 @@ class CKorvoUrlLoader::Download : public std::enable_shared_from_this<Download> 
   }
 
   void End(const std::string& file, int reason) {
-    const std::shared_ptr<Download> until_answered = shared_from_this();
-    Active().remove(until_answered);
+    const std::shared_ptr<Download> untilAnswered = shared_from_this();
+    Active().remove(untilAnswered);
     if (loader_) loader_->Answer(file, reason);
   }
 
  private:
   std::string Fetch() const {
-    const auto go_on = [this](std::uint64_t, std::uint64_t) { return !abandoned_; };
-    return web::DownloadToCache(url_, {.progress = go_on}).file;
+    const auto goOn = [this](std::uint64_t, std::uint64_t) { return !abandoned_; };
+    return web::DownloadToCache(url_, {.progress = goOn}).file;
   }
 
   static void PostEnd(const std::weak_ptr<Download>& self, const std::string& file) {
@@ -74,8 +74,8 @@ class CKorvoUrlLoader::Download : public std::enable_shared_from_this<Download> 
   std::thread worker_;
 };
 
-CKorvoUrlLoader::CKorvoUrlLoader(std::string url, HWND answer_window, UINT answer_message)
-    : url_(std::move(url)), answer_window_(answer_window), answer_message_(answer_message) {}
+CKorvoUrlLoader::CKorvoUrlLoader(std::string url, HWND answerWindow, UINT answerMessage)
+    : url_(std::move(url)), answerWindow_(answerWindow), answerMessage_(answerMessage) {}
 
 CKorvoUrlLoader::~CKorvoUrlLoader() {
   if (const auto download = download_.lock()) {
@@ -103,10 +103,10 @@ bool CKorvoUrlLoader::Go() {
 }
 
 void CKorvoUrlLoader::Answer(const std::string& file, int reason) {
-  const ComPtr<CKorvoUrlLoader> until_handled = this;
+  const ComPtr<CKorvoUrlLoader> untilHandled = this;
   file_ = file;
   if (reason >= kLoaded && reason < kRunning) status_ = reason;
-  SendMessage(answer_window_, answer_message_, reason, this);
+  SendMessage(answerWindow_, answerMessage_, reason, this);
 }
 
 void CKorvoUrlLoader::OnHostDownloadDone(const std::string& url, const std::string& file, int reason) {

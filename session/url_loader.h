@@ -22,7 +22,7 @@ class CKorvoUrlLoader : public IUnknown {
   /** The plug-in host may also report 2 and 3. */
   enum Status { kLoaded = 0, kFailed = 1, kRunning = 4 };
 
-  CKorvoUrlLoader(std::string url, HWND answer_window, UINT answer_message = WM_KORVO_URL_LOADED);
+  CKorvoUrlLoader(std::string url, HWND answerWindow, UINT answerMessage = WM_KORVO_URL_LOADED);
   ~CKorvoUrlLoader() override;
 
   /** Starts the download; call it once. False for an empty URL, whose failure is answered inside the call. */
@@ -48,8 +48,8 @@ class CKorvoUrlLoader : public IUnknown {
   std::string url_;
   std::string file_;
   int status_ = kRunning;
-  HWND answer_window_;
-  UINT answer_message_;
+  HWND answerWindow_;
+  UINT answerMessage_;
   std::weak_ptr<Download> download_;
 };
 

@@ -9,10 +9,10 @@ namespace {
 
 /** A key or value of a voice description, in its two forms. */
 struct Word {
-  std::string_view long_form;
-  std::string_view short_form;
+  std::string_view longForm;
+  std::string_view shortForm;
 
-  std::string_view In(bool short_keys) const { return short_keys ? short_form : long_form; }
+  std::string_view In(bool shortKeys) const { return shortKeys ? shortForm : longForm; }
 };
 
 constexpr Word kVoice = {"VOICE", "V"};
@@ -45,31 +45,31 @@ std::string_view TakeUpTo(std::string_view& text, char separator) {
 
 }  // namespace
 
-std::string VoiceOutput::GetVoiceDescription(bool short_keys) {
+std::string VoiceOutput::GetVoiceDescription(bool shortKeys) {
   std::string description;
   for (const OwnVoiceSetting& entry : kOwnVoice) {
     const std::string value = Settings().GetString(entry.setting);
     if (value.empty()) continue;
     if (!description.empty()) description += ',';
-    description.append(entry.key.In(short_keys)).append("=").append(value);
+    description.append(entry.key.In(shortKeys)).append("=").append(value);
   }
   return description;
 }
 
-void VoiceOutput::SetCommands(std::string_view description, CKorvoPublicInfo* speaker, bool short_keys) {
+void VoiceOutput::SetCommands(std::string_view description, CKorvoPublicInfo* speaker, bool shortKeys) {
   while (description.find('=') != std::string_view::npos) {
     const std::string key(TakeUpTo(description, '='));
     const std::string value(TakeUpTo(description, ','));
     TraceMessage("CKorvoVoiceCtrl::SetCommands() CMD=%s, VAL=%s\n", key.c_str(), value.c_str());
-    SetCommand(key, value, speaker, short_keys);
+    SetCommand(key, value, speaker, shortKeys);
   }
 }
 
 void VoiceOutput::SetCommand(std::string_view key, std::string_view value, CKorvoPublicInfo* speaker,
-                             bool short_keys) {
+                             bool shortKeys) {
   if (!speaker) return;
-  const auto is = [short_keys](std::string_view text, const Word& word) {
-    return EqualsNoCase(Trim(text), word.In(short_keys));
+  const auto is = [shortKeys](std::string_view text, const Word& word) {
+    return EqualsNoCase(Trim(text), word.In(shortKeys));
   };
   if (is(key, kVoice) && (is(value, kOn) || is(value, kOff))) speaker->SetVoiceEnabled(is(value, kOn));
   if (is(key, kType)) speaker->SetVoiceType(LeadingInt(value));

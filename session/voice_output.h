@@ -16,11 +16,11 @@ class CKorvoPublicInfo;
 class VoiceOutput : public Provided<VoiceOutput> {
  public:
   /** The user's own voice, from the "[Voice]" settings. */
-  static std::string GetVoiceDescription(bool short_keys);
+  static std::string GetVoiceDescription(bool shortKeys);
   /** Applies a description to a member. Unknown keys are ignored, and so is a null speaker. */
-  static void SetCommands(std::string_view description, CKorvoPublicInfo* speaker, bool short_keys);
+  static void SetCommands(std::string_view description, CKorvoPublicInfo* speaker, bool shortKeys);
   static void SetCommand(std::string_view key, std::string_view value, CKorvoPublicInfo* speaker,
-                         bool short_keys);
+                         bool shortKeys);
 
   virtual void SetVoiceActive(bool active) = 0;
   /** With `report`, a missing language package is offered for download. */

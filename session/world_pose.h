@@ -7,9 +7,9 @@ struct WorldPose {
   float x = 0;
   float y = 0;
   float z = 0;
-  float axis_x = 0;
-  float axis_y = 1;
-  float axis_z = 0;
+  float axisX = 0;
+  float axisY = 1;
+  float axisZ = 0;
   float angle = 0;
 
   bool operator==(const WorldPose&) const = default;

@@ -12,8 +12,8 @@ namespace korvo {
  *  bridges as notifications. */
 class WorldView : public Provided<WorldView> {
  public:
-  /** A plain line that was just shown. `group_name` is empty for a private chat. */
-  virtual void PassChatText(ModelKey sender, const std::string& group_name, const std::string& text) = 0;
+  /** A plain line that was just shown. `groupName` is empty for a private chat. */
+  virtual void PassChatText(ModelKey sender, const std::string& groupName, const std::string& text) = 0;
   /** An object that the 3D browser shares, by its number; null when there is none. */
   virtual ComPtr<IUnknown> GetBrowserObject(int number) = 0;
 

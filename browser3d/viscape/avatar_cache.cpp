@@ -33,9 +33,9 @@ std::optional<std::string> CacheDirectory(const std::string& folder) {
 
 std::string MakeFileUrl(const std::string& path) { return path.size() < 2 ? path : web::FileUrlOf(path); }
 
-AvatarCache::AvatarCache() : server_prefix_(TakeSetting("[MultiUser]localAvatarServer")) {
+AvatarCache::AvatarCache() : serverPrefix_(TakeSetting("[MultiUser]localAvatarServer")) {
   const std::string folder = TakeSetting("[MultiUser]localAvatarDir");
-  if (server_prefix_.empty()) return;
+  if (serverPrefix_.empty()) return;
   const std::optional<std::string> directory = CacheDirectory(folder);
   if (!directory || !os::MakeDirectories(*directory)) {
     TraceMessage("CKorvoVisCtrl::can't use avatar cache <%s>\n", folder.c_str());
@@ -47,10 +47,10 @@ AvatarCache::AvatarCache() : server_prefix_(TakeSetting("[MultiUser]localAvatarS
 
 std::string AvatarCache::PathFor(const std::string& url) const {
   const std::string_view file = os::FileNameOf(url);
-  const bool cached = !directory_.empty() && url.starts_with(server_prefix_) && Contains(url, "/");
+  const bool cached = !directory_.empty() && url.starts_with(serverPrefix_) && Contains(url, "/");
   // Any world may have a page in the install directory opened, so nobody may put one there.
-  const bool is_page = FindNoCase(file, ".htm") != std::string_view::npos;
-  return cached && !is_page && os::IsPlainFileName(file) ? directory_ + std::string(file) : "";
+  const bool isPage = FindNoCase(file, ".htm") != std::string_view::npos;
+  return cached && !isPage && os::IsPlainFileName(file) ? directory_ + std::string(file) : "";
 }
 
 AvatarCache::Lookup AvatarCache::Adopt(CKorvoVisEntity& entity, HWND window) {

@@ -33,7 +33,7 @@ class AvatarCache {
   /** Empty for a URL that is not to be cached. */
   std::string PathFor(const std::string& url) const;
 
-  std::string server_prefix_;
+  std::string serverPrefix_;
   std::string directory_;  // empty when there is no cache
   std::map<std::string, ComPtr<CKorvoUrlLoader>> downloads_;
 };

@@ -15,8 +15,8 @@ constexpr float kShortMove = 0.5F;
 }  // namespace
 
 viscape::EntityId CKorvoVisEntity::ShownId() const {
-  if (flags.Has(kEntityAvatarLoaded)) return avatar_id;
-  return flags.Has(kEntityDefaultLoaded) ? default_id : 0;
+  if (flags.Has(kEntityAvatarLoaded)) return avatarId;
+  return flags.Has(kEntityDefaultLoaded) ? defaultId : 0;
 }
 
 void CKorvoVisEntity::SetVisible(bool visible) {
@@ -32,10 +32,10 @@ viscape::EntityPlacement CKorvoVisEntity::Advance(bool jump) {
 
   WorldPose next = target;
   if (!jump && far && step < kLastStep) {
-    const auto steps_left = static_cast<float>(kMoveSteps - step++);
-    next.x = current.x + dx / steps_left;
-    next.y = current.y + dy / steps_left;
-    next.z = current.z + dz / steps_left;
+    const auto stepsLeft = static_cast<float>(kMoveSteps - step++);
+    next.x = current.x + dx / stepsLeft;
+    next.y = current.y + dy / stepsLeft;
+    next.z = current.z + dz / stepsLeft;
   } else {
     flags.Clear(kEntityMoving);
   }
@@ -47,11 +47,11 @@ viscape::EntityId CKorvoVisEntity::OnLoaded(viscape::EntityId id, bool failed) {
   if (failed) {
     TraceMessage("CKorvoVisCtrl::avatar <%s> loading failed\n", name.c_str());
     // Or the next member with this model would take over one that shows nothing.
-    (id == avatar_id ? avatar_id : default_id) = 0;
+    (id == avatarId ? avatarId : defaultId) = 0;
     return 0;
   }
   flags.Set(kEntitySendShowState | kEntityMoving);
-  if (id == default_id) {
+  if (id == defaultId) {
     if (!flags.Has(kEntityAvatarLoaded))
       TraceMessage("CKorvoVisCtrl::default avatar <%s> loading complete\n", name.c_str());
     flags.Set(kEntityDefaultLoaded);
@@ -59,7 +59,7 @@ viscape::EntityId CKorvoVisEntity::OnLoaded(viscape::EntityId id, bool failed) {
   }
   flags.Set(kEntityAvatarLoaded);
   TraceMessage("CKorvoVisCtrl::avatar <%s> loading complete\n", name.c_str());
-  return flags.Has(kEntityDefaultLoaded) ? default_id : 0;
+  return flags.Has(kEntityDefaultLoaded) ? defaultId : 0;
 }
 
 CKorvoVisEntity* VisEntityList::FindLive(ModelKey key) {
@@ -71,7 +71,7 @@ CKorvoVisEntity* VisEntityList::FindLive(ModelKey key) {
 CKorvoVisEntity* VisEntityList::FindById(viscape::EntityId id) {
   if (id == 0) return nullptr;
   for (CKorvoVisEntity& entity : entities)
-    if (entity.avatar_id == id || entity.default_id == id) return &entity;
+    if (entity.avatarId == id || entity.defaultId == id) return &entity;
   return nullptr;
 }
 

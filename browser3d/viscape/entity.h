@@ -44,10 +44,10 @@ struct CKorvoVisEntity {
   std::optional<int> gesture;
   WorldPose current = kFarAway;
   WorldPose target = kFarAway;
-  viscape::EntityId avatar_id = 0;
-  viscape::EntityId default_id = 0;
+  viscape::EntityId avatarId = 0;
+  viscape::EntityId defaultId = 0;
   int step = 0;
-  bool definition_requested = false;
+  bool definitionRequested = false;
 
   bool IsLive() const { return !flags.Has(kEntityGone | kEntityToRemove); }
   /** 0 while neither model is loaded. */
@@ -64,9 +64,9 @@ struct VisEntityList {
   std::mutex mutex;
   /** While the feeder runs, nobody else takes one out, so that it can let go of the lock in mid-pass. */
   std::list<CKorvoVisEntity> entities;
-  std::deque<std::string> outgoing_triggers;
+  std::deque<std::string> outgoingTriggers;
   /** The ids that the browser has reported on before it returned them, and whether their models failed. */
-  std::map<viscape::EntityId, bool> early_completions;
+  std::map<viscape::EntityId, bool> earlyCompletions;
 
   // Null when there is none. The caller holds the lock.
   CKorvoVisEntity* FindLive(ModelKey key);

@@ -25,9 +25,9 @@ void Feeder::ProcessEntities() {
     Process(entity);
   }
   list.entities.remove_if([](const CKorvoVisEntity& entity) {
-    return entity.flags.Has(kEntityGone) && entity.avatar_id == 0 && entity.default_id == 0;
+    return entity.flags.Has(kEntityGone) && entity.avatarId == 0 && entity.defaultId == 0;
   });
-  for (const std::string& entry : std::exchange(list.outgoing_triggers, {})) SendTrigger(entry);
+  for (const std::string& entry : std::exchange(list.outgoingTriggers, {})) SendTrigger(entry);
 }
 
 void Feeder::Process(CKorvoVisEntity& entity) {
@@ -45,12 +45,12 @@ void Feeder::Remove(CKorvoVisEntity& entity) {
 
 // Each flag is taken before its message goes, because it may be set again while the lock is free.
 void Feeder::Update(CKorvoVisEntity& entity) {
-  if (entity.flags.Take(kEntityDownloaded)) CreateModel(entity, entity.avatar_id, entity.url);
+  if (entity.flags.Take(kEntityDownloaded)) CreateModel(entity, entity.avatarId, entity.url);
 
-  const bool show_state_changed = entity.flags.Take(kEntitySendShowState);
+  const bool showStateChanged = entity.flags.Take(kEntitySendShowState);
   const std::optional<int> gesture = std::exchange(entity.gesture, std::nullopt);
   if (entity.ShownId() == 0) return;
-  if (show_state_changed) SendShowState(entity);
+  if (showStateChanged) SendShowState(entity);
   if (gesture) Send(Message().DoEntityGesture, entity.ShownId(), *gesture);
   if (entity.flags.Has(kEntityMoving)) SendEntityPosition(entity);
 }
@@ -78,18 +78,18 @@ void Feeder::CreateAvatarEntity(CKorvoVisEntity& entity) {
   if (TakeOverModels(entity)) return;
 
   const AvatarCache::Lookup lookup = AskCache(entity);
-  const std::optional<std::string> default_url = GlobalGetAtomName(around_.default_avatar);
-  if (lookup != AvatarCache::Lookup::kHit && default_url && entity.default_id == 0) {
-    if (!CreateModel(entity, entity.default_id, *default_url)) return GiveUp("def. avatar");
+  const std::optional<std::string> defaultUrl = GlobalGetAtomName(around_.defaultAvatar);
+  if (lookup != AvatarCache::Lookup::kHit && defaultUrl && entity.defaultId == 0) {
+    if (!CreateModel(entity, entity.defaultId, *defaultUrl)) return GiveUp("def. avatar");
   }
   if (lookup != AvatarCache::Lookup::kDownloading) {
-    if (!CreateModel(entity, entity.avatar_id, entity.url)) return GiveUp("avatar");
+    if (!CreateModel(entity, entity.avatarId, entity.url)) return GiveUp("avatar");
   }
   entity.flags.Set(kEntityCreated);
 }
 
 void Feeder::RequestDefinition(CKorvoVisEntity& entity) {
-  if (std::exchange(entity.definition_requested, true)) return;
+  if (std::exchange(entity.definitionRequested, true)) return;
   Call([&model = around_.model, key = entity.key] { return model.RequestAvatarDefinition(key); });
 }
 
@@ -97,16 +97,15 @@ void Feeder::RequestDefinition(CKorvoVisEntity& entity) {
  *  the entity its own model. */
 bool Feeder::TakeOverModels(CKorvoVisEntity& entity) {
   for (CKorvoVisEntity& other : around_.list.entities) {
-    if (other.flags.Has(kEntityGone) && other.url == entity.url && other.avatar_id != 0) {
+    if (other.flags.Has(kEntityGone) && other.url == entity.url && other.avatarId != 0) {
       TraceMessage("CKorvoVisCtrl::copy node for avatar <%s>\n", entity.name.c_str());
-      entity.avatar_id = std::exchange(other.avatar_id, 0);
+      entity.avatarId = std::exchange(other.avatarId, 0);
       entity.flags.Set(kEntityCreated | kEntityAvatarLoaded | kEntitySendShowState | kEntityMoving);
       return true;
     }
-    if (other.flags.Has(kEntityGone | kEntityAvatarLoaded) && other.default_id != 0 &&
-        entity.default_id == 0) {
+    if (other.flags.Has(kEntityGone | kEntityAvatarLoaded) && other.defaultId != 0 && entity.defaultId == 0) {
       TraceMessage("CKorvoVisCtrl::copy defaultnode for avatar <%s>\n", entity.name.c_str());
-      entity.default_id = std::exchange(other.default_id, 0);
+      entity.defaultId = std::exchange(other.defaultId, 0);
       entity.flags.Set(kEntityDefaultLoaded | kEntitySendShowState | kEntityMoving);
     }
   }
@@ -128,7 +127,7 @@ bool Feeder::CreateModel(CKorvoVisEntity& entity, EntityId& id, const std::strin
   id = static_cast<EntityId>(created.value_or(0));
   if (id == 0) return false;
 
-  const auto completions = std::exchange(around_.list.early_completions, {});
+  const auto completions = std::exchange(around_.list.earlyCompletions, {});
   if (const auto early = completions.find(id); early != completions.end()) {
     if (const EntityId replaced = entity.OnLoaded(id, early->second))
       Send(Message().SetEntityShowState, false, replaced);
@@ -139,7 +138,7 @@ bool Feeder::CreateModel(CKorvoVisEntity& entity, EntityId& id, const std::strin
 void Feeder::GiveUp(const char* what) {
   if (!worker_.IsRunning()) return;
   TraceMessage("CKorvoVisCtrl::ERROR: can't create %s, Viscape died probably!!!\n", what);
-  Call([report = around_.on_browser_died] {
+  Call([report = around_.onBrowserDied] {
     report();
     return 0;
   });

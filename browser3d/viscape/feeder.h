@@ -20,9 +20,9 @@ class Feeder {
     CKorvoObjectList& model;
     HWND bridge;
     HWND viscape;
-    ATOM default_avatar;  ///< 0 for none
+    ATOM defaultAvatar;  ///< 0 for none
     /** Called on the user-interface thread when the browser fails to create an entity. It ends the feeder. */
-    std::function<void()> on_browser_died;
+    std::function<void()> onBrowserDied;
   };
 
   /** Destroying it joins the thread; the caller must not hold the list's lock. */

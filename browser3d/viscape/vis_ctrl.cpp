@@ -55,9 +55,9 @@ std::vector<HWND> BrowserCandidates(CWnd& root, const CWnd& bridge) {
 }  // namespace
 
 CKorvoVisCtrl::CKorvoVisCtrl(CWnd* parent)
-    : connecting_text_(Settings().GetString("[StatusMessages]miStatus001")),
-      connected_text_(Settings().GetString("[StatusMessages]miStatus002")),
-      default_avatar_(DefaultAvatarUrl()) {
+    : connectingText_(Settings().GetString("[StatusMessages]miStatus001")),
+      connectedText_(Settings().GetString("[StatusMessages]miStatus002")),
+      defaultAvatar_(DefaultAvatarUrl()) {
   On(WM_DESTROY, &CKorvoVisCtrl::ShutDown);
   On(WM_TIMER, &CKorvoVisCtrl::OnFeederDue);
   On(WM_COPYDATA, &CKorvoVisCtrl::OnCopyData);
@@ -80,7 +80,7 @@ bool CKorvoVisCtrl::Init() {
   model_ = CKorvoObjectList::GetObjectList();
   if (model_ == nullptr) return false;
   for (const CKorvoListenerKind kind : kListenerKinds) model_->AddListener(this, kind);
-  timer_client_ = model_->GetUICtrl()->AddTimerClient(this, 1);
+  timerClient_ = model_->GetUICtrl()->AddTimerClient(this, 1);
   return true;
 }
 
@@ -88,17 +88,17 @@ void CKorvoVisCtrl::ShutDown() {
   TraceMessage("CKorvoVisCtrl::ShutDown() \n");
   CKorvoObjectList* model = std::exchange(model_, nullptr);
   if (model == nullptr) return;
-  model->GetUICtrl()->RemoveTimerClient(std::exchange(timer_client_, nullptr));
+  model->GetUICtrl()->RemoveTimerClient(std::exchange(timerClient_, nullptr));
   for (const CKorvoListenerKind kind : kListenerKinds) model->RemoveListener(this, kind);
   EndConnection();
   ClearEntities();
-  world_ready_ = false;
+  worldReady_ = false;
 }
 
 /** Only while there is no feeder. */
 void CKorvoVisCtrl::ClearEntities() {
   list_.entities.clear();
-  own_pose_ = {};
+  ownPose_ = {};
 }
 
 /** False also for the tick that finds the browser, whose message box may have outlived the bridge. */
@@ -120,15 +120,15 @@ bool CKorvoVisCtrl::CountAttempt() {
     if (IsWindow(self)) attempts_ = 0;
     return false;
   }
-  if (attempts_ % kAttemptsPerStatus == 0) ShowStatus(connecting_text_);
+  if (attempts_ % kAttemptsPerStatus == 0) ShowStatus(connectingText_);
   return true;
 }
 
 void CKorvoVisCtrl::SearchBrowser() {
   CWnd* page = GetTopLevelParent();
-  const std::vector<HWND> in_page = BrowserCandidates(*page, *this);
-  if (ConnectToAny(in_page)) return TraceMessage("CKorvoVisCtrl::connection to viscape established\n");
-  if (!in_page.empty()) {
+  const std::vector<HWND> inPage = BrowserCandidates(*page, *this);
+  if (ConnectToAny(inPage)) return TraceMessage("CKorvoVisCtrl::connection to viscape established\n");
+  if (!inPage.empty()) {
     attempts_ = kGivenUp;
     return AfxMessageBox(Settings().GetString("[DialogString]versionViscapeErr"));
   }
@@ -142,7 +142,7 @@ bool CKorvoVisCtrl::ConnectToAny(const std::vector<HWND>& candidates) {
   for (const HWND candidate : candidates) {
     viscape_ = candidate;  // the first frame may come before the answer
     if (korvo::SendMessage(candidate, Message().StartConnection, GetSafeHwnd()) != 0) {
-      ShowStatus(connected_text_);
+      ShowStatus(connectedText_);
       return true;
     }
   }
@@ -160,9 +160,9 @@ bool CKorvoVisCtrl::OnBeforeFirstFrame() {
   if (viscape == kNoWindow || model_ == nullptr) return true;
   feeder_.reset();
   feeder_ = std::make_unique<Feeder>(Feeder::Surroundings{list_, cache_, *model_, GetSafeHwnd(), viscape,
-                                                          default_avatar_.get(), [this] { StopFeeding(); }});
-  const int pass_ms = Settings().GetInt("[MultiUser]socketMainTimer");
-  SetTimer(kFeederTimer, static_cast<UINT>(pass_ms > 0 ? pass_ms : kDefaultPassMs));
+                                                          defaultAvatar_.get(), [this] { StopFeeding(); }});
+  const int passMs = Settings().GetInt("[MultiUser]socketMainTimer");
+  SetTimer(kFeederTimer, static_cast<UINT>(passMs > 0 ? passMs : kDefaultPassMs));
 
   // These come last: their answers run the main loop, after which the bridge may be gone.
   korvo::SendMessage(viscape, Message().EnableOnViewpointMove, true);
@@ -177,7 +177,7 @@ void CKorvoVisCtrl::OnAfterLastFrame() {
 }
 
 void CKorvoVisCtrl::OnFeederDue() {
-  if (feeder_ && world_ready_) feeder_->RequestPass();
+  if (feeder_ && worldReady_) feeder_->RequestPass();
 }
 
 void CKorvoVisCtrl::StopFeeding() {
@@ -189,12 +189,12 @@ void CKorvoVisCtrl::EndConnection() {
   StopFeeding();
   std::vector<viscape::EntityId> models;
   for (const CKorvoVisEntity& entity : list_.entities) {
-    if (!entity.flags.Has(kEntityGone)) models.insert(models.end(), {entity.default_id, entity.avatar_id});
+    if (!entity.flags.Has(kEntityGone)) models.insert(models.end(), {entity.defaultId, entity.avatarId});
   }
   std::erase(models, 0);
   const HWND viscape = viscape_;
   ForgetBrowser();
-  own_pose_known_ = false;
+  ownPoseKnown_ = false;
   if (viscape == kNoWindow) return;
 
   for (const viscape::EntityId id : models)
@@ -208,7 +208,7 @@ void CKorvoVisCtrl::ForgetBrowser() {
   StopFeeding();
   viscape_ = kNoWindow;
   cache_.AbandonDownloads();
-  list_.early_completions.clear();
+  list_.earlyCompletions.clear();
   list_.entities.remove_if([](const CKorvoVisEntity& entity) { return !entity.IsLive(); });
   for (CKorvoVisEntity& entity : list_.entities)
     entity = {.key = entity.key,

@@ -81,25 +81,25 @@ class CKorvoVisCtrl : public CWnd {
   void BeamTo(ModelKey key);
 
   CKorvoObjectList* model_ = nullptr;  // null before `Init` and after `ShutDown`
-  CKorvoTimerClient* timer_client_ = nullptr;
-  const std::string connecting_text_;
-  const std::string connected_text_;
-  const GlobalAtom default_avatar_;
+  CKorvoTimerClient* timerClient_ = nullptr;
+  const std::string connectingText_;
+  const std::string connectedText_;
+  const GlobalAtom defaultAvatar_;
   AvatarCache cache_;
   VisEntityList list_;
-  std::vector<std::string> received_triggers_;
+  std::vector<std::string> receivedTriggers_;
 
   HWND viscape_ = kNoWindow;
   std::unique_ptr<Feeder> feeder_;  // while connected
   int attempts_ = 0;                // negative while the page is given time to change the world
-  std::string world_url_;
-  bool world_ready_ = false;
+  std::string worldUrl_;
+  bool worldReady_ = false;
 
-  WorldPose own_pose_;
-  bool own_pose_known_ = false;
-  bool viewpoint_moved_ = false;
-  int first_positions_sent_ = 0;
-  os::Ticks own_pose_sent_ = os::NowTicks();
+  WorldPose ownPose_;
+  bool ownPoseKnown_ = false;
+  bool viewpointMoved_ = false;
+  int firstPositionsSent_ = 0;
+  os::Ticks ownPoseSent_ = os::NowTicks();
 };
 
 }  // namespace korvo

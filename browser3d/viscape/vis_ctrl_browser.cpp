@@ -13,11 +13,11 @@ namespace korvo {
 namespace {
 
 std::string TriggerEntryOf(const COPYDATASTRUCT& data) {
-  const std::string default_name = "0";
+  const std::string defaultName = "0";
   const auto trigger = viscape::ReadRecord<viscape::Trigger, viscape::kShortestTrigger>(data);
   if (!trigger) {
     TraceMessage("CKorvoVisCtrl::wrong structure, sending default event\n");
-    return MakeTriggerEntry(default_name, 0);
+    return MakeTriggerEntry(defaultName, 0);
   }
   const std::optional<std::string> name = GlobalGetAtomName(trigger->name);
   if (name) {
@@ -25,7 +25,7 @@ std::string TriggerEntryOf(const COPYDATASTRUCT& data) {
   } else {
     TraceMessage("CKorvoVisCtrl::name is no atom, sending default event with type <%d>\n", trigger->value);
   }
-  return MakeTriggerEntry(name.value_or(default_name), trigger->value);
+  return MakeTriggerEntry(name.value_or(defaultName), trigger->value);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ bool CKorvoVisCtrl::OnCreateEntityComplete(bool failed, viscape::EntityId id) {
   std::unique_lock lock(list_.mutex);
   CKorvoVisEntity* entity = list_.FindById(id);
   if (entity == nullptr) {
-    list_.early_completions[id] = failed;
+    list_.earlyCompletions[id] = failed;
   } else if (const viscape::EntityId replaced = entity->OnLoaded(id, failed)) {
     lock.unlock();
     korvo::SendMessage(viscape_, viscape::Message().SetEntityShowState, false, replaced);
@@ -70,8 +70,8 @@ bool CKorvoVisCtrl::OnCopyData(HWND, const COPYDATASTRUCT& data) {
 bool CKorvoVisCtrl::OnViewpointMoved(const COPYDATASTRUCT& data) {
   const auto placement = viscape::ReadRecord<viscape::Placement, viscape::kShortestViewpoint>(data);
   if (!placement || !std::isfinite(placement->heading)) return false;
-  own_pose_ = ToWorldPose(*placement);
-  viewpoint_moved_ = own_pose_known_ = true;
+  ownPose_ = ToWorldPose(*placement);
+  viewpointMoved_ = ownPoseKnown_ = true;
   RunCycle();
   return true;
 }
@@ -84,15 +84,15 @@ bool CKorvoVisCtrl::OnWorldName(const COPYDATASTRUCT& data) {
   }
   const std::string name(text->substr(text->starts_with("./") ? 2 : 0));
   TraceMessage("CKorvoVisCtrl::getWorld returned <%s>, current scene =<%s>\n", name.c_str(),
-               world_url_.c_str());
-  const bool followed_link = !world_url_.empty() && !Contains(world_url_, name);
-  if (Contains(name, ":")) world_url_ = name;
-  if (followed_link) model_->AddAnchorCheck(name, "", "", "");
+               worldUrl_.c_str());
+  const bool followedLink = !worldUrl_.empty() && !Contains(worldUrl_, name);
+  if (Contains(name, ":")) worldUrl_ = name;
+  if (followedLink) model_->AddAnchorCheck(name, "", "", "");
   return true;
 }
 
 void CKorvoVisCtrl::OnTriggerFired(const COPYDATASTRUCT& data) {
-  received_triggers_.push_back(TriggerEntryOf(data));
+  receivedTriggers_.push_back(TriggerEntryOf(data));
   RunCycle();
 }
 

@@ -41,30 +41,30 @@ void CKorvoVisCtrl::OnObjectUpdate(ModelKey key) {
 }
 
 void CKorvoVisCtrl::OnSceneNew(ModelKey key) {
-  world_ready_ = !model_->IsAvatarChanged();
-  attempts_ = first_positions_sent_ = 0;
+  worldReady_ = !model_->IsAvatarChanged();
+  attempts_ = firstPositionsSent_ = 0;
   const std::string url = UrlOf(key);
-  if (url != world_url_ && IsConnected() && !url.empty()) {
+  if (url != worldUrl_ && IsConnected() && !url.empty()) {
     TraceMessage("CKorvoVisCtrl::load new scene <%s>\n", url.c_str());
     OpenWorld(url);
   }
-  world_url_ = url;
+  worldUrl_ = url;
 }
 
 void CKorvoVisCtrl::OnSceneUpdate(ModelKey key) {
-  first_positions_sent_ = 0;
-  if (model_->GetHandleName(key) == world_url_) return;
-  world_ready_ = !model_->IsAvatarChanged();
+  firstPositionsSent_ = 0;
+  if (model_->GetHandleName(key) == worldUrl_) return;
+  worldReady_ = !model_->IsAvatarChanged();
   const std::string url = UrlOf(key);
-  if (url == world_url_) {
+  if (url == worldUrl_) {
     attempts_ = 0;
     return;
   }
-  TraceMessage("CKorvoVisCtrl::viscape scene <%s> differs \n\tfrom mvpro scene<%s>\n", world_url_.c_str(),
+  TraceMessage("CKorvoVisCtrl::viscape scene <%s> differs \n\tfrom mvpro scene<%s>\n", worldUrl_.c_str(),
                url.c_str());
-  own_pose_ = {};
+  ownPose_ = {};
   OpenWorld(url);
-  world_url_ = url;
+  worldUrl_ = url;
 }
 
 void CKorvoVisCtrl::OpenWorld(const std::string& url) {
@@ -100,7 +100,7 @@ void CKorvoVisCtrl::OnGesture(CKorvoVisEntity& entity) {
   char type = 0;
   std::string payload;
   model_->GetGesture(type, payload);
-  if (type == CHATCMD_GESTURE) Enqueue(list_.outgoing_triggers, payload);
+  if (type == CHATCMD_GESTURE) Enqueue(list_.outgoingTriggers, payload);
   if (type == CHATCMD_TEXTGESTURE && LeadingInt(payload) >= 0) entity.gesture = LeadingInt(payload);
 }
 

@@ -44,28 +44,28 @@ void PassOnTrigger(CKorvoObjectList& model, const std::string& entry) {
 }  // namespace
 
 void CKorvoVisCtrl::OnTick() {
-  if (model_ == nullptr || !TryConnect() || !world_ready_ || !IsConnected()) return;
+  if (model_ == nullptr || !TryConnect() || !worldReady_ || !IsConnected()) return;
   // Whatever the model sends can end in a dialog, and the bridge may be replaced behind it.
   const HWND self = GetSafeHwnd();
   CKorvoObjectList& model = *model_;
   SendOwnPosition();
   if (!IsWindow(self)) return;
   const ModelKey beam = UpdateAvatarEntities();
-  for (const std::string& entry : std::exchange(received_triggers_, {})) PassOnTrigger(model, entry);
+  for (const std::string& entry : std::exchange(receivedTriggers_, {})) PassOnTrigger(model, entry);
   if (beam != 0 && IsWindow(self)) BeamTo(beam);
 }
 
 void CKorvoVisCtrl::SendOwnPosition() {
-  if (viewpoint_moved_) {
-    if (os::NowTicks() - own_pose_sent_ <= kPositionIntervalMs) return;
-    own_pose_sent_ = os::NowTicks();
-    viewpoint_moved_ = false;
+  if (viewpointMoved_) {
+    if (os::NowTicks() - ownPoseSent_ <= kPositionIntervalMs) return;
+    ownPoseSent_ = os::NowTicks();
+    viewpointMoved_ = false;
   } else {
-    if (!own_pose_known_ || first_positions_sent_ >= kFirstPositions) return;
-    own_pose_.angle += ++first_positions_sent_ % 2 == 1 ? -kFirstPositionTurn : kFirstPositionTurn;
-    if (first_positions_sent_ == 1) TracePose("CKorvoVisCtrl:sending first camera position", own_pose_);
+    if (!ownPoseKnown_ || firstPositionsSent_ >= kFirstPositions) return;
+    ownPose_.angle += ++firstPositionsSent_ % 2 == 1 ? -kFirstPositionTurn : kFirstPositionTurn;
+    if (firstPositionsSent_ == 1) TracePose("CKorvoVisCtrl:sending first camera position", ownPose_);
   }
-  model_->SetMyPosition(own_pose_);
+  model_->SetMyPosition(ownPose_);
 }
 
 /** Returns the member to beam to, or 0. */
@@ -106,8 +106,8 @@ bool CKorvoVisCtrl::UpdateAvatarEntity(CKorvoVisEntity& entity, std::unique_lock
 void CKorvoVisCtrl::BeamTo(ModelKey key) {
   std::unique_lock lock(list_.mutex);
   CKorvoVisEntity* entity = list_.FindLive(key);
-  if (entity == nullptr || !world_ready_) return;
-  const WorldPose pose = own_pose_ = FacingFromInFront(entity->target);
+  if (entity == nullptr || !worldReady_) return;
+  const WorldPose pose = ownPose_ = FacingFromInFront(entity->target);
   std::optional<viscape::EntityPlacement> jump;
   if (entity->ShownId() != 0) {
     jump = entity->Advance(/*jump=*/true);

@@ -103,7 +103,7 @@ void AvatarEntry::TakeNodes(AvatarEntry& other) { nodes = std::exchange(other.no
 void AvatarEntry::Reset() {
   flags = AVF_RESET;
   current = {{}, {0, 1, 0, current.rotation.angle}};
-  chat_lines.clear();
+  chatLines.clear();
 }
 
 void AvatarEntry::SetVisible(bool visible) {
@@ -122,11 +122,11 @@ void AvatarEntry::Place() {
 
 void AvatarEntry::PlanGlide() {
   const float fraction = nodes.fraction_changed.getValue(kHalfway);
-  const bool under_way = fraction > kGlideBegun && fraction < kGlideEnding && nodes.value_changed;
-  const mv3d::Vec3 from = under_way ? nodes.value_changed.getValue<mv3d::Vec3>() : current.position;
-  const mv3d::Vec3 via = under_way ? current.position : Midpoint(from, target.position);
+  const bool underWay = fraction > kGlideBegun && fraction < kGlideEnding && nodes.value_changed;
+  const mv3d::Vec3 from = underWay ? nodes.value_changed.getValue<mv3d::Vec3>() : current.position;
+  const mv3d::Vec3 via = underWay ? current.position : Midpoint(from, target.position);
   nodes.set_keyValue.setValue(mv3d::MFVec3f{from, via, target.position});
-  nodes.set_key.set1Value(1, under_way ? 1 - fraction : kHalfway);
+  nodes.set_key.set1Value(1, underWay ? 1 - fraction : kHalfway);
   TakeTargetPose();
 }
 
@@ -137,7 +137,7 @@ void AvatarEntry::TakeTargetPose() {
 }
 
 void AvatarEntry::StartClock(double time) {
-  last_move_time = time;
+  lastMoveTime = time;
   // Equal times restart a sensor that is still running.
   nodes.set_startTime.setValue(time);
   nodes.set_stopTime.setValue(time);
@@ -161,11 +161,11 @@ void AvatarEntry::PlayGesture(int number, double time) const {
 }
 
 void AvatarEntry::QueueChatLine(const std::string& text) {
-  if (nodes.set_chatGesture && chat_lines.size() < kMostChatLines) chat_lines.push_back(text);
+  if (nodes.set_chatGesture && chatLines.size() < kMostChatLines) chatLines.push_back(text);
 }
 
 void AvatarEntry::SendChatLines() {
-  if (!chat_lines.empty()) nodes.set_chatGesture.setValue(std::exchange(chat_lines, {}));
+  if (!chatLines.empty()) nodes.set_chatGesture.setValue(std::exchange(chatLines, {}));
 }
 
 }  // namespace korvo

@@ -90,9 +90,9 @@ struct AvatarEntry {
   FlagSet flags = AVF_VISIBLE;
   ScenePose current = {{0, kEyeHeight, 0}, {0, 1, 0, kUnknownAngle}};
   ScenePose target = {{0, kEyeHeight, 0}};
-  double last_move_time = 0;
+  double lastMoveTime = 0;
   std::optional<int> gesture;  ///< to play at the next pass
-  mv3d::MFString chat_lines;
+  mv3d::MFString chatLines;
   AvatarNodes nodes;
 
  private:

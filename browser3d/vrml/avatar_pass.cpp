@@ -56,11 +56,11 @@ void CKorvo3dCtrl::ProcessAvatars(double now) {
     }
     if (entry.flags.Take(AVF_MOVE)) {
       MoveAvatar(entry, now, moved++);
-    } else if (entry.flags.Has(AVF_VISIBLE) && now - entry.last_move_time > kIdleTime) {
+    } else if (entry.flags.Has(AVF_VISIBLE) && now - entry.lastMoveTime > kIdleTime) {
       // Without its clock, for a glide on the spot would keep the browser busy with frames that show nothing
       // new.
       entry.Place();
-      entry.last_move_time = now;
+      entry.lastMoveTime = now;
     }
     entry.SendChatLines();
   }
@@ -118,7 +118,7 @@ void CKorvo3dCtrl::AnimateAvatar(AvatarEntry& entry, double now) {
 
 bool CKorvo3dCtrl::IsDueForReset(const AvatarEntry& entry, double now) const {
   return !entry.flags.Has(AVF_VISIBLE | AVF_MOVE | AVF_RESET) && entry.flags.Has(AVF_INLINE_MADE) &&
-         now - entry.last_move_time > m_avatarResetTime && !m_newAvatars.contains(entry.handle);
+         now - entry.lastMoveTime > m_avatarResetTime && !m_newAvatars.contains(entry.handle);
 }
 
 /** Gives back the nodes of an avatar that has long been out of sight. */
@@ -128,13 +128,13 @@ void CKorvo3dCtrl::ResetAvatar(AvatarEntry& entry) {
   entry.Reset();
 }
 
-void CKorvo3dCtrl::MoveAvatar(AvatarEntry& entry, double start_time, int index) const {
+void CKorvo3dCtrl::MoveAvatar(AvatarEntry& entry, double startTime, int index) const {
   if (entry.CanGlide() && !m_sceneHeld) {
     entry.PlanGlide();
   } else {
     entry.Place();
   }
-  entry.StartClock(start_time + kStagger * index);
+  entry.StartClock(startTime + kStagger * index);
 }
 
 void CKorvo3dCtrl::BeamToAvatar(AvatarEntry& entry) const {

@@ -110,14 +110,14 @@ void CKorvo3dCtrl::ReportHover(ModelKey key, FlagSet& flags) const {
 }
 
 void CKorvo3dCtrl::OnMouseEvent(double time) {
-  const mv3d::NodePtr event = m_browserEvents.mouse_event;
+  const mv3d::NodePtr event = m_browserEvents.mouseEvent;
   const ModelKey key = m_hoverAvatar != 0 ? m_hoverAvatar : m_hoverObject;
   if (key == 0 || EventOutOf(event, "type").getValue<std::string>() != "mouseup") return;
   if (EventOutOf(event, "button").getValue<std::int32_t>() != static_cast<int>(mv3d::Button::kRight)) return;
 
   // An object's menu is that of its list. Without the list, the browser may show its own.
-  const bool browser_menu = m_hoverObject != 0 && Settings().GetInt("[ListTabs]tabPublicObjView") == 0;
-  EventInOf(event, "returnValue").setValue(browser_menu);
+  const bool browserMenu = m_hoverObject != 0 && Settings().GetInt("[ListTabs]tabPublicObjView") == 0;
+  EventInOf(event, "returnValue").setValue(browserMenu);
   if (!AcceptClick(time)) return TraceMessage("VRML: ignore click for handle %d, too fast\n", key);
   TraceMessage("VRML: show %s menu for handle %d\n", m_hoverAvatar != 0 ? "avatar" : "object", key);
   PostViewEvent(key, kHandleMenuWanted);

@@ -5,8 +5,8 @@
 
 namespace korvo {
 
-void CKOBrowserObserver::OnEventOut(const mv3d::EventOut& source, double time, mv3d::UserData* user_data) {
-  const auto* tag = dynamic_cast<const CKorvoUserData*>(user_data);
+void CKOBrowserObserver::OnEventOut(const mv3d::EventOut& source, double time, mv3d::UserData* userData) {
+  const auto* tag = dynamic_cast<const CKorvoUserData*>(userData);
   if (owner_ && tag) owner_->OnEventOut(source, time, *tag);
 }
 

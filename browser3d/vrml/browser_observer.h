@@ -11,7 +11,7 @@ class CKOBrowserObserver final : public mv3d::EventOutObserver, public mv3d::Bro
  public:
   void SetOwner(CKorvo3dCtrl* owner) { owner_ = owner; }
 
-  void OnEventOut(const mv3d::EventOut& source, double time, mv3d::UserData* user_data) override;
+  void OnEventOut(const mv3d::EventOut& source, double time, mv3d::UserData* userData) override;
 
   void OnStatusText(const std::string& text) override;
   void OnUrlError(const std::string& url) override;

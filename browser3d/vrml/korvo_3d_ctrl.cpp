@@ -147,8 +147,8 @@ void CKorvo3dCtrl::HookBrowserEvents() {
   if (!name.empty()) events.set_myAvatarName.setValue(name);
 
   WatchMouseButtons();
-  events.mouse_event = events.event_changed.source().getValue<mv3d::NodePtr>();
-  if (!events.mouse_event)
+  events.mouseEvent = events.event_changed.source().getValue<mv3d::NodePtr>();
+  if (!events.mouseEvent)
     return TraceMessage("VRML: unable to access Browser.event_changed, no change of menu possible!!\n");
   const auto mask = m_browser->GetEventOut("eventMask").getValue<std::int32_t>();
   m_browser->GetEventIn("eventMask").setValue(mask | mv3d::kMouseUpEvents);

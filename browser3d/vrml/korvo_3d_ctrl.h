@@ -49,7 +49,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   /** False while no browser is attached, and the caller should play the file itself. */
   bool PlayBrowserSound(const std::string& path) const;
 
-  void PassChatText(ModelKey sender, const std::string& group_name, const std::string& text) override;
+  void PassChatText(ModelKey sender, const std::string& groupName, const std::string& text) override;
 
  private:
   friend class CKOBrowserObserver;
@@ -72,7 +72,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   struct BrowserEvents {
     Subscription worldUrl_changed, sharedZone, event_changed;
     mv3d::EventIn set_myAvatarURL, set_myAvatarName, set_myAvatarGesture;
-    mv3d::NodePtr mouse_event;
+    mv3d::NodePtr mouseEvent;
   };
 
   enum SceneUrl { kWorldUrl, kSecondUrl, kDefaultWorldUrl };
@@ -143,7 +143,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   void AnimateAvatar(AvatarEntry& entry, double now);
   bool IsDueForReset(const AvatarEntry& entry, double now) const;
   void ResetAvatar(AvatarEntry& entry);
-  void MoveAvatar(AvatarEntry& entry, double start_time, int index) const;
+  void MoveAvatar(AvatarEntry& entry, double startTime, int index) const;
   void BeamToAvatar(AvatarEntry& entry) const;
 
   // Shared objects: shared_objects.cpp

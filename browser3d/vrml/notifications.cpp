@@ -86,9 +86,9 @@ void CKorvo3dCtrl::OnOwnGesture() {
 
   const std::int32_t number = LeadingInt(payload);
   if (m_browserEvents.set_myAvatarGesture.setValue(number)) TraceMessage("set my gesture %d \n", number);
-  if (const mv3d::EventIn to_zone = m_sharedZone.myAvatarGestureFromServer) {
+  if (const mv3d::EventIn toZone = m_sharedZone.myAvatarGestureFromServer) {
     TraceMessage("set my gesture from server %d \n", number);
-    to_zone.setValue(number);
+    toZone.setValue(number);
   }
 }
 
@@ -122,8 +122,8 @@ void CKorvo3dCtrl::OnAvatarUpdate(ModelKey key) {
 }
 
 void CKorvo3dCtrl::ReadAvatarUrls(AvatarEntry& entry) const {
-  std::string default_world;
-  m_objectList->GetAvatarUrls(entry.handle, entry.urls[0], entry.urls[1], default_world);
+  std::string defaultWorld;
+  m_objectList->GetAvatarUrls(entry.handle, entry.urls[0], entry.urls[1], defaultWorld);
 }
 
 void CKorvo3dCtrl::OnSharedObjectUpdate(SharedObjectEntry& entry) {

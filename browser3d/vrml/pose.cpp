@@ -16,7 +16,7 @@ constexpr float kMostLean = 0.2F;
 }  // namespace
 
 ScenePose ScenePose::From(const WorldPose& pose) {
-  return {{pose.x, pose.y, pose.z}, {pose.axis_x, pose.axis_y, pose.axis_z, pose.angle}};
+  return {{pose.x, pose.y, pose.z}, {pose.axisX, pose.axisY, pose.axisZ, pose.angle}};
 }
 
 WorldPose ScenePose::ToWorldPose() const {

@@ -15,9 +15,9 @@ constexpr int kHeldFrameInterval = 500;
 }  // namespace
 
 void CKorvo3dCtrl::OnSceneUpdate(ModelKey key, bool typing) {
-  const bool only_typing = typing != m_sceneHeld && key == m_sceneKey;
+  const bool onlyTyping = typing != m_sceneHeld && key == m_sceneKey;
   SetSceneHold(typing);
-  if (!only_typing) ShowScene(key);
+  if (!onlyTyping) ShowScene(key);
 }
 
 void CKorvo3dCtrl::SetSceneHold(bool on) {
@@ -45,14 +45,14 @@ void CKorvo3dCtrl::ShowScene(ModelKey key) {
 }
 
 void CKorvo3dCtrl::ChangeScene(ModelKey key) {
-  const std::string old_url = m_sceneUrls[kWorldUrl];
+  const std::string oldUrl = m_sceneUrls[kWorldUrl];
   m_objectList->GetAvatarUrls(key, m_sceneUrls[kWorldUrl], m_sceneUrls[kSecondUrl],
                               m_sceneUrls[kDefaultWorldUrl]);
   if (!m_browser) return;
   if (!m_connected) return load();  // it was found before any scene had a name
 
   const std::string viewpoint = TakeViewpointName();
-  if (m_sceneUrls[kWorldUrl] == old_url) return KeepWorld(viewpoint);
+  if (m_sceneUrls[kWorldUrl] == oldUrl) return KeepWorld(viewpoint);
   m_myPosition = {};
   m_myRotation = ScenePose().rotation;
   m_sceneUrlIndex = kWorldUrl;

@@ -98,11 +98,11 @@ std::optional<std::string> SharedEventRecord::ToText() const {
   return name + kSeparator + std::to_string(static_cast<int>(mv3d::TypeOf(value))) + kSeparator + *components;
 }
 
-SharedEventEntry::SharedEventEntry(mv3d::NodePtr event_node, mv3d::EventOutObserver& observer)
-    : node(std::move(event_node)), name(node->getEventOut("name_changed").getValue<std::string>()) {
+SharedEventEntry::SharedEventEntry(mv3d::NodePtr eventNode, mv3d::EventOutObserver& observer)
+    : node(std::move(eventNode)), name(node->getEventOut("name_changed").getValue<std::string>()) {
   for (const SharedType& shared : kSharedTypes) {
     if (const mv3d::EventOut source = node->getEventOut(std::string(shared.prefix) + "ToServer"))
-      to_server.emplace_back().Advise(source, observer, {EVC_SHARED_EVENT, 0, node.get()});
+      toServer.emplace_back().Advise(source, observer, {EVC_SHARED_EVENT, 0, node.get()});
   }
 }
 

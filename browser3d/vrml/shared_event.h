@@ -23,14 +23,14 @@ struct SharedEventRecord {
 /** A node whose ToServer events arrive at the FromServer eventIns of its like in every member's world. */
 struct SharedEventEntry {
   /** Advises the node's eventOuts, and takes its name. */
-  SharedEventEntry(mv3d::NodePtr event_node, mv3d::EventOutObserver& observer);
+  SharedEventEntry(mv3d::NodePtr eventNode, mv3d::EventOutObserver& observer);
 
   /** The eventIn that takes values of this type; empty when the node has none. */
   mv3d::EventIn FromServer(mv3d::FieldType type) const;
 
   mv3d::NodePtr node;
   std::string name;
-  std::vector<Subscription> to_server;
+  std::vector<Subscription> toServer;
 };
 
 }  // namespace korvo

@@ -6,14 +6,14 @@
 namespace korvo {
 namespace {
 
-/** The list ends at the first empty text, so an empty value survives only as a `stand_in`. */
-mv3d::MFString AttributeList(const CKorvoObjectRecord& record, const std::string& stand_in) {
+/** The list ends at the first empty text, so an empty value survives only as a `standIn`. */
+mv3d::MFString AttributeList(const CKorvoObjectRecord& record, const std::string& standIn) {
   mv3d::MFString list;
   for (const auto& [name, value] : record.attributes) {
     if (name.empty()) break;
     list.push_back(name);
-    if (value.empty() && stand_in.empty()) break;
-    list.push_back(value.empty() ? stand_in : value);
+    if (value.empty() && standIn.empty()) break;
+    list.push_back(value.empty() ? standIn : value);
   }
   return list;
 }
@@ -24,12 +24,12 @@ void Rebind(mv3d::EventIn& field, const mv3d::NodePtr& node, std::string_view na
 
 }  // namespace
 
-SharedObjectEntry::SharedObjectEntry(ModelKey key, SharedObjectId service_id,
-                                     const CKorvoObjectRecord& record, const ScenePose& at)
+SharedObjectEntry::SharedObjectEntry(ModelKey key, SharedObjectId serviceId, const CKorvoObjectRecord& record,
+                                     const ScenePose& at)
     : handle(key),
-      object_id(service_id),
-      id(Format("o%08d", static_cast<std::int32_t>(service_id))),
-      url(record.world_url),
+      objectId(serviceId),
+      id(Format("o%08d", static_cast<std::int32_t>(serviceId))),
+      url(record.worldUrl),
       name(record.name),
       attributes(AttributeList(record, " ")),
       pose(at) {}
@@ -41,8 +41,8 @@ void SharedObjectEntry::Update(const CKorvoObjectRecord& record, const ScenePose
     flags.Set(SOF_SET_POSITION);
     TraceMessage("CKorvo3dCtrl: update object position for %s with handle %d \n", id.c_str(), handle);
   }
-  if (!record.action_3d.empty() && record.action_3d != action) {
-    action = record.action_3d;
+  if (!record.action3d.empty() && record.action3d != action) {
+    action = record.action3d;
     flags.Set(SOF_SET_ACTION);
   }
   attributes = AttributeList(record, "");
@@ -64,7 +64,7 @@ void SharedObjectEntry::BindNode(mv3d::EventOutObserver& observer) {
   TraceMessage("Node is %s\n", nodes.node->getType().c_str());
   BindMovingFields(nodes.node, observer);
 
-  const std::pair<const char*, bool> missing_fields[] = {
+  const std::pair<const char*, bool> missingFields[] = {
       {"set_translation", !nodes.set_translation},
       {"set_rotation", !nodes.set_rotation},
       {"startMove", !nodes.startMove},
@@ -72,7 +72,7 @@ void SharedObjectEntry::BindNode(mv3d::EventOutObserver& observer) {
       {"rotation_changed", !nodes.newRotation.source()},
       {"touchTime", !nodes.touchTime.source()},
   };
-  for (const auto& [field, missing] : missing_fields) {
+  for (const auto& [field, missing] : missingFields) {
     if (!missing) continue;
     TraceMessage(
         "VRML: could not access %s,\n object %s with handle %d will possibly not move, error code %d \n",

@@ -52,7 +52,7 @@ struct SharedObjectEntry {
   void SendAttributes() const;
 
   const ModelKey handle;
-  const SharedObjectId object_id;
+  const SharedObjectId objectId;
   const std::string id;  ///< its name in the world, and that of its shared event
   const std::string url;
   std::string name;

@@ -134,7 +134,7 @@ void CKorvo3dCtrl::OnObjectField(ModelKey key, const mv3d::Value& value) {
 void CKorvo3dCtrl::RequestAttributes(const SharedObjectEntry& entry, const mv3d::MFString& request) {
   if (request.size() < 2) return;
   std::string text = EqualsNoCase(request[0], "SET") ? "S" : "R";
-  text += *CKorvoObjectMessage::Field('o' + CKorvoObjectMessage::FormatId(entry.object_id));
+  text += *CKorvoObjectMessage::Field('o' + CKorvoObjectMessage::FormatId(entry.objectId));
   for (auto value = request.begin() + 1; value != request.end(); ++value) {
     const std::optional<std::string> field = CKorvoObjectMessage::Field(*value);
     if (!field)

@@ -102,8 +102,8 @@ void CKorvo3dCtrl::OnSharedEvent(const mv3d::Node* node, const mv3d::Value& valu
   const SharedEventEntry* entry = FindSharedEvent(node);
   if (!entry) return;
   const SharedEventRecord record = {entry->name, value};
-  if (const std::optional<WorldEvent> group_event = GroupEventOf(record)) {
-    Enqueue(m_worldEvents, *group_event);
+  if (const std::optional<WorldEvent> groupEvent = GroupEventOf(record)) {
+    Enqueue(m_worldEvents, *groupEvent);
   } else if (const std::optional<std::string> text = record.ToText()) {
     Enqueue(m_worldEvents, {WorldEvent::kRecord, *text});
     // The user's own world does not wait for the echo.
@@ -141,8 +141,8 @@ bool CKorvo3dCtrl::ApplySharedEvent(const std::string& text) {
   const SharedEventEntry* entry = FindSharedEventByName(record.name);
   if (!entry) return false;
   const mv3d::EventIn receiver = entry->FromServer(mv3d::TypeOf(record.value));
-  if (const std::optional<WorldEvent> group_event = GroupEventOf(record); group_event && receiver) {
-    SendWorldEvent(*group_event);
+  if (const std::optional<WorldEvent> groupEvent = GroupEventOf(record); groupEvent && receiver) {
+    SendWorldEvent(*groupEvent);
   } else {
     receiver.setValue(record.value);
   }
@@ -155,10 +155,10 @@ void CKorvo3dCtrl::ApplySharedEvents() {
   }
 }
 
-void CKorvo3dCtrl::PassChatText(ModelKey sender, const std::string& group_name, const std::string& text) {
+void CKorvo3dCtrl::PassChatText(ModelKey sender, const std::string& groupName, const std::string& text) {
   if (AvatarEntry* entry = FindAvatar(sender)) entry->QueueChatLine(text);
-  if (!group_name.empty() && m_sharedZone.set_groupChat && m_groupChatLines.size() < kMostGroupChatLines)
-    m_groupChatLines.push_back({group_name, m_objectList->GetHandleName(sender), text});
+  if (!groupName.empty() && m_sharedZone.set_groupChat && m_groupChatLines.size() < kMostGroupChatLines)
+    m_groupChatLines.push_back({groupName, m_objectList->GetHandleName(sender), text});
 }
 
 void CKorvo3dCtrl::SendGroupChatLines() {

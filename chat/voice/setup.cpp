@@ -15,8 +15,8 @@ CveltrexSetup::CveltrexSetup()
 bool CveltrexSetup::Create(CWnd* parent) { return CreateMessageWindow(parent); }
 
 void CveltrexSetup::ConnectTo(const std::string& location) {
-  const bool is_alias = location == "com" || location == "de";
-  Connect(is_alias ? Settings().GetString("[Download]" + location) : location);
+  const bool isAlias = location == "com" || location == "de";
+  Connect(isAlias ? Settings().GetString("[Download]" + location) : location);
 }
 
 void CveltrexSetup::Notify(web::SetupEvent event, std::uint64_t value) {

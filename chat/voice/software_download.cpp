@@ -22,12 +22,12 @@ constexpr int kFullProgress = 100;
 std::string WorldParam(const std::string& name) { return Settings().GetString("[World Params]" + name); }
 
 bool WorldWantsPlugIn() {
-  const auto is_given = [](const char* name) { return !WorldParam(name).empty(); };
+  const auto isGiven = [](const char* name) { return !WorldParam(name).empty(); };
   return Settings().GetInt("[World Params]extprotuse") != 0 && WorldParam("extprotnam") != "none" &&
          std::ranges::all_of(
              std::initializer_list<const char*>{"extprotnam", "extprotdllnam", "extprotdllver",
                                                 "extprotclientcert", "extprotclientkey", "extprotcacert"},
-             is_given);
+             isGiven);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ bool CKorvoSoftwareDownload::OnInitDialog() {
 
 void CKorvoSoftwareDownload::Start() {
   if (!CheckSecurityPatch()) return Finish(Result::kFailed);
-  if (!download_needed_) {
+  if (!downloadNeeded_) {
     TraceMessage("CKorvoSoftwareDownload::OnInitDialog(no security patch download required.)\n");
     return Finish(Result::kDone);
   }
@@ -74,7 +74,7 @@ bool CKorvoSoftwareDownload::CheckSecurityPatch() {
     return false;
   }
   // As texts, so "1.2" is later than "1.10". Published worlds count on that.
-  download_needed_ = setup_->GetInstalledVersion(WorldParam("extprotdllnam")) < WorldParam("extprotdllver");
+  downloadNeeded_ = setup_->GetInstalledVersion(WorldParam("extprotdllnam")) < WorldParam("extprotdllver");
   return true;
 }
 
@@ -97,13 +97,13 @@ void CKorvoSoftwareDownload::ReadFtpInf() {
       std::ranges::find_if(lines, [&wanted](std::string_view each) { return each.ends_with(wanted); });
   if (line == lines.end()) return Finish(Result::kFailed);
 
-  const size_t first_blank = line->find(' ');
-  const size_t last_blank = line->rfind(' ');
-  if (first_blank == last_blank) return Finish(Result::kFailed);
-  DownloadSecurityPatch(line->substr(0, first_blank), line->substr(0, last_blank).substr(first_blank + 1));
+  const size_t firstBlank = line->find(' ');
+  const size_t lastBlank = line->rfind(' ');
+  if (firstBlank == lastBlank) return Finish(Result::kFailed);
+  DownloadSecurityPatch(line->substr(0, firstBlank), line->substr(0, lastBlank).substr(firstBlank + 1));
 }
 
-void CKorvoSoftwareDownload::DownloadSecurityPatch(std::string_view scrambled_server,
+void CKorvoSoftwareDownload::DownloadSecurityPatch(std::string_view scrambledServer,
                                                    std::string_view directory) {
   phase_ = Phase::kLibrary;
   directory_ = directory;
@@ -112,7 +112,7 @@ void CKorvoSoftwareDownload::DownloadSecurityPatch(std::string_view scrambled_se
     TraceMessage("CKorvoSoftwareDownload::DownloadSecurityPatch(FAILED: not enough parameters given.)\n");
     return Finish(Result::kFailed);
   }
-  StartTransfer(UnscramblePath(scrambled_server));
+  StartTransfer(UnscramblePath(scrambledServer));
 }
 
 std::string CKorvoSoftwareDownload::UnscramblePath(std::string_view scrambled) {
@@ -142,17 +142,17 @@ void CKorvoSoftwareDownload::OnConnected() {
 }
 
 void CKorvoSoftwareDownload::OnFileSize(const SetupNotification& size) {
-  file_size_ = size.value;
-  if (file_size_ != 0) return setup_->Download(directory_, file_);
+  fileSize_ = size.value;
+  if (fileSize_ != 0) return setup_->Download(directory_, file_);
   TraceMessage("CKorvoSoftwareDownload::OnFileSizeVeltrexSetupCtrl(FAILED.)\n");
   Finish(Result::kFailed);
 }
 
 void CKorvoSoftwareDownload::OnBytesReceived(const SetupNotification& received) {
-  const bool is_library = phase_ == Phase::kLibrary;
-  progress_.SetPos(is_library ? static_cast<int>(received.value * kFullProgress / file_size_) : 0);
-  if (received.value < file_size_) return;
-  if (is_library) {
+  const bool isLibrary = phase_ == Phase::kLibrary;
+  progress_.SetPos(isLibrary ? static_cast<int>(received.value * kFullProgress / fileSize_) : 0);
+  if (received.value < fileSize_) return;
+  if (isLibrary) {
     setup_->CloseTransfer();
   } else {
     ReadFtpInf();
@@ -171,7 +171,7 @@ void CKorvoSoftwareDownload::OnCancel() {
 
 void CKorvoSoftwareDownload::Finish(Result result) {
   DestroyWindow();  // The timer and the setup control's transfer end with it.
-  result_text_ = result == Result::kDone ? "" : WorldParam("extftperrormsg");
+  resultText_ = result == Result::kDone ? "" : WorldParam("extftperrormsg");
   model_.RequestOpenSession(false, this);
 }
 

@@ -26,7 +26,7 @@ class CKorvoSoftwareDownload : public CDialog, public SoftwareDownload {
   ~CKorvoSoftwareDownload() override;
 
   void Start() override;
-  std::string GetResultText() const override { return result_text_; }
+  std::string GetResultText() const override { return resultText_; }
 
   /** "ftp.inf" spells a server's name backwards. */
   static std::string UnscramblePath(std::string_view scrambled);
@@ -46,7 +46,7 @@ class CKorvoSoftwareDownload : public CDialog, public SoftwareDownload {
   bool CheckSecurityPatch();
   void DownloadSecurityInfo();
   void ReadFtpInf();
-  void DownloadSecurityPatch(std::string_view scrambled_server, std::string_view directory);
+  void DownloadSecurityPatch(std::string_view scrambledServer, std::string_view directory);
   void StartTransfer(const std::string& server);
   /** The model may delete this object before the call returns. */
   void Finish(Result result);
@@ -54,12 +54,12 @@ class CKorvoSoftwareDownload : public CDialog, public SoftwareDownload {
   CKorvoObjectList& model_;
   std::unique_ptr<CveltrexSetup> setup_;
   CProgressCtrl progress_;
-  bool download_needed_ = false;
+  bool downloadNeeded_ = false;
   Phase phase_ = Phase::kDescription;
   std::string directory_;
   std::string file_;
-  std::uint64_t file_size_ = 0;
-  std::string result_text_;
+  std::uint64_t fileSize_ = 0;
+  std::string resultText_;
 };
 
 /** Has the model update the plug-in before a login, for as long as this lives. */

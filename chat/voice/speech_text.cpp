@@ -13,9 +13,9 @@ constexpr std::string_view kDial = "dial";
 
 struct Commands {
   std::string without;  // the text without them
-  bool any_closed = false;
-  bool last_dials = false;
-  bool last_open = false;
+  bool anyClosed = false;
+  bool lastDials = false;
+  bool lastOpen = false;
 };
 
 Commands FindCommands(std::string_view text) {
@@ -27,11 +27,11 @@ Commands FindCommands(std::string_view text) {
     text.remove_prefix(start + speech::kCommandStart.size());
 
     const size_t end = text.find(speech::kCommandEnd);
-    found.last_dials = StartsWithNoCase(text, kDial);
-    found.last_open = end == std::string_view::npos;
-    if (found.last_open) return found;
-    found.any_closed = true;
-    if (found.last_dials) found.without += text.substr(0, end).substr(kDial.size());
+    found.lastDials = StartsWithNoCase(text, kDial);
+    found.lastOpen = end == std::string_view::npos;
+    if (found.lastOpen) return found;
+    found.anyClosed = true;
+    if (found.lastDials) found.without += text.substr(0, end).substr(kDial.size());
     text.remove_prefix(end + 1);
   }
 }
@@ -41,9 +41,9 @@ Commands FindCommands(std::string_view text) {
 SplitText StripSpeechCommands(std::string_view text, bool received) {
   const Commands commands = FindCommands(text);
   const std::string whole(text);
-  if (!received && commands.last_dials) return {whole, whole, true};
-  if (received && commands.last_open) return {whole, commands.without, false};
-  return {commands.without, whole, commands.any_closed};
+  if (!received && commands.lastDials) return {whole, whole, true};
+  if (received && commands.lastOpen) return {whole, commands.without, false};
+  return {commands.without, whole, commands.anyClosed};
 }
 
 int ParserSpeed(int rate) {

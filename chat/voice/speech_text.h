@@ -9,7 +9,7 @@ struct SplitText {
   std::string display;
   std::string speech;
   /** Whether the text had speech commands, so that `display` is the one to show or send. */
-  bool has_commands = false;
+  bool hasCommands = false;
 };
 
 /** Parts a chat text at its speech commands, "[:" up to "]". A number to dial stays in the shown text. A line

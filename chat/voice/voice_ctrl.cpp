@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kBrowserSoundObject = 7;
 
-CKorvoVoiceCtrl* g_voice_ctrl = nullptr;
+CKorvoVoiceCtrl* g_voiceCtrl = nullptr;
 
 int WorldLanguage() { return Settings().GetInt("[World Params]voicelang"); }
 
@@ -52,22 +52,22 @@ std::string TakeDictionaryComplaint() {
 }  // namespace
 
 CKorvoVoiceCtrl::CKorvoVoiceCtrl(CWnd* parent) {
-  if (g_voice_ctrl != nullptr) return;
+  if (g_voiceCtrl != nullptr) return;
   On(WM_KORVO_VOICE_PCM, &CKorvoVoiceCtrl::PlayDSound);
   On(WM_TIMER, &CKorvoVoiceCtrl::OnTimer);
   On(WM_KORVO_TICK, &CKorvoVoiceCtrl::OnTick);
   HandleSetupEvents();
   if (CKorvoObjectList::GetObjectList() == nullptr || !Create(parent)) AfxThrowResourceException();
-  g_voice_ctrl = this;
+  g_voiceCtrl = this;
   registration_.emplace(*this);
 }
 
 CKorvoVoiceCtrl::~CKorvoVoiceCtrl() {
   Release();
-  if (g_voice_ctrl == this) g_voice_ctrl = nullptr;
+  if (g_voiceCtrl == this) g_voiceCtrl = nullptr;
 }
 
-CKorvoVoiceCtrl* CKorvoVoiceCtrl::GetVoiceCtrl() { return g_voice_ctrl; }
+CKorvoVoiceCtrl* CKorvoVoiceCtrl::GetVoiceCtrl() { return g_voiceCtrl; }
 
 bool CKorvoVoiceCtrl::Create(CWnd* parent) {
   if (!CreateMessageWindow(parent)) return false;
@@ -79,13 +79,13 @@ void CKorvoVoiceCtrl::SetVoiceActive(bool active) {
   if (std::exchange(active_, active) == active) return;
   if (!active) return Release();
   SetDirectSound(BrowserSound());
-  if (!sound_failed_) Initialise();
+  if (!soundFailed_) Initialise();
 }
 
 void CKorvoVoiceCtrl::SetDirectSound(ComPtr<sound::SoundSystem> sound) {
   if (!sound) return CreateDirectSound();
   sound_ = std::move(sound);
-  if (!sound_failed_) pending_error_.clear();
+  if (!soundFailed_) pendingError_.clear();
 }
 
 void CKorvoVoiceCtrl::CreateDirectSound() {
@@ -97,16 +97,16 @@ void CKorvoVoiceCtrl::CreateDirectSound() {
                  static_cast<void*>(sound_.get()));
     return;
   }
-  sound_failed_ = true;
-  pending_error_ = FormatSetting("[ErrorMessages]dsError001", "DSERR_NODRIVER");
+  soundFailed_ = true;
+  pendingError_ = FormatSetting("[ErrorMessages]dsError001", "DSERR_NODRIVER");
   TraceMessage("CKorvoVoiceCtrl::CreateDirectSound() - DirectSoundCreate init failed \n");
 }
 
 void CKorvoVoiceCtrl::Initialise() {
-  if (ui_ctrl_ == nullptr) {
-    ui_ctrl_ = CKorvoObjectList::GetObjectList()->GetUICtrl();
+  if (uiCtrl_ == nullptr) {
+    uiCtrl_ = CKorvoObjectList::GetObjectList()->GetUICtrl();
     TraceMessage("CKorvoVoiceCtrl::Initialise() - called, m_uiController = %p\n",
-                 static_cast<void*>(ui_ctrl_));
+                 static_cast<void*>(uiCtrl_));
   }
   if (!std::exchange(initialised_, true)) SelectWorldLanguage();
   InitialiseSoundBuffer();
@@ -117,11 +117,11 @@ void CKorvoVoiceCtrl::SelectWorldLanguage() {
   const int language = WorldLanguage();
   speech_->SetLanguage(language);
   const speech::LanguageError error = speech_->GetLastError();
-  if (error == speech::kLanguageReady) return pending_error_.clear();
+  if (error == speech::kLanguageReady) return pendingError_.clear();
   if (error == speech::kPackageIncomplete) return;
 
   const std::string details = error == speech::kDictionaryError ? TakeDictionaryComplaint() : "";
-  pending_error_ = FormatSetting("[ErrorMessages]ttsError001", details, std::to_string(error));
+  pendingError_ = FormatSetting("[ErrorMessages]ttsError001", details, std::to_string(error));
   if (error == speech::kPackageMissing) {
     DownloadLanguage(language, true, kDownloadNotNow);
   } else {
@@ -141,7 +141,7 @@ bool CKorvoVoiceCtrl::SetLanguage(int language, bool report) {
   speech_->SetLanguage(language);
   const speech::LanguageError error = speech_->GetLastError();
   if (report && LacksPackage(error)) DownloadLanguage(language, true, kDownloadNotNow);
-  if (report && error == speech::kLanguageReady) pending_error_.clear();
+  if (report && error == speech::kLanguageReady) pendingError_.clear();
   return speech_->GetLastError() == speech::kLanguageReady;
 }
 
@@ -151,14 +151,14 @@ int CKorvoVoiceCtrl::GetCurrentLanguage() {
 }
 
 bool CKorvoVoiceCtrl::ShowVoiceError(bool show) {
-  if (pending_error_.empty()) return true;
-  if (show) ShowErrorBox(pending_error_);
+  if (pendingError_.empty()) return true;
+  if (show) ShowErrorBox(pendingError_);
   return false;
 }
 
 bool CKorvoVoiceCtrl::CheckVoiceSettings() {
   if (!active_) return false;
-  if (LacksPackage(speech_->GetLastError()) || download_declined_) {
+  if (LacksPackage(speech_->GetLastError()) || downloadDeclined_) {
     DownloadLanguage(WorldLanguage(), false, kDownloadNotNow);
     return false;
   }
@@ -173,7 +173,7 @@ bool CKorvoVoiceCtrl::SplitChatText(const std::string& text, std::string& displa
   SplitText split = StripSpeechCommands(text, received);
   display = std::move(split.display);
   speech = std::move(split.speech);
-  return split.has_commands;
+  return split.hasCommands;
 }
 
 bool CKorvoVoiceCtrl::Speak(const std::string& text, const CKorvoPublicInfo* speaker) {

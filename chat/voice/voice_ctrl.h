@@ -56,9 +56,9 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
   bool ShowVoiceError(bool show);
   /** Whether the user can choose a voice now. If not, it says why or offers the missing package. */
   bool CheckVoiceSettings();
-  /** Offers a language package, and starts its download if the user agrees. `ask_first` marks an offer that
-   *  the user did not ask for, and can switch off. `offer_mode` is the `VoiceDownloadChoice` to preselect. */
-  void DownloadLanguage(int language, bool ask_first, int offer_mode);
+  /** Offers a language package, and starts its download if the user agrees. `askFirst` marks an offer that
+   *  the user did not ask for, and can switch off. `offerMode` is the `VoiceDownloadChoice` to preselect. */
+  void DownloadLanguage(int language, bool askFirst, int offerMode);
 
   /** The voice language of the current chat window, or the world's without one. */
   static int GetCurrentLanguage();
@@ -81,32 +81,32 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
   void OnTick();
 
   // voice_ctrl_download.cpp
-  std::optional<int> OfferDownload(bool ask_first, int offer_mode);
+  std::optional<int> OfferDownload(bool askFirst, int offerMode);
   void HandleSetupEvents();
   void OnConnected();
   void OnFileSize(const SetupNotification& size);
   void OnBytesReceived(const SetupNotification& received);
   void OnDownloadDone(const SetupNotification& done);
 
-  CKorvoUICtrl* ui_ctrl_ = nullptr;
+  CKorvoUICtrl* uiCtrl_ = nullptr;
   std::unique_ptr<speech::CVtxMultiLangCtrl> speech_;
-  std::string pending_error_;
+  std::string pendingError_;
   bool active_ = false;
   bool initialised_ = false;
 
   ComPtr<sound::SoundSystem> sound_;
-  bool sound_failed_ = false;
+  bool soundFailed_ = false;
   std::unique_ptr<sound::RingBuffer> buffer_;
   bool playing_ = false;
   CKorvoTimerClient* tick_ = nullptr;
 
   std::unique_ptr<CveltrexSetup> setup_;
-  bool offer_open_ = false;
-  bool download_declined_ = false;
-  bool download_running_ = false;
-  int download_language_ = 0;
+  bool offerOpen_ = false;
+  bool downloadDeclined_ = false;
+  bool downloadRunning_ = false;
+  int downloadLanguage_ = 0;
   std::string package_;
-  std::uint64_t package_size_ = 0;
+  std::uint64_t packageSize_ = 0;
 
   std::optional<VoiceOutput::Registration> registration_;
 };

@@ -27,13 +27,13 @@ void CKorvoVoiceCtrl::HandleSetupEvents() {
   OnNotify(SetupCode(SetupEvent::kDone), CveltrexSetup::kId, &CKorvoVoiceCtrl::OnDownloadDone);
 }
 
-void CKorvoVoiceCtrl::DownloadLanguage(int language, bool ask_first, int offer_mode) {
-  if (download_running_) return ShowInfoBox(Settings().GetString(kDownloadingText));
-  if (ask_first && Settings().GetInt("[Voice]download") == 0) return;
-  const std::optional<int> choice = OfferDownload(ask_first, offer_mode);
+void CKorvoVoiceCtrl::DownloadLanguage(int language, bool askFirst, int offerMode) {
+  if (downloadRunning_) return ShowInfoBox(Settings().GetString(kDownloadingText));
+  if (askFirst && Settings().GetInt("[Voice]download") == 0) return;
+  const std::optional<int> choice = OfferDownload(askFirst, offerMode);
   if (!choice) return;
   if (choice == kDownloadNotNow) {
-    download_declined_ = true;
+    downloadDeclined_ = true;
     return;
   }
 
@@ -41,50 +41,50 @@ void CKorvoVoiceCtrl::DownloadLanguage(int language, bool ask_first, int offer_m
   if (setup_->GetSafeHwnd() == kNoWindow && !setup_->Create(this)) {
     return ShowErrorBox(Settings().GetString(kNoServerText));
   }
-  pending_error_.clear();
-  download_running_ = true;
-  download_declined_ = false;
-  download_language_ = language;
+  pendingError_.clear();
+  downloadRunning_ = true;
+  downloadDeclined_ = false;
+  downloadLanguage_ = language;
   setup_->EnableTransfer(true);
   setup_->ConnectTo(choice == kDownloadFromEurope ? "de" : "com");
 }
 
-std::optional<int> CKorvoVoiceCtrl::OfferDownload(bool ask_first, int offer_mode) {
+std::optional<int> CKorvoVoiceCtrl::OfferDownload(bool askFirst, int offerMode) {
   // Groups go on starting behind the dialog, and each of them misses the package too.
-  if (std::exchange(offer_open_, true)) return std::nullopt;
-  CKorvoVoiceDownloadDlg dialog(nullptr, ask_first, offer_mode);
+  if (std::exchange(offerOpen_, true)) return std::nullopt;
+  CKorvoVoiceDownloadDlg dialog(nullptr, askFirst, offerMode);
   const bool answered = Shell::Current()->RunModal(dialog) == IDOK;
-  offer_open_ = false;
+  offerOpen_ = false;
   return answered ? std::optional(dialog.GetChoice()) : std::nullopt;
 }
 
 void CKorvoVoiceCtrl::OnConnected() {
   if (setup_->GetConnectStatus() != 0) {
-    download_running_ = false;
+    downloadRunning_ = false;
     setup_->EnableTransfer(false);
     ShowErrorBox(Settings().GetString(kNoServerText));
-    return DownloadLanguage(download_language_, true, kDownloadNotNow);
+    return DownloadLanguage(downloadLanguage_, true, kDownloadNotNow);
   }
-  speech_->SetLanguage(download_language_);
+  speech_->SetLanguage(downloadLanguage_);
   package_ = speech_->GetDLLName() + ".zip";
   setup_->AskFileSize(kSetupFeedDirectory, package_);
 }
 
 void CKorvoVoiceCtrl::OnFileSize(const SetupNotification& size) {
-  package_size_ = size.value;
-  if (package_size_ != 0) return setup_->Download(kSetupFeedDirectory, package_);
-  download_running_ = false;
+  packageSize_ = size.value;
+  if (packageSize_ != 0) return setup_->Download(kSetupFeedDirectory, package_);
+  downloadRunning_ = false;
   setup_->EnableTransfer(false);
-  DownloadLanguage(download_language_, true, kDownloadNotNow);
+  DownloadLanguage(downloadLanguage_, true, kDownloadNotNow);
 }
 
 void CKorvoVoiceCtrl::OnBytesReceived(const SetupNotification& received) {
   Shell::Current()->ShowStatus(Settings().GetString(kDownloadingText) + Format(" %lu of %lu KB",
                                                                                received.value / kBytesPerKb,
-                                                                               package_size_ / kBytesPerKb));
-  if (received.value != package_size_) return;
-  speech_->CloseLanguage(download_language_);
-  package_size_ = 0;
+                                                                               packageSize_ / kBytesPerKb));
+  if (received.value != packageSize_) return;
+  speech_->CloseLanguage(downloadLanguage_);
+  packageSize_ = 0;
   setup_->RunInstaller();
   setup_->CloseTransfer();
 }
@@ -93,13 +93,13 @@ void CKorvoVoiceCtrl::OnDownloadDone(const SetupNotification& done) {
   Shell::Current()->GetWindow().SetFocus();
   setup_->EnableTransfer(false);
   // After a failure too: the package that was there before is still there.
-  speech_->ReinitLanguage(download_language_);
+  speech_->ReinitLanguage(downloadLanguage_);
   if (done.value != 0) {
     ShowInfoBox(Settings().GetString("[ErrorMessages]ttsError007"));
   } else {
     ShowErrorBox(Settings().GetString("[ErrorMessages]ttsError008"));
   }
-  download_running_ = false;
+  downloadRunning_ = false;
 }
 
 }  // namespace korvo

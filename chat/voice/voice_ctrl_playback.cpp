@@ -40,7 +40,7 @@ void CKorvoVoiceCtrl::StartPlayback() {
                !playing_, Offset(cursors.write), Offset(cursors.play));
   playing_ = true;
   SetTimer(kPlaybackTimer, kPlaybackTimerMs);
-  tick_ = ui_ctrl_->AddTimerClient(this, 1);
+  tick_ = uiCtrl_->AddTimerClient(this, 1);
   buffer_->Play();
 }
 
@@ -48,7 +48,7 @@ void CKorvoVoiceCtrl::EndPlayback() {
   if (!std::exchange(playing_, false)) return;
   buffer_->Stop();
   KillTimer(kPlaybackTimer);
-  ui_ctrl_->RemoveTimerClient(std::exchange(tick_, nullptr));
+  uiCtrl_->RemoveTimerClient(std::exchange(tick_, nullptr));
 }
 
 void CKorvoVoiceCtrl::OnTimer() {

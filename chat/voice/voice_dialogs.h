@@ -30,7 +30,7 @@ class CKorvoVoiceSettingsDlg : public CDialog {
 
   /** Whether the user left by the download button. Nothing was saved then, and the download is for the caller
    *  to start: `DownloadLanguage(GetCurrentLanguage(), false, kDownloadFromNorthAmerica)`. */
-  bool IsDownloadRequested() const { return download_requested_; }
+  bool IsDownloadRequested() const { return downloadRequested_; }
 
  private:
   bool OnInitDialog() override;
@@ -47,11 +47,11 @@ class CKorvoVoiceSettingsDlg : public CDialog {
   void StoreVoice();
 
   ModelKey member_;
-  std::string rate_text_;
-  bool automatic_download_ = false;
-  bool voice_enabled_ = false;
-  bool use_spokesperson_ = false;
-  bool download_requested_ = false;
+  std::string rateText_;
+  bool automaticDownload_ = false;
+  bool voiceEnabled_ = false;
+  bool useSpokesperson_ = false;
+  bool downloadRequested_ = false;
 };
 
 /** The radio buttons of `CKorvoVoiceDownloadDlg`, in order. */
@@ -66,9 +66,9 @@ class CKorvoVoiceDownloadDlg : public CDialog {
   static constexpr UINT kNorthAmerica = 375;
   static constexpr UINT kNotNow = 376;
 
-  /** `offer_mode` is the choice to preselect; `kDownloadNotNow` is offered only when it is that one. Only
-   *  with `ask_first` can the user switch such offers off. */
-  CKorvoVoiceDownloadDlg(CWnd* parent, bool ask_first, int offer_mode);
+  /** `offerMode` is the choice to preselect; `kDownloadNotNow` is offered only when it is that one. Only
+   *  with `askFirst` can the user switch such offers off. */
+  CKorvoVoiceDownloadDlg(CWnd* parent, bool askFirst, int offerMode);
 
   /** A `VoiceDownloadChoice`. */
   int GetChoice() const { return choice_; }
@@ -78,9 +78,9 @@ class CKorvoVoiceDownloadDlg : public CDialog {
   void DoDataExchange(CDataExchange& exchange) override;
   void OnOK() override;
 
-  bool ask_first_;
+  bool askFirst_;
   int choice_;
-  bool dont_ask_again_ = false;
+  bool dontAskAgain_ = false;
 };
 
 }  // namespace korvo

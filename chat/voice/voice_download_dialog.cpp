@@ -4,8 +4,8 @@
 
 namespace korvo {
 
-CKorvoVoiceDownloadDlg::CKorvoVoiceDownloadDlg(CWnd* parent, bool ask_first, int offer_mode)
-    : CDialog("voice_download", parent), ask_first_(ask_first), choice_(offer_mode) {}
+CKorvoVoiceDownloadDlg::CKorvoVoiceDownloadDlg(CWnd* parent, bool askFirst, int offerMode)
+    : CDialog("voice_download", parent), askFirst_(askFirst), choice_(offerMode) {}
 
 bool CKorvoVoiceDownloadDlg::OnInitDialog() {
   CancelMouseCapture();
@@ -17,19 +17,19 @@ bool CKorvoVoiceDownloadDlg::OnInitDialog() {
                      {kNorthAmerica, "[DialogString]static045"},
                      {kNotNow, "[DialogString]static048"},
                      {kDontAskAgain, "[DialogString]static046"}});
-  if (!ask_first_) Item(kDontAskAgain).ShowWindow(SW_HIDE);
+  if (!askFirst_) Item(kDontAskAgain).ShowWindow(SW_HIDE);
   if (choice_ != kDownloadNotNow) Item(kNotNow).ShowWindow(SW_HIDE);
   return CDialog::OnInitDialog();
 }
 
 void CKorvoVoiceDownloadDlg::DoDataExchange(CDataExchange& exchange) {
   DDX_Radio(exchange, kEurope, choice_);
-  DDX_Check(exchange, kDontAskAgain, dont_ask_again_);
+  DDX_Check(exchange, kDontAskAgain, dontAskAgain_);
 }
 
 void CKorvoVoiceDownloadDlg::OnOK() {
   UpdateData();
-  if (dont_ask_again_) Settings().StoreInt("[Voice]download", 0, true);
+  if (dontAskAgain_) Settings().StoreInt("[Voice]download", 0, true);
   EndDialog(IDOK);
 }
 

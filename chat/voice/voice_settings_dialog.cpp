@@ -45,9 +45,9 @@ CKorvoPublicInfo* CKorvoVoiceSettingsDlg::GetMemberInfo() const { return Model()
 bool CKorvoVoiceSettingsDlg::OnInitDialog() {
   const CKorvoSettings& settings = Settings();
   ShowTexts();
-  automatic_download_ = settings.GetInt("[Voice]download") != 0;
-  voice_enabled_ = settings.GetInt("[Voice]enabled") != 0;
-  use_spokesperson_ = settings.GetInt("[Voice]useTimbre") != 0;
+  automaticDownload_ = settings.GetInt("[Voice]download") != 0;
+  voiceEnabled_ = settings.GetInt("[Voice]enabled") != 0;
+  useSpokesperson_ = settings.GetInt("[Voice]useTimbre") != 0;
   if (const CKorvoPublicInfo* info = GetMemberInfo()) {
     ShowVoice(info->GetVoiceType(), info->GetVoiceRate());
   } else {
@@ -82,7 +82,7 @@ void CKorvoVoiceSettingsDlg::ShowVoice(int type, int rate) {
   }
   speakers.SetCurSel(type >= 0 && type < speech::kVoiceTypes ? type : 0);
 
-  rate_text_ = std::to_string(rate);
+  rateText_ = std::to_string(rate);
   auto& slider = Item<CSliderCtrl>(kRateSlider);
   slider.SetRange(kSlowestRate, kFastestRate);
   slider.SetPageSize(kRateStep);
@@ -91,16 +91,16 @@ void CKorvoVoiceSettingsDlg::ShowVoice(int type, int rate) {
 }
 
 void CKorvoVoiceSettingsDlg::DoDataExchange(CDataExchange& exchange) {
-  DDX_Text(exchange, kRateText, rate_text_);
-  DDX_Check(exchange, kAutomaticDownload, automatic_download_);
-  DDX_Check(exchange, kVoiceEnabled, voice_enabled_);
-  DDX_Check(exchange, kUseSpokesperson, use_spokesperson_);
+  DDX_Text(exchange, kRateText, rateText_);
+  DDX_Check(exchange, kAutomaticDownload, automaticDownload_);
+  DDX_Check(exchange, kVoiceEnabled, voiceEnabled_);
+  DDX_Check(exchange, kUseSpokesperson, useSpokesperson_);
 }
 
 void CKorvoVoiceSettingsDlg::EnableVoiceControls() {
   for (const UINT id :
        {kSpeakerLabel, kSpeakerList, kRateLabel, kRateSlider, kRateText, kRateUnit, kUseSpokesperson}) {
-    Item(id).EnableWindow(voice_enabled_);
+    Item(id).EnableWindow(voiceEnabled_);
   }
 }
 
@@ -112,17 +112,17 @@ void CKorvoVoiceSettingsDlg::OnVoiceEnabledClicked() {
 }
 
 void CKorvoVoiceSettingsDlg::OnDownloadClicked() {
-  download_requested_ = true;
+  downloadRequested_ = true;
   EndDialog(IDCANCEL);
 }
 
 void CKorvoVoiceSettingsDlg::OnOK() {
   UpdateData();
   StoreVoice();
-  Settings().StoreInt("[Voice]download", automatic_download_, true);
-  Settings().StoreInt("[Voice]enabled", voice_enabled_, true);
-  Settings().StoreInt("[Voice]useTimbre", use_spokesperson_, true);
-  if (voice_enabled_) {
+  Settings().StoreInt("[Voice]download", automaticDownload_, true);
+  Settings().StoreInt("[Voice]enabled", voiceEnabled_, true);
+  Settings().StoreInt("[Voice]useTimbre", useSpokesperson_, true);
+  if (voiceEnabled_) {
     AnnounceOwnVoice();
   } else if (CKorvoVoiceCtrl* voice = CKorvoVoiceCtrl::GetVoiceCtrl()) {
     voice->Stop();
@@ -134,10 +134,10 @@ void CKorvoVoiceSettingsDlg::StoreVoice() {
   CKorvoPublicInfo* info = GetMemberInfo();
   const int type = Item<CComboBox>(kSpeakerList).GetCurSel();
   if (info == nullptr || type != info->GetVoiceType()) Settings().StoreInt("[Voice]type", type, true);
-  Settings().Store("[Voice]rate", rate_text_, true);
+  Settings().Store("[Voice]rate", rateText_, true);
   if (info == nullptr) return;
   info->SetVoiceType(type);
-  info->SetVoiceRate(LeadingInt(rate_text_));
+  info->SetVoiceRate(LeadingInt(rateText_));
 }
 
 }  // namespace korvo

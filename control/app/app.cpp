@@ -42,7 +42,7 @@ std::string ProxyOfEnvironment() {
 }
 
 void TellWindowsTheLanguage(const CKorvoSettings& settings) {
-  SetCodePage(LanguageOf(settings.GetInt("[User]languageId")).code_page);
+  SetCodePage(LanguageOf(settings.GetInt("[User]languageId")).codePage);
   StockTexts& texts = GetStockTexts();
   settings.GetString("[ButtonTitles]ok", texts.ok);
   settings.GetString("[ButtonTitles]cancel", texts.cancel);
@@ -78,13 +78,13 @@ int CKorvoApp::ExitInstance() {
 
 void CKorvoApp::InitApp() {
   TraceMessage("CKorvoApp::InitApp()\n");
-  const std::string install_directory = GetInstallPath();
-  InstallShippedFiles(install_directory);
+  const std::string installDirectory = GetInstallPath();
+  InstallShippedFiles(installDirectory);
   SetProfileName("");
-  if (!os::FileExists(profile_name_)) MigrateOldSettings(profile_name_);
+  if (!os::FileExists(profileName_)) MigrateOldSettings(profileName_);
 
   auto settings = std::make_unique<CKorvoSettings>(/*full=*/true);
-  settings->Store("[User]localDirectory", install_directory, /*write=*/true);
+  settings->Store("[User]localDirectory", installDirectory, /*write=*/true);
   // The flag carries a place over a reload of the page, never over a restart of the program.
   if (settings_ == nullptr) settings->StoreInt("[Server]uselastscene", 0, /*write=*/true);
   SetSettings(std::move(settings));
@@ -101,7 +101,7 @@ std::string CKorvoApp::GetInstallPath() const {
 }
 
 void CKorvoApp::SetProfileName(std::string_view name) {
-  profile_name_ = GetInstallPath().append(name.empty() ? kProfileFile : name);
+  profileName_ = GetInstallPath().append(name.empty() ? kProfileFile : name);
 }
 
 void CKorvoApp::SetSettings(std::unique_ptr<CKorvoSettings> settings) {

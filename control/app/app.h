@@ -64,7 +64,7 @@ class CKorvoApp {
 
   /** Points every settings store at this file of the install directory; empty means "mvpro.ini". */
   void SetProfileName(std::string_view name);
-  const std::string& GetProfileName() const { return profile_name_; }
+  const std::string& GetProfileName() const { return profileName_; }
 
   /** Null before the first start-up. Most callers want `Settings()`. */
   CKorvoSettings* GetSettings() const { return settings_.get(); }
@@ -72,11 +72,11 @@ class CKorvoApp {
   void SetSettings(std::unique_ptr<CKorvoSettings> settings);
 
   /** Runs the language dialog and, unless it is cancelled, makes a store with that language's texts the
-   *  current one and saves it. Windows that are open keep their texts; `show_message` tells the user so. */
-  void ChangeLanguage(bool show_message);
-  /** Carries what is the user's own into a new store, with `keep_lists` also the gestures and the chat
+   *  current one and saves it. Windows that are open keep their texts; `showMessage` tells the user so. */
+  void ChangeLanguage(bool showMessage);
+  /** Carries what is the user's own into a new store, with `keepLists` also the gestures and the chat
    * macros, and saves that store. What the running control needs besides is then carried in memory only. */
-  static void CopyUserSettings(CKorvoSettings& to, const CKorvoSettings& from, bool keep_lists);
+  static void CopyUserSettings(CKorvoSettings& to, const CKorvoSettings& from, bool keepLists);
 
   void SetLayoutWnd(LayoutWindow* layout) { layout_ = layout; }
   /** Null while no control is running. */
@@ -98,11 +98,11 @@ class CKorvoApp {
    *  while "[User]soundEnabled" is 0. */
   bool PlaySoundFile(int index);
 
-  /** The text with every match replaced; nothing when there was no match. With `whole_words`, a match counts
+  /** The text with every match replaced; nothing when there was no match. With `wholeWords`, a match counts
    *  only between blanks, tabs, line feeds and the ends of the text. */
   static std::optional<std::string> ReplaceAll(std::string_view text, std::string_view find,
-                                               std::string_view replacement, bool ignore_case,
-                                               bool whole_words);
+                                               std::string_view replacement, bool ignoreCase,
+                                               bool wholeWords);
   /** Fill "%1", and "%2", in place. Any other "%" with a digit or a capital letter becomes "?". */
   static void FormatString1(std::string& text, std::string_view insert);
   static void FormatString2(std::string& text, std::string_view insert1, std::string_view insert2);
@@ -123,10 +123,10 @@ class CKorvoApp {
   /** Copies the trace settings into the log, so that no tracing thread has to read the store. */
   void PublishTraceSettings();
 
-  std::string profile_name_;
+  std::string profileName_;
   std::unique_ptr<CKorvoSettings> settings_;
   std::array<std::unique_ptr<CFont>, 2> fonts_;
-  std::vector<std::string> sound_files_;
+  std::vector<std::string> soundFiles_;
   std::unique_ptr<TraceLog> trace_;
   LayoutWindow* layout_ = nullptr;
 };

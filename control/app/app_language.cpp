@@ -88,7 +88,7 @@ void InstallBrowserTexts(const Language& language, const std::string& directory)
 
 }  // namespace
 
-void CKorvoApp::ChangeLanguage(bool show_message) {
+void CKorvoApp::ChangeLanguage(bool showMessage) {
   Shell* shell = Shell::Current();
   CKorvoLanguageDlg dialog;
   if (shell == nullptr || shell->RunModal(dialog) == IDCANCEL) return;
@@ -109,16 +109,16 @@ void CKorvoApp::ChangeLanguage(bool show_message) {
   CopyUserSettings(*translated, *settings_, dialog.KeepsChatMacros());
   SetSettings(std::move(translated));
 
-  if (show_message) ShowInfoBox(settings_->GetString("[ErrorMessages]csError200"));
+  if (showMessage) ShowInfoBox(settings_->GetString("[ErrorMessages]csError200"));
 }
 
-void CKorvoApp::CopyUserSettings(CKorvoSettings& to, const CKorvoSettings& from, bool keep_lists) {
+void CKorvoApp::CopyUserSettings(CKorvoSettings& to, const CKorvoSettings& from, bool keepLists) {
   Carry(to, from, kPersonalKeys);
   Carry(to, from, kUserKeys);
   if (from.GetString(kNickname) == from.GetString(kDefaultNickname)) {
     to.SetString(kNickname, to.GetString(kDefaultNickname));
   }
-  if (keep_lists) {
+  if (keepLists) {
     Carry(to, from, {"[CommonString]undirectedGesture"});
     CarryTable(to, from, "[BodyLanguage]id", "[BodyLanguage]keywords");
     CarryTable(to, from, "[ChatMacro]id", "[ChatMacro]text");

@@ -21,16 +21,16 @@ std::string FallbackSound() { return os::DataDirectory() + "resources/sounds/" +
 void CKorvoApp::InitialiseSoundFiles() {
   const std::string directory =
       settings_->GetString("[User]localDirectory") + settings_->GetString("[User]soundDiretory");
-  sound_files_.clear();
-  for (const char* name : kSoundFiles) sound_files_.push_back(directory + name);
+  soundFiles_.clear();
+  for (const char* name : kSoundFiles) soundFiles_.push_back(directory + name);
   TraceMessage("CKorvoApp::InitialiseSoundFiles()\n");
 }
 
 bool CKorvoApp::PlaySoundFile(int index) {
-  if (settings_ == nullptr || index < 0 || index >= std::ssize(sound_files_)) return false;
+  if (settings_ == nullptr || index < 0 || index >= std::ssize(soundFiles_)) return false;
   if (settings_->GetInt("[User]soundEnabled") == 0) return false;
 
-  const std::string& file = sound_files_[index];
+  const std::string& file = soundFiles_[index];
   if (layout_ != nullptr && layout_->PlayBrowserSound(file)) return true;
   return sound::PlayWavFile(file) || sound::PlayWavFile(FallbackSound());
 }

@@ -34,15 +34,15 @@ std::string FillPlaceholders(std::string_view format, std::initializer_list<std:
 }  // namespace
 
 std::optional<std::string> CKorvoApp::ReplaceAll(std::string_view text, std::string_view find,
-                                                 std::string_view replacement, bool ignore_case,
-                                                 bool whole_words) {
+                                                 std::string_view replacement, bool ignoreCase,
+                                                 bool wholeWords) {
   if (find.empty()) return std::nullopt;
   std::string result;
   size_t copied = 0;
   for (size_t at = 0; at + find.size() <= text.size();) {
     const std::string_view candidate = text.substr(at, find.size());
-    const bool matches = ignore_case ? EqualsNoCase(candidate, find) : candidate == find;
-    if (!matches || (whole_words && !IsWholeWord(text, at, at + find.size()))) {
+    const bool matches = ignoreCase ? EqualsNoCase(candidate, find) : candidate == find;
+    if (!matches || (wholeWords && !IsWholeWord(text, at, at + find.size()))) {
       ++at;
       continue;
     }

@@ -48,20 +48,20 @@ void InstallShippedFiles(const std::string& directory) {
   }
 }
 
-void MigrateOldSettings(const std::string& profile_path) {
-  const std::string windows_directory = os::HomeDirectory() + "windows/";
+void MigrateOldSettings(const std::string& profilePath) {
+  const std::string windowsDirectory = os::HomeDirectory() + "windows/";
   std::string newest;
-  int64_t newest_time = MigrationCutOff();
-  for (const os::FileInfo& file : os::ListDirectory(windows_directory)) {
+  int64_t newestTime = MigrationCutOff();
+  for (const os::FileInfo& file : os::ListDirectory(windowsDirectory)) {
     if (!IsOldSettingsFile(file)) continue;
-    std::string obsolete = windows_directory + file.name;
-    if (file.accessedUnixSeconds > newest_time) {
-      newest_time = file.accessedUnixSeconds;
+    std::string obsolete = windowsDirectory + file.name;
+    if (file.accessedUnixSeconds > newestTime) {
+      newestTime = file.accessedUnixSeconds;
       std::swap(newest, obsolete);
     }
     if (!obsolete.empty()) os::RemoveFile(obsolete);
   }
-  if (!newest.empty()) os::RenameFile(newest, profile_path);
+  if (!newest.empty()) os::RenameFile(newest, profilePath);
 }
 
 }  // namespace korvo

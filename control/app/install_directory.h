@@ -11,8 +11,8 @@ namespace korvo {
 void InstallShippedFiles(const std::string& directory);
 
 /** Of the settings files of earlier releases, "veltre*.ini" in our private Windows directory, moves the one
- * last used to `profile_path` and deletes the others. Files not used since 30 November 1999 are too old to
+ * last used to `profilePath` and deletes the others. Files not used since 30 November 1999 are too old to
  * keep. */
-void MigrateOldSettings(const std::string& profile_path);
+void MigrateOldSettings(const std::string& profilePath);
 
 }  // namespace korvo

@@ -15,7 +15,7 @@ bool CKorvoLanguageDlg::OnInitDialog() {
   SetInterfaceTexts(*this, "[DialogTitles]languageDialog",
                     {kOkText, kCancelText, {kKeepChatMacros, "[DialogString]static038"}});
   auto& list = Item<CComboBox>(kLanguageList);
-  for (const Language& language : kLanguages) list.AddString(Settings().GetString(language.name_key));
+  for (const Language& language : kLanguages) list.AddString(Settings().GetString(language.nameKey));
   list.SetCurSel(Settings().GetInt("[User]languageId"));
   return true;
 }

@@ -9,9 +9,9 @@ namespace korvo {
 struct Language {
   /** As in "mvpro-ge.ini" and "mv3d-ge.ini"; not an ISO code. Empty for English, which is built in. */
   std::string_view suffix;
-  std::string_view name_key;
+  std::string_view nameKey;
   /** For texts that are not UTF-8. */
-  int code_page;
+  int codePage;
 };
 
 /** By "[User]languageId". */

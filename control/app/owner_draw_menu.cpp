@@ -22,9 +22,9 @@ constexpr std::pair<MenuIcon, std::string_view> kIconPictures[] = {
 
 /** Empty for no icon and for the blank one. */
 CBitmap PictureOf(const COwnerDrawMenuItem& item, bool selected) {
-  const bool use_selected = selected && item.icon != kMenuIconNone && item.selected_icon != kMenuIconNone;
+  const bool useSelected = selected && item.icon != kMenuIconNone && item.selectedIcon != kMenuIconNone;
   for (const auto& [icon, name] : kIconPictures) {
-    if (icon == (use_selected ? item.selected_icon : item.icon)) return CBitmap(name);
+    if (icon == (useSelected ? item.selectedIcon : item.icon)) return CBitmap(name);
   }
   return {};
 }
@@ -39,16 +39,16 @@ COLORREF TextColor(bool grey, bool highlighted) {
 COwnerDrawMenu::COwnerDrawMenu(CWnd* owner)
     : owner_(owner),
       font_(FaceAndSizeFromSettings("[Fonts]listFont")),
-      right_aligned_(Settings().GetInt("[World Params]rightaligned") != 0) {}
+      rightAligned_(Settings().GetInt("[World Params]rightaligned") != 0) {}
 
 void COwnerDrawMenu::AppendItem(UINT flags, UINT id, std::string_view text, MenuIcon icon,
-                                MenuIcon selected_icon, bool emphasis, std::uintptr_t data) {
+                                MenuIcon selectedIcon, bool emphasis, std::uintptr_t data) {
   if (flags & MF_GRAYED) {
     flags |= MF_DISABLED;
     icon = kMenuIconBlank;
-    selected_icon = kMenuIconGreyArrow;
+    selectedIcon = kMenuIconGreyArrow;
   }
-  records_.push_back({std::string(text), icon, selected_icon, flags, id, emphasis, data});
+  records_.push_back({std::string(text), icon, selectedIcon, flags, id, emphasis, data});
   AppendMenu(flags, id, text, records_.size());
 }
 
@@ -57,9 +57,9 @@ const COwnerDrawMenuItem* COwnerDrawMenu::GetItem(int index) const {
 }
 
 // An item's data is the number of its record, counted from 1 so that 0 can mean none.
-const COwnerDrawMenuItem& COwnerDrawMenu::ItemOf(std::uintptr_t item_data) const {
+const COwnerDrawMenuItem& COwnerDrawMenu::ItemOf(std::uintptr_t itemData) const {
   static const COwnerDrawMenuItem kNoRecord;
-  return item_data >= 1 && item_data <= records_.size() ? records_[item_data - 1] : kNoRecord;
+  return itemData >= 1 && itemData <= records_.size() ? records_[itemData - 1] : kNoRecord;
 }
 
 void COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT& request) {
@@ -78,9 +78,9 @@ void COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT& request) {
 
   DrawBackground(*request.dc, rect, highlighted);
   // A row may be taller than it was measured, and the icon must stay level with the text.
-  const CPoint icon_corner(right_aligned_ ? rect.right - kIconSize.cx : rect.left,
-                           rect.CenterPoint().y - kIconSize.cy / 2);
-  request.dc->DrawBitmap(PictureOf(item, selected), CRect(icon_corner, kIconSize));
+  const CPoint iconCorner(rightAligned_ ? rect.right - kIconSize.cx : rect.left,
+                          rect.CenterPoint().y - kIconSize.cy / 2);
+  request.dc->DrawBitmap(PictureOf(item, selected), CRect(iconCorner, kIconSize));
   DrawLabel(request, item, highlighted);
 }
 
@@ -92,7 +92,7 @@ void COwnerDrawMenu::DrawBackground(CDC& dc, const CRect& rect, bool highlighted
 void COwnerDrawMenu::DrawLabel(const DRAWITEMSTRUCT& request, const COwnerDrawMenuItem& item,
                                bool highlighted) const {
   CRect area = request.rcItem;
-  if (right_aligned_) {
+  if (rightAligned_) {
     area.right -= kIconSize.cx;
   } else {
     area.left += kIconSize.cx;
@@ -102,11 +102,11 @@ void COwnerDrawMenu::DrawLabel(const DRAWITEMSTRUCT& request, const COwnerDrawMe
   const bool grey = item.emphasis || (request.itemState & ODS_GRAYED) != 0;
 
   CDC& dc = *request.dc;
-  const CFont old_font = dc.SelectObject(CFont(font));
-  const COLORREF old_color = dc.SetTextColor(TextColor(grey, highlighted));
-  dc.DrawText(item.text, area, DT_SINGLELINE | DT_VCENTER | (right_aligned_ ? DT_RIGHT : DT_LEFT));
-  dc.SetTextColor(old_color);
-  dc.SelectObject(old_font);
+  const CFont oldFont = dc.SelectObject(CFont(font));
+  const COLORREF oldColor = dc.SetTextColor(TextColor(grey, highlighted));
+  dc.DrawText(item.text, area, DT_SINGLELINE | DT_VCENTER | (rightAligned_ ? DT_RIGHT : DT_LEFT));
+  dc.SetTextColor(oldColor);
+  dc.SelectObject(oldFont);
 }
 
 }  // namespace korvo

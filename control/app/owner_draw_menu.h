@@ -27,7 +27,7 @@ enum MenuIcon {
 struct COwnerDrawMenuItem {
   std::string text;
   MenuIcon icon = kMenuIconNone;
-  MenuIcon selected_icon = kMenuIconNone;  ///< none: the same as at rest
+  MenuIcon selectedIcon = kMenuIconNone;  ///< none: the same as at rest
   UINT flags = 0;
   UINT id = 0;              ///< the command, or the handle of the submenu
   bool emphasis = false;    ///< a title: always drawn as selected, in grey
@@ -44,7 +44,7 @@ class COwnerDrawMenu : public CMenu {
   /** `flags` holds MF_OWNERDRAW, perhaps with MF_POPUP or MF_GRAYED, or is MF_SEPARATOR alone. A greyed item
    * is also disabled, and has the icons of all greyed items. */
   void AppendItem(UINT flags, UINT id = 0, std::string_view text = {}, MenuIcon icon = kMenuIconBlank,
-                  MenuIcon selected_icon = kMenuIconGreenArrow, bool emphasis = false,
+                  MenuIcon selectedIcon = kMenuIconGreenArrow, bool emphasis = false,
                   std::uintptr_t data = 0);
 
   /** The record of the item at this position; null when there is none. */
@@ -54,14 +54,14 @@ class COwnerDrawMenu : public CMenu {
   void DrawItem(const DRAWITEMSTRUCT& request) override;
 
  private:
-  const COwnerDrawMenuItem& ItemOf(std::uintptr_t item_data) const;
+  const COwnerDrawMenuItem& ItemOf(std::uintptr_t itemData) const;
   void DrawBackground(CDC& dc, const CRect& rect, bool highlighted) const;
   void DrawLabel(const DRAWITEMSTRUCT& request, const COwnerDrawMenuItem& item, bool highlighted) const;
 
   CWnd* owner_;
   std::deque<COwnerDrawMenuItem> records_;
   LOGFONT font_;
-  bool right_aligned_;
+  bool rightAligned_;
 };
 
 }  // namespace korvo

@@ -11,11 +11,11 @@ namespace korvo {
 struct ProfileContent {
   explicit ProfileContent(const std::string& file) : path(file), ini(os::IniFile::Load(file)) {}
 
-  bool Save() const { return !text_before || *text_before == ini.Text() || ini.Save(path); }
+  bool Save() const { return !textBefore || *textBefore == ini.Text() || ini.Save(path); }
 
   std::string path;
   os::IniFile ini;
-  std::optional<std::string> text_before;  ///< taken at the first change
+  std::optional<std::string> textBefore;  ///< taken at the first change
 };
 
 namespace {
@@ -59,7 +59,7 @@ bool Profile::Set(std::string_view key, std::string_view value) {
   os::IniFile& ini = content_->ini;
   // An entry that already reads so keeps the form that the user gave it.
   if (!value.empty() && ini.Get(name.section, name.entry) == Escaped(value)) return true;
-  if (!content_->text_before) content_->text_before = ini.Text();
+  if (!content_->textBefore) content_->textBefore = ini.Text();
   if (!value.empty()) return ini.Set(name.section, name.entry, Escaped(value));
   ini.Remove(name.section, name.entry);
   return true;
@@ -68,7 +68,7 @@ bool Profile::Set(std::string_view key, std::string_view value) {
 bool Profile::Save() const { return content_ == g_batch || content_->Save(); }
 
 std::string Profile::Unescaped(std::string_view text) {
-  return CKorvoApp::ReplaceAll(text, kEscapedLineFeed, "\n", /*ignore_case=*/true, /*whole_words=*/false)
+  return CKorvoApp::ReplaceAll(text, kEscapedLineFeed, "\n", /*ignoreCase=*/true, /*wholeWords=*/false)
       .value_or(std::string(text));
 }
 

@@ -12,12 +12,12 @@ constexpr size_t kLongestDescription = 127;
 constexpr std::string_view kEnglishLocale = "409";  // 1033, as the registry writes it
 
 std::string TypeLibraryKey(const ServerModule& module) {
-  return R"(HKEY_CLASSES_ROOT\TypeLib\)" + module.type_library_id + R"(\1.0)";
+  return R"(HKEY_CLASSES_ROOT\TypeLib\)" + module.typeLibraryId + R"(\1.0)";
 }
 
 std::int32_t UpdateFactories(const ServerModule& module, bool registered) {
-  for (const auto& update_registry : module.factories) {
-    if (!update_registry(registered)) return SELFREG_E_CLASS;
+  for (const auto& updateRegistry : module.factories) {
+    if (!updateRegistry(registered)) return SELFREG_E_CLASS;
   }
   return kSuccess;
 }
@@ -25,8 +25,7 @@ std::int32_t UpdateFactories(const ServerModule& module, bool registered) {
 }  // namespace
 
 std::int32_t DllRegisterServer(const ServerModule& module) {
-  if (!os::Registry().SetValue(TypeLibraryKey(module), "", module.type_library_name))
-    return SELFREG_E_TYPELIB;
+  if (!os::Registry().SetValue(TypeLibraryKey(module), "", module.typeLibraryName)) return SELFREG_E_TYPELIB;
   return UpdateFactories(module, /*registered=*/true);
 }
 
@@ -35,18 +34,18 @@ std::int32_t DllUnregisterServer(const ServerModule& module) {
   return UpdateFactories(module, /*registered=*/false);
 }
 
-std::int32_t CreateComponentCategory(std::string_view category_id, std::string_view description) {
-  const std::string key = std::string(R"(HKEY_CLASSES_ROOT\Component Categories\)").append(category_id);
+std::int32_t CreateComponentCategory(std::string_view categoryId, std::string_view description) {
+  const std::string key = std::string(R"(HKEY_CLASSES_ROOT\Component Categories\)").append(categoryId);
   const bool written =
       os::Registry().SetValue(key, kEnglishLocale, CutToBytes(description, kLongestDescription));
   return written ? kSuccess : kRegistryWriteFailed;
 }
 
-std::int32_t RegisterCLSIDInCategory(std::string_view class_id, std::string_view category_id) {
+std::int32_t RegisterCLSIDInCategory(std::string_view classId, std::string_view categoryId) {
   const std::string key = std::string(R"(HKEY_CLASSES_ROOT\CLSID\)")
-                              .append(class_id)
+                              .append(classId)
                               .append(R"(\Implemented Categories\)")
-                              .append(category_id);
+                              .append(categoryId);
   return os::Registry().CreateKey(key) ? kSuccess : kRegistryWriteFailed;
 }
 

@@ -16,8 +16,8 @@ inline constexpr auto SELFREG_E_CLASS = static_cast<std::int32_t>(0x80040201);
 
 /** What the module offers to containers. The control's folder, which knows the classes, describes it. */
 struct ServerModule {
-  std::string type_library_id;
-  std::string type_library_name;
+  std::string typeLibraryId;
+  std::string typeLibraryName;
   /** Each class factory's `UpdateRegistry`: true registers, false unregisters. */
   std::vector<std::function<bool(bool)>> factories;
 };
@@ -27,8 +27,8 @@ std::int32_t DllRegisterServer(const ServerModule& module);
 std::int32_t DllUnregisterServer(const ServerModule& module);
 
 /** Registers a component category with its English description, cut to 127 characters. */
-std::int32_t CreateComponentCategory(std::string_view category_id, std::string_view description);
+std::int32_t CreateComponentCategory(std::string_view categoryId, std::string_view description);
 /** Marks a class as implementing a category. */
-std::int32_t RegisterCLSIDInCategory(std::string_view class_id, std::string_view category_id);
+std::int32_t RegisterCLSIDInCategory(std::string_view classId, std::string_view categoryId);
 
 }  // namespace korvo

@@ -74,7 +74,7 @@ class CKorvoSettings {
   /** Makes the key present, with the profile file's entry if there is one and else with `fallback`. */
   void LoadDefault(std::string_view key, std::string_view fallback);
   /** Fills a numbered list from the string table, writing it to the profile file; with 0, from that file. */
-  void LoadResourceList(std::string_view base, unsigned first_string_id);
+  void LoadResourceList(std::string_view base, unsigned firstStringId);
   /** Registers the twelve chat colours again. */
   void LoadChatColors();
 
@@ -91,7 +91,7 @@ class CKorvoSettings {
   void Register(const Profile& profile, std::string_view key, std::string_view fallback);
   void RegisterTechnicalPart(Profile& profile);
   void RegisterChatColors(const Profile& profile);
-  void RegisterList(Profile& profile, std::string_view base, unsigned first_string_id);
+  void RegisterList(Profile& profile, std::string_view base, unsigned firstStringId);
   /** Every change of a value goes through here; nothing removes the key. */
   void Assign(std::string_view key, std::optional<std::string_view> value);
 

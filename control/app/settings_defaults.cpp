@@ -16,7 +16,7 @@ constexpr std::string_view kDumpDefaults = "[Dump]dumpdefaults";
 
 struct DefaultList {
   std::string_view base;
-  unsigned first_string_id;
+  unsigned firstStringId;
 };
 
 constexpr DefaultList kDefaultLists[] = {
@@ -29,7 +29,7 @@ constexpr DefaultList kDefaultLists[] = {
 }  // namespace
 
 CKorvoSettings::CKorvoSettings(bool full) : app_(TheApp()) {
-  const ProfileBatch one_write;
+  const ProfileBatch oneWrite;
   Profile profile(app_.GetProfileName());
   if (full) RegisterTechnicalPart(profile);
   for (const auto table : {UserDefaults(), WindowTexts(), DialogTexts(), MessageTexts()}) {
@@ -38,9 +38,9 @@ CKorvoSettings::CKorvoSettings(bool full) : app_(TheApp()) {
 
   // The built-in lists are installed once for each profile. From then on they are the user's to edit.
   Register(profile, kUseDefaultLists, "1");
-  const bool install_lists = GetInt(kUseDefaultLists) != 0;
+  const bool installLists = GetInt(kUseDefaultLists) != 0;
   for (const DefaultList& list : kDefaultLists) {
-    LoadResourceList(list.base, install_lists ? list.first_string_id : kFromProfile);
+    LoadResourceList(list.base, installLists ? list.firstStringId : kFromProfile);
   }
   Store(kUseDefaultLists, "0", /*write=*/true);
 
@@ -53,9 +53,9 @@ void CKorvoSettings::LoadDefault(std::string_view key, std::string_view fallback
   Register(Profile(app_.GetProfileName()), key, fallback);
 }
 
-void CKorvoSettings::LoadResourceList(std::string_view base, unsigned first_string_id) {
+void CKorvoSettings::LoadResourceList(std::string_view base, unsigned firstStringId) {
   Profile profile(app_.GetProfileName());
-  RegisterList(profile, base, first_string_id);
+  RegisterList(profile, base, firstStringId);
   profile.Save();
 }
 
@@ -79,17 +79,17 @@ void CKorvoSettings::RegisterTechnicalPart(Profile& profile) {
 
 void CKorvoSettings::RegisterChatColors(const Profile& profile) {
   for (const ChatColorDefault& color : kChatColorDefaults) {
-    Register(profile, color.key, LoadResourceString(color.string_id).value_or(""));
+    Register(profile, color.key, LoadResourceString(color.stringId).value_or(""));
   }
 }
 
-void CKorvoSettings::RegisterList(Profile& profile, std::string_view base, unsigned first_string_id) {
-  if (first_string_id == kFromProfile) {
+void CKorvoSettings::RegisterList(Profile& profile, std::string_view base, unsigned firstStringId) {
+  if (firstStringId == kFromProfile) {
     for (int number = 1; profile.HasText(ListKey(base, number)); ++number)
       Register(profile, ListKey(base, number), "");
     return;
   }
-  for (int number = 1; const auto text = LoadResourceString(first_string_id + number - 1); ++number) {
+  for (int number = 1; const auto text = LoadResourceString(firstStringId + number - 1); ++number) {
     Assign(ListKey(base, number), text);
     profile.Set(ListKey(base, number), *text);
   }

@@ -48,7 +48,7 @@ constexpr std::string_view kMacroTexts[] = {
 
 /** Strings with consecutive ids. */
 struct StringRun {
-  unsigned first_id;
+  unsigned firstId;
   std::span<const std::string_view> strings;
 };
 
@@ -62,7 +62,7 @@ constexpr StringRun kStringTable[] = {
 
 std::optional<std::string_view> LoadResourceString(unsigned id) {
   for (const StringRun& run : kStringTable) {
-    if (id >= run.first_id && id - run.first_id < run.strings.size()) return run.strings[id - run.first_id];
+    if (id >= run.firstId && id - run.firstId < run.strings.size()) return run.strings[id - run.firstId];
   }
   return std::nullopt;
 }

@@ -18,7 +18,7 @@ inline constexpr unsigned kStringFirstMacroText = 1301;
 /** A chat colour setting and the string that holds its built-in value. */
 struct ChatColorDefault {
   std::string_view key;
-  unsigned string_id;
+  unsigned stringId;
 };
 
 inline constexpr ChatColorDefault kChatColorDefaults[] = {

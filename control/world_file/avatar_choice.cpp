@@ -2,7 +2,7 @@
 
 #include "control/app/settings.h"
 
-namespace korvo::world_file {
+namespace korvo::worldFile {
 namespace {
 
 constexpr std::string_view kWorn = "[MultiUser]avatarVrmlDefinition";
@@ -49,4 +49,4 @@ bool AvatarChoice::Pick(const std::string& url) {
   return true;
 }
 
-}  // namespace korvo::world_file
+}  // namespace korvo::worldFile

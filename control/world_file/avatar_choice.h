@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace korvo::world_file {
+namespace korvo::worldFile {
 
 /** Decides, from world to world, between the user's own VRML avatar and one that a world prescribes. */
 class AvatarChoice {
@@ -28,4 +28,4 @@ class AvatarChoice {
   std::string lent_;
 };
 
-}  // namespace korvo::world_file
+}  // namespace korvo::worldFile

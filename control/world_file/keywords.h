@@ -5,7 +5,7 @@
 
 // The vocabulary of a world file. A line belongs to the first keyword that it begins with, so order matters.
 
-namespace korvo::world_file {
+namespace korvo::worldFile {
 
 /** Names the server or the place: for the session about to open, or for a switch to another world. */
 struct ServerKeyword {
@@ -140,4 +140,4 @@ inline constexpr std::string_view kProtectedKeys[] = {
     "[Dump]showdefaults",
 };
 
-}  // namespace korvo::world_file
+}  // namespace korvo::worldFile

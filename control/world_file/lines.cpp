@@ -4,7 +4,7 @@
 
 #include "platform/os/strings.h"
 
-namespace korvo::world_file {
+namespace korvo::worldFile {
 namespace {
 
 constexpr std::string_view kCommentMarks[] = {"###", "DISABLED", "UNSUPPORTED"};
@@ -47,4 +47,4 @@ Halves SplitAtBlank(std::string_view text, std::size_t from) {
   return {text.substr(0, blank), Trim(text.substr(blank))};
 }
 
-}  // namespace korvo::world_file
+}  // namespace korvo::worldFile

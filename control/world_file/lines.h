@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvo::world_file {
+namespace korvo::worldFile {
 
 /** The lines of a world file that count for this version of the control, without their leading white space.
  *  Empty lines, comments, conditionals and what these skip are left out. */
@@ -17,4 +17,4 @@ struct Halves {
 /** Splits at the first blank or tab at or after `from`. Without one, all of the text is the head. */
 Halves SplitAtBlank(std::string_view text, std::size_t from = 0);
 
-}  // namespace korvo::world_file
+}  // namespace korvo::worldFile

@@ -12,7 +12,7 @@
 #include "control/world_file/world_settings.h"
 #include "platform/os/strings.h"
 
-namespace korvo::world_file {
+namespace korvo::worldFile {
 namespace {
 
 constexpr std::size_t kTracedValueLimit = 256;
@@ -149,4 +149,4 @@ bool Reader::CheckDocumentLine(std::string_view line) const {
   return true;
 }
 
-}  // namespace korvo::world_file
+}  // namespace korvo::worldFile

@@ -6,7 +6,7 @@
 
 #include "control/world_file/avatar_choice.h"
 
-namespace korvo::world_file {
+namespace korvo::worldFile {
 
 /** One reading of a world file into the settings. */
 class Reader {
@@ -30,4 +30,4 @@ class Reader {
   ShowDocument showDocument_;
 };
 
-}  // namespace korvo::world_file
+}  // namespace korvo::worldFile

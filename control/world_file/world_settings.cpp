@@ -7,7 +7,7 @@
 #include "control/app/user_colours.h"
 #include "platform/win/drawing.h"
 
-namespace korvo::world_file {
+namespace korvo::worldFile {
 namespace {
 
 struct Setting {
@@ -46,7 +46,7 @@ void SetDefaultColors(bool write) {
   Settings().Store("[World Params]panelbackrgb", CKorvoSettings::SysColorToString(COLOR_WINDOW), write);
   Settings().Store("[World Params]paneltextrgb", CKorvoSettings::SysColorToString(COLOR_WINDOWTEXT), write);
   for (const ChatColorDefault& color : kChatColorDefaults) {
-    Settings().Store(color.key, LoadResourceString(color.string_id).value_or(""), write);
+    Settings().Store(color.key, LoadResourceString(color.stringId).value_or(""), write);
   }
   ClearUserColours();
 }
@@ -78,4 +78,4 @@ void ResolveAddresses(const std::string& configUrl) {
   }
 }
 
-}  // namespace korvo::world_file
+}  // namespace korvo::worldFile

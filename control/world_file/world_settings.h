@@ -4,7 +4,7 @@
 
 // What happens to the settings before and after the lines of a world file.
 
-namespace korvo::world_file {
+namespace korvo::worldFile {
 
 /** Gives the panels and the chat their built-in colours. */
 void SetDefaultColors(bool write);
@@ -19,4 +19,4 @@ void SwapInLastPlace();
 /** Makes the place's addresses and the default avatar absolute. */
 void ResolveAddresses(const std::string& configUrl);
 
-}  // namespace korvo::world_file
+}  // namespace korvo::worldFile

@@ -18,7 +18,7 @@ void Receive(std::uint32_t flags, std::string text) {
   const ModelKey chat = client.model.GetPublicGroupKey();
   const bool whisper = (flags & kChatWhisper) != 0;
 
-  client.chat_data.Receive(chat, {client.Avatar("Ada"), "Ada", std::move(text), flags, whisper});
+  client.chatData.Receive(chat, {client.Avatar("Ada"), "Ada", std::move(text), flags, whisper});
 
   for (const test::ShownDocument& document : std::exchange(client.shell.documents, {})) {
     Require(web::SchemeOf(document.url) == "http" || web::SchemeOf(document.url) == "https");

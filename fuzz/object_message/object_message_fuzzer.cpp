@@ -11,7 +11,7 @@ namespace korvo {
 namespace {
 
 bool IsFinite(const WorldPose& pose) {
-  for (const float number : {pose.x, pose.y, pose.z, pose.axis_x, pose.axis_y, pose.axis_z, pose.angle}) {
+  for (const float number : {pose.x, pose.y, pose.z, pose.axisX, pose.axisY, pose.axisZ, pose.angle}) {
     if (!std::isfinite(number)) return false;
   }
   return true;

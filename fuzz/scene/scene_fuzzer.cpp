@@ -50,7 +50,7 @@ void Run(std::string_view input) {
   for (int frame = 0; frame < kFrames; ++frame) {
     clock.Advance(kFrameTicks);
     browser->Advance();
-    browser->SetMotion({.forward = 1, .turn_left = 0.05f});
+    browser->SetMotion({.forward = 1, .turnLeft = 0.05f});
     browser->MovePointer(400 + 5 * frame, 300);
     if (frame == kFrames / 2) browser->PressButton(Button::kLeft);
     if (frame == kFrames - 2) browser->ReleaseButton(Button::kLeft);

@@ -15,7 +15,7 @@ void Check(std::string_view text, const Voice& start) {
   for (const Phrase& phrase : ReadScript(text, start)) {
     const Voice& voice = phrase.voice;
     if (voice.type < 0 || voice.type >= kVoiceTypes || voice.rate < kSlowestRate ||
-        voice.rate > kFastestRate || phrase.pause_ms < 0 || phrase.pause_ms > kLongestPauseMs ||
+        voice.rate > kFastestRate || phrase.pauseMs < 0 || phrase.pauseMs > kLongestPauseMs ||
         std::ranges::any_of(phrase.words, [](unsigned char byte) { return byte < ' '; })) {
       std::abort();
     }

@@ -25,7 +25,7 @@ constexpr int kReadingsPerStartUp = 256;
 std::vector<std::optional<std::string>> ProtectedSettings() {
   const Profile profile(TheApp().GetProfileName());
   std::vector<std::optional<std::string>> values;
-  for (const std::string_view key : world_file::kProtectedKeys) {
+  for (const std::string_view key : worldFile::kProtectedKeys) {
     values.emplace_back(Settings().GetString(key));
     values.push_back(profile.Get(key));
   }
@@ -48,9 +48,9 @@ void ReadWorld(std::string_view text) {
   static int readings = 0;
   if (++readings % kReadingsPerStartUp == 0) TheApp().InitApp();
 
-  world_file::AvatarChoice avatar;
+  worldFile::AvatarChoice avatar;
   for (const bool newServer : {false, true})
-    world_file::Reader(newServer, avatar, ShowDocument).Read(text, kConfigUrl);
+    worldFile::Reader(newServer, avatar, ShowDocument).Read(text, kConfigUrl);
   RemoveTempFiles();
   if (ProtectedSettings() != before) std::abort();
 }

@@ -63,7 +63,7 @@ enum class Button { kLeft = 1, kRight = 2 };
 /** How the user wants to move, each from -1 to 1 at ordinary speed. */
 struct Motion {
   float forward = 0, right = 0, up = 0;
-  float turn_left = 0, look_up = 0;
+  float turnLeft = 0, lookUp = 0;
   bool operator==(const Motion&) const = default;
 };
 
@@ -79,7 +79,7 @@ class Browser : public virtual IUnknown {
    */
   virtual void SetLocalDirectory(const std::string& directory) = 0;
   /** From now on a local file whose path this refuses counts as missing. */
-  virtual void SetLocalFileCheck(std::function<bool(const std::string& path)> may_read) = 0;
+  virtual void SetLocalFileCheck(std::function<bool(const std::string& path)> mayRead) = 0;
 
   /** Drops the world, with all nodes added to it, and loads another in the background: an http or https URL,
    * or a local file, either with an optional "#viewpoint". The end is "worldUrl_changed" or OnUrlError, and
@@ -87,9 +87,9 @@ class Browser : public virtual IUnknown {
   virtual void SetUrl(const std::string& url) = 0;
   /** The absolute URL of the loaded world; empty while there is none. */
   virtual std::string GetWorldUrl() const = 0;
-  /** Status 0 means that `local_file` holds what was asked for; it is read before the call returns. */
-  virtual void AnswerUrlRequest(const std::string& url, const std::string& text,
-                                const std::string& local_file, int status) = 0;
+  /** Status 0 means that `localFile` holds what was asked for; it is read before the call returns. */
+  virtual void AnswerUrlRequest(const std::string& url, const std::string& text, const std::string& localFile,
+                                int status) = 0;
 
   /** The DEF name of the bound Viewpoint, or else its description. Setting an unknown name does nothing. */
   virtual std::string GetViewpoint() const = 0;

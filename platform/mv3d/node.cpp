@@ -24,10 +24,10 @@ bool EventIn::set1Value(std::size_t index, Value element) const {
   return SetElement(list, index, std::move(element)) && setValue(std::move(list));
 }
 
-bool EventOut::advise(EventOutObserver* observer, std::shared_ptr<UserData> user_data) const {
+bool EventOut::advise(EventOutObserver* observer, std::shared_ptr<UserData> userData) const {
   if (!node_ || !observer) return false;
   unadvise(observer);
-  Inside(node_).slot(field_).advisers.push_back({observer, std::move(user_data)});
+  Inside(node_).slot(field_).advisers.push_back({observer, std::move(userData)});
   return true;
 }
 

@@ -24,7 +24,7 @@ class EventOutObserver {
   /** `source` reads as the value that this event carried. It is called once the event's cascade has ended,
    * before the call that caused it returns, and may use the browser freely; the events that it causes in turn
    * are reported after it has returned. `time` is in seconds since 1970. */
-  virtual void OnEventOut(const EventOut& source, double time, UserData* user_data) = 0;
+  virtual void OnEventOut(const EventOut& source, double time, UserData* userData) = 0;
 
  protected:
   ~EventOutObserver() = default;
@@ -64,7 +64,7 @@ class EventOut {
 
   /** Reports every later event to `observer`, which must unadvise before it is destroyed. Advising the same
    *  observer again only replaces its user data. */
-  bool advise(EventOutObserver* observer, std::shared_ptr<UserData> user_data) const;
+  bool advise(EventOutObserver* observer, std::shared_ptr<UserData> userData) const;
 
   /** Ends the reports, those that are already waiting included. */
   void unadvise(EventOutObserver* observer) const;

@@ -21,7 +21,7 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   /** False on a machine without sound. */
-  bool is_open() const { return id_ != 0; }
+  bool isOpen() const { return id_ != 0; }
   std::uint32_t id() const { return id_; }
 
  private:

@@ -25,10 +25,10 @@ constexpr std::chrono::milliseconds kLinger{500};
 
 class RingBuffer::Ring {
  public:
-  Ring(std::size_t size, int samples_per_second)
+  Ring(std::size_t size, int samplesPerSecond)
       : size_(size),
         bytes_(new Uint8[size]),  // Left unfilled, so that it takes no memory in a silent session.
-        format_{.freq = samples_per_second,
+        format_{.freq = samplesPerSecond,
                 .format = AUDIO_U8,
                 .channels = 1,
                 .samples = kFramesPerBuffer,
@@ -91,8 +91,8 @@ class RingBuffer::Ring {
   void Run() {
     while (AwaitWork()) {
       const AudioDevice device(format_);
-      if (device.is_open()) SDL_PauseAudioDevice(device.id(), 0);
-      if (!device.is_open() || !KeepOpen(device)) SkipUnplayed();
+      if (device.isOpen()) SDL_PauseAudioDevice(device.id(), 0);
+      if (!device.isOpen() || !KeepOpen(device)) SkipUnplayed();
     }
     SDL_TLSCleanup();
   }
@@ -131,8 +131,8 @@ class RingBuffer::Ring {
   std::thread thread_;
 };
 
-RingBuffer::RingBuffer(std::size_t size, int samples_per_second)
-    : ring_(std::make_unique<Ring>(size, samples_per_second)) {}
+RingBuffer::RingBuffer(std::size_t size, int samplesPerSecond)
+    : ring_(std::make_unique<Ring>(size, samplesPerSecond)) {}
 
 RingBuffer::~RingBuffer() = default;
 
@@ -147,7 +147,7 @@ void RingBuffer::Play() { ring_->Play(); }
 void RingBuffer::Stop() { ring_->Stop(); }
 
 ComPtr<SoundSystem> SoundSystem::Create() {
-  return AudioDevice(kProbeFormat).is_open() ? MakeObject<SoundSystem>() : nullptr;
+  return AudioDevice(kProbeFormat).isOpen() ? MakeObject<SoundSystem>() : nullptr;
 }
 
 }  // namespace korvo::sound

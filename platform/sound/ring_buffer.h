@@ -21,7 +21,7 @@ class RingBuffer {
     std::uint64_t write = 0;
   };
 
-  RingBuffer(std::size_t size, int samples_per_second);
+  RingBuffer(std::size_t size, int samplesPerSecond);
   ~RingBuffer();
 
   Cursors GetCurrentPosition() const;
@@ -46,8 +46,8 @@ class SoundSystem : public virtual IUnknown {
   /** Null on a machine without a usable sound device. */
   static ComPtr<SoundSystem> Create();
 
-  std::unique_ptr<RingBuffer> CreateSoundBuffer(std::size_t size, int samples_per_second) const {
-    return std::make_unique<RingBuffer>(size, samples_per_second);
+  std::unique_ptr<RingBuffer> CreateSoundBuffer(std::size_t size, int samplesPerSecond) const {
+    return std::make_unique<RingBuffer>(size, samplesPerSecond);
   }
 };
 

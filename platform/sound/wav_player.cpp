@@ -89,7 +89,7 @@ class Player {
 
   void PlayToEnd(const Wav& wav) {
     const AudioDevice device(wav.format);
-    if (!device.is_open() || SDL_QueueAudio(device.id(), wav.samples.get(), wav.size) != 0) return;
+    if (!device.isOpen() || SDL_QueueAudio(device.id(), wav.samples.get(), wav.size) != 0) return;
     SDL_PauseAudioDevice(device.id(), 0);
     while (SDL_GetQueuedAudioSize(device.id()) > 0 &&
            SDL_GetAudioDeviceStatus(device.id()) == SDL_AUDIO_PLAYING) {

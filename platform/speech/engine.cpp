@@ -45,14 +45,14 @@ std::vector<std::string> CommandFor(const std::string& language, const Voice& vo
 
 /** Hands on all that arrives until the other end closes or stalls. False when the sink broke it off. */
 bool Relay(const os::Descriptor& channel, const SampleSink& sink) {
-  for (int stalled_ms = 0; stalled_ms < kLongestStallMs; stalled_ms += kPollMs) {
+  for (int stalledMs = 0; stalledMs < kLongestStallMs; stalledMs += kPollMs) {
     std::string samples;
     if (pollfd wait = {channel.get(), POLLIN, 0}; poll(&wait, 1, kPollMs) > 0) {
       samples.resize(kLargestDelivery);
       const ssize_t size = read(channel.get(), samples.data(), samples.size());
       if (size <= 0) break;
       samples.resize(static_cast<size_t>(size));
-      stalled_ms = 0;
+      stalledMs = 0;
     }
     if (!sink(std::move(samples))) return false;
   }
@@ -96,7 +96,7 @@ bool IsEngineInstalled() {
 }
 
 bool Synthesize(const std::string& language, const Phrase& phrase, const SampleSink& sink) {
-  return (phrase.words.empty() || Pronounce(language, phrase, sink)) && Pause(phrase.pause_ms, sink);
+  return (phrase.words.empty() || Pronounce(language, phrase, sink)) && Pause(phrase.pauseMs, sink);
 }
 
 }  // namespace korvo::speech

@@ -53,8 +53,8 @@ int Run(std::span<char*> arguments) {
     return EXIT_FAILURE;
   }
   // Other members must not be able to fill the disk with core files.
-  const rlimit no_core_file = {0, 0};
-  setrlimit(RLIMIT_CORE, &no_core_file);
+  const rlimit noCoreFile = {0, 0};
+  setrlimit(RLIMIT_CORE, &noCoreFile);
 
   if (!StartEngine(arguments[1])) return EXIT_FAILURE;
   for (size_t index = 0; index < std::size(kParameters); ++index) {

@@ -13,7 +13,7 @@ constexpr UINT kSamplesReady = WM_USER;
 
 struct Package {
   const char* name;
-  const char* built_in_voice;  // null when the package is needed
+  const char* builtInVoice;  // null when the package is needed
 };
 
 constexpr Package kEnglish = {"vtxus", "en-us"};
@@ -27,11 +27,11 @@ struct Language {
   std::string voice = {};
 };
 
-Language ReadPackage(const std::string& install_directory, const Package& package) {
-  const std::string folder = install_directory + "speech/" + package.name + "/";
+Language ReadPackage(const std::string& installDirectory, const Package& package) {
+  const std::string folder = installDirectory + "speech/" + package.name + "/";
   const std::optional<std::string> description = os::ReadFile(folder + "language.ini");
   if (!description) {
-    if (package.built_in_voice != nullptr) return {.voice = package.built_in_voice};
+    if (package.builtInVoice != nullptr) return {.voice = package.builtInVoice};
     return {os::DirectoryExists(folder) ? kPackageIncomplete : kPackageMissing};
   }
   const std::string voice = os::IniFile(*description).Get("Language", "voice").value_or("");
@@ -45,9 +45,9 @@ std::string DictionaryOf(const std::string& voice) {
   return EngineDataDirectory() + voice.substr(0, voice.find('-')) + "_dict";
 }
 
-Language FindLanguage(const std::string& install_directory, int number) {
+Language FindLanguage(const std::string& installDirectory, int number) {
   if (!IsEngineInstalled()) return {kEngineMissing};
-  Language language = ReadPackage(install_directory, PackageOf(number));
+  Language language = ReadPackage(installDirectory, PackageOf(number));
   if (language.error == kLanguageReady && !os::FileExists(DictionaryOf(language.voice))) {
     language.error = kDictionaryError;
   }
@@ -56,8 +56,8 @@ Language FindLanguage(const std::string& install_directory, int number) {
 
 }  // namespace
 
-CVtxMultiLangCtrl::CVtxMultiLangCtrl(CWnd* parent, std::string install_directory, UINT samples_message)
-    : install_directory_(std::move(install_directory)), samples_message_(samples_message) {
+CVtxMultiLangCtrl::CVtxMultiLangCtrl(CWnd* parent, std::string installDirectory, UINT samplesMessage)
+    : installDirectory_(std::move(installDirectory)), samplesMessage_(samplesMessage) {
   On(kSamplesReady, &CVtxMultiLangCtrl::DeliverSamples);
   CreateMessageWindow(parent);
 }
@@ -65,28 +65,28 @@ CVtxMultiLangCtrl::CVtxMultiLangCtrl(CWnd* parent, std::string install_directory
 CVtxMultiLangCtrl::~CVtxMultiLangCtrl() = default;
 
 void CVtxMultiLangCtrl::SetLanguage(int language) {
-  const Language found = FindLanguage(install_directory_, language);
+  const Language found = FindLanguage(installDirectory_, language);
   language_ = language;
-  last_error_ = found.error;
+  lastError_ = found.error;
   if (found.error == kDictionaryError) {
-    os::WriteFile(install_directory_ + kDictionaryLog,
+    os::WriteFile(installDirectory_ + kDictionaryLog,
                   found.voice + ": The dictionary " + DictionaryOf(found.voice) + " is missing.\n");
   }
 }
 
 std::string CVtxMultiLangCtrl::GetDLLName() const { return PackageOf(language_).name; }
 
-void CVtxMultiLangCtrl::CloseLanguage(int language) { closed_package_ = PackageOf(language).name; }
+void CVtxMultiLangCtrl::CloseLanguage(int language) { closedPackage_ = PackageOf(language).name; }
 
 void CVtxMultiLangCtrl::ReinitLanguage(int language) {
-  closed_package_.reset();
+  closedPackage_.reset();
   SetLanguage(language);
 }
 
 void CVtxMultiLangCtrl::PlayVoice(const std::string& text, int type, int rate, const std::string& design,
                                   int language) {
-  const Language found = FindLanguage(install_directory_, language);
-  if (found.error != kLanguageReady || closed_package_ == PackageOf(language).name) return;
+  const Language found = FindLanguage(installDirectory_, language);
+  if (found.error != kLanguageReady || closedPackage_ == PackageOf(language).name) return;
   if (!queue_) {
     queue_ = std::make_unique<SpeechQueue>(
         [window = GetSafeHwnd()] { korvo::PostMessage(window, kSamplesReady); });
@@ -110,7 +110,7 @@ void CVtxMultiLangCtrl::DeliverSamples() {
   if (held_ || !queue_) return;
   const std::optional<std::string> samples = queue_->TakeSamples();
   if (!samples) return;
-  GetParent()->SendMessage(samples_message_, samples->size(), static_cast<const void*>(samples->data()));
+  GetParent()->SendMessage(samplesMessage_, samples->size(), static_cast<const void*>(samples->data()));
   PostMessage(kSamplesReady);
 }
 

@@ -30,14 +30,14 @@ inline constexpr const char* kDictionaryLog = "dtdic.log";
  *  folder "speech/NAME/" of the install directory; English also works without one. */
 class CVtxMultiLangCtrl : public CWnd {
  public:
-  /** The parent is sent `samples_message` with a byte count, at most `kLargestDelivery`, and the samples. */
-  CVtxMultiLangCtrl(CWnd* parent, std::string install_directory, UINT samples_message);
+  /** The parent is sent `samplesMessage` with a byte count, at most `kLargestDelivery`, and the samples. */
+  CVtxMultiLangCtrl(CWnd* parent, std::string installDirectory, UINT samplesMessage);
   ~CVtxMultiLangCtrl() override;
 
   /** Makes this the current language, and finds out whether it can be spoken. */
   void SetLanguage(int language);
   /** How that went. */
-  LanguageError GetLastError() const { return last_error_; }
+  LanguageError GetLastError() const { return lastError_; }
   /** The name of the current language's package. */
   std::string GetDLLName() const;
   /** Silences a language while its package is replaced, until `ReinitLanguage`. */
@@ -56,11 +56,11 @@ class CVtxMultiLangCtrl : public CWnd {
  private:
   void DeliverSamples();
 
-  const std::string install_directory_;
-  const UINT samples_message_;
+  const std::string installDirectory_;
+  const UINT samplesMessage_;
   int language_ = 0;
-  LanguageError last_error_ = kLanguageReady;
-  std::optional<std::string> closed_package_;
+  LanguageError lastError_ = kLanguageReady;
+  std::optional<std::string> closedPackage_;
   bool held_ = false;
   std::unique_ptr<SpeechQueue> queue_;
 };

@@ -27,21 +27,21 @@ constexpr bool IsVowelPoint(char32_t character) { return character >= U'\u0591' 
  *  likeliest. */
 std::string SpellBySound(std::u32string_view text) {
   std::string spelled;
-  bool after_consonant = false;
+  bool afterConsonant = false;
   for (const char32_t character : text) {
     if (IsVowelPoint(character)) continue;
     if (!IsHebrewLetter(character)) {
       spelled += EncodeUtf8({&character, 1});
-      after_consonant = false;
-    } else if (after_consonant && (character == kVav || character == kYod)) {
+      afterConsonant = false;
+    } else if (afterConsonant && (character == kVav || character == kYod)) {
       spelled += character == kVav ? "o" : "ee";
-      after_consonant = false;
+      afterConsonant = false;
     } else {
       const std::string_view sound = kLetterSounds[character - kAlef];
       const bool consonant = sound != "a";
-      if (after_consonant && consonant) spelled += 'a';
+      if (afterConsonant && consonant) spelled += 'a';
       spelled += sound;
-      after_consonant = consonant;
+      afterConsonant = consonant;
     }
   }
   return spelled;
@@ -55,14 +55,14 @@ void Parser::SetSpeed(int speed) { speed_ = std::clamp(speed, 0, kFastestSpeed);
 
 void Parser::StartParse(std::string_view text) {
   rest_ = Trim(SpellBySound(DecodeText(text)));
-  voice_commands_.clear();
+  voiceCommands_.clear();
 }
 
 void Parser::StopParse() { StartParse(""); }
 
 std::optional<std::string> Parser::NextChunk() {
   if (rest_.empty()) return std::nullopt;
-  std::string chunk = voice_commands_;
+  std::string chunk = voiceCommands_;
   chunk += TakeSentence();
   if (!rest_.empty()) chunk += Format("[:pause %d]", (kFastestSpeed - speed_) * kPauseMsPerSpeedStep);
   return chunk;
@@ -76,8 +76,8 @@ std::string Parser::TakeSentence() {
     if (ahead.starts_with(kCommandStart)) {
       const std::string_view command = ahead.substr(0, std::min(ahead.find(kCommandEnd), ahead.size()) + 1);
       if (command.ends_with(kCommandEnd) && ChangesVoice(command) &&
-          voice_commands_.size() + command.size() <= kMostCarriedBytes) {
-        voice_commands_ += command;
+          voiceCommands_.size() + command.size() <= kMostCarriedBytes) {
+        voiceCommands_ += command;
       }
       length += command.size();
     } else {

@@ -27,7 +27,7 @@ class Parser {
 
   int speed_ = kFastestSpeed;
   std::string rest_;
-  std::string voice_commands_;
+  std::string voiceCommands_;
 };
 
 }  // namespace korvo::speech

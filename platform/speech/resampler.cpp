@@ -17,30 +17,30 @@ char ToUnsigned8(double sample) {
 
 }  // namespace
 
-Resampler::Resampler(int input_rate, int output_rate) : input_rate_(input_rate), output_rate_(output_rate) {
+Resampler::Resampler(int inputRate, int outputRate) : inputRate_(inputRate), outputRate_(outputRate) {
   using std::numbers::pi;
-  const double band = 2 * kCutOff * output_rate / input_rate;
+  const double band = 2 * kCutOff * outputRate / inputRate;
   for (size_t tap = 0; tap < kTaps; ++tap) {
     const double offset = static_cast<double>(tap) - (kTaps - 1) / 2.0;
     const double sinc = offset == 0 ? band : std::sin(pi * band * offset) / (pi * offset);
     const double window = std::cos(pi * offset / (kTaps + 1));
-    low_pass_[tap] = sinc * window * window;
+    lowPass_[tap] = sinc * window * window;
   }
 }
 
 double Resampler::Filter(double sample) {
   std::copy(history_.begin() + 1, history_.end(), history_.begin());
   history_.back() = sample;
-  return std::inner_product(history_.begin(), history_.end(), low_pass_.begin(), 0.0);
+  return std::inner_product(history_.begin(), history_.end(), lowPass_.begin(), 0.0);
 }
 
 std::string Resampler::Convert(std::span<const std::int16_t> samples) {
   std::string output;
   for (const std::int16_t sample : samples) {
     const double current = Filter(sample);
-    for (phase_ += output_rate_; phase_ >= input_rate_;) {
-      phase_ -= input_rate_;
-      output += ToUnsigned8(std::lerp(current, previous_, static_cast<double>(phase_) / output_rate_));
+    for (phase_ += outputRate_; phase_ >= inputRate_;) {
+      phase_ -= inputRate_;
+      output += ToUnsigned8(std::lerp(current, previous_, static_cast<double>(phase_) / outputRate_));
     }
     previous_ = current;
   }

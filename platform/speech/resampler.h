@@ -10,7 +10,7 @@ namespace korvo::speech {
 /** Turns a stream of signed 16-bit samples into unsigned 8-bit ones at a lower rate. */
 class Resampler {
  public:
-  Resampler(int input_rate, int output_rate);
+  Resampler(int inputRate, int outputRate);
 
   /** The result does not depend on how the stream is cut into calls. */
   std::string Convert(std::span<const std::int16_t> samples);
@@ -20,9 +20,9 @@ class Resampler {
 
   double Filter(double sample);
 
-  int input_rate_;
-  int output_rate_;
-  std::array<double, kTaps> low_pass_{};
+  int inputRate_;
+  int outputRate_;
+  std::array<double, kTaps> lowPass_{};
   std::array<double, kTaps> history_{};
   double previous_ = 0;
   int phase_ = 0;  // how far the input has moved past the last output, in 1 / input_rate of an output step

@@ -40,7 +40,7 @@ struct Voice {
 struct Phrase {
   Voice voice;
   std::string words;  ///< valid UTF-8 without control characters; may be empty
-  int pause_ms = 0;
+  int pauseMs = 0;
 };
 
 /** An unknown type is the default voice, and a rate of 0 or less the usual one. */

@@ -19,8 +19,8 @@ Item PopFront(std::deque<Item>& queue) {
 
 }  // namespace
 
-SpeechQueue::SpeechQueue(std::function<void()> on_samples)
-    : on_samples_(std::move(on_samples)), thread_([this] { Run(); }) {}
+SpeechQueue::SpeechQueue(std::function<void()> onSamples)
+    : onSamples_(std::move(onSamples)), thread_([this] { Run(); }) {}
 
 SpeechQueue::~SpeechQueue() {
   {
@@ -48,13 +48,13 @@ void SpeechQueue::Clear() {
   const std::lock_guard lock(mutex_);
   lines_.clear();
   samples_.clear();
-  line_under_way_ = false;
+  lineUnderWay_ = false;
   changed_.notify_all();
 }
 
 bool SpeechQueue::IsEmpty() const {
   const std::lock_guard lock(mutex_);
-  return lines_.empty() && !line_under_way_ && samples_.empty();
+  return lines_.empty() && !lineUnderWay_ && samples_.empty();
 }
 
 void SpeechQueue::Run() {
@@ -68,20 +68,20 @@ void SpeechQueue::Run() {
 
 std::optional<SpeechQueue::Line> SpeechQueue::AwaitLine() {
   std::unique_lock lock(mutex_);
-  line_under_way_ = false;
+  lineUnderWay_ = false;
   changed_.wait(lock, [this] { return ending_ || !lines_.empty(); });
   if (ending_) return std::nullopt;
-  line_under_way_ = true;
+  lineUnderWay_ = true;
   return PopFront(lines_);
 }
 
 bool SpeechQueue::PutSamples(std::string samples) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !line_under_way_ || samples_.size() < kMostWaitingDeliveries; });
-  if (!line_under_way_ || samples.empty()) return line_under_way_;
+  changed_.wait(lock, [this] { return !lineUnderWay_ || samples_.size() < kMostWaitingDeliveries; });
+  if (!lineUnderWay_ || samples.empty()) return lineUnderWay_;
   samples_.push_back(std::move(samples));
   lock.unlock();
-  on_samples_();
+  onSamples_();
   return true;
 }
 

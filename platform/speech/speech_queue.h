@@ -22,8 +22,8 @@ class SpeechQueue {
     std::vector<Phrase> phrases;
   };
 
-  /** `on_samples` is called on the thread whenever there is more to take. */
-  explicit SpeechQueue(std::function<void()> on_samples);
+  /** `onSamples` is called on the thread whenever there is more to take. */
+  explicit SpeechQueue(std::function<void()> onSamples);
   ~SpeechQueue();
 
   /** A line is dropped when the speech is already too far behind the chat to catch up. */
@@ -38,12 +38,12 @@ class SpeechQueue {
   std::optional<Line> AwaitLine();
   bool PutSamples(std::string samples);
 
-  const std::function<void()> on_samples_;
+  const std::function<void()> onSamples_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Line> lines_;
   std::deque<std::string> samples_;
-  bool line_under_way_ = false;  // cleared to break that line off
+  bool lineUnderWay_ = false;  // cleared to break that line off
   bool ending_ = false;
   std::thread thread_;
 };

@@ -24,9 +24,9 @@ std::optional<std::string> SafeAddress(const std::string& url) {
   if (std::count(std::begin(kRemoteSchemes), std::end(kRemoteSchemes), SchemeOf(url)) > 0) return url;
 
   const std::optional<std::string> path = LocalPathOf(url);
-  const auto is_of_type = [&](std::string_view extension) { return EndsWithNoCase(*path, extension); };
+  const auto isOfType = [&](std::string_view extension) { return EndsWithNoCase(*path, extension); };
   if (!path || path->find('\0') != std::string::npos || !os::FileExists(*path) ||
-      std::none_of(std::begin(kDocumentExtensions), std::end(kDocumentExtensions), is_of_type)) {
+      std::none_of(std::begin(kDocumentExtensions), std::end(kDocumentExtensions), isOfType)) {
     return std::nullopt;
   }
   return FileUrlOf(os::AbsolutePath(*path));

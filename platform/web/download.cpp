@@ -60,14 +60,14 @@ Cache& TheCache() {
 
 DownloadResult CopyLocalFile(const std::string& url, const std::string& path, const std::string& file,
                              const DownloadOptions& options) {
-  const std::optional<std::string> content = os::ReadFile(path, options.max_bytes);
+  const std::optional<std::string> content = os::ReadFile(path, options.maxBytes);
   if (!content) return {.error = "cannot read " + path};
   if (options.progress && !options.progress(content->size(), content->size())) return {.error = "aborted"};
   os::OutputFile output;
   if (!output.Open(file, os::OutputFile::Mode::kTruncate) || !output.Write(*content)) {
     return {.error = "cannot write " + file};
   }
-  return {.file = file, .final_url = url};
+  return {.file = file, .finalUrl = url};
 }
 
 }  // namespace

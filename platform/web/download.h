@@ -20,15 +20,15 @@ struct DownloadOptions {
    * received and expected (0 while unknown). Returning false aborts the download. */
   std::function<bool(std::uint64_t received, std::uint64_t expected)> progress = nullptr;
   /** The download fails when nothing has arrived for this long. */
-  int stall_timeout_ms = 30'000;
+  int stallTimeoutMs = 30'000;
   /** A larger document fails, so that an endless one cannot fill the disk. */
-  std::uint64_t max_bytes = std::uint64_t{512} << 20;
+  std::uint64_t maxBytes = std::uint64_t{512} << 20;
 };
 
 struct DownloadResult {
-  std::string file;       ///< the cached copy; empty after a failure
-  std::string final_url;  ///< where the redirects ended
-  std::string error;      ///< why it failed, in a few words
+  std::string file;      ///< the cached copy; empty after a failure
+  std::string finalUrl;  ///< where the redirects ended
+  std::string error;     ///< why it failed, in a few words
 
   bool ok() const { return !file.empty(); }
 };

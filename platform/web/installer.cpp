@@ -56,20 +56,20 @@ bool IsPlugInName(std::string_view name) {
   return os::IsPlainFileName(name) && (EndsWithNoCase(name, ".dll") || EndsWithNoCase(name, ".so"));
 }
 
-bool InstallPlugIn(const std::string& file, const std::string& install_directory) {
+bool InstallPlugIn(const std::string& file, const std::string& installDirectory) {
   const std::string name(os::FileNameOf(file));
-  const auto library = os::TrustedKeys::Load(install_directory).ReadVerified(file);
+  const auto library = os::TrustedKeys::Load(installDirectory).ReadVerified(file);
   // A signature does not say what it was given for, and a speech package has one too.
   if (!IsPlugInName(name) || !library || !library->starts_with(kLibraryMagic)) return false;
-  Staging staging(install_directory);
+  Staging staging(installDirectory);
   return os::WriteFile(staging.PathOf(name), *library) &&
          os::CopyFile(SignatureOf(file), staging.PathOf(SignatureOf(name))) &&
          staging.Commit({name, SignatureOf(name)});
 }
 
-std::string InstalledVersion(const std::string& name, const std::string& install_directory) {
-  const std::string file = install_directory + name;
-  if (!os::IsPlainFileName(name) || !os::TrustedKeys::Load(install_directory).ReadVerified(file)) return "";
+std::string InstalledVersion(const std::string& name, const std::string& installDirectory) {
+  const std::string file = installDirectory + name;
+  if (!os::IsPlainFileName(name) || !os::TrustedKeys::Load(installDirectory).ReadVerified(file)) return "";
   const std::string signature = os::ReadFile(SignatureOf(file)).value_or("");
   const std::vector<std::string_view> lines = SplitLines(signature);
   if (lines.size() <= kTrustedCommentLine || !lines[kTrustedCommentLine].starts_with(kVersionComment))
@@ -77,12 +77,12 @@ std::string InstalledVersion(const std::string& name, const std::string& install
   return std::string(Trim(lines[kTrustedCommentLine].substr(kVersionComment.size())));
 }
 
-bool InstallSpeechPackage(const std::string& file, const std::string& install_directory) {
-  const auto archive = os::TrustedKeys::Load(install_directory).ReadVerified(file);
+bool InstallSpeechPackage(const std::string& file, const std::string& installDirectory) {
+  const auto archive = os::TrustedKeys::Load(installDirectory).ReadVerified(file);
   const auto entries = archive ? ReadZip(*archive, kLargestPackage) : std::nullopt;
   if (!file.ends_with(kPackageSuffix) || !entries || entries->empty()) return false;
   const std::string name(os::FileNameOf(file.substr(0, file.size() - kPackageSuffix.size())));
-  const std::string packages = install_directory + "speech/";
+  const std::string packages = installDirectory + "speech/";
   if (!os::IsPlainFileName(name) || !os::MakeDirectories(packages)) return false;
 
   Staging staging(packages);

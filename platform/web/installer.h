@@ -12,13 +12,13 @@ namespace korvo::web {
 bool IsPlugInName(std::string_view name);
 
 /** Installs a plug-in library and its signature under their own names. */
-bool InstallPlugIn(const std::string& file, const std::string& install_directory);
+bool InstallPlugIn(const std::string& file, const std::string& installDirectory);
 
 /** What follows "version=" in the signed comment of an installed plug-in. Empty when the plug-in is missing
  *  or fails its check. */
-std::string InstalledVersion(const std::string& name, const std::string& install_directory);
+std::string InstalledVersion(const std::string& name, const std::string& installDirectory);
 
 /** Makes the files of NAME.zip the content of the folder "speech/NAME/". They must have plain names. */
-bool InstallSpeechPackage(const std::string& file, const std::string& install_directory);
+bool InstallSpeechPackage(const std::string& file, const std::string& installDirectory);
 
 }  // namespace korvo::web

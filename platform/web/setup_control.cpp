@@ -50,24 +50,24 @@ class SetupControl::Job {
     return {.progress = [this](std::uint64_t, std::uint64_t) { return !*ended_; }};
   }
 
-  /** Fetches exactly `size` bytes, and has `on_progress` run for counts short of that. */
+  /** Fetches exactly `size` bytes, and has `onProgress` run for counts short of that. */
   bool Fetch(const std::string& url, const std::string& file, std::uint64_t size,
-             const std::function<void(std::uint64_t)>& on_progress) const {
+             const std::function<void(std::uint64_t)>& onProgress) const {
     std::uint64_t reported = 0;
     const auto progress = [&](std::uint64_t received, std::uint64_t) {
       if (received < size && std::exchange(reported, received) != received) {
-        Post([on_progress, received] { on_progress(received); });
+        Post([onProgress, received] { onProgress(received); });
       }
       return !*ended_;
     };
-    const DownloadOptions options = {.progress = progress, .max_bytes = std::min(size, Options().max_bytes)};
+    const DownloadOptions options = {.progress = progress, .maxBytes = std::min(size, Options().maxBytes)};
     return TransferToFile(url, file, options).ok() && os::Stat(file).value_or(os::FileInfo()).size == size;
   }
 
   bool FetchSignature(const std::string& url, const std::string& file) const {
     const std::string suffix(os::kSignatureSuffix);
     DownloadOptions options = Options();
-    options.max_bytes = kLargestSignature;
+    options.maxBytes = kLargestSignature;
     return TransferToFile(url + suffix, file + suffix, options).ok();
   }
 
@@ -77,13 +77,13 @@ class SetupControl::Job {
   std::thread thread_;
 };
 
-SetupControl::SetupControl(std::string install_directory, Owner owner)
-    : install_directory_(std::move(install_directory)), owner_(std::move(owner)) {}
+SetupControl::SetupControl(std::string installDirectory, Owner owner)
+    : installDirectory_(std::move(installDirectory)), owner_(std::move(owner)) {}
 
 SetupControl::~SetupControl() = default;
 
 std::string SetupControl::GetInstalledVersion(const std::string& library) const {
-  return InstalledVersion(library, install_directory_);
+  return InstalledVersion(library, installDirectory_);
 }
 
 void SetupControl::EnableTransfer(bool on) {
@@ -99,17 +99,17 @@ void SetupControl::Start(std::function<void(Job&)> work) {
 }
 
 void SetupControl::Raise(SetupEvent event, std::uint64_t value) {
-  const auto on_event = owner_.on_event;  // The handler may delete this control.
-  on_event(event, value);
+  const auto onEvent = owner_.onEvent;  // The handler may delete this control.
+  onEvent(event, value);
 }
 
 std::string SetupControl::UrlOf(const std::string& directory, const std::string& file) const {
-  return server_url_ + PercentEncode(os::AsDirectory(Trim(directory, "/")) + file, "/");
+  return serverUrl_ + PercentEncode(os::AsDirectory(Trim(directory, "/")) + file, "/");
 }
 
 void SetupControl::Connect(const std::string& server) {
-  server_url_ = os::AsDirectory(Contains(server, "://") ? server : "http://" + server);
-  Start([this, url = server_url_](Job& job) {
+  serverUrl_ = os::AsDirectory(Contains(server, "://") ? server : "http://" + server);
+  Start([this, url = serverUrl_](Job& job) {
     job.Post([this, answered = Probe(url, job.Options()).answered] {
       connected_ = answered;
       Raise(SetupEvent::kConnected, 0);
@@ -120,7 +120,7 @@ void SetupControl::Connect(const std::string& server) {
 void SetupControl::AskFileSize(const std::string& directory, const std::string& file) {
   Start([this, url = UrlOf(directory, file)](Job& job) {
     job.Post([this, size = Probe(url, job.Options()).size] {
-      file_size_ = size;
+      fileSize_ = size;
       Raise(SetupEvent::kFileSize, size);
     });
   });
@@ -128,8 +128,8 @@ void SetupControl::AskFileSize(const std::string& directory, const std::string& 
 
 void SetupControl::Download(const std::string& directory, const std::string& file) {
   staged_.reset();
-  is_package_ = false;
-  Start([this, file, url = UrlOf(directory, file), size = file_size_](Job& job) {
+  isPackage_ = false;
+  Start([this, file, url = UrlOf(directory, file), size = fileSize_](Job& job) {
     const auto staged = std::make_shared<const StagedFile>(file);
     const auto report = [this](std::uint64_t received) { Raise(SetupEvent::kBytesReceived, received); };
     const bool fetched = os::IsPlainFileName(file) && job.Fetch(url, staged->path, size, report) &&
@@ -141,10 +141,10 @@ void SetupControl::Download(const std::string& directory, const std::string& fil
 void SetupControl::OnDownloaded(std::shared_ptr<const StagedFile> staged) {
   const bool stored =
       staged && (!staged->IsDescription() ||
-                 os::CopyFile(staged->path, install_directory_ + std::string(kDownloadDescription)));
+                 os::CopyFile(staged->path, installDirectory_ + std::string(kDownloadDescription)));
   if (!stored) return Raise(SetupEvent::kDone, false);
   staged_ = std::move(staged);
-  Raise(SetupEvent::kBytesReceived, file_size_);
+  Raise(SetupEvent::kBytesReceived, fileSize_);
 }
 
 void SetupControl::CloseTransfer() {
@@ -154,7 +154,7 @@ void SetupControl::CloseTransfer() {
 
 bool SetupControl::Install() {
   const auto staged = std::exchange(staged_, nullptr);
-  return staged && (is_package_ ? InstallSpeechPackage : InstallPlugIn)(staged->path, install_directory_);
+  return staged && (isPackage_ ? InstallSpeechPackage : InstallPlugIn)(staged->path, installDirectory_);
 }
 
 }  // namespace korvo::web

@@ -29,10 +29,10 @@ class SetupControl {
     /** Runs a task on the owner's thread, later. Called on any thread. */
     std::function<void(std::function<void()>)> post;
     /** May call any operation, and may delete the control. */
-    std::function<void(SetupEvent event, std::uint64_t value)> on_event;
+    std::function<void(SetupEvent event, std::uint64_t value)> onEvent;
   };
 
-  SetupControl(std::string install_directory, Owner owner);
+  SetupControl(std::string installDirectory, Owner owner);
   ~SetupControl();
 
   /** Empty when the plug-in is missing or not trusted. */
@@ -51,7 +51,7 @@ class SetupControl {
   /** Fetches the file whose size was last asked, and its signature. `file` must be a plain name. */
   void Download(const std::string& directory, const std::string& file);
   /** Has `CloseTransfer` unpack the download as a speech package; else it is taken as a plug-in. */
-  void RunInstaller() { is_package_ = true; }
+  void RunInstaller() { isPackage_ = true; }
   void CloseTransfer();
 
  private:
@@ -64,14 +64,14 @@ class SetupControl {
   void OnDownloaded(std::shared_ptr<const StagedFile> staged);
   bool Install();
 
-  const std::string install_directory_;
+  const std::string installDirectory_;
   const Owner owner_;
   bool enabled_ = false;
-  std::string server_url_;
+  std::string serverUrl_;
   bool connected_ = false;
-  std::uint64_t file_size_ = 0;
+  std::uint64_t fileSize_ = 0;
   std::shared_ptr<const StagedFile> staged_;
-  bool is_package_ = false;
+  bool isPackage_ = false;
   std::unique_ptr<Job> job_;
 };
 

@@ -77,7 +77,7 @@ class Transfer {
       }
       if (options_.progress && !options_.progress(received_, ExpectedBytes())) return "aborted";
       if (running == 0) return Outcome();
-      if (RealClock::now() - last_arrival_ > std::chrono::milliseconds(options_.stall_timeout_ms))
+      if (RealClock::now() - lastArrival_ > std::chrono::milliseconds(options_.stallTimeoutMs))
         return "timed out";
       curl_multi_poll(multi_.get(), nullptr, 0, kPollMilliseconds, nullptr);
     }
@@ -99,13 +99,13 @@ class Transfer {
   static size_t OnData(char* data, size_t /*always one*/, size_t size, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     transfer.received_ += size;
-    transfer.last_arrival_ = RealClock::now();
+    transfer.lastArrival_ = RealClock::now();
     const bool taken =
         transfer.output_ == nullptr || (!transfer.IsTooLarge() && transfer.output_->Write({data, size}));
     return taken ? size : CURL_WRITEFUNC_ERROR;
   }
 
-  bool IsTooLarge() const { return received_ > options_.max_bytes; }
+  bool IsTooLarge() const { return received_ > options_.maxBytes; }
 
   std::string Outcome() const {
     int queued = 0;
@@ -137,7 +137,7 @@ class Transfer {
   std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{curl_multi_init(), curl_multi_cleanup};
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), curl_easy_cleanup};
   std::uint64_t received_ = 0;
-  RealClock::time_point last_arrival_ = RealClock::now();
+  RealClock::time_point lastArrival_ = RealClock::now();
 };
 
 /** The URL as curl wants it; nothing when its host cannot exist. */
@@ -170,7 +170,7 @@ DownloadResult TransferToFile(const std::string& url, const std::string& file,
 
   Transfer transfer(*encoded, &output, options);
   if (std::string error = transfer.Run(); !error.empty()) return {.error = std::move(error)};
-  return {.file = file, .final_url = transfer.FinalUrl()};
+  return {.file = file, .finalUrl = transfer.FinalUrl()};
 }
 
 }  // namespace korvo::web

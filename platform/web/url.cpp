@@ -6,10 +6,10 @@ namespace korvo::web {
 
 std::string SchemeOf(std::string_view url) {
   const std::string scheme = ToLower(url.substr(0, url.find(':')));
-  const bool well_formed =
+  const bool wellFormed =
       scheme.size() < url.size() && scheme[0] >= 'a' && scheme[0] <= 'z' &&
       scheme.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789+-.") == std::string::npos;
-  return well_formed ? scheme : "";
+  return wellFormed ? scheme : "";
 }
 
 std::optional<std::string> LocalPathOf(std::string_view url) {
@@ -18,9 +18,9 @@ std::optional<std::string> LocalPathOf(std::string_view url) {
   if (scheme != "file") return std::nullopt;
 
   std::string_view path = url.substr(0, url.find_first_of("?#")).substr(scheme.size() + 1);
-  for (const std::string_view this_machine : {"//localhost/", "///"}) {
-    if (StartsWithNoCase(path, this_machine)) {
-      path.remove_prefix(this_machine.size() - 1);
+  for (const std::string_view thisMachine : {"//localhost/", "///"}) {
+    if (StartsWithNoCase(path, thisMachine)) {
+      path.remove_prefix(thisMachine.size() - 1);
       // "file:///" in front of a whole path leaves its slash doubled.
       while (path.starts_with("//")) path.remove_prefix(1);
     }

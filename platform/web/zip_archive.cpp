@@ -46,7 +46,7 @@ class Cursor {
 };
 
 struct DirectoryEntry {
-  std::uint32_t method, checksum, packed_size, size, position;
+  std::uint32_t method, checksum, packedSize, size, position;
   std::string_view name;
 };
 
@@ -57,15 +57,15 @@ DirectoryEntry ReadDirectoryEntry(Cursor& in) {
   entry.method = in.u16();
   in.Take(4);  // time
   entry.checksum = in.u32();
-  entry.packed_size = in.u32();
+  entry.packedSize = in.u32();
   entry.size = in.u32();
-  const size_t name_size = in.u16();
-  const size_t extra_size = in.u16();
-  const size_t comment_size = in.u16();
+  const size_t nameSize = in.u16();
+  const size_t extraSize = in.u16();
+  const size_t commentSize = in.u16();
   in.Take(8);  // disk, attributes
   entry.position = in.u32();
-  entry.name = in.Take(name_size);
-  in.Take(extra_size + comment_size);
+  entry.name = in.Take(nameSize);
+  in.Take(extraSize + commentSize);
   return entry;
 }
 
@@ -85,10 +85,10 @@ std::optional<std::string> Extract(std::string_view archive, const DirectoryEntr
   Cursor in(archive, entry.position);
   in.Expect(kFileMark);
   in.Take(22);  // what the directory has said already
-  const size_t name_size = in.u16();
-  const size_t extra_size = in.u16();
-  in.Take(name_size + extra_size);
-  const std::string_view packed = in.Take(entry.packed_size);
+  const size_t nameSize = in.u16();
+  const size_t extraSize = in.u16();
+  in.Take(nameSize + extraSize);
+  const std::string_view packed = in.Take(entry.packedSize);
 
   std::optional<std::string> content;
   if (entry.method == kStored && packed.size() == entry.size) content = packed;

@@ -12,7 +12,7 @@ std::unordered_map<CcsObject::Ticket, std::shared_ptr<CcsObject>>& Attached() {
   return wrappers;
 }
 
-CcsObject::Ticket g_last_ticket = 0;
+CcsObject::Ticket g_lastTicket = 0;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ CcsObject* CcsObject::Attach(std::shared_ptr<CcsObject> wrapper, CSHandle handle
   CcsObject* attached = wrapper.get();
   attached->handle_ = handle;
   attached->session_ = session;
-  attached->ticket_ = ++g_last_ticket;
+  attached->ticket_ = ++g_lastTicket;
   csAttachUserData(handle, attached);
   Attached().emplace(attached->ticket_, std::move(wrapper));
   return attached;
@@ -39,7 +39,7 @@ std::shared_ptr<CcsObject> CcsObject::Find(Ticket ticket) {
 
 void CcsObject::Detach() {
   if (!IsAttached()) return;
-  const std::shared_ptr<CcsObject> until_return = shared_from_this();
+  const std::shared_ptr<CcsObject> untilReturn = shared_from_this();
   csDetachUserData(handle_);
   handle_ = CSNoHandle;
   Attached().erase(ticket_);

@@ -41,11 +41,11 @@ void CcsAvatar::SetDefinition(const std::string& url) { csAvatarSetDefinition(Ge
 void CcsAvatar::SetPublicInfo(const CcsTagObj& info) { csAvatarSetPublicInfo(GetHandle(), info.GetHandle()); }
 
 void CcsAvatar::SetPosition(const WorldPose& pose) {
-  csAvatarSetPosition(GetHandle(), pose.x, pose.y, pose.z, pose.axis_x, pose.axis_y, pose.axis_z, pose.angle);
+  csAvatarSetPosition(GetHandle(), pose.x, pose.y, pose.z, pose.axisX, pose.axisY, pose.axisZ, pose.angle);
 }
 
 int CcsAvatar::GetPosition(WorldPose& pose) const {
-  return csAvatarGetPosition(GetHandle(), &pose.x, &pose.y, &pose.z, &pose.axis_x, &pose.axis_y, &pose.axis_z,
+  return csAvatarGetPosition(GetHandle(), &pose.x, &pose.y, &pose.z, &pose.axisX, &pose.axisY, &pose.axisZ,
                              &pose.angle);
 }
 

@@ -16,29 +16,29 @@ constexpr int kDefaultMinPort = 4200;
 constexpr int kDefaultMaxPort = 4299;
 
 struct Options {
-  std::uint32_t client_version = 0;
-  int min_port = kDefaultMinPort;
-  int max_port = kDefaultMaxPort;
-  int firewall_option = kFirewallUdp;
-  bool use_ext_protocol = false;
-  std::string proxy_host;
-  int proxy_port = 0;
-  int proxy_type = -1;
+  std::uint32_t clientVersion = 0;
+  int minPort = kDefaultMinPort;
+  int maxPort = kDefaultMaxPort;
+  int firewallOption = kFirewallUdp;
+  bool useExtProtocol = false;
+  std::string proxyHost;
+  int proxyPort = 0;
+  int proxyType = -1;
   std::vector<std::string> strings;
 };
 
 Options g_options;
 
 void ApplyFirewallOptions() {
-  csSetPortRange(g_options.min_port, g_options.max_port);
-  if (g_options.proxy_type >= 0) {
-    csSetProxyType(g_options.proxy_type);
+  csSetPortRange(g_options.minPort, g_options.maxPort);
+  if (g_options.proxyType >= 0) {
+    csSetProxyType(g_options.proxyType);
   } else {
-    g_options.proxy_type = csGetProxyType();
+    g_options.proxyType = csGetProxyType();
   }
-  const int option = g_options.firewall_option;
+  const int option = g_options.firewallOption;
   if (option == kFirewallCsProxy || option == kFirewallHttpTunnel) {
-    csSetProxy(g_options.proxy_host.c_str(), g_options.proxy_port);
+    csSetProxy(g_options.proxyHost.c_str(), g_options.proxyPort);
   }
   csSetCsProxy(option == kFirewallCsProxy);
   csSetDirectTcp(option == kFirewallDirectTcp);
@@ -47,11 +47,11 @@ void ApplyFirewallOptions() {
 
 /** The plug-in's options serve one session: the next world may not want it. */
 void HandOverExtProtocol() {
-  csSetExtProtUse(g_options.use_ext_protocol);
+  csSetExtProtUse(g_options.useExtProtocol);
   int index = 0;
   for (const std::string& text : g_options.strings) csSetExtProtParam(index++, text.c_str());
   g_options.strings.clear();
-  g_options.use_ext_protocol = false;
+  g_options.useExtProtocol = false;
 }
 
 /** A retired session can outlast the start of the next one, so it is the last that stops the library. */
@@ -61,23 +61,23 @@ void StopLibraryIfUnused() {
 
 }  // namespace
 
-void CcsSession::SetClientVersion(std::uint32_t version) { g_options.client_version = version; }
+void CcsSession::SetClientVersion(std::uint32_t version) { g_options.clientVersion = version; }
 
 void CcsSession::SetPortRange(int min, int max) {
-  g_options.min_port = min;
-  g_options.max_port = max;
+  g_options.minPort = min;
+  g_options.maxPort = max;
 }
 
-void CcsSession::SetFirewallOption(int option) { g_options.firewall_option = option; }
-void CcsSession::SetUseExtProtocol(bool use) { g_options.use_ext_protocol = use; }
+void CcsSession::SetFirewallOption(int option) { g_options.firewallOption = option; }
+void CcsSession::SetUseExtProtocol(bool use) { g_options.useExtProtocol = use; }
 
 void CcsSession::SetProxy(const std::string& host, int port) {
-  g_options.proxy_host = host;
-  g_options.proxy_port = port;
+  g_options.proxyHost = host;
+  g_options.proxyPort = port;
 }
 
-void CcsSession::SetProxyType(int type) { g_options.proxy_type = type; }
-int CcsSession::GetProxyType() { return g_options.proxy_type = csGetProxyType(); }
+void CcsSession::SetProxyType(int type) { g_options.proxyType = type; }
+int CcsSession::GetProxyType() { return g_options.proxyType = csGetProxyType(); }
 
 void CcsSession::SetString(int index, const std::string& text) {
   if (index < 0 || index >= kStringTableSize) return;
@@ -89,7 +89,7 @@ void CcsSession::SetString(int index, const std::string& text) {
 void CcsSession::SetUseVersionServer(int use) { csSetUseVersionServer(use); }
 
 CcsSession::CcsSession(CcsSessionCallback& callback) : callback_(&callback) {
-  csInit(0, nullptr, kOwnClientType, g_options.client_version);
+  csInit(0, nullptr, kOwnClientType, g_options.clientVersion);
   ApplyFirewallOptions();
   HandOverExtProtocol();
   handle_ = csSessionCreate();
@@ -139,11 +139,11 @@ std::unique_ptr<CcsTagObj> CcsSession::CreateTagObj() {
 CcsPeer* CcsSession::CreatePeer() { return CcsPeer::FromHandle(csPeerCreate(handle_)); }
 
 int CcsSession::GetConnectionInfo(SceneListInfo& info) const {
-  std::uint32_t total_users = 0;
-  std::uint32_t scene_users = 0;
-  std::uint32_t scene_count = 0;
-  const int result = csSessionGetSceneListInfo(handle_, &total_users, &scene_users, &scene_count);
-  info = {static_cast<int>(total_users), static_cast<int>(scene_users), static_cast<int>(scene_count)};
+  std::uint32_t totalUsers = 0;
+  std::uint32_t sceneUsers = 0;
+  std::uint32_t sceneCount = 0;
+  const int result = csSessionGetSceneListInfo(handle_, &totalUsers, &sceneUsers, &sceneCount);
+  info = {static_cast<int>(totalUsers), static_cast<int>(sceneUsers), static_cast<int>(sceneCount)};
   return result;
 }
 

@@ -17,9 +17,9 @@ enum ExtProtocolString { kExtDirectory, kExtClientCert, kExtClientKey, kExtCaCer
 
 /** The totals that newer servers send with their scene list. */
 struct SceneListInfo {
-  int total_users = 0;
-  int scene_users = 0;
-  int scene_count = 0;
+  int totalUsers = 0;
+  int sceneUsers = 0;
+  int sceneCount = 0;
 };
 
 /** One login to one server. The library runs exactly while a session object exists. */

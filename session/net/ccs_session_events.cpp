@@ -114,16 +114,16 @@ static_assert(std::is_sorted(std::begin(kRoutes), std::end(kRoutes),
                              [](const EventRoute& a, const EventRoute& b) { return a.code < b.code; }));
 
 // More than 1 while a dialog, shown from an event, keeps the main loop running.
-int g_delivery_depth = 0;
+int g_deliveryDepth = 0;
 
 struct DeliveryScope {
-  DeliveryScope() { ++g_delivery_depth; }
-  ~DeliveryScope() { --g_delivery_depth; }
+  DeliveryScope() { ++g_deliveryDepth; }
+  ~DeliveryScope() { --g_deliveryDepth; }
 };
 
 }  // namespace
 
-bool CcsSession::IsDeliveringEvent() { return g_delivery_depth > 0; }
+bool CcsSession::IsDeliveringEvent() { return g_deliveryDepth > 0; }
 
 void CcsSession::RegisterEvents() {
   csSetErrorHandler(EventHandler);

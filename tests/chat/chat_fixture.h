@@ -14,11 +14,11 @@ namespace korvo::test {
 class ChatTest : public ClientTest {
  protected:
   /** Makes the tabs, logs in, and lets Ada enter. Settings that windows read go before this. */
-  void Start(const MemberOptions& ada_options = {}, const std::string& ada_nickname = "Ada") {
+  void Start(const MemberOptions& adaOptions = {}, const std::string& adaNickname = "Ada") {
     tabs.emplace(&shell);
     tabs->MoveWindow(shell.GetClientRect());
     ASSERT_TRUE(LogIn());
-    ada = AddMember(ada_nickname, ada_options);
+    ada = AddMember(adaNickname, adaOptions);
     ada->Forget();
   }
 

@@ -155,27 +155,27 @@ TEST_F(ChatControls, TheHistorysMenuFollowsTheSelection) {
 TEST_F(ChatControls, TheViewFollowsNewLinesAlsoBehindAnotherTabUnlessLocked) {
   Start();
   CKorvoUIChatHistory& history = Public().GetHistory();
-  const auto add_lines = [&] {
+  const auto addLines = [&] {
     for (int line = 0; line < 40; ++line) Public().AddSystemLine("line");
     Pump();
   };
   history.SelectAll();
   const std::string selected = history.GetSelText();
-  add_lines();
+  addLines();
   EXPECT_GT(history.GetScrollPos(), 0);
   EXPECT_EQ(history.GetScrollPos(), history.GetScrollLimit());
   EXPECT_EQ(history.GetSelText(), selected);
 
   JoinGroup("Chess");
-  add_lines();
+  addLines();
   tabs->MoveWindow(0, 0, 300, 200);
   ClickTab(0);
   EXPECT_EQ(history.GetScrollPos(), history.GetScrollLimit());
 
   Choose(CKorvoUIChat::kOptionsButton, kCmdScrollLock);
-  const int locked_at = history.GetScrollPos();
-  add_lines();
-  EXPECT_EQ(history.GetScrollPos(), locked_at);
+  const int lockedAt = history.GetScrollPos();
+  addLines();
+  EXPECT_EQ(history.GetScrollPos(), lockedAt);
 }
 
 TEST_F(ChatControls, TheFontStaysWithinItsLimitsAndIsRemembered) {

@@ -33,11 +33,11 @@ TEST_F(ChatTabsTest, AGroupIsJoinedAndLeftWithOneAnnouncementEach) {
 
 TEST_F(ChatTabsTest, ANewPublicChatReplacesOnlyTheOldOneAndTheLastTabLeavesAPlaceholder) {
   Start();
-  const ModelKey public_group = model.GetPublicGroupKey();
+  const ModelKey publicGroup = model.GetPublicGroupKey();
   JoinGroup("Chess");
-  tabs->RemoveChatWindow(public_group);
+  tabs->RemoveChatWindow(publicGroup);
   for (int time = 0; time < 2; ++time) {
-    tabs->AddChatWindow(kChatPublic, public_group, "Public", true);
+    tabs->AddChatWindow(kChatPublic, publicGroup, "Public", true);
     EXPECT_THAT(TabTitles(), ElementsAre("Chess", "Public"));
   }
   EXPECT_FALSE(tabs->RemoveTab(2));

@@ -47,7 +47,7 @@ class PlugInMenus : public ControlTest {
   }
 
   TestNetwork network;
-  NetworkInLoop network_in_loop{network};
+  NetworkInLoop networkInLoop{network};
   TestMember ada{network, "Ada", {.publicInfo = {{"url", "http://ada.invalid/ side"}}}};
 };
 

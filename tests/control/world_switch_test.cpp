@@ -49,8 +49,8 @@ class WorldSwitch : public ControlTest {
   HttpServer web;
   TestNetwork here{server::Catalog{.places = {{.title = "Vault", .password = "engine"}}}};
   TestNetwork there{server::Catalog{.places = {{.title = "Cellar", .password = "piston"}}}};
-  NetworkInLoop here_in_loop{here};
-  NetworkInLoop there_in_loop{there};
+  NetworkInLoop hereInLoop{here};
+  NetworkInLoop thereInLoop{there};
 };
 
 TEST_F(WorldSwitch, SetConfigFileEntersItsPlaceInTheSameSession) {

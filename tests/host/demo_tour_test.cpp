@@ -129,7 +129,7 @@ class DemoTour : public testing::Test {
   FreshHome home;
   HttpServer web;
   TestNetwork network{DemoCommunity()};
-  NetworkInLoop network_in_loop{network};
+  NetworkInLoop networkInLoop{network};
   host::Page page{host::Page::Kind::kDirect};
 };
 
@@ -198,14 +198,14 @@ TEST_F(DemoTour, FiftyChangesOfPlaceLeaveNothingBehind) {
   constexpr int kRoundTrips = 25;
   // The two servers live in this process too, and remember their requests.
   constexpr std::int64_t kAllowance = 512 << 10;
-  const auto settled_bytes = [this] {
+  const auto settledBytes = [this] {
     EXPECT_TRUE(BalloonComesTo(kBalloon));
     RunFor(2s);
     return AllocatedBytes();
   };
   std::int64_t before = 0;
   for (int trip = -kWarmUpTrips; trip < kRoundTrips; ++trip) {
-    if (trip == 0) before = settled_bytes();
+    if (trip == 0) before = settledBytes();
     ASSERT_NO_FATAL_FAILURE(GoTo("Garden"));
     ASSERT_THAT(Listed(kTabPublicObjects), ElementsAre("Plant"));
     ASSERT_THAT(Listed(kTabAvatars), UnorderedElementsAre("Me", "Objects"));
@@ -214,7 +214,7 @@ TEST_F(DemoTour, FiftyChangesOfPlaceLeaveNothingBehind) {
     ASSERT_THAT(Listed(kTabAvatars), UnorderedElementsAre("Me", "Guide", "Objects"));
   }
   EXPECT_THAT(Listed(kTabPlaces), ElementsAre("Plaza", "Garden"));
-  const std::int64_t growth = settled_bytes() - before;
+  const std::int64_t growth = settledBytes() - before;
   RecordProperty("growth", std::to_string(growth));
   EXPECT_LT(growth, kAllowance);
 }

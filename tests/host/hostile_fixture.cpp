@@ -42,10 +42,9 @@ bool SpoilsTheTest(UINT command) {
 
 INSTANTIATE_TEST_SUITE_P(Attack, Hostile, ValuesIn(kAttacks), [](const auto& row) { return row.param.name; });
 
-Hostile::Hostile() : text_(Replaced(GetParam().text, "SECRET", own_files.path() + "secret")) {
-  for (const char* ending : kEndings)
-    os::WriteFile(own_files.path() + "secret" + ending, "#VRML V2.0 utf8\n");
-  EXPECT_THAT(own_files.TakeTouched(), testing::Contains("secret.wrl"));
+Hostile::Hostile() : text_(Replaced(GetParam().text, "SECRET", ownFiles.path() + "secret")) {
+  for (const char* ending : kEndings) os::WriteFile(ownFiles.path() + "secret" + ending, "#VRML V2.0 utf8\n");
+  EXPECT_THAT(ownFiles.TakeTouched(), testing::Contains("secret.wrl"));
   home.Write("mvpro.ini",
              "[Public Info]\nuserName=Me\n[Firewall]\nminPort=0\nmaxPort=0\n[Trace]\nenable=1\n");
   web.ServeDirectory(os::DataDirectory() + "demo/");
@@ -119,7 +118,7 @@ void Hostile::TearDown() {
   user.Look();
   ExpectNoLiveMarkup();
   ExpectOnlyHarmlessDocuments();
-  EXPECT_THAT(own_files.TakeTouched(), IsEmpty());
+  EXPECT_THAT(ownFiles.TakeTouched(), IsEmpty());
 }
 
 void Hostile::ExpectNoLiveMarkup() {

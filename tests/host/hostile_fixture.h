@@ -54,13 +54,13 @@ class Hostile : public testing::TestWithParam<Attack> {
   /** The chat logs, one after the other. */
   std::string Logs() const;
 
-  WatchedDirectory own_files;
+  WatchedDirectory ownFiles;
   FreshHome home;
   RecordingBrowser browser;
   HttpServer web;
   Onlooker user;
   TestNetwork network{server::Catalog{.objects = {{.name = "Chair", .place = "Plaza"}}}};
-  NetworkInLoop network_in_loop{network};
+  NetworkInLoop networkInLoop{network};
   host::Page page{GetParam().page};
 
  private:

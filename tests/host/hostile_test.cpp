@@ -96,9 +96,9 @@ std::string LinesWith(const std::string& value, Keys which) {
       if (setting.key != "[MultiUser]use3DBrowser") add(setting.key, setting.key);
     }
   }
-  for (const auto& keyword : world_file::kKeywords) add(keyword.word, keyword.key);
-  for (const auto& keyword : world_file::kColorKeywords) add(keyword.word, "");
-  for (const std::string_view key : world_file::kProtectedKeys) add(key, "");
+  for (const auto& keyword : worldFile::kKeywords) add(keyword.word, keyword.key);
+  for (const auto& keyword : worldFile::kColorKeywords) add(keyword.word, "");
+  for (const std::string_view key : worldFile::kProtectedKeys) add(key, "");
   for (const char* word : {"chatgroup1", "chatgrouplang1", "[ChatMacro]id01", "[ChatMacro]text01"})
     add(word, "");
   return lines + "chatgroup" + value + " x\n[" + value + "]" + value + " x\n";

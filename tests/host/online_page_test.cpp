@@ -60,7 +60,7 @@ class OnlinePage : public testing::TestWithParam<host::Page::Kind> {
   FreshHome home;
   HttpServer web;
   TestNetwork network;
-  NetworkInLoop network_in_loop{network};
+  NetworkInLoop networkInLoop{network};
   TestMember ada{network, "Ada"};
   std::optional<host::Page> page{GetParam()};
 };

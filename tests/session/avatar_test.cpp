@@ -70,7 +70,7 @@ TEST_F(Avatars, MovesAndTheHorizonShowInTheFlagsAndDecideHowOneIsLocated) {
   model.SendMessage(WM_KORVO_UI_LOCATE, key);
   EXPECT_FALSE(model.SetHandleFlag(key, kHandleLocate, false)) << "it was set at once, and is toggled off";
 
-  ui_ctrl.GetSession()->SetHorizonCount(1);
+  uiCtrl.GetSession()->SetHorizonCount(1);
   const auto nearer = AddMember("Bo");
   nearer->MoveTo(2, 0, 0);
   ada->MoveTo(90, 0, 0);
@@ -131,8 +131,8 @@ TEST_F(Crowd, TwoThousandMembersAreAllLearnt) {
   }
   RecordingListener list(kListenAvatars);
   ASSERT_TRUE(LogIn());
-  const auto is_new = [](const RecordingListener::Notice& notice) { return notice.what.starts_with("new"); };
-  EXPECT_EQ(std::count_if(list.notices.begin(), list.notices.end(), is_new), kMembers + 1);
+  const auto isNew = [](const RecordingListener::Notice& notice) { return notice.what.starts_with("new"); };
+  EXPECT_EQ(std::count_if(list.notices.begin(), list.notices.end(), isNew), kMembers + 1);
   EXPECT_EQ(model.GetUserCount(model.GetPublicGroupKey()), kMembers + 1);
 }
 

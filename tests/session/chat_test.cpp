@@ -29,7 +29,7 @@ class Chat : public ModelTest {
 TEST_F(Chat, EachCommandIsSplitOffAndCarriedOut) {
   const struct {
     std::string text;
-    Texts shown, spoken, in_world;
+    Texts shown, spoken, inWorld;
   } cases[] = {
       {"Hi[:np]", {"Ada: Hi"}, {"Hi[:np]"}, {"Public/Ada/Hi"}},
       {"[:dial 1]", {}, {"[:dial 1]"}, {}},
@@ -50,7 +50,7 @@ TEST_F(Chat, EachCommandIsSplitOffAndCarriedOut) {
     SCOPED_TRACE(line.text);
     EXPECT_EQ(Hear(line.text), line.shown);
     EXPECT_EQ(std::exchange(voice.spoken, {}), line.spoken);
-    EXPECT_EQ(std::exchange(world.lines, {}), line.in_world);
+    EXPECT_EQ(std::exchange(world.lines, {}), line.inWorld);
   }
 }
 
@@ -113,13 +113,13 @@ TEST_F(Chat, AMemberCannotSmuggleTheServersCommandsPastIt) {
 
 TEST_F(Chat, AWhisperGoesToItsAddresseeOrToNobody) {
   auto bo = AddMember("Bo");
-  const ModelKey bo_key = Avatar("Bo");
-  model.SendGroupCommand(model.GetPublicGroupKey(), "for Bo", bo_key);
+  const ModelKey boKey = Avatar("Bo");
+  model.SendGroupCommand(model.GetPublicGroupKey(), "for Bo", boKey);
   Settle();
   EXPECT_THAT(bo->Heard(), ElementsAre("for Bo"));
   bo.reset();
   Settle();
-  model.SendGroupCommand(model.GetPublicGroupKey(), "too late", bo_key);
+  model.SendGroupCommand(model.GetPublicGroupKey(), "too late", boKey);
   model.SendGroupCommand(model.GetPublicGroupKey(), "for all");
   Settle();
   EXPECT_THAT(ada->Heard(), ElementsAre("for all"));
@@ -145,13 +145,13 @@ TEST_F(Chat, OnlyTheCurrentTabIsSpokenAndOnlyMembersWhoseVoiceIsOn) {
 TEST_F(Chat, MutingSilencesThePublicChatAndTellsTheOthers) {
   model.SetMutePublic(true);
   EXPECT_THAT(Hear("hello"), ElementsAre("! Me listens no longer to the group"));
-  EXPECT_FALSE(tabs.Window("Public").input_enabled);
+  EXPECT_FALSE(tabs.Window("Public").inputEnabled);
   EXPECT_FALSE(model.HasChatWindow(model.GetPublicGroupKey()));
 
   model.SetMutePublic(false);
   Settle();
   EXPECT_THAT(Hear("hello"), ElementsAre("! Me is now listening to the group again", "Ada: hello"));
-  EXPECT_TRUE(tabs.Window("Public").input_enabled);
+  EXPECT_TRUE(tabs.Window("Public").inputEnabled);
   EXPECT_THAT(ada->Heard(),
               testing::Contains(ChatCommand("Me listens no longer to the group", CHATCMD_STATUS, "")));
 }

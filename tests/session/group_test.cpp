@@ -65,7 +65,7 @@ TEST_F(Groups, AJoinThatCannotBeMadeIsNeverTakenForALostServer) {
   const auto ada = AddMember("Ada");
   ada->Join("Chess");
   Settle();
-  const CcsSession* session = ui_ctrl.GetSession();
+  const CcsSession* session = uiCtrl.GetSession();
 
   tabs.RemoveChatWindow(model.GetPublicGroupKey());
   Ask(WM_KORVO_UI_JOINGROUP, model.GetPublicGroupKey());
@@ -79,7 +79,7 @@ TEST_F(Groups, AJoinThatCannotBeMadeIsNeverTakenForALostServer) {
   model.PostMessage(WM_KORVO_UI_JOINGROUP, 0, "Go");
   EXPECT_EQ(AwaitBox(), "Network error while trying to start a group.\n(Error Code = -106)");
   Settle();
-  EXPECT_EQ(ui_ctrl.GetSession(), session);
+  EXPECT_EQ(uiCtrl.GetSession(), session);
   EXPECT_EQ(tabs.placeholder.lines.size(), 1U) << "only the first login";
 }
 

@@ -65,7 +65,7 @@ TEST_F(Login, ANewUserChoosesANicknameEntersTheSceneAndMeetsEverybody) {
   EXPECT_EQ(model.GetNicknamePart(Avatar("Ada"), true), "PhD");
 
   ASSERT_TRUE(model.HasSceneListInfo());
-  EXPECT_EQ(model.GetSceneListInfo().total_users, 2);
+  EXPECT_EQ(model.GetSceneListInfo().totalUsers, 2);
 }
 
 TEST_F(Login, OthersGetTheUsersNamesAvatarAndPublicInfo) {
@@ -98,7 +98,7 @@ TEST_F(Login, NeedsAServerAPortAndNotToBeOffline) {
     EXPECT_FALSE(model.RequestOpenSession(true)) << port;
   }
   Settle();
-  EXPECT_EQ(ui_ctrl.GetSession(), nullptr);
+  EXPECT_EQ(uiCtrl.GetSession(), nullptr);
 }
 
 class Firewall : public Login, public testing::WithParamInterface<FirewallOption> {};
@@ -289,7 +289,7 @@ TEST_F(Login, WaitsForThePlugInUpdateAndGoesAheadEvenIfItFails) {
 
   EXPECT_TRUE(model.RequestOpenSession(true));
   Settle();
-  EXPECT_EQ(ui_ctrl.GetSession(), nullptr);
+  EXPECT_EQ(uiCtrl.GetSession(), nullptr);
 
   AnswerNextDialog(IDOK);
   model.RequestOpenSession(false, updates.running);

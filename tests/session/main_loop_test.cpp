@@ -45,36 +45,36 @@ using MainLoop = ModelTest;
 TEST_F(MainLoop, TicksEachClientAtItsPeriodUntilItIsRemovedOrGone) {
   TickCounter every, fifth;
   auto doomed = std::make_unique<TickCounter>();
-  CKorvoTimerClient* client = ui_ctrl.AddTimerClient(&every, 1);
-  ui_ctrl.AddTimerClient(doomed.get(), 1);
-  ui_ctrl.AddTimerClient(&fifth, 5);
+  CKorvoTimerClient* client = uiCtrl.AddTimerClient(&every, 1);
+  uiCtrl.AddTimerClient(doomed.get(), 1);
+  uiCtrl.AddTimerClient(&fifth, 5);
   doomed.reset();
 
   RunFor(1800ms);
   EXPECT_EQ(every.ticks, 9);
   EXPECT_EQ(fifth.ticks, 1);
 
-  ui_ctrl.RemoveTimerClient(client);
-  ui_ctrl.SendMessage(WM_TIMER, 77);
+  uiCtrl.RemoveTimerClient(client);
+  uiCtrl.SendMessage(WM_TIMER, 77);
   Pump();
   EXPECT_EQ(every.ticks, 9);
   EXPECT_EQ(fifth.ticks, 2) << "an extra cycle counts like any other";
 }
 
 TEST_F(MainLoop, RequestsWithoutASessionFailSilently) {
-  const EventWatcher watcher(ui_ctrl);
+  const EventWatcher watcher(uiCtrl);
   const CKorvoGroupParams group{"Chess"};
-  EXPECT_EQ(ui_ctrl.SendMessage(WM_KORVO_REQ_GROUPSTART, 0, &group), -1);
+  EXPECT_EQ(uiCtrl.SendMessage(WM_KORVO_REQ_GROUPSTART, 0, &group), -1);
   for (const UINT request : {WM_KORVO_REQ_AUTHURL, WM_KORVO_REQ_CLOSESCENE, WM_KORVO_REQ_CLOSESESSION,
                              WM_KORVO_REQ_SCENELIST, WM_KORVO_REQ_OPENSESSION}) {
-    EXPECT_EQ(ui_ctrl.SendMessage(request), -1) << request;
+    EXPECT_EQ(uiCtrl.SendMessage(request), -1) << request;
   }
   Settle();
   EXPECT_THAT(watcher.posted, IsEmpty());
 }
 
 TEST_F(MainLoop, EventsThatCarryDataOrAnnounceADeletionAreSentAndTheOthersPosted) {
-  const EventWatcher watcher(ui_ctrl);
+  const EventWatcher watcher(uiCtrl);
   Settings().SetInt("[Firewall]automaticreconnect", 9);
   Settings().SetInt("[MultiUser]avatarHorizonCount", 1);
   const auto elsewhere = AddMember("Bo", {}, "garden.vtx Garden");
@@ -146,7 +146,7 @@ TEST_F(MainLoop, APostedEventWhoseObjectHasGoneIsDropped) {
 
 TEST_F(MainLoop, AReconnectBehindADialogOfASentEventLeavesTheLibraryIntact) {
   ASSERT_TRUE(LogIn());
-  const ModelKey first_chat = model.GetPublicGroupKey();
+  const ModelKey firstChat = model.GetPublicGroupKey();
   OnNextDialog([&](CDialog& box) {
     Ask(WM_KORVO_UI_RECONNECT);
     EXPECT_TRUE(AwaitPublicChat());
@@ -156,7 +156,7 @@ TEST_F(MainLoop, AReconnectBehindADialogOfASentEventLeavesTheLibraryIntact) {
   Settle();
   Settle();
 
-  EXPECT_NE(model.GetPublicGroupKey(), first_chat);
+  EXPECT_NE(model.GetPublicGroupKey(), firstChat);
   EXPECT_EQ(csSessionGetCount(), 1) << "the old session goes once the dialog has closed";
   model.SendGroupCommand(model.GetPublicGroupKey(), "still here");
   Settle();
@@ -171,8 +171,8 @@ TEST_F(Shutdown, ClosesTheSessionAndStopsTheLibrary) {
   ConfigureClient(network, "Me");
   TestShell shell;
   {
-    CKorvoUICtrl ui_ctrl(shell);
-    CKorvoObjectList model(shell, ui_ctrl);
+    CKorvoUICtrl uiCtrl(shell);
+    CKorvoObjectList model(shell, uiCtrl);
     model.RequestOpenSession(true);
     ASSERT_TRUE(RunUntil([&] { return model.GetPublicGroupKey() != 0; }));
   }

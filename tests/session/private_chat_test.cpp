@@ -8,7 +8,7 @@ class ScriptedInvitations final : public ChatInvitations {
  public:
   int Invite(ModelKey) override {
     ++shown;
-    if (while_open) while_open();
+    if (whileOpen) whileOpen();
     RunUntil([this] { return answer.has_value(); });
     return std::exchange(answer, std::nullopt).value_or(kInviteTimedOut);
   }
@@ -20,7 +20,7 @@ class ScriptedInvitations final : public ChatInvitations {
   }
 
   std::optional<InviteAnswer> answer;
-  std::function<void()> while_open;
+  std::function<void()> whileOpen;
   int shown = 0;
   int withdrawals = 0;
 
@@ -33,12 +33,12 @@ class PrivateChat : public ModelTest {
   void SetUp() override {
     ASSERT_TRUE(LogIn());
     ada = AddMember("Ada");
-    ada_key = Avatar("Ada");
+    adaKey = Avatar("Ada");
     tabs.TakeLines();
   }
 
   void Connect() {
-    Ask(WM_KORVO_UI_CALLPEER, ada_key);
+    Ask(WM_KORVO_UI_CALLPEER, adaKey);
     ASSERT_TRUE(ada->Answer(CSPeerAccept));
     Settle();
   }
@@ -46,7 +46,7 @@ class PrivateChat : public ModelTest {
   bool IsStillWaiting() {
     sounds.files.clear();
     RunFor(13s);
-    return model.TestHandleFlag(ada_key, kHandleCalling) || !sounds.files.empty();
+    return model.TestHandleFlag(adaKey, kHandleCalling) || !sounds.files.empty();
   }
 
   int AdaCalls() {
@@ -55,13 +55,13 @@ class PrivateChat : public ModelTest {
   }
 
   std::unique_ptr<TestMember> ada;
-  ModelKey ada_key = 0;
+  ModelKey adaKey = 0;
   RecordingWorld world;
   ScriptedInvitations invitations;
 };
 
 TEST_F(PrivateChat, RingsUntilAcceptedThenCarriesTextBothWaysUntilThePartnerHangsUp) {
-  Ask(WM_KORVO_UI_CALLPEER, ada_key);
+  Ask(WM_KORVO_UI_CALLPEER, adaKey);
   sounds.files.clear();
   RunFor(12s);
   EXPECT_THAT(sounds.files, ElementsAre("chatwait.wav", "chatwait.wav"));
@@ -78,7 +78,7 @@ TEST_F(PrivateChat, RingsUntilAcceptedThenCarriesTextBothWaysUntilThePartnerHang
   EXPECT_THAT(world.lines, ElementsAre("/Me/hello", "/Ada/hi"));
   EXPECT_THAT(ada->Heard(), ElementsAre("hello"));
 
-  Ask(WM_KORVO_UI_CALLPEER, ada_key);
+  Ask(WM_KORVO_UI_CALLPEER, adaKey);
   EXPECT_FALSE(IsStillWaiting()) << "a second call only selects the window";
 
   ada->HangUp();
@@ -95,7 +95,7 @@ TEST_F(PrivateChat, EachRejectionHasItsBoxAndTheNextCallStillRings) {
       {std::nullopt, "Ada didn't answer."},
   };
   for (const auto& [answer, text] : cases) {
-    Ask(WM_KORVO_UI_CALLPEER, ada_key);
+    Ask(WM_KORVO_UI_CALLPEER, adaKey);
     sounds.files.clear();
     RunFor(7s);
     EXPECT_THAT(sounds.files, Not(IsEmpty())) << text;
@@ -114,14 +114,14 @@ TEST_F(PrivateChat, ACallThatFailsIsAnErrorButNoLostServer) {
   EXPECT_THAT(sounds.files, Not(testing::Contains("chatwait.wav")));
 
   // Our library cannot send an unknown answer, so the callee's is handed to the model as it would arrive.
-  Ask(WM_KORVO_UI_CALLPEER, ada_key);
+  Ask(WM_KORVO_UI_CALLPEER, adaKey);
   const CSHandle session = csGetSessionHandle(model.GetHandleObject(me)->GetHandle());
   csPeerResetIter(session);
   model.PostMessage(WM_KORVO_EVT_PEERCALL, CSErrRefused,
                     CcsPeer::FromHandle(csPeerGetNext(session))->GetTicket());
   EXPECT_THAT(AwaitBox(), HasSubstr("(Error Code = -141)"));
   EXPECT_FALSE(IsStillWaiting());
-  EXPECT_EQ(Avatar("Ada"), ada_key);
+  EXPECT_EQ(Avatar("Ada"), adaKey);
 }
 
 TEST_F(PrivateChat, APartnerWhoLeavesTakesWindowRecordAndPendingCallAlong) {
@@ -137,7 +137,7 @@ TEST_F(PrivateChat, APartnerWhoLeavesTakesWindowRecordAndPendingCallAlong) {
 }
 
 TEST_F(PrivateChat, AReconnectEndsTheWaitForAnAnswer) {
-  Ask(WM_KORVO_UI_CALLPEER, ada_key);
+  Ask(WM_KORVO_UI_CALLPEER, adaKey);
   Ask(WM_KORVO_UI_RECONNECT);
   ASSERT_TRUE(AwaitPublicChat());
   EXPECT_FALSE(IsStillWaiting());
@@ -146,17 +146,17 @@ TEST_F(PrivateChat, AReconnectEndsTheWaitForAnAnswer) {
 TEST_F(PrivateChat, TheUserHangsUpFromTheMemberList) {
   Connect();
   RecordingListener members(kListenAvatars);
-  Ask(WM_KORVO_UI_LEAVECHAT, ada_key);
+  Ask(WM_KORVO_UI_LEAVECHAT, adaKey);
   EXPECT_THAT(members.Take(), ElementsAre("changed Ada"));
   EXPECT_EQ(ada->Count(CSEvtPeerHangup), 1U);
-  EXPECT_FALSE(model.HasChatWindow(ada_key));
+  EXPECT_FALSE(model.HasChatWindow(adaKey));
 }
 
 TEST_F(PrivateChat, AnIncomingCallGetsTheUsersAnswer) {
   const std::pair<InviteAnswer, int> cases[] = {
       {kInviteDenied, CSPeerDeny}, {kInviteNotNow, CSPeerTryLater}, {kInviteAccepted, CSPeerAccept}};
   for (const auto& [chosen, answer] : cases) {
-    EXPECT_FALSE(model.HasChatWindow(ada_key));
+    EXPECT_FALSE(model.HasChatWindow(adaKey));
     invitations.answer = chosen;
     EXPECT_EQ(AdaCalls(), answer);
   }
@@ -166,7 +166,7 @@ TEST_F(PrivateChat, AnIncomingCallGetsTheUsersAnswer) {
 TEST_F(PrivateChat, NobodyIsAskedAboutAnIgnoredCallerOrWhereTheWorldForbidsCalls) {
   Settings().SetInt("[World Params]denychatinvite", 1);
   EXPECT_EQ(AdaCalls(), CSPeerDeny);
-  Ask(WM_KORVO_UI_IGNORE, ada_key);
+  Ask(WM_KORVO_UI_IGNORE, adaKey);
   EXPECT_EQ(AdaCalls(), CSErrTimedOut);
   EXPECT_EQ(invitations.shown, 0);
 }
@@ -176,7 +176,7 @@ TEST_F(PrivateChat, AnInvitationIsWithdrawnWhenTheCallerHangsUpOrLeaves) {
   for (const auto& ending : endings) {
     invitations.answer.reset();
     invitations.withdrawals = 0;
-    invitations.while_open = ending;
+    invitations.whileOpen = ending;
     ada->Call("Me");
     Settle();
     EXPECT_GT(invitations.withdrawals, 0);

@@ -31,7 +31,7 @@ TEST_F(SharedObjects, AreListedAndMovedThroughTheServiceAndGoWithTheScene) {
   EXPECT_THAT(world.Take(), ElementsAre("new Balloon"));
   EXPECT_EQ(model.GetObjectWorldUrl(balloon), "http://worlds.invalid/balloon.wrl");
 
-  const WorldPose tipped{.x = 1.5, .z = -2, .axis_x = 1, .axis_y = 0, .angle = 0.5};
+  const WorldPose tipped{.x = 1.5, .z = -2, .axisX = 1, .axisY = 0, .angle = 0.5};
   model.OnObjectMoved(balloon, tipped);
   Settle();
   WorldPose pose;
@@ -82,7 +82,7 @@ TEST_F(SharedObjects, TheScopeDecidesWhichListHears) {
   EXPECT_THAT(others.Take(), ElementsAre("new C", "new D"));
   EXPECT_THAT(place.Take(), IsEmpty());
   EXPECT_THAT(world.Take(), IsEmpty());
-  EXPECT_EQ(model.GetHandleInfo(Object(3))->owner_id, "0000beef");
+  EXPECT_EQ(model.GetHandleInfo(Object(3))->ownerId, "0000beef");
   EXPECT_EQ(Object(5), 0);
 }
 

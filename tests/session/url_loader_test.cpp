@@ -29,15 +29,15 @@ class Requester : public CWnd {
 
   /** The status, a colon and the file's content. */
   std::vector<std::string> answers;
-  std::vector<std::string> asked_of_host;
-  ComPtr<CKorvoUrlLoader> release_when_answered;
+  std::vector<std::string> askedOfHost;
+  ComPtr<CKorvoUrlLoader> releaseWhenAnswered;
 
  private:
   void OnUrlLoaded(int status, CKorvoUrlLoader* loader) {
-    release_when_answered = nullptr;
+    releaseWhenAnswered = nullptr;
     answers.push_back(std::to_string(status) + ":" + os::ReadFile(loader->GetFile()).value_or(""));
   }
-  void OnHostGetUrl(const std::string& url) { asked_of_host.push_back(url); }
+  void OnHostGetUrl(const std::string& url) { askedOfHost.push_back(url); }
 };
 
 class UrlLoader : public AppTest {
@@ -60,7 +60,7 @@ TEST_F(UrlLoader, AnswersSuccessAndFailureAndOutlivesItsHandler) {
   EXPECT_THAT(window.answers, ElementsAre("1:"));
   const auto missing = window.Load(web.Url("/missing"));
   ASSERT_TRUE(AwaitAnswers(2));
-  window.release_when_answered = window.Load(web.Serve("/page", "content"));
+  window.releaseWhenAnswered = window.Load(web.Serve("/page", "content"));
   ASSERT_TRUE(AwaitAnswers(3));
   EXPECT_THAT(window.answers, ElementsAre("1:", "1:", "0:content"));
   EXPECT_EQ(missing->GetStatus(), CKorvoUrlLoader::kFailed);
@@ -102,7 +102,7 @@ TEST_F(UrlLoader, InPlugInModeEachReportOfTheHostCompletesTheOldestLoaderOfItsUr
   const auto third = window.Load(url);
   const auto fourth = window.Load(url);
   Pump();
-  EXPECT_THAT(window.asked_of_host, ElementsAre(url, url, url, url));
+  EXPECT_THAT(window.askedOfHost, ElementsAre(url, url, url, url));
 
   CKorvoUrlLoader::OnHostDownloadDone("http://worlds.invalid/A.vtx", "", 0);
   CKorvoUrlLoader::OnHostDownloadDone(url, home.Write("delivered", "world"), 0);

@@ -29,8 +29,8 @@ int PeriodOf(const char* frame, long energy) {
   long best = energy * 6 / 10;
   for (int lag = kShortestPeriod; lag <= kLongestPeriod; ++lag) {
     const long likeness = Correlation(frame, lag);
-    const bool is_multiple = period != 0 && lag > period * 3 / 2 && likeness < best * 12 / 10;
-    if (likeness > best && !is_multiple) {
+    const bool isMultiple = period != 0 && lag > period * 3 / 2 && likeness < best * 12 / 10;
+    if (likeness > best && !isMultiple) {
       best = likeness;
       period = lag;
     }

@@ -14,9 +14,9 @@ class SoundCapture {
   std::string Played() const { return os::ReadFile(file_).value_or(""); }
 
   /** Whether every sample of one of the shipped WAV files was played, in one piece. */
-  bool HasPlayed(const std::string& wav_file) const {
+  bool HasPlayed(const std::string& wavFile) const {
     constexpr size_t kWavHeaderSize = 44;
-    return Played().find(os::ReadFile(wav_file).value().substr(kWavHeaderSize)) != std::string::npos;
+    return Played().find(os::ReadFile(wavFile).value().substr(kWavHeaderSize)) != std::string::npos;
   }
 
  private:

@@ -106,25 +106,25 @@ TEST_F(Layout, AColumnKeepsItsShareUntilTheUserGivesItAWidth) {
 TEST_F(Layout, TheViewPaneKeepsOneBridgeThatSuitsTheMode) {
   CreateLayout();
   CKorvo3dViewPane& pane = *CKorvo3dViewPane::GetInstance();
-  const auto bridge_for = [&](Mode3d mode) {
+  const auto bridgeFor = [&](Mode3d mode) {
     layout->Set3dMode(mode);
     const std::vector<CWnd*> bridges = pane.GetChildren();
     EXPECT_LE(bridges.size(), 1U);
     return bridges.empty() ? kNoWindow : bridges.front()->GetSafeHwnd();
   };
-  const HWND vrml = bridge_for(Mode3d::kVrml);
+  const HWND vrml = bridgeFor(Mode3d::kVrml);
   EXPECT_NE(pane.Get3dCtrl(), nullptr);
-  EXPECT_EQ(bridge_for(Mode3d::kVrml), vrml);
-  const HWND viscape = bridge_for(Mode3d::kViscape);
+  EXPECT_EQ(bridgeFor(Mode3d::kVrml), vrml);
+  const HWND viscape = bridgeFor(Mode3d::kViscape);
   EXPECT_THAT(viscape, testing::Not(testing::AnyOf(vrml, kNoWindow)));
   EXPECT_EQ(pane.Get3dCtrl(), nullptr);
 
   Settings().SetString("[MultiUser]use3DBrowser", "zenviewctrl");
-  EXPECT_EQ(bridge_for(Mode3d::kVrml), viscape);
+  EXPECT_EQ(bridgeFor(Mode3d::kVrml), viscape);
   Settings().SetInt("[MultiUser]use3D", 0);
-  EXPECT_EQ(bridge_for(Mode3d::kNone), viscape);
+  EXPECT_EQ(bridgeFor(Mode3d::kNone), viscape);
   Settings().SetInt("[MultiUser]use3D", 1);
-  EXPECT_EQ(bridge_for(Mode3d::kNone), kNoWindow);
+  EXPECT_EQ(bridgeFor(Mode3d::kNone), kNoWindow);
 }
 
 TEST_F(Layout, ThePlainLookTakesTheWorldsColours) {

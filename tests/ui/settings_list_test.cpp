@@ -16,16 +16,16 @@ using Firewall = CKorvoFirewallDlg;
 using SettingsList = SettingsTest;
 
 TEST_F(SettingsList, ShowsTheEntriesThatTheWorldOffersByName) {
-  const auto rows_for = [this](const char* digits) {
+  const auto rowsFor = [this](const char* digits) {
     Settings().SetString("[World Params]settingslistflag", digits);
     return Rows(CKorvoUISettingsList(&shell));
   };
-  EXPECT_THAT(rows_for("1111111"),
+  EXPECT_THAT(rowsFor("1111111"),
               ElementsAre("About veltrex Mirovan", "Avatar Library", "Body Language", "Chat Macros",
                           "Firewall Configuration", "Language", "Personal Data", "Voice"));
-  EXPECT_THAT(rows_for(" 0"), testing::AllOf(SizeIs(7), Not(Contains("Firewall Configuration"))));
-  EXPECT_THAT(rows_for("0x000000"), ElementsAre("Personal Data"));
-  EXPECT_THAT(rows_for("00000000"), IsEmpty());
+  EXPECT_THAT(rowsFor(" 0"), testing::AllOf(SizeIs(7), Not(Contains("Firewall Configuration"))));
+  EXPECT_THAT(rowsFor("0x000000"), ElementsAre("Personal Data"));
+  EXPECT_THAT(rowsFor("00000000"), IsEmpty());
 }
 
 TEST_F(SettingsList, AClickRunsItsRowAndEmptySpaceNothing) {
@@ -70,10 +70,10 @@ TEST_F(SettingsList, TheClientStillReconnectsInAnotherLanguage) {
 
   TestMember ada(network, "Ada");
   ASSERT_TRUE(ada.Enter());
-  const std::uint32_t first_id = model.GetAvatarId(model.GetOwnAvatarKey());
+  const std::uint32_t firstId = model.GetAvatarId(model.GetOwnAvatarKey());
   model.PostMessage(WM_KORVO_UI_RECONNECT);
   ASSERT_TRUE(AwaitPublicChat());
-  EXPECT_NE(model.GetAvatarId(model.GetOwnAvatarKey()), first_id);
+  EXPECT_NE(model.GetAvatarId(model.GetOwnAvatarKey()), firstId);
   EXPECT_THAT(ada.Others(), ElementsAre("Me"));
 }
 
@@ -83,8 +83,8 @@ struct Way {
   const char* name;
   UINT button;
   int option;
-  UINT host_field;
-  UINT port_field;
+  UINT hostField;
+  UINT portField;
 };
 
 class ConnectionWay : public SettingsTest, public testing::WithParamInterface<Way> {};
@@ -93,12 +93,12 @@ TEST_P(ConnectionWay, IsTakenAtOnceWithRelogon) {
   const Way way = GetParam();
   ASSERT_TRUE(Start());
   const auto ada = AddMember("Ada", {.transport = Transport::kDirectTcp});
-  const std::uint32_t first_id = model.GetAvatarId(model.GetOwnAvatarKey());
+  const std::uint32_t firstId = model.GetAvatarId(model.GetOwnAvatarKey());
   Open("Firewall Configuration", [&](CDialog& dialog) {
     Click(dialog.Item(way.button));
-    if (way.host_field != 0) {
-      TypeInto(dialog.Item(way.host_field), "127.0.0.1");
-      TypeInto(dialog.Item(way.port_field), std::to_string(network.port()));
+    if (way.hostField != 0) {
+      TypeInto(dialog.Item(way.hostField), "127.0.0.1");
+      TypeInto(dialog.Item(way.portField), std::to_string(network.port()));
       Settings().SetInt("[Server]port", 1);  // only the proxy leads anywhere
     }
     network.script().deafToUdp = true;
@@ -106,7 +106,7 @@ TEST_P(ConnectionWay, IsTakenAtOnceWithRelogon) {
     Click(dialog.Item(IDOK));
   });
   ASSERT_TRUE(AwaitPublicChat());
-  EXPECT_NE(model.GetAvatarId(model.GetOwnAvatarKey()), first_id);
+  EXPECT_NE(model.GetAvatarId(model.GetOwnAvatarKey()), firstId);
   EXPECT_NE(Avatar("Ada"), 0);
   EXPECT_FALSE(model.GetReconnect());
   EXPECT_EQ(Restarted().GetInt("[Firewall]firewallOption"), way.option);
@@ -114,7 +114,7 @@ TEST_P(ConnectionWay, IsTakenAtOnceWithRelogon) {
   Open("Firewall Configuration", [&](CDialog& dialog) {
     EXPECT_TRUE(dialog.Item<CButton>(way.button).GetCheck());
     for (const UINT field : {Firewall::kCsHost, Firewall::kHttpHost}) {
-      EXPECT_EQ(dialog.Item(field).IsWindowVisible(), field == way.host_field);
+      EXPECT_EQ(dialog.Item(field).IsWindowVisible(), field == way.hostField);
     }
     Click(dialog.Item(IDCANCEL));
   });

@@ -78,7 +78,7 @@ TEST(ObjectColumns, EndWhereTagsOrWidthsRunOut) {
     const char *titles, *tags, *widths;
     std::string columns;
     std::vector<std::string> requested;
-    int name_percent;
+    int namePercent;
   } cases[] = {
       {"Price,Count", "TPR,CNT", "20,20", "Price=TPR Count=CNT ", {"TPR", "CNT"}, 60},
       {"A,B,C", "X,Y", "10,10,10", "A=X ", {"X", "Y"}, 90},
@@ -91,8 +91,8 @@ TEST(ObjectColumns, EndWhereTagsOrWidthsRunOut) {
     std::string columns;
     for (const auto& column : parsed.columns) columns += column.title + '=' + column.tag + ' ';
     EXPECT_EQ(columns, c.columns);
-    EXPECT_EQ(parsed.requested_tags, c.requested) << c.titles;
-    EXPECT_EQ(parsed.GetNamePercent(), c.name_percent) << c.titles;
+    EXPECT_EQ(parsed.requestedTags, c.requested) << c.titles;
+    EXPECT_EQ(parsed.GetNamePercent(), c.namePercent) << c.titles;
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(Objects, LocalActionsAndBeamingGoToTheWorldAlone) {
   CKorvoUIList& list = Show(kTabPublicObjects);
   RecordingListener world(kListenObjects3d);
   ChooseForRow(list, "Balloon", CommandOf(kBalloon, "Pop"));
-  EXPECT_EQ(model.GetHandleInfo(model.FindHandle(kBalloon))->action_3d, "a3DPop");
+  EXPECT_EQ(model.GetHandleInfo(model.FindHandle(kBalloon))->action3d, "a3DPop");
   EXPECT_THAT(world.Take(), ElementsAre("changed Balloon"));
 
   DoubleClick(list, RowPoint(list, "Gift"));

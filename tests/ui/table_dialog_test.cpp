@@ -83,8 +83,8 @@ TEST_F(Tables, EmptiedKeywordsDoNotCutOffTheRowsAfterThem) {
 TEST_F(Tables, ARefusedEntrySaysWhyAndKeepsWhatWasTyped) {
   struct Case {
     const char* entry;
-    UINT word_field;
-    UINT text_field;
+    UINT wordField;
+    UINT textField;
     const char* word;
     const char* text;
     const char* reason;
@@ -104,12 +104,12 @@ TEST_F(Tables, ARefusedEntrySaysWhyAndKeepsWhatWasTyped) {
     Open(c.entry, [&c](CDialog& dialog) {
       const int rows = List(dialog).GetItemCount();
       Click(dialog.Item(TableDialog::kNew));
-      TypeInto(dialog.Item(c.word_field), c.word);
-      TypeInto(dialog.Item(c.text_field), c.text);
+      TypeInto(dialog.Item(c.wordField), c.word);
+      TypeInto(dialog.Item(c.textField), c.text);
       EXPECT_EQ(Refusal([&] { Click(dialog.Item(TableDialog::kNew)); }), Settings().GetString(c.reason));
       EXPECT_EQ(Refusal([&] { Click(List(dialog), {10, 5}); }), Settings().GetString(c.reason));
-      EXPECT_EQ(dialog.GetDlgItemText(c.word_field), c.word);
-      EXPECT_EQ(dialog.GetDlgItemText(c.text_field), c.text);
+      EXPECT_EQ(dialog.GetDlgItemText(c.wordField), c.word);
+      EXPECT_EQ(dialog.GetDlgItemText(c.textField), c.text);
       EXPECT_EQ(List(dialog).GetItemCount(), rows);
       PressKey(VK_ESCAPE);
     });

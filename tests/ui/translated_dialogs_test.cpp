@@ -44,18 +44,18 @@ class TranslatedDialogs : public ClientTest, public testing::WithParamInterface<
 TEST_P(TranslatedDialogs, NothingIsClippedOrOverlaps) {
   ASSERT_TRUE(LogIn());
   const auto ada = AddMember("Ada");
-  const auto choose_row = [](CDialog& dialog) {
+  const auto chooseRow = [](CDialog& dialog) {
     Click(dialog.Item(TableDialog::kList), {10, 5});
     EXPECT_TRUE(dialog.Item(TableDialog::kDelete).IsWindowEnabled());
   };
-  const auto start_entry = [](CDialog& dialog) { Click(dialog.Item(TableDialog::kNew)); };
+  const auto startEntry = [](CDialog& dialog) { Click(dialog.Item(TableDialog::kNew)); };
 
   Check(CKorvoFirewallDlg(), [](CDialog& dialog) { Click(dialog.Item(CKorvoFirewallDlg::kHttpProxy)); });
   Check(CKorvoPersonalDataDlg(model.GetOwnAvatarKey()), [](CDialog& dialog) {
     Click(dialog, {2, 2}, MK_CONTROL | MK_SHIFT);
   });
-  Check(CKorvoBodyLanguageDlg(), choose_row);
-  Check(CKorvoChatMacroDlg(), start_entry);
+  Check(CKorvoBodyLanguageDlg(), chooseRow);
+  Check(CKorvoChatMacroDlg(), startEntry);
   Check(CKorvoLanguageDlg());
   Check(CKorvoEntryDlg());
   Check(CKorvoRegisterDlg("Plaza", "http://register.invalid/"));

@@ -32,14 +32,14 @@ int LoadingProgress() {
 
 }  // namespace
 
-CKorvoLayoutWnd::CKorvoLayoutWnd(CWnd* parent) : bar_width_(IsPlainLook() ? kPlainBarWidth : kBarWidth) {
+CKorvoLayoutWnd::CKorvoLayoutWnd(CWnd* parent) : barWidth_(IsPlainLook() ? kPlainBarWidth : kBarWidth) {
   if (!Create(WS_CHILD | WS_VISIBLE, parent->GetClientRect(), parent)) AfxThrowResourceException();
-  loading_picture_ = std::make_unique<CStatic>();
-  loading_picture_->Create(WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE | SS_SUNKEN, CRect(), this);
+  loadingPicture_ = std::make_unique<CStatic>();
+  loadingPicture_->Create(WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE | SS_SUNKEN, CRect(), this);
   ShowLoadingStage(0);
-  list_pane_ = std::make_unique<CKorvoListPane>(this);
-  chat_pane_ = std::make_unique<CKorvoChatPane>(this);
-  view_pane_ = std::make_unique<CKorvo3dViewPane>(this);
+  listPane_ = std::make_unique<CKorvoListPane>(this);
+  chatPane_ = std::make_unique<CKorvoChatPane>(this);
+  viewPane_ = std::make_unique<CKorvo3dViewPane>(this);
   splitter_ = std::make_unique<CKorvoSplitterBar>(this, CKorvoSplitterBar::kVertical);
 
   // Not before the panes exist, which all of these use.
@@ -54,17 +54,17 @@ CKorvoLayoutWnd::CKorvoLayoutWnd(CWnd* parent) : bar_width_(IsPlainLook() ? kPla
 }
 
 CKorvoLayoutWnd::~CKorvoLayoutWnd() {
-  list_pane_.reset();
-  chat_pane_.reset();
-  view_pane_.reset();
+  listPane_.reset();
+  chatPane_.reset();
+  viewPane_.reset();
 }
 
 void CKorvoLayoutWnd::ApplyFrameSizes() {
   const std::string sizes = Settings().GetString("[World Params]framesizes");
   if (!Trim(sizes).empty() && LeadingInt(sizes) >= 0)
-    split_percent_ = std::min(LeadingInt(sizes), kLargestPercent);
-  list_pane_->RequestTabSetup();
-  dragged_share_.reset();
+    splitPercent_ = std::min(LeadingInt(sizes), kLargestPercent);
+  listPane_->RequestTabSetup();
+  draggedShare_.reset();
   if (IsLoading()) SetTimer(kLoadingTimer, kLoadingStepMs);
   RecalcLayout();
 }
@@ -74,7 +74,7 @@ void CKorvoLayoutWnd::OnSize(UINT, int cx, int cy) {
   MoveWindow(0, 0, cx, cy);
   if (IsLoading()) {
     const CPoint corner((cx / 2) - (kLoadingPictureSize.cx / 2), (cy / 2) - (kLoadingPictureSize.cy / 2));
-    loading_picture_->MoveWindow(CRect(corner, kLoadingPictureSize));
+    loadingPicture_->MoveWindow(CRect(corner, kLoadingPictureSize));
   }
   RecalcLayout();
 }
@@ -82,15 +82,15 @@ void CKorvoLayoutWnd::OnSize(UINT, int cx, int cy) {
 void CKorvoLayoutWnd::RecalcLayout() {
   if (IsLoading()) return;
   const int split = GetSplit();
-  chat_pane_->MoveWindow(0, 0, split, size_.cy);
-  list_pane_->MoveWindow(split + bar_width_, 0, size_.cx - split - bar_width_, size_.cy);
+  chatPane_->MoveWindow(0, 0, split, size_.cy);
+  listPane_->MoveWindow(split + barWidth_, 0, size_.cx - split - barWidth_, size_.cy);
   MoveBar(split);
 }
 
 // A share, not a place: a window that is made narrower must not push the lists and the bar out of reach.
 int CKorvoLayoutWnd::GetSplit() const {
-  if (dragged_share_) return static_cast<int>(std::lround(*dragged_share_ * GetLastSplit()));
-  return split_percent_ == 100 ? GetLastSplit() : size_.cx / 100 * split_percent_;
+  if (draggedShare_) return static_cast<int>(std::lround(*draggedShare_ * GetLastSplit()));
+  return splitPercent_ == 100 ? GetLastSplit() : size_.cx / 100 * splitPercent_;
 }
 
 void CKorvoLayoutWnd::OnPaint() {
@@ -102,16 +102,16 @@ void CKorvoLayoutWnd::OnPaint() {
 void CKorvoLayoutWnd::OnTimer() {
   const int progress = LoadingProgress();
   if (!IsLoading() || progress == 0) return;
-  loading_stage_ = std::max(loading_stage_, progress);
-  if (loading_stage_ <= kLastLoadingPicture) return ShowLoadingStage(loading_stage_++);
+  loadingStage_ = std::max(loadingStage_, progress);
+  if (loadingStage_ <= kLastLoadingPicture) return ShowLoadingStage(loadingStage_++);
   KillTimer(kLoadingTimer);
-  loading_picture_.reset();
+  loadingPicture_.reset();
   RecalcLayout();
   Invalidate();
 }
 
 void CKorvoLayoutWnd::ShowLoadingStage(int stage) {
-  loading_picture_->SetBitmap(CBitmap(Format("loading_%02d", stage)));
+  loadingPicture_->SetBitmap(CBitmap(Format("loading_%02d", stage)));
 }
 
 // ---- Dragging the bar. The panes follow only when it is let go.
@@ -127,7 +127,7 @@ void CKorvoLayoutWnd::OnMouseMove(UINT, CPoint point) {
 void CKorvoLayoutWnd::OnLButtonUp(UINT, CPoint point) {
   if (GetCapture() != this) return;
   ReleaseCapture();
-  if (GetLastSplit() > 0) dragged_share_ = static_cast<double>(ClampSplit(point.x)) / GetLastSplit();
+  if (GetLastSplit() > 0) draggedShare_ = static_cast<double>(ClampSplit(point.x)) / GetLastSplit();
   RecalcLayout();
 }
 
@@ -136,10 +136,10 @@ void CKorvoLayoutWnd::OnCancelMode() {
   RecalcLayout();
 }
 
-int CKorvoLayoutWnd::GetLastSplit() const { return std::max(size_.cx - bar_width_, 0); }
+int CKorvoLayoutWnd::GetLastSplit() const { return std::max(size_.cx - barWidth_, 0); }
 
 int CKorvoLayoutWnd::ClampSplit(int x) const { return std::clamp(x, 0, GetLastSplit()); }
 
-void CKorvoLayoutWnd::MoveBar(int x) { splitter_->MoveWindow(x, 0, bar_width_, size_.cy); }
+void CKorvoLayoutWnd::MoveBar(int x) { splitter_->MoveWindow(x, 0, barWidth_, size_.cy); }
 
 }  // namespace korvo

@@ -22,10 +22,10 @@ class CKorvoLayoutWnd : public CWnd, public LayoutWindow {
 
   /** Also has the list tabs set up, and starts the loading strip. */
   void ApplyFrameSizes() override;
-  bool PlayBrowserSound(const std::string& path) override { return view_pane_->PlayBrowserSound(path); }
-  void Set3dMode(Mode3d mode) { view_pane_->Set3dMode(mode); }
+  bool PlayBrowserSound(const std::string& path) override { return viewPane_->PlayBrowserSound(path); }
+  void Set3dMode(Mode3d mode) { viewPane_->Set3dMode(mode); }
 
-  bool IsLoading() const { return loading_picture_ != nullptr; }
+  bool IsLoading() const { return loadingPicture_ != nullptr; }
 
  private:
   void OnSize(UINT type, int cx, int cy);
@@ -45,18 +45,18 @@ class CKorvoLayoutWnd : public CWnd, public LayoutWindow {
   int ClampSplit(int x) const;
   void MoveBar(int x);
 
-  SettingsDialogs settings_dialogs_;
-  std::unique_ptr<CStatic> loading_picture_;
-  std::unique_ptr<CKorvoListPane> list_pane_;
-  std::unique_ptr<CKorvoChatPane> chat_pane_;
-  std::unique_ptr<CKorvo3dViewPane> view_pane_;
+  SettingsDialogs settingsDialogs_;
+  std::unique_ptr<CStatic> loadingPicture_;
+  std::unique_ptr<CKorvoListPane> listPane_;
+  std::unique_ptr<CKorvoChatPane> chatPane_;
+  std::unique_ptr<CKorvo3dViewPane> viewPane_;
   std::unique_ptr<CKorvoSplitterBar> splitter_;
 
-  const int bar_width_;
-  int loading_stage_ = 0;
-  int split_percent_ = 50;
+  const int barWidth_;
+  int loadingStage_ = 0;
+  int splitPercent_ = 50;
   /** Where the user left the bar, from 0 to 1. It holds until the frame sizes are applied again. */
-  std::optional<double> dragged_share_;
+  std::optional<double> draggedShare_;
   CSize size_;
 };
 

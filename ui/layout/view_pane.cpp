@@ -31,9 +31,9 @@ void CKorvo3dViewPane::PreCreateWindow(CREATESTRUCT& create) { create.dwExStyle 
 void CKorvo3dViewPane::Set3dMode(Mode3d mode) {
   if (Settings().GetInt("[MultiUser]use3D") == 0) return;
   if (mode == Mode3d::kVrml && Settings().GetString("[MultiUser]use3DBrowser") != kMv3dBrowserName) return;
-  if (bridge_ != nullptr && bridge_mode_ == mode) return;
+  if (bridge_ != nullptr && bridgeMode_ == mode) return;
   DestroyBridge();
-  bridge_mode_ = mode;
+  bridgeMode_ = mode;
   StartBridge(mode);
 }
 

@@ -44,7 +44,7 @@ class CKorvo3dViewPane : public CWnd {
   }
 
   std::unique_ptr<CWnd> bridge_;
-  Mode3d bridge_mode_ = Mode3d::kNone;
+  Mode3d bridgeMode_ = Mode3d::kNone;
 };
 
 }  // namespace korvo

@@ -33,7 +33,7 @@ constexpr std::string_view kPictures[] = {
 
 CKorvoUIAvatarList::CKorvoUIAvatarList(CWnd* parent)
     : CKorvoUIList(parent, kListMembers, kModelListStyle),
-      nickname_percent_(Settings().GetInt("[World Params]nicknamecolsize")) {
+      nicknamePercent_(Settings().GetInt("[World Params]nicknamecolsize")) {
   for (const std::string_view picture : kPictures) helper_.AddBitmap(picture);
   InsertColumn(Settings().GetString("[Public Info]userNameTitle"));
   InsertColumn(Settings().GetString("[Public Info]interestsTitle"));
@@ -67,7 +67,7 @@ void CKorvoUIAvatarList::OnDeleteItem(int row) {
 }
 
 void CKorvoUIAvatarList::LayoutColumns(int width) {
-  LayoutTwoColumns(width * std::clamp(nickname_percent_, 0, 100) / 100);
+  LayoutTwoColumns(width * std::clamp(nicknamePercent_, 0, 100) / 100);
 }
 
 void CKorvoUIAvatarList::OnOpenItem() {
@@ -125,8 +125,8 @@ CKorvoUIChat* CKorvoUIAvatarList::GetMacroWindow(ModelKey member) {
   CKorvoChatTabCtrl* chats = CKorvoChatTabCtrl::GetChatTabCtrl();
   CKorvoUIChat* current = chats != nullptr ? chats->GetCurrentChatWindow() : nullptr;
   if (current == nullptr || current->IsGroupWindow() || current->GetPartnerHandle() == member) return current;
-  const ModelKey public_group = RequireModel().GetPublicGroupKey();
-  return public_group != 0 ? chats->GetChatWindow(public_group) : nullptr;
+  const ModelKey publicGroup = RequireModel().GetPublicGroupKey();
+  return publicGroup != 0 ? chats->GetChatWindow(publicGroup) : nullptr;
 }
 
 }  // namespace korvo

@@ -26,7 +26,7 @@ class CKorvoUIAvatarList : public CKorvoUIList {
   void RunMemberCommand(UINT command, ModelKey key);
   void ShowHomePage(ModelKey key);
 
-  const int nickname_percent_;
+  const int nicknamePercent_;
 };
 
 }  // namespace korvo

@@ -9,7 +9,7 @@ CKorvoClickListCtrl::CKorvoClickListCtrl() { On(WM_LBUTTONDOWN, &CKorvoClickList
 void CKorvoClickListCtrl::OnLButtonDown(UINT, CPoint point) {
   if (owner_ != nullptr && !owner_->UpdateData()) return;
   // Only the height counts, so that a click beyond the last column finds its row too.
-  clicked_row_ = HitTest({GetItemRect(0).CenterPoint().x, point.y});
+  clickedRow_ = HitTest({GetItemRect(0).CenterPoint().x, point.y});
   Invalidate();
   Default();
 }

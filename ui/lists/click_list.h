@@ -13,17 +13,17 @@ class CKorvoClickListCtrl : public CListCtrl {
 
   void SetOwnerDialog(CDialog* dialog) { owner_ = dialog; }
   /** The row under the last left click, in whichever column; -1 for none. */
-  int GetClickedRow() const { return clicked_row_; }
+  int GetClickedRow() const { return clickedRow_; }
   /** Keeps the clicked row the same one when another has been inserted. */
   void OnRowInserted(int row) {
-    if (row <= clicked_row_) ++clicked_row_;
+    if (row <= clickedRow_) ++clickedRow_;
   }
 
  private:
   void OnLButtonDown(UINT flags, CPoint point);
 
   CDialog* owner_ = nullptr;
-  int clicked_row_ = -1;
+  int clickedRow_ = -1;
 };
 
 }  // namespace korvo

@@ -26,19 +26,19 @@ bool IsPrivateCopy(const std::string& file) {
 
 CKorvoUIHelpList::CKorvoUIHelpList(CWnd* parent)
     : CKorvoUIList(parent, kListHelp, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER),
-      index_image_(helper_.AddBitmap("row_help")),
-      directory_image_(helper_.AddBitmap("row_help_directory")) {
+      indexImage_(helper_.AddBitmap("row_help")),
+      directoryImage_(helper_.AddBitmap("row_help_directory")) {
   On(WM_KORVO_TICK, &CKorvoUIHelpList::OnTick);
   On(WM_KORVO_URL_LOADED, &CKorvoUIHelpList::OnUrlLoaded);
   OnReflected(NM_CLICK, &CKorvoUIHelpList::OnClick);
   InsertColumn(Settings().GetString("[CommonString]headerHelpName"));
-  if (Settings().GetInt("[MultiUser]offline") == 0) timer_client_ = model_.AddTimerClient(this, kTickPeriod);
+  if (Settings().GetInt("[MultiUser]offline") == 0) timerClient_ = model_.AddTimerClient(this, kTickPeriod);
 }
 
 CKorvoUIHelpList::~CKorvoUIHelpList() { StopTicking(); }
 
 void CKorvoUIHelpList::StopTicking() {
-  if (timer_client_ != nullptr) model_.RemoveTimerClient(std::exchange(timer_client_, nullptr));
+  if (timerClient_ != nullptr) model_.RemoveTimerClient(std::exchange(timerClient_, nullptr));
 }
 
 void CKorvoUIHelpList::OnTick() {
@@ -46,29 +46,29 @@ void CKorvoUIHelpList::OnTick() {
   for (auto next = static_cast<std::size_t>(GetItemCount()); next < items_.size(); ++next) {
     InsertItem(-1, items_[next].title, items_[next].image, next);
   }
-  if (requested_ && !directory_loader_ && !index_loader_) StopTicking();
+  if (requested_ && !directoryLoader_ && !indexLoader_) StopTicking();
 }
 
 void CKorvoUIHelpList::RequestIndexes() {
   requested_ = true;
-  const auto start = [this](ComPtr<CKorvoUrlLoader>& loader, std::string_view url_key) {
-    loader = MakeObject<CKorvoUrlLoader>(Settings().GetString(url_key), GetSafeHwnd());
+  const auto start = [this](ComPtr<CKorvoUrlLoader>& loader, std::string_view urlKey) {
+    loader = MakeObject<CKorvoUrlLoader>(Settings().GetString(urlKey), GetSafeHwnd());
     loader->Go();
   };
   if (Settings().GetInt("[World Params]noveltrexhelp") == 0)
-    start(directory_loader_, "[World Params]helpdirectory");
-  start(index_loader_, "[World Params]helpindex");
+    start(directoryLoader_, "[World Params]helpdirectory");
+  start(indexLoader_, "[World Params]helpindex");
 }
 
 void CKorvoUIHelpList::OnUrlLoaded(int, CKorvoUrlLoader* loader) {
   TraceMessage("CKorvoUIHelpList::OnUrlLoaded( lParam = %d (loader)) \n",
                static_cast<int>(MessageParam(loader).value()));
-  const bool is_directory = loader == directory_loader_.get();
-  if (loader == nullptr || (!is_directory && loader != index_loader_.get())) return;
+  const bool isDirectory = loader == directoryLoader_.get();
+  if (loader == nullptr || (!isDirectory && loader != indexLoader_.get())) return;
   if (loader->GetStatus() == CKorvoUrlLoader::kLoaded) {
-    BuildRemoteIndex(loader->GetFile(), is_directory ? directory_image_ : index_image_);
+    BuildRemoteIndex(loader->GetFile(), isDirectory ? directoryImage_ : indexImage_);
   }
-  (is_directory ? directory_loader_ : index_loader_) = nullptr;
+  (isDirectory ? directoryLoader_ : indexLoader_) = nullptr;
 }
 
 void CKorvoUIHelpList::BuildRemoteIndex(const std::string& file, int image) {

@@ -34,13 +34,13 @@ class CKorvoUIHelpList : public CKorvoUIList {
   void OnItemChanging(const NMLISTVIEW&) override {}
   void OnClick() { helper_.OnClickItem(); }
 
-  const int index_image_;
-  const int directory_image_;
+  const int indexImage_;
+  const int directoryImage_;
   /** A row's item data is its place here. Those beyond the last row wait for the next tick. */
   std::vector<CKorvoHelpItem> items_;
-  CKorvoTimerClient* timer_client_ = nullptr;
-  ComPtr<CKorvoUrlLoader> directory_loader_;
-  ComPtr<CKorvoUrlLoader> index_loader_;
+  CKorvoTimerClient* timerClient_ = nullptr;
+  ComPtr<CKorvoUrlLoader> directoryLoader_;
+  ComPtr<CKorvoUrlLoader> indexLoader_;
   bool requested_ = false;
 };
 

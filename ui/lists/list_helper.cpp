@@ -39,7 +39,7 @@ CKorvoUIListHelper::CKorvoUIListHelper(CListCtrl& list, ListKind kind, bool chan
       list_(list),
       kind_(kind),
       changed_(changed),
-      refresh_countdown_(RefreshPeriod()) {
+      refreshCountdown_(RefreshPeriod()) {
   On(WM_KORVO_OBJ_CLEAR, &CKorvoUIListHelper::OnListDelete);
   On(WM_KORVO_OBJ_NEW, &CKorvoUIListHelper::OnListNew);
   On(WM_KORVO_OBJ_PREDELETE, &CKorvoUIListHelper::OnListPreDelete);
@@ -119,10 +119,10 @@ void CKorvoUIListHelper::RefreshAll() {
 
 void CKorvoUIListHelper::PeriodicRefresh(bool force) {
   const bool visible = list_.IsWindowVisible();
-  if (!force && refresh_countdown_ != 0) {
-    --refresh_countdown_;
+  if (!force && refreshCountdown_ != 0) {
+    --refreshCountdown_;
   } else {
-    refresh_countdown_ = RefreshPeriod();
+    refreshCountdown_ = RefreshPeriod();
     if (force || visible) {
       if (kind_ == kListPlaces) model_.RequestSceneList();
       if (kind_ == kListGroups) model_.RequestGroupList();
@@ -142,9 +142,9 @@ bool CKorvoUIListHelper::ChangedFlag(int value) {
 void CKorvoUIListHelper::Sort(int column) {
   const bool numeric = column == kCountColumn && (IsPolled(kind_) || kind_ == kListChatLogs);
   const auto compare = numeric ? CompareNumber : CompareText;
-  const bool greatest_first = (list_.GetStyle() & LVS_SORTASCENDING) != 0;
+  const bool greatestFirst = (list_.GetStyle() & LVS_SORTASCENDING) != 0;
   list_.SortItems(column, [=](std::string_view a, std::string_view b) {
-    return (greatest_first ? compare(b, a) : compare(a, b)) < 0;
+    return (greatestFirst ? compare(b, a) : compare(a, b)) < 0;
   });
 }
 
@@ -155,9 +155,9 @@ void CKorvoUIListHelper::OnColumnClick(int column) {
   Sort(column);
 }
 
-std::intptr_t CKorvoUIListHelper::GetSelected(bool as_data) const {
+std::intptr_t CKorvoUIListHelper::GetSelected(bool asData) const {
   const int row = list_.GetNextSelected();
-  return as_data && row >= 0 ? static_cast<std::intptr_t>(list_.GetItemData(row)) : row;
+  return asData && row >= 0 ? static_cast<std::intptr_t>(list_.GetItemData(row)) : row;
 }
 
 ModelKey CKorvoUIListHelper::GetSelectedKey() const {
@@ -185,13 +185,13 @@ void CKorvoUIListHelper::EraseBackground(CDC* dc) {
 // ---- The mouse
 
 void CKorvoUIListHelper::OnLButtonDown(UINT flags, CPoint point) {
-  left_button_down_ = (flags & MK_LBUTTON) != 0;
+  leftButtonDown_ = (flags & MK_LBUTTON) != 0;
   tooltip_.RelayEvent(WM_LBUTTONDOWN, point);
-  click_point_ = point;
+  clickPoint_ = point;
 }
 
 void CKorvoUIListHelper::OnLButtonUp(UINT flags, CPoint point) {
-  left_button_down_ = (flags & MK_LBUTTON) != 0;
+  leftButtonDown_ = (flags & MK_LBUTTON) != 0;
   tooltip_.RelayEvent(WM_LBUTTONUP, point);
 }
 
@@ -207,22 +207,22 @@ void CKorvoUIListHelper::OnMouseMove(UINT /*flags*/, CPoint point) {
 
 int CKorvoUIListHelper::GetClickedLabel() const {
   UINT part = 0;
-  const int row = list_.HitTest(click_point_, &part);
+  const int row = list_.HitTest(clickPoint_, &part);
   return part == LVHT_ONITEMLABEL ? row : -1;
 }
 
 void CKorvoUIListHelper::OnClickItem() {
-  if (list_.HitTest(click_point_) >= 0) {
+  if (list_.HitTest(clickPoint_) >= 0) {
     const int selected = list_.GetNextSelected();
-    if (!left_button_down_ || std::exchange(last_clicked_row_, selected) == selected) RunPopupMenu(kind_);
-  } else if (!left_button_down_) {
-    last_clicked_row_ = 0;
+    if (!leftButtonDown_ || std::exchange(lastClickedRow_, selected) == selected) RunPopupMenu(kind_);
+  } else if (!leftButtonDown_) {
+    lastClickedRow_ = 0;
     if (HasOwnMenu(kind_)) RunPopupMenu(kListOwnMenu);
   }
 }
 
-void CKorvoUIListHelper::RunPopupMenu(ListKind menu_kind) {
-  if (!GetAsyncKeyState(VK_LBUTTON)) ListMenu(list_, kind_, menu_kind, GetSelectedKey()).Track();
+void CKorvoUIListHelper::RunPopupMenu(ListKind menuKind) {
+  if (!GetAsyncKeyState(VK_LBUTTON)) ListMenu(list_, kind_, menuKind, GetSelectedKey()).Track();
 }
 
 }  // namespace korvo

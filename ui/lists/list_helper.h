@@ -38,8 +38,8 @@ class CKorvoUIListHelper : public CWnd {
 
   /** The key's row, or -1. */
   int FindItem(ModelKey key) const { return list_.FindItem(key); }
-  /** The first selected row, or with `as_data` its item data; -1 without one. */
-  std::intptr_t GetSelected(bool as_data) const;
+  /** The first selected row, or with `asData` its item data; -1 without one. */
+  std::intptr_t GetSelected(bool asData) const;
   /** 0 without a selected row. */
   ModelKey GetSelectedKey() const;
   /** Selects the key's row alone, scrolls to it and returns it; -1 without one. */
@@ -60,13 +60,13 @@ class CKorvoUIListHelper : public CWnd {
 
   /** The row under the last press, or -1 for a press on an icon or on empty space. */
   int GetClickedLabel() const;
-  void SetLastClickedRow(int row) { last_clicked_row_ = row; }
+  void SetLastClickedRow(int row) { lastClickedRow_ = row; }
   /** Opens the menu that the last press calls for, if any. The left button must have clicked the row before.
    */
   void OnClickItem();
   /** Shows the selected row's menu for the list's own kind, or `kListOwnMenu`. Not while the left button is
    * held. */
-  void RunPopupMenu(ListKind menu_kind);
+  void RunPopupMenu(ListKind menuKind);
 
   /** Switches between the icon view and the report view. */
   void ToggleView();
@@ -88,11 +88,11 @@ class CKorvoUIListHelper : public CWnd {
   const ListKind kind_;
   CToolTipCtrl tooltip_;
   CImageList images_{kListImageSize};
-  CPoint click_point_;
-  int last_clicked_row_ = -1;
+  CPoint clickPoint_;
+  int lastClickedRow_ = -1;
   bool changed_;
-  bool left_button_down_ = false;
-  int refresh_countdown_;
+  bool leftButtonDown_ = false;
+  int refreshCountdown_;
 };
 
 }  // namespace korvo

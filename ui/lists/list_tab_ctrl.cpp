@@ -41,11 +41,11 @@ CKorvoListTabCtrl::CKorvoListTabCtrl(CWnd* parent) : model_(RequireModel()) {
   if (look == 0) SetImageList(&images_);
   if (!CKorvoApp::IsDBCSEnabled()) SetFont(*TheApp().GetAppFont(kTabsFont));
   g_instance = this;
-  timer_client_ = model_.AddTimerClient(this, kCyclesPerTick);
+  timerClient_ = model_.AddTimerClient(this, kCyclesPerTick);
 }
 
 CKorvoListTabCtrl::~CKorvoListTabCtrl() {
-  model_.RemoveTimerClient(timer_client_);
+  model_.RemoveTimerClient(timerClient_);
   if (g_instance == this) g_instance = nullptr;
   DestroyWindow();
 }
@@ -55,7 +55,7 @@ CKorvoListTabCtrl* CKorvoListTabCtrl::GetInstance() { return g_instance; }
 // ---- Which tabs there are
 
 void CKorvoListTabCtrl::OnTick() {
-  if (std::exchange(setup_requested_, false) && !setup_done_) SetUpTabs();
+  if (std::exchange(setupRequested_, false) && !setupDone_) SetUpTabs();
   for (const ListTabKind kind : kKinds) {
     if (GetList(kind) != nullptr) UpdateList(kind);
   }
@@ -63,10 +63,10 @@ void CKorvoListTabCtrl::OnTick() {
 }
 
 void CKorvoListTabCtrl::SetUpTabs() {
-  setup_done_ = true;
-  tab_digits_ = Trim(Settings().GetString("[World Params]listtabflag"));
-  tab_digits_.resize(tabs_.size(), '0');
-  own_count_only_ = Settings().GetInt("[World Params]noextlistcount") != 0;
+  setupDone_ = true;
+  tabDigits_ = Trim(Settings().GetString("[World Params]listtabflag"));
+  tabDigits_.resize(tabs_.size(), '0');
+  ownCountOnly_ = Settings().GetInt("[World Params]noextlistcount") != 0;
   for (const ListTabKind kind : kKinds) CreateTab(kind, false);
   // A quick login has announced its place before the list was there, and the world waits for its objects.
   if (CKorvoUIList* objects = GetList(kTabPublicObjects)) objects->OnTabChosen();
@@ -76,7 +76,7 @@ void CKorvoListTabCtrl::SetUpTabs() {
 void CKorvoListTabCtrl::CreateTab(ListTabKind kind, bool relayout) {
   // The user's objects come along to a new place, and a tab that is open already will not be chosen again.
   if (kind == kTabOwnObjects && kind == current_) GetList(kind)->OnTabChosen();
-  if (!setup_done_ || GetList(kind) != nullptr) return;
+  if (!setupDone_ || GetList(kind) != nullptr) return;
   if (IsObjectTab(kind) && !model_.HasHandle(model_.GetPublicGroupKey())) return;
   if (IsWanted(kind)) {
     AddTab(kind);
@@ -92,7 +92,7 @@ void CKorvoListTabCtrl::CreateTab(ListTabKind kind, bool relayout) {
 // The digit is left in the settings, where the members' menu looks for it.
 bool CKorvoListTabCtrl::IsWanted(ListTabKind kind) const {
   const std::string key = SettingOf(kind, "View");
-  Settings().SetString(key, tab_digits_.substr(DescribeTab(kind).digit, 1));
+  Settings().SetString(key, tabDigits_.substr(DescribeTab(kind).digit, 1));
   return Settings().GetInt(key) > 0;
 }
 
@@ -100,12 +100,12 @@ void CKorvoListTabCtrl::AddTab(ListTabKind kind) {
   const TabDescription& description = DescribeTab(kind);
   Tab& tab = tabs_[kind];
   tab.page = std::make_unique<CKorvoBitmapPane>(this);
-  tab.list = description.make_list(tab.page.get());
+  tab.list = description.makeList(tab.page.get());
   tab.name = Settings().GetString(SettingOf(kind, "Name"));
-  tab.first_image = images_.GetImageCount();
+  tab.firstImage = images_.GetImageCount();
   for (const char* look : {"_selected", "", "_changed"})
     images_.Add(CBitmap(std::string(description.picture) + look));
-  InsertItem(GetTabIndex(kind), " ", tab.first_image + kNormal);
+  InsertItem(GetTabIndex(kind), " ", tab.firstImage + kNormal);
   if (current_) return SetTabItem(kind, kNormal);
   current_ = kind;
   tab.page->ShowWindow(SW_SHOW);
@@ -147,7 +147,7 @@ void CKorvoListTabCtrl::SyncChanged(ListTabKind kind, bool refresh) {
 }
 
 void CKorvoListTabCtrl::SetTabItem(ListTabKind kind, Look look) {
-  SetItemImage(GetTabIndex(kind), tabs_[kind].first_image + look);
+  SetItemImage(GetTabIndex(kind), tabs_[kind].firstImage + look);
   BuildTabLabel(kind);
 }
 
@@ -163,18 +163,18 @@ void CKorvoListTabCtrl::BuildTabLabel(ListTabKind kind) {
 std::string CKorvoListTabCtrl::CountText(ListTabKind kind) {
   if (kind == kTabAvatars) return MemberCountText();
   if (kind == kTabPlaces && model_.HasSceneListInfo())
-    return std::to_string(model_.GetSceneListInfo().scene_count);
+    return std::to_string(model_.GetSceneListInfo().sceneCount);
   return IsCounted(kind) ? GetList(kind)->GetHelper().GetCountText() : "";
 }
 
 /** "5 / 20": the members of this place, and those of all places if there are more. */
 std::string CKorvoListTabCtrl::MemberCountText() {
   const SceneListInfo* info = model_.HasSceneListInfo() ? &model_.GetSceneListInfo() : nullptr;
-  const int here = info != nullptr ? info->scene_users : GetList(kTabAvatars)->GetItemCount();
+  const int here = info != nullptr ? info->sceneUsers : GetList(kTabAvatars)->GetItemCount();
   auto* places = static_cast<CKorvoUIPlaceList*>(GetList(kTabPlaces));
-  if (places == nullptr || own_count_only_) return std::to_string(here);
+  if (places == nullptr || ownCountOnly_) return std::to_string(here);
   places->SetCurrentSceneCount(here);
-  const int total = info != nullptr ? info->total_users : places->GetTotalUserCount();
+  const int total = info != nullptr ? info->totalUsers : places->GetTotalUserCount();
   return total > here ? Format("%d / %d", here, total) : std::to_string(here);
 }
 

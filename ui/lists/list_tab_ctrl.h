@@ -27,7 +27,7 @@ class CKorvoListTabCtrl : public CTabCtrl, public ListTabs {
   /** Null while there is none. */
   static CKorvoListTabCtrl* GetInstance();
 
-  void SetReloadTabs() override { setup_requested_ = true; }
+  void SetReloadTabs() override { setupRequested_ = true; }
   void CreateTab(ListTabKind kind, bool relayout) override;
   void ResetObjectRequest(ListTabKind kind) override;
   void RefreshLogAndAvatarLists() override;
@@ -52,7 +52,7 @@ class CKorvoListTabCtrl : public CTabCtrl, public ListTabs {
     std::unique_ptr<CKorvoBitmapPane> page;
     std::unique_ptr<CKorvoUIList> list;
     std::string name;
-    int first_image = 0;
+    int firstImage = 0;
   };
 
   void OnTick();
@@ -82,11 +82,11 @@ class CKorvoListTabCtrl : public CTabCtrl, public ListTabs {
   std::array<Tab, kTabHelp + 1> tabs_;
   /** A kind, not an index, so that a tab inserted before it changes nothing. */
   std::optional<ListTabKind> current_;
-  std::string tab_digits_;
-  bool own_count_only_ = false;
-  bool setup_requested_ = false;
-  bool setup_done_ = false;
-  CKorvoTimerClient* timer_client_ = nullptr;
+  std::string tabDigits_;
+  bool ownCountOnly_ = false;
+  bool setupRequested_ = false;
+  bool setupDone_ = false;
+  CKorvoTimerClient* timerClient_ = nullptr;
   Registration registration_{*this};
 };
 

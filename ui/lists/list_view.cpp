@@ -79,24 +79,24 @@ void CKorvoUIList::LayoutColumns(int width) {
   SetColumnWidth(0, GetClientRect().Width());
 }
 
-void CKorvoUIList::LayoutTwoColumns(int first_width) {
-  OfferColumnWidth(0, first_width);
+void CKorvoUIList::LayoutTwoColumns(int firstWidth) {
+  OfferColumnWidth(0, firstWidth);
   SetColumnWidth(1, GetClientRect().Width() - GetColumnWidth(0));
 }
 
 void CKorvoUIList::OfferColumnWidth(int column, int width) {
   const int present = GetColumnWidth(column);
-  if (present != 0 && present != offered_widths_[column]) return;
-  offered_widths_[column] = width;
+  if (present != 0 && present != offeredWidths_[column]) return;
+  offeredWidths_[column] = width;
   SetColumnWidth(column, width);
 }
 
 // ---- The mouse
 
-void CKorvoUIList::DetachMouse() { follows_mouse_ = false; }
+void CKorvoUIList::DetachMouse() { followsMouse_ = false; }
 
 void CKorvoUIList::OnButtonDown(UINT flags, CPoint point) {
-  if (follows_mouse_) helper_.OnLButtonDown(flags, point);
+  if (followsMouse_) helper_.OnLButtonDown(flags, point);
   Default();
 }
 
@@ -104,30 +104,30 @@ void CKorvoUIList::OnButtonDown(UINT flags, CPoint point) {
 void CKorvoUIList::OnButtonUp(UINT flags, CPoint point) {
   const HWND window = GetSafeHwnd();
   Default();
-  if (IsWindow(window) && follows_mouse_) helper_.OnLButtonUp(flags, point);
+  if (IsWindow(window) && followsMouse_) helper_.OnLButtonUp(flags, point);
 }
 
 void CKorvoUIList::OnMouseMove(UINT flags, CPoint point) {
-  if (follows_mouse_) helper_.OnMouseMove(flags, point);
+  if (followsMouse_) helper_.OnMouseMove(flags, point);
   Default();
 }
 
 void CKorvoUIList::OnColumnClick(const NMLISTVIEW& click) { helper_.OnColumnClick(click.iSubItem); }
 
 void CKorvoUIList::OnRightClick() {
-  menu_shown_ = true;
+  menuShown_ = true;
   helper_.SetLastClickedRow(GetNextSelected());
-  if (follows_mouse_) helper_.OnClickItem();
+  if (followsMouse_) helper_.OnClickItem();
 }
 
 void CKorvoUIList::OnDoubleClick() {
   if (GetSelectedCount() != 1) return;
-  menu_shown_ = true;
+  menuShown_ = true;
   OnOpenItem();
 }
 
 void CKorvoUIList::OnItemChanging(const NMLISTVIEW& change) {
-  const int row = follows_mouse_ ? helper_.GetClickedLabel() : -1;
+  const int row = followsMouse_ ? helper_.GetClickedLabel() : -1;
   if (row < 0) return;
   if (GetFocus() != this || (GetItemState(row) & LVIS_SELECTED) == 0) {
     helper_.SetLastClickedRow(row);
@@ -135,8 +135,8 @@ void CKorvoUIList::OnItemChanging(const NMLISTVIEW& change) {
   }
   // The click that selects a row clears the flag as it ends, so it is the next click that opens the menu.
   const bool confirmed = change.uOldState == kCurrentRowState && change.uNewState == kCurrentRowState;
-  const bool was_shown = std::exchange(menu_shown_, !confirmed || !menu_shown_);
-  if (confirmed && !was_shown) helper_.OnClickItem();
+  const bool wasShown = std::exchange(menuShown_, !confirmed || !menuShown_);
+  if (confirmed && !wasShown) helper_.OnClickItem();
 }
 
 }  // namespace korvo

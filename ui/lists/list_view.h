@@ -46,8 +46,8 @@ class CKorvoUIList : public CListCtrl {
   virtual void OnItemChanging(const NMLISTVIEW& change);
   virtual void OnRightClick();
 
-  /** Column 0 is offered `first_width`, and column 1 gets what is left. */
-  void LayoutTwoColumns(int first_width);
+  /** Column 0 is offered `firstWidth`, and column 1 gets what is left. */
+  void LayoutTwoColumns(int firstWidth);
   /** Sets a column's width, unless the user has dragged it to one of their own. */
   void OfferColumnWidth(int column, int width);
   /** For a list without menus and tooltips: the helper no longer hears of the mouse. */
@@ -58,7 +58,7 @@ class CKorvoUIList : public CListCtrl {
   CKorvoUIListHelper helper_;
   CKorvoObjectList& model_;
   /** Set after a menu, so that the click which follows it does not open the next. */
-  bool menu_shown_ = true;
+  bool menuShown_ = true;
 
  private:
   CListCtrl& CreateControl(CWnd* parent, UINT style);
@@ -74,8 +74,8 @@ class CKorvoUIList : public CListCtrl {
   void OnDoubleClick();
 
   CWnd& parent_;
-  std::map<int, int> offered_widths_;
-  bool follows_mouse_ = true;
+  std::map<int, int> offeredWidths_;
+  bool followsMouse_ = true;
 };
 
 }  // namespace korvo

@@ -63,7 +63,7 @@ void CKorvoUILogList::AddFile(const std::string& path) {
   name.remove_suffix(kExtension.size());
   const int row = InsertItem(-1, name, image_, paths_.size());
   paths_.push_back(path);
-  ShowSize(row, CKorvoChatLog::GetLogSize(path, /*open_closed=*/true));
+  ShowSize(row, CKorvoChatLog::GetLogSize(path, /*openClosed=*/true));
 }
 
 void CKorvoUILogList::ShowSize(int row, int kilobytes) {
@@ -76,7 +76,7 @@ void CKorvoUILogList::RunCommand(UINT command) {
 }
 
 void CKorvoUILogList::OnOpenItem() {
-  menu_due_ = false;
+  menuDue_ = false;
   if (const int row = GetNextSelected(); row >= 0)
     model_.SendMessage(WM_KORVO_UI_SHOWDOCUMENT, PathOf(row), "");
 }
@@ -96,20 +96,20 @@ void CKorvoUILogList::OnItemChanging(const NMLISTVIEW& change) {
   if (GetFocus() != this) return helper_.SetLastClickedRow(row);
 
   if (change.uOldState == kCurrentRowState && change.uNewState == kCurrentRowState) {
-    menu_due_ = true;
+    menuDue_ = true;
   } else if (change.uOldState == 0 && change.uNewState == kCurrentRowState) {
-    menu_due_ = false;
+    menuDue_ = false;
     helper_.SetLastClickedRow(change.iItem);
     // Only a log that is still being written can have grown.
-    const int size = CKorvoChatLog::GetLogSize(PathOf(change.iItem), /*open_closed=*/false);
+    const int size = CKorvoChatLog::GetLogSize(PathOf(change.iItem), /*openClosed=*/false);
     if (size > 0) ShowSize(change.iItem, size);
-  } else if (change.uOldState == LVIS_SELECTED && change.uNewState == 0 && std::exchange(menu_due_, false)) {
+  } else if (change.uOldState == LVIS_SELECTED && change.uNewState == 0 && std::exchange(menuDue_, false)) {
     helper_.OnClickItem();
   }
 }
 
 void CKorvoUILogList::OnRightClick() {
-  menu_due_ = false;
+  menuDue_ = false;
   helper_.OnClickItem();
 }
 

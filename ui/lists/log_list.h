@@ -30,7 +30,7 @@ class CKorvoUILogList : public CKorvoUIList {
   /** A row's item data is its place here. */
   std::vector<std::string> paths_;
   /** A click has ended on a selected row; if that row was selected before, its menu is due. */
-  bool menu_due_ = false;
+  bool menuDue_ = false;
 };
 
 }  // namespace korvo

@@ -24,8 +24,8 @@ void ExplainMissingVoice(bool bot) {
 }
 
 /** True when the user asked for the speech software. */
-bool RunVoiceDialog(ModelKey own_avatar) {
-  CKorvoVoiceSettingsDlg dialog(own_avatar);
+bool RunVoiceDialog(ModelKey ownAvatar) {
+  CKorvoVoiceSettingsDlg dialog(ownAvatar);
   Shell::Current()->RunModal(dialog);
   return dialog.IsDownloadRequested();
 }

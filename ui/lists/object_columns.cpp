@@ -27,7 +27,7 @@ ObjectColumns ObjectColumns::Parse(std::string_view titles, std::string_view tag
         {std::string(title[at]), std::string(tag[at]), std::clamp(LeadingInt(width[at]), 0, kWholeWidth)});
   }
   for (std::size_t at = 0; at < std::min(tag.size(), kMaxTags) && !tag[at].empty(); ++at) {
-    result.requested_tags.emplace_back(tag[at]);
+    result.requestedTags.emplace_back(tag[at]);
   }
   return result;
 }

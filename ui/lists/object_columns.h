@@ -23,7 +23,7 @@ struct ObjectColumns {
 
   std::vector<Column> columns;
   /** The attributes to ask for. A world may name more than it has columns, for its objects' models. */
-  std::vector<std::string> requested_tags;
+  std::vector<std::string> requestedTags;
 };
 
 }  // namespace korvo

@@ -36,7 +36,7 @@ void CKorvoUIPlaceList::SetRowCount(int row, int count) {
   const std::string text = std::to_string(count);
   if (text == GetItemText(row, kCountColumn)) return;
   SetItemText(row, kCountColumn, text);
-  helper_.Sort(sort_column_);
+  helper_.Sort(sortColumn_);
 }
 
 void CKorvoUIPlaceList::SetCurrentSceneCount(int count) {
@@ -52,7 +52,7 @@ int CKorvoUIPlaceList::GetTotalUserCount() const {
 }
 
 void CKorvoUIPlaceList::OnColumnClick(const NMLISTVIEW& click) {
-  sort_column_ = click.iSubItem;
+  sortColumn_ = click.iSubItem;
   CKorvoUIList::OnColumnClick(click);
 }
 

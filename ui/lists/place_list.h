@@ -22,7 +22,7 @@ class CKorvoUIPlaceList : public CKorvoUIList {
 
   void SetRowCount(int row, int count);
 
-  int sort_column_ = kCountColumn;
+  int sortColumn_ = kCountColumn;
 };
 
 }  // namespace korvo

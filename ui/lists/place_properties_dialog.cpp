@@ -21,7 +21,7 @@ CKorvoPlacePropertiesDlg::CKorvoPlacePropertiesDlg(ModelKey key, CWnd* parent)
   On(WM_LBUTTONDOWN, &CKorvoPlacePropertiesDlg::OnLButtonDown);
 
   if (key == model_.GetCurrentSceneKey()) {
-    scene_url_ = Settings().GetString("[Server]3dscene");
+    sceneUrl_ = Settings().GetString("[Server]3dscene");
     url_ = Settings().GetString("[Server]scene");
     name_ = Settings().GetString("[Server]sname");
   } else {
@@ -40,14 +40,14 @@ bool CKorvoPlacePropertiesDlg::OnInitDialog() {
                      {kSmoothMovement, "[DialogString]static014"},
                      {kAccept, "[ButtonTitles]ok"},
                      kCancelText});
-  if (!scene_url_.empty()) Item(kSceneUrl).ShowWindow(SW_SHOW);
+  if (!sceneUrl_.empty()) Item(kSceneUrl).ShowWindow(SW_SHOW);
   return CDialog::OnInitDialog();
 }
 
 void CKorvoPlacePropertiesDlg::DoDataExchange(CDataExchange& exchange) {
   DDX_Text(exchange, kName, name_);
   DDX_Text(exchange, kUrl, url_);
-  DDX_Text(exchange, kSceneUrl, scene_url_);
+  DDX_Text(exchange, kSceneUrl, sceneUrl_);
 }
 
 void CKorvoPlacePropertiesDlg::OnLButtonDown(UINT flags) {

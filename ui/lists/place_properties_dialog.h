@@ -27,7 +27,7 @@ class CKorvoPlacePropertiesDlg : public CDialog {
   CKorvoObjectList& model_;
   std::string name_;
   std::string url_;
-  std::string scene_url_;
+  std::string sceneUrl_;
   bool editable_ = false;
 };
 

@@ -42,19 +42,19 @@ bool IsObjectList(ListKind kind) {
 
 }  // namespace
 
-ListMenu::ListMenu(CListCtrl& list, ListKind list_kind, ListKind menu_kind, ModelKey key)
+ListMenu::ListMenu(CListCtrl& list, ListKind listKind, ListKind menuKind, ModelKey key)
     : model_(RequireModel()),
       list_(list),
-      list_kind_(list_kind),
-      menu_kind_(menu_kind),
+      listKind_(listKind),
+      menuKind_(menuKind),
       key_(key),
-      voice_menu_(&list),
-      gesture_menu_(&list),
+      voiceMenu_(&list),
+      gestureMenu_(&list),
       menu_(&list) {
   AddTitle();
   menu_.AppendItem(MF_OWNERDRAW, 0, MenuTitle("miPopupCancelName"), kMenuIconGreyCross, kMenuIconBlackCross);
-  if (menu_kind > 0 && !model_.HasHandle(key)) return;
-  switch (menu_kind) {
+  if (menuKind > 0 && !model_.HasHandle(key)) return;
+  switch (menuKind) {
     case kListOwnMenu: AddListItems(); break;
     case kListMembers: AddMemberItems(); break;
     case kListPlaces: AddPlaceItems(); break;
@@ -72,7 +72,7 @@ ListMenu::ListMenu(CListCtrl& list, ListKind list_kind, ListKind menu_kind, Mode
 void ListMenu::Track() {
   Shell& control = model_.GetControl();
   // The control's own way would end the dialog that holds the list.
-  if (IsObjectList(menu_kind_) && control.IsModalThreadRunning()) {
+  if (IsObjectList(menuKind_) && control.IsModalThreadRunning()) {
     menu_.TrackPopupMenu(0, GetCursorPos(), &list_);
   } else {
     control.TrackPopup(menu_, GetCursorPos(), list_);
@@ -80,10 +80,10 @@ void ListMenu::Track() {
 }
 
 void ListMenu::AddTitle() {
-  if (list_kind_ != kListMembers && list_kind_ != kListPlaces && list_kind_ != kListPublicObjects) return;
+  if (listKind_ != kListMembers && listKind_ != kListPlaces && listKind_ != kListPublicObjects) return;
   std::string title = model_.GetHandleName(key_);
   // A place's name follows its URL.
-  if (list_kind_ == kListPlaces) title = Trim(AfterFirstBlank(title));
+  if (listKind_ == kListPlaces) title = Trim(AfterFirstBlank(title));
   if (title.empty()) return;
   menu_.AppendItem(MF_OWNERDRAW, 0, title, kMenuIconNone, kMenuIconNone, true);
   AddSeparator(menu_);
@@ -91,7 +91,7 @@ void ListMenu::AddTitle() {
 
 void ListMenu::AddListItems() {
   AddSeparator(menu_);
-  if (IsObjectList(list_kind_)) {
+  if (IsObjectList(listKind_)) {
     AddSwitch(menu_, kCmdRefreshObjects, "tlPopupRefreshName", false);
     AddSeparator(menu_);
   }
@@ -112,8 +112,8 @@ void ListMenu::AddMemberItems() {
   if (Settings().GetString("[World Params]hideavatarprop").empty()) {
     AddItem(menu_, kCmdMemberProperties, "avPopupPropName");
   }
-  const std::string home_page = Settings().GetString("[Public Info]urlTitleExt");
-  if (!home_page.empty()) menu_.AppendItem(MF_OWNERDRAW, kCmdHomePage, home_page);
+  const std::string homePage = Settings().GetString("[Public Info]urlTitleExt");
+  if (!homePage.empty()) menu_.AppendItem(MF_OWNERDRAW, kCmdHomePage, homePage);
 }
 
 void ListMenu::AddContactItems() {
@@ -136,37 +136,37 @@ void ListMenu::AddContactItems() {
 void ListMenu::AddGestureSubmenu() {
   CKorvoUIChat* chat = CKorvoUIAvatarList::GetMacroWindow(key_);
   if (chat == nullptr) return;
-  chat->AddMacroItems(&gesture_menu_, true);
-  AddSubmenu(menu_, gesture_menu_, "miPopupSendGestureName");
+  chat->AddMacroItems(&gestureMenu_, true);
+  AddSubmenu(menu_, gestureMenu_, "miPopupSendGestureName");
 }
 
 void ListMenu::AddVoiceSubmenu() {
   const bool enabled = Settings().GetBool("[Voice]enabled");
   const CKorvoPublicInfo* info = model_.GetPublicInfo(key_);
   if (enabled && info != nullptr && info->GetVoiceEnabled()) {
-    AddSwitch(voice_menu_, kCmdMuteVoice, "avPopupVoiceMuteName", info->GetVoiceMuted());
+    AddSwitch(voiceMenu_, kCmdMuteVoice, "avPopupVoiceMuteName", info->GetVoiceMuted());
     if (key_ == model_.GetOwnAvatarKey()) {
-      AddItem(voice_menu_, kCmdVoiceProperties, "avPopupVoicePropName");
+      AddItem(voiceMenu_, kCmdVoiceProperties, "avPopupVoicePropName");
     } else {
-      AddItem(voice_menu_, kCmdSpeakSample, "avPopupVoiceSpeakName");
+      AddItem(voiceMenu_, kCmdSpeakSample, "avPopupVoiceSpeakName");
     }
-    AddSeparator(voice_menu_);
+    AddSeparator(voiceMenu_);
   }
-  AddSwitch(voice_menu_, kCmdMuteAllVoices, "avPopupVoiceMuteAllName", !enabled);
-  AddSubmenu(menu_, voice_menu_, "avPopupVoiceName");
+  AddSwitch(voiceMenu_, kCmdMuteAllVoices, "avPopupVoiceMuteAllName", !enabled);
+  AddSubmenu(menu_, voiceMenu_, "avPopupVoiceName");
 }
 
 void ListMenu::AddObjectsAndIgnoreItems() {
-  const bool has_objects =
+  const bool hasObjects =
       Settings().GetBool("[ListTabs]tabPublicObjView") || Settings().GetBool("[ListTabs]tabPrivateObjView");
-  if (has_objects && model_.HasHandle(model_.GetPublicGroupKey())) {
+  if (hasObjects && model_.HasHandle(model_.GetPublicGroupKey())) {
     AddSeparator(menu_);
     AddItem(menu_, kCmdMemberObjects, "avPopupObjectName");
   }
-  const bool shut_out = model_.TestHandleFlag(key_, kHandleIgnored) &&
-                        !model_.TestHandleFlag(key_, kHandleCalling) && !model_.HasChatWindow(key_);
-  if (!shut_out) AddSeparator(menu_);
-  AddSwitch(menu_, kCmdMute, "avPopupMuteName", shut_out);
+  const bool shutOut = model_.TestHandleFlag(key_, kHandleIgnored) &&
+                       !model_.TestHandleFlag(key_, kHandleCalling) && !model_.HasChatWindow(key_);
+  if (!shutOut) AddSeparator(menu_);
+  AddSwitch(menu_, kCmdMute, "avPopupMuteName", shutOut);
 }
 
 void ListMenu::AddPlaceItems() {
@@ -185,9 +185,9 @@ void ListMenu::AddGroupItems() {
   } else {
     AddItem(menu_, kCmdJoinGroup, "grPopupJoinName");
   }
-  const bool can_moderate = !Settings().GetString("[World Params]moderation").empty() &&
-                            !model_.TestHandleFlag(key_, kHandleModerated);
-  if (joined && can_moderate) {
+  const bool canModerate = !Settings().GetString("[World Params]moderation").empty() &&
+                           !model_.TestHandleFlag(key_, kHandleModerated);
+  if (joined && canModerate) {
     AddSeparator(menu_);
     AddItem(menu_, kCmdModerateGroup, "grPopupModerateName");
   }
@@ -210,7 +210,7 @@ void ListMenu::AddObjectItems() {
   const CKorvoObjectRecord* record = model_.GetHandleInfo(key_);
   if (record == nullptr) return;
   AddSeparator(menu_);
-  if (menu_kind_ == kListPublicObjects && Uses3d()) {
+  if (menuKind_ == kListPublicObjects && Uses3d()) {
     AddItem(menu_, kCmdBeamTo, "avPopupBeamtoName");
     AddSeparator(menu_);
   }

@@ -46,8 +46,8 @@ constexpr std::size_t ObjectActionIndex(UINT command) { return (command - kCmdFi
 /** One showing of a list's popup menu, with its submenus: built from the model as it is at that moment. */
 class ListMenu {
  public:
-  /** `menu_kind` is `list_kind` for the menu of the selected row, whose key is `key`, or `kListOwnMenu`. */
-  ListMenu(CListCtrl& list, ListKind list_kind, ListKind menu_kind, ModelKey key);
+  /** `menuKind` is `listKind` for the menu of the selected row, whose key is `key`, or `kListOwnMenu`. */
+  ListMenu(CListCtrl& list, ListKind listKind, ListKind menuKind, ModelKey key);
 
   /** Shows the menu at the pointer. The choice reaches the list as WM_COMMAND. */
   void Track();
@@ -68,11 +68,11 @@ class ListMenu {
 
   CKorvoObjectList& model_;
   CListCtrl& list_;
-  const ListKind list_kind_;
-  const ListKind menu_kind_;
+  const ListKind listKind_;
+  const ListKind menuKind_;
   const ModelKey key_;
-  COwnerDrawMenu voice_menu_;
-  COwnerDrawMenu gesture_menu_;
+  COwnerDrawMenu voiceMenu_;
+  COwnerDrawMenu gestureMenu_;
   COwnerDrawMenu menu_;
 };
 

@@ -34,7 +34,7 @@ ObjectColumns ColumnsOf(ListKind kind) {
 CKorvoUISharedObjectList::CKorvoUISharedObjectList(CWnd* parent, ModelKey scope)
     : CKorvoUIList(parent, KindOf(scope), kModelListStyle, true),
       scope_(scope),
-      owner_id_(IsAnotherMembers() ? CKorvoObjectMessage::FormatId(model_.GetAvatarId(scope)) : ""),
+      ownerId_(IsAnotherMembers() ? CKorvoObjectMessage::FormatId(model_.GetAvatarId(scope)) : ""),
       columns_(ColumnsOf(helper_.GetKind())),
       image_(helper_.AddBitmap("row_object")) {
   InsertColumn(Settings().GetString("[CommonString]headerName"));
@@ -63,7 +63,7 @@ void CKorvoUISharedObjectList::RequestObjects() {
   if (IsAnotherMembers() && !model_.HasHandle(scope_)) return CloseDialog();
   using Scope = CKorvoObjectMessage::Scope;
   const Scope scope = helper_.GetKind() == kListPublicObjects ? Scope::kPublic : Scope::kMember;
-  if (const auto request = CKorvoObjectMessage::ListRequest(scope, owner_id_, columns_.requested_tags)) {
+  if (const auto request = CKorvoObjectMessage::ListRequest(scope, ownerId_, columns_.requestedTags)) {
     model_.SendObjectRequest(*request);
   }
 }
@@ -86,7 +86,7 @@ void CKorvoUISharedObjectList::UpdateItem(ModelKey key, int row) {
     return Refresh();
   }
   const CKorvoObjectRecord* record = model_.GetHandleInfo(key);
-  if (record != nullptr && (!IsAnotherMembers() || record->owner_id == owner_id_))
+  if (record != nullptr && (!IsAnotherMembers() || record->ownerId == ownerId_))
     ShowObject(key, row, *record);
 }
 
@@ -125,7 +125,7 @@ void CKorvoUISharedObjectList::RunAction(ModelKey key, CKorvoObjectRecord::Actio
     if (!Confirm(key, action.label)) return;
   }
   if (action.code.starts_with(kLocalActionPrefix)) {
-    model_.GetHandleInfo(key)->action_3d = action.code;
+    model_.GetHandleInfo(key)->action3d = action.code;
     model_.NotifyListeners(kListenObjects3d, WM_KORVO_OBJ_CHANGED, key, kSent);
   } else {
     SendAction(key, action);

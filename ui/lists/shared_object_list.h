@@ -39,7 +39,7 @@ class CKorvoUISharedObjectList : public CKorvoUIList {
 
   const ModelKey scope_;
   /** Of another member, as the object service writes it; else empty. */
-  const std::string owner_id_;
+  const std::string ownerId_;
   const ObjectColumns columns_;
   const int image_;
   bool requested_ = false;

@@ -18,7 +18,7 @@ constexpr std::size_t kLongestToolTip = 79;
 
 struct Choice {
   UINT button;
-  std::string_view tooltip_key;
+  std::string_view tooltipKey;
 };
 
 // In the order of the radio buttons.
@@ -60,47 +60,47 @@ bool CKorvoFirewallDlg::OnInitDialog() {
                      {kPortLabel, "[DialogString]static028"},
                      {kRelogon, "[DialogString]static030"}});
   ReadSettings();
-  ShowProxyFields(kChoices[radio_index_].button);
+  ShowProxyFields(kChoices[radioIndex_].button);
   return CDialog::OnInitDialog();
 }
 
 void CKorvoFirewallDlg::DoDataExchange(CDataExchange& exchange) {
   DDX_Check(exchange, kRelogon, relogon_);
-  DDX_Text(exchange, kMinPort, min_port_);
-  DDX_Text(exchange, kMaxPort, max_port_);
-  DDX_Radio(exchange, kUdp, radio_index_);
-  DDX_Text(exchange, kHttpHost, http_proxy_.host);
-  DDX_Text(exchange, kHttpPort, http_proxy_.port);
-  DDX_Text(exchange, kCsHost, cs_proxy_.host);
-  DDX_Text(exchange, kCsPort, cs_proxy_.port);
+  DDX_Text(exchange, kMinPort, minPort_);
+  DDX_Text(exchange, kMaxPort, maxPort_);
+  DDX_Radio(exchange, kUdp, radioIndex_);
+  DDX_Text(exchange, kHttpHost, httpProxy_.host);
+  DDX_Text(exchange, kHttpPort, httpProxy_.port);
+  DDX_Text(exchange, kCsHost, csProxy_.host);
+  DDX_Text(exchange, kCsPort, csProxy_.port);
 }
 
 void CKorvoFirewallDlg::ReadSettings() {
   const CKorvoSettings& settings = Settings();
   const int option = settings.GetInt("[Firewall]firewallOption");
-  radio_index_ = MapOption(option >= kFirewallUdp && option <= kFirewallHttpTunnel ? option : kFirewallUdp);
-  min_port_ = settings.GetInt("[Firewall]minPort");
-  max_port_ = settings.GetInt("[Firewall]maxPort");
-  http_proxy_ = {settings.GetString("[Firewall]proxyServer"), settings.GetInt("[Firewall]proxyPort")};
-  cs_proxy_ = {settings.GetString("[Firewall]proxyCsServer"), settings.GetInt("[Firewall]proxyCsPort")};
-  if (!http_proxy_.host.empty()) return;
+  radioIndex_ = MapOption(option >= kFirewallUdp && option <= kFirewallHttpTunnel ? option : kFirewallUdp);
+  minPort_ = settings.GetInt("[Firewall]minPort");
+  maxPort_ = settings.GetInt("[Firewall]maxPort");
+  httpProxy_ = {settings.GetString("[Firewall]proxyServer"), settings.GetInt("[Firewall]proxyPort")};
+  csProxy_ = {settings.GetString("[Firewall]proxyCsServer"), settings.GetInt("[Firewall]proxyCsPort")};
+  if (!httpProxy_.host.empty()) return;
 
-  const std::string of_browser = CKorvoApp::GetBrowserProxy();
-  if (const std::size_t colon = of_browser.find(':'); colon != std::string::npos) {
-    http_proxy_ = {of_browser.substr(0, colon), LeadingInt(of_browser.substr(colon + 1))};
+  const std::string ofBrowser = CKorvoApp::GetBrowserProxy();
+  if (const std::size_t colon = ofBrowser.find(':'); colon != std::string::npos) {
+    httpProxy_ = {ofBrowser.substr(0, colon), LeadingInt(ofBrowser.substr(colon + 1))};
   }
 }
 
 void CKorvoFirewallDlg::StoreSettings() const {
-  const ProfileBatch one_write;
+  const ProfileBatch oneWrite;
   CKorvoSettings& settings = Settings();
-  settings.StoreInt("[Firewall]firewallOption", MapOption(radio_index_), /*write=*/true);
-  settings.StoreInt("[Firewall]minPort", min_port_, /*write=*/true);
-  settings.StoreInt("[Firewall]maxPort", max_port_, /*write=*/true);
-  settings.StoreInt("[Firewall]proxyPort", http_proxy_.port, /*write=*/true);
-  settings.Store("[Firewall]proxyServer", http_proxy_.host, /*write=*/true);
-  settings.StoreInt("[Firewall]proxyCsPort", cs_proxy_.port, /*write=*/true);
-  settings.Store("[Firewall]proxyCsServer", cs_proxy_.host, /*write=*/true);
+  settings.StoreInt("[Firewall]firewallOption", MapOption(radioIndex_), /*write=*/true);
+  settings.StoreInt("[Firewall]minPort", minPort_, /*write=*/true);
+  settings.StoreInt("[Firewall]maxPort", maxPort_, /*write=*/true);
+  settings.StoreInt("[Firewall]proxyPort", httpProxy_.port, /*write=*/true);
+  settings.Store("[Firewall]proxyServer", httpProxy_.host, /*write=*/true);
+  settings.StoreInt("[Firewall]proxyCsPort", csProxy_.port, /*write=*/true);
+  settings.Store("[Firewall]proxyCsServer", csProxy_.host, /*write=*/true);
 }
 
 // The fields of the two proxies lie on top of each other, and share their labels.
@@ -140,7 +140,7 @@ void CKorvoFirewallDlg::OnHelp() {
 void CKorvoFirewallDlg::OnToolTip(TOOLTIPTEXT& tip) {
   for (const Choice& choice : kChoices) {
     if (choice.button == tip.idFrom)
-      tip.text = CutToBytes(Settings().GetString(choice.tooltip_key), kLongestToolTip);
+      tip.text = CutToBytes(Settings().GetString(choice.tooltipKey), kLongestToolTip);
   }
 }
 

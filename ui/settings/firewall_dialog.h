@@ -56,11 +56,11 @@ class CKorvoFirewallDlg : public CDialog {
   void OnToolTip(TOOLTIPTEXT& tip);
 
   bool relogon_ = false;
-  int min_port_ = 0;
-  int max_port_ = 0;
-  int radio_index_ = -1;
-  Proxy http_proxy_;
-  Proxy cs_proxy_;
+  int minPort_ = 0;
+  int maxPort_ = 0;
+  int radioIndex_ = -1;
+  Proxy httpProxy_;
+  Proxy csProxy_;
 };
 
 }  // namespace korvo

@@ -22,8 +22,8 @@ constexpr std::size_t kMostRecentAvatars = 10;
 constexpr std::string_view kDefaultAvatarLabel = "[CommonString]localDefaultAvatar";
 
 struct Product {
-  int client_type;
-  std::string_view name_key;
+  int clientType;
+  std::string_view nameKey;
 };
 
 constexpr Product kProducts[] = {
@@ -32,9 +32,9 @@ constexpr Product kProducts[] = {
     {0x31, "[CommonString]productMVbots"}, {0x41, "[CommonString]productMVlite"},
 };
 
-std::string ProductName(int client_type) {
+std::string ProductName(int clientType) {
   for (const Product& product : kProducts) {
-    if (product.client_type == client_type) return Settings().GetString(product.name_key);
+    if (product.clientType == clientType) return Settings().GetString(product.nameKey);
   }
   return Settings().GetString("[CommonString]productUnknown");
 }
@@ -49,11 +49,11 @@ void StoreField(std::string_view key, const std::string& text) {
 CKorvoPersonalDataDlg::CKorvoPersonalDataDlg(ModelKey key, CWnd* parent)
     : CDialog("personal_data", parent),
       model_(RequireModel()),
-      avatar_keys_(KeysFor(model_)),
+      avatarKeys_(KeysFor(model_)),
       own_(key == model_.GetOwnAvatarKey()),
       editable_(own_ && IsOffered(kEntryPersonalData)),
-      nickname_fixed_(Settings().GetInt("[World Params]protectname") != 0),
-      url_title_(Settings().GetString("[Public Info]urlTitleExt")),
+      nicknameFixed_(Settings().GetInt("[World Params]protectname") != 0),
+      urlTitle_(Settings().GetString("[Public Info]urlTitleExt")),
       trace_(Settings().GetInt("[Trace]enable") > 0) {
   OnClicked(kOk, &CKorvoPersonalDataDlg::OnOkButton);
   OnClicked(kOpenUrl, &CKorvoPersonalDataDlg::OnOpenUrl);
@@ -64,10 +64,10 @@ CKorvoPersonalDataDlg::CKorvoPersonalDataDlg(ModelKey key, CWnd* parent)
   } else if (own_) {
     ReadOwnSettings();
   }
-  if (avatar_url_at_opening_ == Settings().GetString(avatar_keys_.standard)) {
-    avatar_url_at_opening_ = Settings().GetString(kDefaultAvatarLabel);
+  if (avatarUrlAtOpening_ == Settings().GetString(avatarKeys_.standard)) {
+    avatarUrlAtOpening_ = Settings().GetString(kDefaultAvatarLabel);
   }
-  avatar_url_ = Settings().GetString(own_ ? avatar_keys_.worn : "[CommonString]protected");
+  avatarUrl_ = Settings().GetString(own_ ? avatarKeys_.worn : "[CommonString]protected");
 }
 
 // Profiles in use hold the key "avatarVicapeList", so it keeps its spelling.
@@ -84,20 +84,20 @@ void CKorvoPersonalDataDlg::ReadMember(ModelKey key) {
   nickname_ = model_.GetHandleName(key);
   const CKorvoPublicInfo* info = model_.GetPublicInfo(key);
   if (info == nullptr) return;
-  client_type_ = ProductName(info->GetClientType());
+  clientType_ = ProductName(info->GetClientType());
   interests_ = info->GetInterests();
-  first_name_ = info->GetFirstName();
-  last_name_ = info->GetLastName();
+  firstName_ = info->GetFirstName();
+  lastName_ = info->GetLastName();
   url_ = info->GetUrl();
-  ip_address_ = info->GetIpAddress();
-  avatar_url_at_opening_ = info->GetAvatarDefinition();
+  ipAddress_ = info->GetIpAddress();
+  avatarUrlAtOpening_ = info->GetAvatarDefinition();
 }
 
 void CKorvoPersonalDataDlg::ReadOwnSettings() {
   nickname_ = Settings().GetString("[Public Info]userName");
   interests_ = Settings().GetString("[Public Info]interests");
-  first_name_ = Settings().GetString("[Public Info]firstName");
-  last_name_ = Settings().GetString("[Public Info]lastName");
+  firstName_ = Settings().GetString("[Public Info]firstName");
+  lastName_ = Settings().GetString("[Public Info]lastName");
   url_ = Settings().GetString("[Public Info]url");
 }
 
@@ -112,7 +112,7 @@ bool CKorvoPersonalDataDlg::OnInitDialog() {
                      {kInterestsLabel, "[DialogString]static005"},
                      {kFirstNameLabel, "[DialogString]static006"},
                      {kLastNameLabel, "[DialogString]static007"},
-                     {kUrlLabel, url_title_.empty() ? "[DialogString]static008" : "[Public Info]urlTitleExt"},
+                     {kUrlLabel, urlTitle_.empty() ? "[DialogString]static008" : "[Public Info]urlTitleExt"},
                      {kAvatarLabel, "[DialogString]static009"},
                      {kTakeAvatar, "[DialogString]static010"},
                      {kRelogon, "[DialogString]static011"}});
@@ -129,29 +129,29 @@ void CKorvoPersonalDataDlg::DoDataExchange(CDataExchange& exchange) {
   };
   limited(kNickname, nickname_, kLongestName);
   limited(kInterests, interests_, kLongestInterests);
-  limited(kFirstName, first_name_, kLongestName);
-  limited(kLastName, last_name_, kLongestLastName);
+  limited(kFirstName, firstName_, kLongestName);
+  limited(kLastName, lastName_, kLongestLastName);
   limited(kUrl, url_, kLongestUrl);
-  limited(kAvatarUrl, avatar_url_, kLongestUrl);
-  DDX_Text(exchange, kClientType, client_type_);
-  DDX_Text(exchange, kIpAddress, ip_address_);
-  DDX_Check(exchange, kTakeAvatar, take_avatar_);
+  limited(kAvatarUrl, avatarUrl_, kLongestUrl);
+  DDX_Text(exchange, kClientType, clientType_);
+  DDX_Text(exchange, kIpAddress, ipAddress_);
+  DDX_Check(exchange, kTakeAvatar, takeAvatar_);
   DDX_Check(exchange, kRelogon, relogon_);
   DDX_Check(exchange, kTrace, trace_);
 }
 
 void CKorvoPersonalDataDlg::FillAvatarChoice() {
   auto& choice = Item<CComboBox>(kAvatarChoice);
-  choice.AddString(avatar_url_);
-  for (const std::string& url : Settings().GetList(avatar_keys_.recent)) {
+  choice.AddString(avatarUrl_);
+  for (const std::string& url : Settings().GetList(avatarKeys_.recent)) {
     if (choice.FindStringExact(url) == CB_ERR) choice.AddString(url);
   }
   choice.SetCurSel(0);
 }
 
 void CKorvoPersonalDataDlg::AllowEditing() {
-  Item<CEdit>(kNickname).SetReadOnly(nickname_fixed_);
-  Item<CEdit>(kUrl).SetReadOnly(!url_title_.empty());
+  Item<CEdit>(kNickname).SetReadOnly(nicknameFixed_);
+  Item<CEdit>(kUrl).SetReadOnly(!urlTitle_.empty());
   for (const UINT id : {kFirstName, kLastName, kInterests}) Item<CEdit>(id).SetReadOnly(false);
   Item(kAvatarUrl).ShowWindow(SW_HIDE);
   Item(kAvatarChoice).ShowWindow(SW_SHOW);
@@ -161,7 +161,7 @@ void CKorvoPersonalDataDlg::AllowEditing() {
 void CKorvoPersonalDataDlg::OnLButtonDown(UINT flags, CPoint) {
   if ((flags & MK_CONTROL) != 0 && (flags & MK_SHIFT) != 0) {
     Item<CEdit>(kAvatarUrl).SetReadOnly(false);
-    SetDlgItemText(kAvatarUrl, avatar_url_at_opening_);
+    SetDlgItemText(kAvatarUrl, avatarUrlAtOpening_);
     for (const UINT id : {kIpAddress, kTakeAvatar, kRelogon, kTrace}) Item(id).ShowWindow(SW_SHOW);
   }
   Default();
@@ -180,7 +180,7 @@ void CKorvoPersonalDataDlg::OnOpenUrl() {
 void CKorvoPersonalDataDlg::OnOkButton() {
   if (!UpdateData()) return;
   if (editable_) {
-    const ProfileBatch one_write;
+    const ProfileBatch oneWrite;
     StorePersonalData();
     StoreAvatarChoice();
   }
@@ -191,11 +191,11 @@ void CKorvoPersonalDataDlg::OnOkButton() {
 }
 
 void CKorvoPersonalDataDlg::StorePersonalData() const {
-  if (!nickname_fixed_) StoreField("[Public Info]userName", nickname_);
+  if (!nicknameFixed_) StoreField("[Public Info]userName", nickname_);
   StoreField("[Public Info]interests", interests_);
-  StoreField("[Public Info]firstName", first_name_);
-  StoreField("[Public Info]lastName", last_name_);
-  if (url_title_.empty()) StoreField("[Public Info]url", url_);
+  StoreField("[Public Info]firstName", firstName_);
+  StoreField("[Public Info]lastName", lastName_);
+  if (urlTitle_.empty()) StoreField("[Public Info]url", url_);
 }
 
 void CKorvoPersonalDataDlg::StoreAvatarChoice() const {
@@ -210,23 +210,23 @@ void CKorvoPersonalDataDlg::StoreAvatarChoice() const {
   std::erase(recent, "");  // an empty entry would end the stored list
   recent.resize(std::min(recent.size(), kMostRecentAvatars));
 
-  Settings().ClearList(avatar_keys_.recent);
+  Settings().ClearList(avatarKeys_.recent);
   int number = 0;
   for (const std::string& url : recent) {
-    Settings().Store(CKorvoSettings::ListKey(avatar_keys_.recent, ++number), url, /*write=*/true);
+    Settings().Store(CKorvoSettings::ListKey(avatarKeys_.recent, ++number), url, /*write=*/true);
   }
 }
 
 bool CKorvoPersonalDataDlg::TakeAvatar() const {
-  if (!take_avatar_ || avatar_url_.empty()) return false;
-  const bool is_label = avatar_url_ == Settings().GetString(kDefaultAvatarLabel);
-  WearAvatar(is_label ? Settings().GetString(avatar_keys_.standard) : avatar_url_);
+  if (!takeAvatar_ || avatarUrl_.empty()) return false;
+  const bool isLabel = avatarUrl_ == Settings().GetString(kDefaultAvatarLabel);
+  WearAvatar(isLabel ? Settings().GetString(avatarKeys_.standard) : avatarUrl_);
   return true;
 }
 
 void CKorvoPersonalDataDlg::WearAvatar(const std::string& url) const {
-  Settings().Store(avatar_keys_.worn, url, /*write=*/true);
-  if (!avatar_keys_.own.empty()) Settings().Store(avatar_keys_.own, url, /*write=*/true);
+  Settings().Store(avatarKeys_.worn, url, /*write=*/true);
+  if (!avatarKeys_.own.empty()) Settings().Store(avatarKeys_.own, url, /*write=*/true);
 }
 
 }  // namespace korvo

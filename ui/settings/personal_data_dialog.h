@@ -71,23 +71,23 @@ class CKorvoPersonalDataDlg : public CDialog {
   void OnLButtonDown(UINT flags, CPoint point);
 
   CKorvoObjectList& model_;
-  const AvatarKeys avatar_keys_;
+  const AvatarKeys avatarKeys_;
   const bool own_;
   const bool editable_;
-  const bool nickname_fixed_;
+  const bool nicknameFixed_;
   /** A world that gives the URL a title of its own also decides its value. */
-  const std::string url_title_;
+  const std::string urlTitle_;
 
   std::string nickname_;
-  std::string client_type_;
+  std::string clientType_;
   std::string interests_;
-  std::string first_name_;
-  std::string last_name_;
+  std::string firstName_;
+  std::string lastName_;
   std::string url_;
-  std::string ip_address_;
-  std::string avatar_url_;
-  std::string avatar_url_at_opening_;
-  bool take_avatar_ = false;
+  std::string ipAddress_;
+  std::string avatarUrl_;
+  std::string avatarUrlAtOpening_;
+  bool takeAvatar_ = false;
   bool relogon_ = true;
   bool trace_;
 };

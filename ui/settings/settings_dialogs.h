@@ -21,8 +21,8 @@ class SettingsDialogs final : public ChatSettingsDialogs, public ConnectionSetti
   void AskConnectionSettings() override;
 
  private:
-  ChatSettingsDialogs::Registration for_chat_{*this};
-  ConnectionSettingsPrompt::Registration for_login_{*this};
+  ChatSettingsDialogs::Registration forChat_{*this};
+  ConnectionSettingsPrompt::Registration forLogin_{*this};
 };
 
 /** Runs a dialog that needs no arguments through the control. */

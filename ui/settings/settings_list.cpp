@@ -18,7 +18,7 @@ void RememberPlace() {
   struct Kept {
     std::string_view last;
     std::string_view current;
-    bool also_when_absent;
+    bool alsoWhenAbsent;
   };
   static constexpr Kept kKept[] = {
       {"[Server]lastserver", "[Server]server", true},    {"[Server]lastport", "[Server]port", true},
@@ -27,7 +27,7 @@ void RememberPlace() {
   };
   for (const Kept& kept : kKept) {
     std::string value;
-    if (Settings().GetString(kept.current, value) || kept.also_when_absent) {
+    if (Settings().GetString(kept.current, value) || kept.alsoWhenAbsent) {
       Settings().Store(kept.last, value, /*write=*/true);
     }
   }
@@ -40,7 +40,7 @@ void OpenAvatarLibrary(CKorvoObjectList& model) {
   Settings().Store("[MultiUser]avatarVrmlDefinitionUser", "", /*write=*/true);
 
   if (const std::size_t extension = library.find(".wrl"); extension != std::string::npos && extension > 0) {
-    model.RequestCloseScene(/*reset_colours=*/true);
+    model.RequestCloseScene(/*resetColours=*/true);
     model.SetAvatarChanged(true);
     model.EnterScene(library, "", "", "");
   } else {
@@ -53,7 +53,7 @@ void OpenAvatarLibrary(CKorvoObjectList& model) {
 /** The actions are no members of the list, which a change of place may delete while a dialog is open. */
 struct Entry {
   SettingsEntry entry;
-  std::string_view text_key;
+  std::string_view textKey;
   void (*run)(CKorvoObjectList& model);
 };
 
@@ -70,7 +70,7 @@ constexpr Entry kEntries[] = {
      [](CKorvoObjectList& model) { model.GetControl().AboutBox(); }},
     {kEntryAvatarLibrary, "[CommonString]titleSettings4Name", OpenAvatarLibrary},
     {kEntryLanguage, "[CommonString]titleSettings7Name",
-     [](CKorvoObjectList&) { TheApp().ChangeLanguage(/*show_message=*/true); }},
+     [](CKorvoObjectList&) { TheApp().ChangeLanguage(/*showMessage=*/true); }},
     {kEntryVoice, "[CommonString]titleSettings8Name", RunOwnVoiceSettings},
 };
 
@@ -88,7 +88,7 @@ CKorvoUISettingsList::CKorvoUISettingsList(CWnd* parent)
 void CKorvoUISettingsList::FillEntries() {
   const int image = helper_.AddBitmap("row_settings");
   for (const Entry& entry : kEntries) {
-    if (IsOffered(entry.entry)) InsertItem(-1, Settings().GetString(entry.text_key), image, entry.entry);
+    if (IsOffered(entry.entry)) InsertItem(-1, Settings().GetString(entry.textKey), image, entry.entry);
   }
 }
 

@@ -21,8 +21,8 @@ constexpr int kLastGesture = 128;
 }  // namespace
 
 TableDialog::TableDialog(const Description& description, CWnd* parent)
-    : CDialog(description.template_name, parent), description_(description) {
-  Bind(kList, list_, description.list_style);
+    : CDialog(description.templateName, parent), description_(description) {
+  Bind(kList, list_, description.listStyle);
   list_.SetOwnerDialog(this);
   OnClicked(kNew, &TableDialog::OnNew);
   OnClicked(kUpdate, &TableDialog::Commit);
@@ -34,7 +34,7 @@ TableDialog::TableDialog(const Description& description, CWnd* parent)
 
 bool TableDialog::OnInitDialog() {
   SetInterfaceTexts(
-      *this, description_.title_key,
+      *this, description_.titleKey,
       {{kUpdate, "[ButtonTitles]update"}, {kDelete, "[ButtonTitles]delete"}, {IDOK, "[ButtonTitles]close"}});
   ShowEntry(State::kNothingChosen);
 
@@ -44,11 +44,11 @@ bool TableDialog::OnInitDialog() {
 }
 
 void TableDialog::AddColumns() {
-  const std::string word_title = Settings().GetString(description_.word.title_key);
-  const int word_width = std::max(list_.GetStringWidth(word_title) * 3 / 2, kLeastWordWidth);
-  list_.InsertColumn(word_title, word_width);
-  list_.InsertColumn(Settings().GetString(description_.text.title_key),
-                     list_.GetClientRect().Width() - word_width - kRoomForScrollBar);
+  const std::string wordTitle = Settings().GetString(description_.word.titleKey);
+  const int wordWidth = std::max(list_.GetStringWidth(wordTitle) * 3 / 2, kLeastWordWidth);
+  list_.InsertColumn(wordTitle, wordWidth);
+  list_.InsertColumn(Settings().GetString(description_.text.titleKey),
+                     list_.GetClientRect().Width() - wordWidth - kRoomForScrollBar);
 }
 
 void TableDialog::DoDataExchange(CDataExchange& exchange) {
@@ -58,15 +58,15 @@ void TableDialog::DoDataExchange(CDataExchange& exchange) {
   if (const auto fault = FindFault(word_)) {
     exchange.Fail(description_.word.field, Settings().GetString(*fault));
   } else if (text_.empty()) {
-    exchange.Fail(description_.text.field, Settings().GetString(description_.no_text_key));
+    exchange.Fail(description_.text.field, Settings().GetString(description_.noTextKey));
   }
 }
 
 // ---- The stored table
 
 void TableDialog::ReadTable() {
-  const std::vector<std::string> words = Settings().GetList(description_.word.list_key);
-  const std::vector<std::string> texts = Settings().GetList(description_.text.list_key);
+  const std::vector<std::string> words = Settings().GetList(description_.word.listKey);
+  const std::vector<std::string> texts = Settings().GetList(description_.text.listKey);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const int row = list_.InsertItem(-1, words[i]);
     if (i < texts.size()) list_.SetItemText(row, kTextColumn, texts[i]);
@@ -75,9 +75,9 @@ void TableDialog::ReadTable() {
 
 void TableDialog::WriteTable() const {
   // Between clearing the old rows and storing the last new one, the file would hold half a table.
-  const ProfileBatch one_write;
+  const ProfileBatch oneWrite;
   for (const int column : {kWordColumn, kTextColumn}) {
-    const std::string_view base = (column == kWordColumn ? description_.word : description_.text).list_key;
+    const std::string_view base = (column == kWordColumn ? description_.word : description_.text).listKey;
     Settings().ClearList(base);
     for (int row = 0; row < list_.GetItemCount(); ++row) {
       // An empty value would remove its key, and with that end the list.
@@ -91,13 +91,13 @@ void TableDialog::WriteTable() const {
 
 void TableDialog::SetState(State state) {
   state_ = state;
-  const bool is_new = state == State::kNewEntry;
-  Item(description_.word.field).EnableWindow(is_new);
+  const bool isNew = state == State::kNewEntry;
+  Item(description_.word.field).EnableWindow(isNew);
   Item(description_.text.field).EnableWindow(HasOpenEntry() || state == State::kRowChosen);
   Item(kNew).EnableWindow(state != State::kRowEdited);
   Item(kUpdate).EnableWindow(state == State::kRowEdited);
   Item(kDelete).EnableWindow(state == State::kIdle || state == State::kRowChosen);
-  SetDlgItemText(kNew, Settings().GetString(is_new ? "[ButtonTitles]save" : "[ButtonTitles]new"));
+  SetDlgItemText(kNew, Settings().GetString(isNew ? "[ButtonTitles]save" : "[ButtonTitles]new"));
 }
 
 void TableDialog::ShowEntry(State state, std::string word, std::string text) {
@@ -116,13 +116,13 @@ void TableDialog::ContinueIn(const Column& column) {
 void TableDialog::Commit() {
   if (!HasOpenEntry() || !UpdateData()) return;
   if (state_ == State::kRowEdited) {
-    list_.SetItemText(edited_row_, kTextColumn, text_);
+    list_.SetItemText(editedRow_, kTextColumn, text_);
   } else if (!word_.empty()) {
     const int row = list_.InsertItem(-1, word_);
     list_.SetItemText(row, kTextColumn, text_);
     list_.EnsureVisible(row);
     list_.OnRowInserted(row);
-    if (row <= edited_row_) ++edited_row_;
+    if (row <= editedRow_) ++editedRow_;
   }
   // The focus must not stay in a field that is about to be disabled.
   list_.SetFocus();
@@ -131,13 +131,13 @@ void TableDialog::Commit() {
 
 void TableDialog::OnNew() {
   if (state_ == State::kNewEntry) return Commit();
-  ShowEntry(State::kNewEntry, std::string(description_.new_word));
+  ShowEntry(State::kNewEntry, std::string(description_.newWord));
   ContinueIn(description_.word);
 }
 
 void TableDialog::OnDelete() {
-  if (edited_row_ < 0) return;
-  list_.DeleteItem(edited_row_);
+  if (editedRow_ < 0) return;
+  list_.DeleteItem(editedRow_);
   list_.SetFocus();
   ShowEntry(State::kIdle);
 }
@@ -145,10 +145,10 @@ void TableDialog::OnDelete() {
 void TableDialog::OnListClick() {
   Commit();
   if (HasOpenEntry()) return;
-  edited_row_ = list_.GetClickedRow();
-  if (edited_row_ < 0) return ShowEntry(State::kNothingChosen);
-  ShowEntry(State::kRowChosen, list_.GetItemText(edited_row_, kWordColumn),
-            list_.GetItemText(edited_row_, kTextColumn));
+  editedRow_ = list_.GetClickedRow();
+  if (editedRow_ < 0) return ShowEntry(State::kNothingChosen);
+  ShowEntry(State::kRowChosen, list_.GetItemText(editedRow_, kWordColumn),
+            list_.GetItemText(editedRow_, kTextColumn));
   ContinueIn(description_.text);
 }
 
@@ -163,7 +163,7 @@ void TableDialog::OnTextTouched() {
 
 bool TableDialog::IsEntryAbandoned() const {
   return GetDlgItemText(description_.text.field).empty() ||
-         (description_.abandoned_without_word && GetDlgItemText(description_.word.field).empty());
+         (description_.abandonedWithoutWord && GetDlgItemText(description_.word.field).empty());
 }
 
 void TableDialog::OnOK() {
@@ -192,14 +192,14 @@ void TableDialog::OnDrawItem(UINT, const DRAWITEMSTRUCT& item) {
 // ---- Gestures
 
 const TableDialog::Description CKorvoBodyLanguageDlg::kDescription = {
-    .template_name = "body_language",
-    .list_style = kListStyle,
-    .title_key = "[DialogTitles]bodyLanguageSettings",
+    .templateName = "body_language",
+    .listStyle = kListStyle,
+    .titleKey = "[DialogTitles]bodyLanguageSettings",
     .word = {kGestureId, "[DialogString]static031", "[BodyLanguage]id"},
     .text = {kKeywords, "[DialogString]static032", "[BodyLanguage]keywords"},
-    .new_word = "",
-    .no_text_key = "[DialogString]noKeyword",
-    .abandoned_without_word = true,
+    .newWord = "",
+    .noTextKey = "[DialogString]noKeyword",
+    .abandonedWithoutWord = true,
 };
 
 CKorvoBodyLanguageDlg::CKorvoBodyLanguageDlg(CWnd* parent) : TableDialog(kDescription, parent) {
@@ -214,23 +214,23 @@ std::optional<std::string_view> CKorvoBodyLanguageDlg::FindFault(const std::stri
 
 // The close box gives no second chance, so an entry that it commits is written at once.
 void CKorvoBodyLanguageDlg::OnClose() {
-  const bool had_entry = HasOpenEntry();
+  const bool hadEntry = HasOpenEntry();
   OnOK();
-  if (had_entry && !HasOpenEntry()) OnOK();
+  if (hadEntry && !HasOpenEntry()) OnOK();
   Default();
 }
 
 // ---- Chat macros
 
 const TableDialog::Description CKorvoChatMacroDlg::kDescription = {
-    .template_name = "chat_macros",
-    .list_style = kListStyle | LVS_EDITLABELS,
-    .title_key = "[DialogTitles]chatMacroSettings",
+    .templateName = "chat_macros",
+    .listStyle = kListStyle | LVS_EDITLABELS,
+    .titleKey = "[DialogTitles]chatMacroSettings",
     .word = {kMacro, "[DialogString]static033", "[ChatMacro]id"},
     .text = {kText, "[DialogString]static034", "[ChatMacro]text"},
-    .new_word = "/",
-    .no_text_key = "[DialogString]noChatMacroText",
-    .abandoned_without_word = false,
+    .newWord = "/",
+    .noTextKey = "[DialogString]noChatMacroText",
+    .abandonedWithoutWord = false,
 };
 
 CKorvoChatMacroDlg::CKorvoChatMacroDlg(CWnd* parent) : TableDialog(kDescription, parent) {}

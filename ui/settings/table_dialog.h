@@ -23,22 +23,22 @@ class TableDialog : public CDialog {
  protected:
   struct Column {
     UINT field;
-    std::string_view title_key;
-    std::string_view list_key;
+    std::string_view titleKey;
+    std::string_view listKey;
   };
 
   struct Description {
-    std::string_view template_name;
-    UINT list_style;
-    std::string_view title_key;
+    std::string_view templateName;
+    UINT listStyle;
+    std::string_view titleKey;
     Column word;
     Column text;
     /** What a new entry's word starts as. */
-    std::string_view new_word;
+    std::string_view newWord;
     /** The message for an entry without a text. */
-    std::string_view no_text_key;
+    std::string_view noTextKey;
     /** Whether closing gives up an entry without a word, as it does one without a text. */
-    bool abandoned_without_word;
+    bool abandonedWithoutWord;
   };
 
   /** `description` must outlive the dialog. */
@@ -83,7 +83,7 @@ class TableDialog : public CDialog {
   std::string word_;
   std::string text_;
   State state_ = State::kNothingChosen;
-  int edited_row_ = -1;
+  int editedRow_ = -1;
 };
 
 /** The gestures, each with the keywords that play it. */

@@ -37,8 +37,8 @@ class Builder {
   MFNode MakeBody(Copy& copy) {
     MFNode roots = MakeAll(copy, copy.body.roots);
     for (const Body::Route& route : copy.body.routes) {
-      const NodePtr &from = copy.nodes[route.from_node], &to = copy.nodes[route.to_node];
-      if (from && to) Inside(from).AddRoute(route.from_field, to, route.to_field);
+      const NodePtr &from = copy.nodes[route.fromNode], &to = copy.nodes[route.toNode];
+      if (from && to) Inside(from).AddRoute(route.fromField, to, route.toField);
     }
     return roots;
   }
@@ -67,8 +67,8 @@ class Builder {
         given[setting.field] = true;
       }
       for (const Body::Link& link : from.links) {
-        Link(node, link.field, *copy.instance, link.outer_field, copy.given[link.outer_field]);
-        given[link.field] = copy.instance->type().fields[link.outer_field].has_value();
+        Link(node, link.field, *copy.instance, link.outerField, copy.given[link.outerField]);
+        given[link.field] = copy.instance->type().fields[link.outerField].has_value();
       }
       if (from.prototype) Expand(node, *from.prototype, std::move(given));
     });
@@ -104,26 +104,26 @@ class Builder {
   void Store(SceneNode& node, int field, Value value) { ok_ &= node.Store(field, std::move(value)); }
 
   /** Makes an inner node's field the same as a field of the instance around it. */
-  void Link(SceneNode& inner, int field, SceneNode& outer, int outer_field, bool given) {
-    const FieldDecl &inside = inner.type().fields[field], &outside = outer.type().fields[outer_field];
+  void Link(SceneNode& inner, int field, SceneNode& outer, int outerField, bool given) {
+    const FieldDecl &inside = inner.type().fields[field], &outside = outer.type().fields[outerField];
     if (outside.has_value() && inside.has_value()) {
-      Store(inner, field, outer.value(outer_field));
+      Store(inner, field, outer.value(outerField));
       // A URL has the base, and the rights, of the file in which it is written.
-      const bool passes_it_on = inner.kind() == Kind::kPrototype && inside.type() == FieldType::kMFString;
-      if (given && (inside.name == "url" || passes_it_on)) inner.set_origin(outer.origin());
+      const bool passesItOn = inner.kind() == Kind::kPrototype && inside.type() == FieldType::kMFString;
+      if (given && (inside.name == "url" || passesItOn)) inner.setOrigin(outer.origin());
     } else if (outside.sends() && inside.has_value()) {
-      Store(outer, outer_field, inner.value(field));
+      Store(outer, outerField, inner.value(field));
     }
     if (outside.receives() && inside.receives())
-      ok_ &= outer.AddRoute(outer_field, inner.shared_from_this(), field, true);
+      ok_ &= outer.AddRoute(outerField, inner.shared_from_this(), field, true);
     if (outside.sends() && inside.sends())
-      ok_ &= inner.AddRoute(field, outer.shared_from_this(), outer_field, true);
+      ok_ &= inner.AddRoute(field, outer.shared_from_this(), outerField, true);
   }
 
   void Expand(SceneNode& instance, const Prototype& prototype, std::vector<bool> given) {
     if (prototype.definition) return Deeper([&] { ExpandExternal(instance, *prototype.definition, given); });
     Copy defaults{prototype.defaults, prototype.origin, nullptr};
-    for (const Body::Setting& setting : prototype.default_nodes) {
+    for (const Body::Setting& setting : prototype.defaultNodes) {
       if (!given[setting.field]) Apply(defaults, instance, setting);
     }
     Copy copy{prototype.body, prototype.origin, &instance, std::move(given)};
@@ -135,17 +135,17 @@ class Builder {
     const NodePtr made = Create(definition.type, instance.origin());
     if (!made) return;
     SceneNode& inner = Inside(made);
-    std::vector<bool> inner_given(inner.type().fields.size());
+    std::vector<bool> innerGiven(inner.type().fields.size());
     std::vector<std::pair<int, int>> pairs;
     for (int outer = 0; outer < std::ssize(given); ++outer) {
       const FieldDecl& declared = instance.type().fields[outer];
       const int field = inner.type().Find(declared.name);
       if (field == kNoField || inner.type().fields[field].type() != declared.type()) continue;
       pairs.emplace_back(field, outer);
-      inner_given[field] = given[outer];
+      innerGiven[field] = given[outer];
       if (given[outer]) Store(inner, field, instance.value(outer));
     }
-    Expand(inner, definition, std::move(inner_given));
+    Expand(inner, definition, std::move(innerGiven));
     for (const auto& [field, outer] : pairs) {
       Store(instance, outer, inner.value(field));
       Link(inner, field, instance, outer, false);

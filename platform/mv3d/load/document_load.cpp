@@ -18,14 +18,14 @@ bool DocumentLoad::Accept(const Loader::File& file) {
   if (!document_) return false;
 
   fragment_ = file.fragment;
-  libraries_missing_ = document_->externals.size();
+  librariesMissing_ = document_->externals.size();
   for (const std::shared_ptr<Prototype>& external : document_->externals) {
     libraries_.push_back(std::make_unique<DocumentLoad>(
         loader_, external->urls, file.origin, [this, external](const auto& library, const std::string& name) {
           Define(*external, library, name);
         }));
   }
-  if (libraries_missing_ == 0) Finish();
+  if (librariesMissing_ == 0) Finish();
   return true;
 }
 
@@ -35,10 +35,10 @@ void DocumentLoad::Define(Prototype& external, const std::shared_ptr<const Docum
   if (library) {
     const auto named = library->prototypes.find(name);
     const Prototype* found = named != library->prototypes.end() ? named->second.get() : nullptr;
-    if (name.empty()) found = library->first_prototype.get();
+    if (name.empty()) found = library->firstPrototype.get();
     if (found) external.definition = {library, found};
   }
-  if (--libraries_missing_ == 0) Finish();
+  if (--librariesMissing_ == 0) Finish();
 }
 
 // The owner may destroy this object from its callback.

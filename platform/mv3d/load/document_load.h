@@ -26,7 +26,7 @@ class DocumentLoad {
   std::shared_ptr<Document> document_;
   std::string fragment_;
   std::vector<std::unique_ptr<DocumentLoad>> libraries_;
-  std::size_t libraries_missing_ = 0;
+  std::size_t librariesMissing_ = 0;
   Loader::Ticket ticket_;
 };
 

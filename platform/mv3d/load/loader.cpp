@@ -26,11 +26,11 @@ bool WouldNestTooDeepOrInItself(const std::string& url, const Origin& origin) {
 
 struct Loader::Job {
   Order order;
-  std::size_t next_url = 0;
-  std::optional<Location> under_way = {};
+  std::size_t nextUrl = 0;
+  std::optional<Location> underWay = {};
   std::optional<std::string> bytes = {};
 
-  std::size_t limit() const { return order.origin->realm->allowance().file_bytes; }
+  std::size_t limit() const { return order.origin->realm->allowance().fileBytes; }
 };
 
 Loader::Ticket Loader::Fetch(Order order) {
@@ -71,36 +71,36 @@ void Loader::Run() {
 
 void Loader::Step(const Ticket& job) {
   const Order& order = job->order;
-  for (; job->next_url < order.urls.size(); ++job->next_url) {
-    const std::string& url = order.urls[job->next_url];
-    if (!job->under_way && Begin(job, url)) return;
+  for (; job->nextUrl < order.urls.size(); ++job->nextUrl) {
+    const std::string& url = order.urls[job->nextUrl];
+    if (!job->underWay && Begin(job, url)) return;
     if (Offer(*job)) return;
-    client_.report_error(url);
+    client_.reportError(url);
   }
-  if (order.give_up) order.give_up();
+  if (order.giveUp) order.giveUp();
 }
 
 /** True when the job now waits for a download; otherwise it has its bytes, or will get none. */
 bool Loader::Begin(const Ticket& job, const std::string& url) {
   const Origin& origin = *job->order.origin;
   Realm& realm = *origin.realm;
-  if (realm.files_used >= realm.allowance().files) return false;
-  ++realm.files_used;
-  job->under_way = Locate(url, origin);
-  if (!job->under_way || WouldNestTooDeepOrInItself(job->under_way->url, origin)) return false;
+  if (realm.filesUsed >= realm.allowance().files) return false;
+  ++realm.filesUsed;
+  job->underWay = Locate(url, origin);
+  if (!job->underWay || WouldNestTooDeepOrInItself(job->underWay->url, origin)) return false;
 
-  if (const std::optional<std::string> path = web::LocalPathOf(job->under_way->url)) {
-    if (origin.reaches_local_files && may_read_(*path)) job->bytes = os::ReadFile(*path, job->limit());
+  if (const std::optional<std::string> path = web::LocalPathOf(job->underWay->url)) {
+    if (origin.reachesLocalFiles && mayRead_(*path)) job->bytes = os::ReadFile(*path, job->limit());
     return false;
   }
-  Download& download = downloads_[job->under_way->url];
+  Download& download = downloads_[job->underWay->url];
   download.jobs.push_back(job);
-  download.for_world |= !realm.guest;
+  download.forWorld |= !realm.guest;
   return true;
 }
 
 bool Loader::Offer(Job& job) {
-  const std::optional<Location> location = std::exchange(job.under_way, std::nullopt);
+  const std::optional<Location> location = std::exchange(job.underWay, std::nullopt);
   std::optional<std::string> bytes = std::exchange(job.bytes, std::nullopt);
   if (bytes) bytes = Unzipped(std::move(*bytes), job.limit());
   if (!bytes) return false;
@@ -115,12 +115,12 @@ void Loader::SendRequests() {
     const auto& jobs = entry.second.jobs;
     return std::all_of(jobs.begin(), jobs.end(), [](const auto& job) { return job.expired(); });
   });
-  int world_room = kWorldDownloadsAtOnce, guest_room = kGuestDownloadsAtOnce;
+  int worldRoom = kWorldDownloadsAtOnce, guestRoom = kGuestDownloadsAtOnce;
   for (const auto& [url, download] : downloads_) {
-    if (download.requested) --(download.for_world ? world_room : guest_room);
+    if (download.requested) --(download.forWorld ? worldRoom : guestRoom);
   }
   for (auto& [url, download] : downloads_) {
-    int& room = download.for_world ? world_room : guest_room;
+    int& room = download.forWorld ? worldRoom : guestRoom;
     if (download.requested || room <= 0) continue;
     --room;
     download.requested = true;

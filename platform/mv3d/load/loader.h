@@ -22,12 +22,12 @@ class Loader {
     OriginPtr origin;
     /** False when the file is of no use, which moves on to the next URL. */
     std::function<bool(const File&)> accept;
-    std::function<void()> give_up = nullptr;
+    std::function<void()> giveUp = nullptr;
   };
 
   struct Client {
     std::function<void(const std::string& url)> request;
-    std::function<void(const std::string& url)> report_error;
+    std::function<void(const std::string& url)> reportError;
     std::function<void()> wake;
   };
 
@@ -37,7 +37,7 @@ class Loader {
 
   explicit Loader(Client client) : client_(std::move(client)) {}
 
-  void set_may_read(std::function<bool(const std::string& path)> check) { may_read_ = std::move(check); }
+  void setMayRead(std::function<bool(const std::string& path)> check) { mayRead_ = std::move(check); }
 
   /** The order's functions are called from a later Run(). */
   [[nodiscard]] Ticket Fetch(Order order);
@@ -52,7 +52,7 @@ class Loader {
  private:
   struct Download {
     std::vector<std::weak_ptr<Job>> jobs;
-    bool for_world = false;
+    bool forWorld = false;
     bool requested = false;
   };
 
@@ -63,7 +63,7 @@ class Loader {
   void SendRequests();
 
   Client client_;
-  std::function<bool(const std::string&)> may_read_ = [](const std::string&) { return true; };
+  std::function<bool(const std::string&)> mayRead_ = [](const std::string&) { return true; };
   std::vector<std::weak_ptr<Job>> ready_;
   std::map<std::string, Download> downloads_;
 };

@@ -23,14 +23,14 @@ std::string AbsoluteUrl(const std::string& url, const std::string& base) {
 
 std::optional<Location> Locate(const std::string& url, const Origin& origin) {
   // A path is no URL: '%' and '#' in it may well be part of a name.
-  const bool is_path = origin.reaches_local_files && url.starts_with('/');
-  if (is_path && os::FileExists(url)) return Location{web::FileUrlOf(url), {}};
+  const bool isPath = origin.reachesLocalFiles && url.starts_with('/');
+  if (isPath && os::FileExists(url)) return Location{web::FileUrlOf(url), {}};
 
   Location location = SplitFragment(url);
   if (location.url.empty()) return std::nullopt;
-  location.url = is_path ? web::FileUrlOf(location.url) : AbsoluteUrl(location.url, origin.url);
+  location.url = isPath ? web::FileUrlOf(location.url) : AbsoluteUrl(location.url, origin.url);
   const std::string scheme = web::SchemeOf(location.url);
-  if (scheme == "http" || scheme == "https" || (scheme == "file" && origin.reaches_local_files))
+  if (scheme == "http" || scheme == "https" || (scheme == "file" && origin.reachesLocalFiles))
     return location;
   return std::nullopt;
 }

@@ -24,16 +24,16 @@ class TimeSensor final : public Behaviour {
 
   bool Intercept(int field, const Value& value) override {
     if (!active_) {
-      if (node_.Is(field, "startTime")) put_off_ = armed_;
+      if (node_.Is(field, "startTime")) putOff_ = armed_;
       return false;
     }
     if (node_.Is(field, "startTime")) {
-      refused_start_ = std::get<double>(value);
-      if (refused_start_ == Time("stopTime")) Restart();
+      refusedStart_ = std::get<double>(value);
+      if (refusedStart_ == Time("stopTime")) Restart();
       return true;
     }
     if (node_.Is(field, "stopTime")) {
-      if (std::get<double>(value) != refused_start_) return std::get<double>(value) <= Time("startTime");
+      if (std::get<double>(value) != refusedStart_) return std::get<double>(value) <= Time("startTime");
       node_.Send("stopTime", value);
       Restart();
       return true;
@@ -42,9 +42,9 @@ class TimeSensor final : public Behaviour {
   }
 
   void Changed(int field) override {
-    if (active_ && node_.Is(field, "loop")) last_cycle_ = std::max(cycle_, 0.0);
+    if (active_ && node_.Is(field, "loop")) lastCycle_ = std::max(cycle_, 0.0);
     if (!active_) Arm();
-    if (armed_ && put_off_ && Time("startTime") == Time("stopTime")) BeginAtOnce();
+    if (armed_ && putOff_ && Time("startTime") == Time("stopTime")) BeginAtOnce();
     node_.runtime().Wake();
   }
 
@@ -68,42 +68,42 @@ class TimeSensor final : public Behaviour {
   double StopTime() const { return Time("stopTime") > Time("startTime") ? Time("stopTime") : kNever; }
 
   double EndOfLastCycle() const {
-    return node_.Get<bool>("loop") ? kNever : start_ + (last_cycle_ + 1) * Time("cycleInterval");
+    return node_.Get<bool>("loop") ? kNever : start_ + (lastCycle_ + 1) * Time("cycleInterval");
   }
 
   // A run that is still to end is owed its last fraction, however late the next frame comes.
   void Arm() {
     start_ = Time("startTime");
-    last_cycle_ = 0;
+    lastCycle_ = 0;
     armed_ = Time("cycleInterval") > 0 && std::min(StopTime(), EndOfLastCycle()) > node_.runtime().now();
   }
 
   void Restart() {
-    node_.Send("startTime", *std::exchange(refused_start_, std::nullopt));
+    node_.Send("startTime", *std::exchange(refusedStart_, std::nullopt));
     BeginAtOnce();
   }
 
   void BeginAtOnce() {
     start_ = std::min(Time("startTime"), node_.runtime().now());
     cycle_ = -1;
-    last_cycle_ = 0;
+    lastCycle_ = 0;
     armed_ = true;
     node_.runtime().Wake();
   }
 
   void SetActive(bool active) {
     if (std::exchange(active_, active) == active) return;
-    refused_start_.reset();
+    refusedStart_.reset();
     cycle_ = -1;
     node_.Send("isActive", active);
   }
 
   void Run(double now) {
-    armed_ = put_off_ = false;
+    armed_ = putOff_ = false;
     const double start = start_, stop = StopTime(), interval = Time("cycleInterval");
     const double cycles = (std::min(now, stop) - start) / interval;
     const bool completed = std::min(now, stop) >= EndOfLastCycle();
-    const double cycle = completed ? last_cycle_ : std::max(0.0, std::ceil(cycles) - 1);
+    const double cycle = completed ? lastCycle_ : std::max(0.0, std::ceil(cycles) - 1);
 
     SetActive(true);
     if (std::exchange(cycle_, cycle) != cycle) node_.Send("cycleTime", start + cycle * interval);
@@ -115,11 +115,11 @@ class TimeSensor final : public Behaviour {
 
   double start_ = 0;
   bool armed_ = false;
-  bool put_off_ = false;  // its startTime was set again while it waited
+  bool putOff_ = false;  // its startTime was set again while it waited
   bool active_ = false;
   double cycle_ = -1;
-  double last_cycle_ = 0;  // the one that runs to its end when the loop is switched off
-  std::optional<double> refused_start_;
+  double lastCycle_ = 0;  // the one that runs to its end when the loop is switched off
+  std::optional<double> refusedStart_;
 };
 
 }  // namespace

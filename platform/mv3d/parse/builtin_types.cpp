@@ -35,8 +35,8 @@ constexpr std::string_view kSurface = R"(
 struct Builtin {
   std::string_view name;
   Kind kind;
-  std::string_view shared_fields;
-  std::string_view own_fields;
+  std::string_view sharedFields;
+  std::string_view ownFields;
 };
 
 // A field that the standard pairs with a set_ event is an exposedField here.
@@ -187,7 +187,7 @@ constexpr Builtin kBuiltins[] = {
 std::map<std::string_view, NodeTypePtr> DeclareBuiltins() {
   std::map<std::string_view, NodeTypePtr> types;
   for (const Builtin& row : kBuiltins) {
-    types[row.name] = DeclareType(row.name, row.kind, std::string(row.own_fields).append(row.shared_fields));
+    types[row.name] = DeclareType(row.name, row.kind, std::string(row.ownFields).append(row.sharedFields));
   }
   return types;
 }
@@ -204,10 +204,10 @@ NodeTypePtr DeclareType(std::string_view name, Kind kind, std::string_view field
   NodeType type{std::string(name), kind, {}};
   for (Lexer in(fields); !in.AtEnd();) {
     const Access access = AccessNamed(in.Name()).value();
-    const FieldType field_type = FieldTypeNamed(in.Name());
+    const FieldType fieldType = FieldTypeNamed(in.Name());
     FieldDecl& field =
-        type.fields.emplace_back(FieldDecl{std::string(in.Name()), access, DefaultValue(field_type)});
-    if (field.has_value() && !HoldsNodes(field_type)) field.initial = in.Read(field_type);
+        type.fields.emplace_back(FieldDecl{std::string(in.Name()), access, DefaultValue(fieldType)});
+    if (field.has_value() && !HoldsNodes(fieldType)) field.initial = in.Read(fieldType);
   }
   return std::make_shared<const NodeType>(std::move(type));
 }

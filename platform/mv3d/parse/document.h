@@ -21,7 +21,7 @@ struct Body {
   };
   struct Link {
     int field;
-    int outer_field;  // of the PROTO
+    int outerField;  // of the PROTO
   };
   struct Template {
     NodeTypePtr type;
@@ -30,7 +30,7 @@ struct Body {
     std::vector<Link> links = {};
   };
   struct Route {
-    int from_node, from_field, to_node, to_field;
+    int fromNode, fromField, toNode, toField;
   };
 
   std::deque<Template> nodes;
@@ -44,7 +44,7 @@ struct Prototype {
   OriginPtr origin;
   Body body;
   /** The initial values of the fields that hold nodes, as templates in `defaults`. */
-  std::vector<Body::Setting> default_nodes;
+  std::vector<Body::Setting> defaultNodes;
   Body defaults;
 
   /** For an EXTERNPROTO: where to look, and what was found there. */
@@ -61,7 +61,7 @@ struct Document {
   Charge charge;
   Body body;
   Prototypes prototypes;  // those at the top level
-  std::shared_ptr<const Prototype> first_prototype;
+  std::shared_ptr<const Prototype> firstPrototype;
   std::vector<std::shared_ptr<Prototype>> externals;
 };
 

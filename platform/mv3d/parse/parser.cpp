@@ -17,7 +17,7 @@ struct Scope {
   const NodeType* interface;  // of the PROTO, for IS
   const Scope* outer;
   Prototypes prototypes = {};
-  std::vector<int> open_nodes = {};
+  std::vector<int> openNodes = {};
 };
 
 class Parser {
@@ -51,7 +51,7 @@ class Parser {
     }
     const bool external = in_.Accept("EXTERNPROTO");
     if (!external && !in_.Accept("PROTO")) return false;
-    if (++depth_ > kMaxNesting || ++prototype_count_ > kMaxPrototypes) in_.Fail();
+    if (++depth_ > kMaxNesting || ++prototypeCount_ > kMaxPrototypes) in_.Fail();
     ParsePrototype(external);
     --depth_;
     return true;
@@ -80,7 +80,7 @@ class Parser {
       Within(prototype->body, type.get(), [&] {
         while (in_.Before('}')) ParseStatement();
       });
-      if (!scope_->outer && !document_.first_prototype) document_.first_prototype = prototype;
+      if (!scope_->outer && !document_.firstPrototype) document_.firstPrototype = prototype;
     }
     // Only now does the name exist, so a PROTO cannot contain itself. Worlds declare CullGroup for other
     // browsers.
@@ -94,7 +94,7 @@ class Parser {
       if (field == kNoField || external || !type.fields[field].has_value()) continue;
       Body::Setting setting = ParseSetting(type, field, false);
       if (HoldsNodes(type.fields[field].type())) {
-        prototype.default_nodes.push_back(std::move(setting));
+        prototype.defaultNodes.push_back(std::move(setting));
       } else {
         type.fields[field].initial = std::move(setting.value);
       }
@@ -103,12 +103,12 @@ class Parser {
 
   int ParseFieldDecl(NodeType& type) {
     const std::optional<Access> access = AccessNamed(in_.Name());
-    const FieldType field_type = FieldTypeNamed(in_.Name());
+    const FieldType fieldType = FieldTypeNamed(in_.Name());
     const std::string_view name = in_.Name();
     Spend(sizeof(FieldDecl));
-    if (!access || field_type == FieldType::kNone || type.fields.size() >= kMaxInterfaceSize) in_.Fail();
+    if (!access || fieldType == FieldType::kNone || type.fields.size() >= kMaxInterfaceSize) in_.Fail();
     if (!in_.ok()) return kNoField;
-    type.fields.push_back({std::string(name), *access, DefaultValue(field_type)});
+    type.fields.push_back({std::string(name), *access, DefaultValue(fieldType)});
     return static_cast<int>(type.fields.size()) - 1;
   }
 
@@ -125,19 +125,19 @@ class Parser {
   }
 
   void ParseRoute() {
-    const auto [from_node, from_field] = ParseRouteEnd(&NodeType::FindEventOut);
+    const auto [fromNode, fromField] = ParseRouteEnd(&NodeType::FindEventOut);
     if (!in_.Accept("TO")) in_.Fail();
-    const auto [to_node, to_field] = ParseRouteEnd(&NodeType::FindEventIn);
-    if (from_field != kNoField && to_field != kNoField) {
-      scope_->body.routes.push_back({from_node, from_field, to_node, to_field});
+    const auto [toNode, toField] = ParseRouteEnd(&NodeType::FindEventIn);
+    if (fromField != kNoField && toField != kNoField) {
+      scope_->body.routes.push_back({fromNode, fromField, toNode, toField});
     }
   }
 
   /** A node cannot be used inside itself, but a Script may refer to the nodes around it. */
-  int ParseUse(bool for_script) {
+  int ParseUse(bool forScript) {
     const int node = NodeNamed(in_.Name());
-    const std::vector<int>& open = scope_->open_nodes;
-    return for_script || std::find(open.begin(), open.end(), node) == open.end() ? node : kNoNode;
+    const std::vector<int>& open = scope_->openNodes;
+    return forScript || std::find(open.begin(), open.end(), node) == open.end() ? node : kNoNode;
   }
 
   Body::Template TemplateOfType(std::string_view name) const {
@@ -148,9 +148,9 @@ class Parser {
     return {BuiltinType(name), nullptr};
   }
 
-  int ParseNode(bool for_script) {
+  int ParseNode(bool forScript) {
     if (in_.Accept("NULL")) return kNoNode;
-    if (in_.Accept("USE")) return ParseUse(for_script);
+    if (in_.Accept("USE")) return ParseUse(forScript);
     const std::string_view name = in_.Accept("DEF") ? in_.Name() : std::string_view();
     Body::Template node = TemplateOfType(in_.Name());
     if (in_.Peek() != '{' || depth_ >= kMaxNesting) in_.Fail();
@@ -162,24 +162,24 @@ class Parser {
     Body& body = scope_->body;
     const int index = static_cast<int>(body.nodes.size());
     if (!name.empty()) body.names[std::string(name)] = index;
-    scope_->open_nodes.push_back(index);
+    scope_->openNodes.push_back(index);
     ++depth_;
     ParseNodeBody(body.nodes.emplace_back(std::move(node)));
     --depth_;
-    scope_->open_nodes.pop_back();
+    scope_->openNodes.pop_back();
     return index;
   }
 
   void ParseNodeBody(Body::Template& node) {
-    std::shared_ptr<NodeType> script_type;
-    if (node.type->kind == Kind::kScript) node.type = script_type = std::make_shared<NodeType>(*node.type);
+    std::shared_ptr<NodeType> scriptType;
+    if (node.type->kind == Kind::kScript) node.type = scriptType = std::make_shared<NodeType>(*node.type);
     in_.Expect('{');
     while (in_.Before('}')) {
       if (ParseDeclaration()) continue;
-      if (!script_type || !AccessNamed(in_.PeekName())) {
+      if (!scriptType || !AccessNamed(in_.PeekName())) {
         ParseField(node, FieldNamed(*node.type, in_.Name()));
-      } else if (const int field = ParseFieldDecl(*script_type); field != kNoField) {
-        if (script_type->fields[field].has_value() || in_.PeekName() == "IS") ParseField(node, field);
+      } else if (const int field = ParseFieldDecl(*scriptType); field != kNoField) {
+        if (scriptType->fields[field].has_value() || in_.PeekName() == "IS") ParseField(node, field);
       }
     }
   }
@@ -204,20 +204,20 @@ class Parser {
     node.links.push_back({field, outer});
   }
 
-  Body::Setting ParseSetting(const NodeType& type, int field, bool for_script) {
-    const FieldType field_type = type.fields[field].type();
+  Body::Setting ParseSetting(const NodeType& type, int field, bool forScript) {
+    const FieldType fieldType = type.fields[field].type();
     Body::Setting setting{field, {}, {}};
-    const auto add_node = [&] {
-      if (const int node = ParseNode(for_script); node != kNoNode) setting.nodes.push_back(node);
+    const auto addNode = [&] {
+      if (const int node = ParseNode(forScript); node != kNoNode) setting.nodes.push_back(node);
     };
-    if (!HoldsNodes(field_type)) {
-      setting.value = in_.Read(field_type);
+    if (!HoldsNodes(fieldType)) {
+      setting.value = in_.Read(fieldType);
     } else if (in_.Accept('[')) {
       while (in_.Before(']')) {
-        if (!ParseDeclaration()) add_node();
+        if (!ParseDeclaration()) addNode();
       }
     } else {
-      add_node();
+      addNode();
     }
     Spend(sizeof setting + HeapBytes(setting.value));
     return setting;
@@ -239,7 +239,7 @@ class Parser {
   Document& document_;
   Scope* scope_ = nullptr;
   int depth_ = 0;
-  int prototype_count_ = 0;
+  int prototypeCount_ = 0;
 };
 
 }  // namespace

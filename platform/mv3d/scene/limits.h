@@ -11,15 +11,15 @@ inline constexpr std::size_t kMiB = 1 << 20;
 
 /** What one world, or one avatar or object, may use together with all the files that it pulls in. */
 struct Allowance {
-  std::size_t file_bytes;  // of one file, unzipped
+  std::size_t fileBytes;  // of one file, unzipped
   std::size_t memory;
   int files;
   int visits;  // of nodes in one frame, each USE counted
   std::size_t triangles;
-  int texture_side;
-  double script_seconds;  // of processor time without a pause
-  std::size_t script_memory;
-  std::size_t script_bytes;  // of one script's source, whose compiling cannot be interrupted
+  int textureSide;
+  double scriptSeconds;  // of processor time without a pause
+  std::size_t scriptMemory;
+  std::size_t scriptBytes;  // of one script's source, whose compiling cannot be interrupted
 };
 
 inline constexpr Allowance kWorldAllowance{64 * kMiB, 512 * kMiB, 20'000,      300'000, 3'000'000,

@@ -16,9 +16,9 @@ struct Realm {
   std::shared_ptr<Runtime> runtime;
   /** A guest is seen and touched, but does not navigate, bind, light the world or stand in the way. */
   bool guest = true;
-  std::size_t memory_used = 0;
-  int files_used = 0;
-  std::weak_ptr<ScriptEngine> script_engine = {};
+  std::size_t memoryUsed = 0;
+  int filesUsed = 0;
+  std::weak_ptr<ScriptEngine> scriptEngine = {};
 
   const Allowance& allowance() const { return guest ? kGuestAllowance : kWorldAllowance; }
 };
@@ -33,15 +33,15 @@ class Charge {
 
   /** False, and nothing is charged, when the realm cannot afford it. */
   [[nodiscard]] bool Add(std::size_t bytes) {
-    if (bytes > realm_->allowance().memory - realm_->memory_used) return false;
-    realm_->memory_used += bytes;
+    if (bytes > realm_->allowance().memory - realm_->memoryUsed) return false;
+    realm_->memoryUsed += bytes;
     bytes_ += bytes;
     return true;
   }
 
   void Refund(std::size_t bytes) {
     if (bytes > bytes_) bytes = bytes_;
-    realm_->memory_used -= bytes;
+    realm_->memoryUsed -= bytes;
     bytes_ -= bytes;
   }
 
@@ -60,7 +60,7 @@ class Charge {
 struct Origin {
   std::shared_ptr<Realm> realm;
   std::string url;  // the base of relative URLs
-  bool reaches_local_files = false;
+  bool reachesLocalFiles = false;
   std::shared_ptr<const Origin> includer = nullptr;
 };
 

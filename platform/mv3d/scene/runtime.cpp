@@ -20,12 +20,12 @@ bool WouldContainItself(const SceneNode& node, const Value& value) {
 
 }  // namespace
 
-void Runtime::set_host(SceneHost* host) {
+void Runtime::setHost(SceneHost* host) {
   host_ = host;
-  observer_calls_.clear();
+  observerCalls_.clear();
 }
 
-double Runtime::now() const { return depth_ > 0 || time_frozen_ ? time_ : Now(); }
+double Runtime::now() const { return depth_ > 0 || timeFrozen_ ? time_ : Now(); }
 
 bool Runtime::Post(SceneNode& target, int field, Value value) {
   if (value.index() != target.value(field).index() || !MakeValid(value) ||
@@ -56,8 +56,8 @@ void Runtime::Cascade(const std::function<void()>& work) {
 
 void Runtime::CallWhenProcessed(SceneNode& node) {
   NodePtr shared = node.shared_from_this();
-  if (std::find(awaiting_end_.begin(), awaiting_end_.end(), shared) == awaiting_end_.end()) {
-    awaiting_end_.push_back(std::move(shared));
+  if (std::find(awaitingEnd_.begin(), awaitingEnd_.end(), shared) == awaitingEnd_.end()) {
+    awaitingEnd_.push_back(std::move(shared));
   }
 }
 
@@ -71,9 +71,9 @@ void Runtime::Begin() {
 }
 
 void Runtime::Finish() {
-  while (depth_ == 1 && (!deliveries_.empty() || !awaiting_end_.empty())) {
+  while (depth_ == 1 && (!deliveries_.empty() || !awaitingEnd_.empty())) {
     if (deliveries_.empty()) {
-      for (const NodePtr& node : std::exchange(awaiting_end_, {})) Inside(node).behaviour->EventsProcessed();
+      for (const NodePtr& node : std::exchange(awaitingEnd_, {})) Inside(node).behaviour->EventsProcessed();
       continue;
     }
     const Delivery delivery = std::move(deliveries_.front());
@@ -105,16 +105,16 @@ void Runtime::Spread(SceneNode& source, int field, const Delivery* cause) {
   SceneNode::Slot& slot = source.slot(field);
   if (slot.routes.empty() && slot.advisers.empty()) return;
   // A PROTO's eventIn hands every event to its body, however many arrive.
-  if (source.type().fields[field].sends() && std::exchange(slot.sent_in, cascade_) == cascade_) return;
+  if (source.type().fields[field].sends() && std::exchange(slot.sentIn, cascade_) == cascade_) return;
 
   const auto value = cause ? cause->value : std::make_shared<const Value>(slot.value);
   for (const SceneNode::Route& route : slot.routes) {
     NodePtr target = route.target.lock();
     const bool echo =
-        cause && route.is_link && target.get() == cause->link_source && route.field == cause->link_field;
+        cause && route.isLink && target.get() == cause->linkSource && route.field == cause->linkField;
     if (!target || echo) continue;
     if (!Afford(*value)) break;
-    deliveries_.push_back({std::move(target), route.field, value, route.is_link ? &source : nullptr, field});
+    deliveries_.push_back({std::move(target), route.field, value, route.isLink ? &source : nullptr, field});
   }
   NotifyAdvisers(source, field, value);
 }
@@ -125,8 +125,8 @@ void Runtime::NotifyAdvisers(SceneNode& source, int field, const std::shared_ptr
             time = time_] {
       for (const SceneNode::Adviser& current : Inside(event.node_).slot(event.field_).advisers) {
         if (current.observer != observer) continue;
-        const std::shared_ptr<UserData> user_data = current.user_data;
-        return observer->OnEventOut(event, time, user_data.get());
+        const std::shared_ptr<UserData> userData = current.userData;
+        return observer->OnEventOut(event, time, userData.get());
       }
     });
   }
@@ -140,31 +140,31 @@ void Runtime::TickFromNowOn(SceneNode& node) {
 double Runtime::Tick() {
   std::erase_if(ticking_, [](const std::weak_ptr<Node>& node) { return node.expired(); });
   time_ = Now();
-  time_frozen_ = true;
+  timeFrozen_ = true;
   double next = kNever;
   // NOLINTNEXTLINE(modernize-loop-convert): a tick can start further nodes, which lengthens the list.
   for (std::size_t i = 0, count = ticking_.size(); i < count; ++i) {
     if (const NodePtr node = ticking_[i].lock()) next = std::min(next, Inside(node).behaviour->Tick(time_));
   }
-  time_frozen_ = false;
+  timeFrozen_ = false;
   return next;
 }
 
 void Runtime::Notify(std::function<void()> call) {
-  if (host_ && observer_calls_.size() < kMaxWaitingCalls) observer_calls_.push_back(std::move(call));
+  if (host_ && observerCalls_.size() < kMaxWaitingCalls) observerCalls_.push_back(std::move(call));
 }
 
 void Runtime::CallObservers() {
-  if (calling_observers_ || depth_ > 0) return;
-  calling_observers_ = true;
-  for (std::size_t left = observer_calls_.size() + kMaxAnsweringCalls; left > 0 && !observer_calls_.empty();
+  if (callingObservers_ || depth_ > 0) return;
+  callingObservers_ = true;
+  for (std::size_t left = observerCalls_.size() + kMaxAnsweringCalls; left > 0 && !observerCalls_.empty();
        --left) {
-    const std::function<void()> call = std::move(observer_calls_.front());
-    observer_calls_.pop_front();
+    const std::function<void()> call = std::move(observerCalls_.front());
+    observerCalls_.pop_front();
     call();
   }
-  calling_observers_ = false;
-  if (!observer_calls_.empty()) Wake();
+  callingObservers_ = false;
+  if (!observerCalls_.empty()) Wake();
 }
 
 void Runtime::Wake() const {

@@ -21,15 +21,15 @@ class SceneHost {
   virtual void Bind(SceneNode& node, bool bound) = 0;
   /** A file of the world has a node named SharedZone. */
   virtual void OfferZone(const NodePtr& zone) = 0;
-  virtual void FollowLink(const Origin& written_in, const std::string& description, MFString urls,
+  virtual void FollowLink(const Origin& writtenIn, const std::string& description, MFString urls,
                           const MFString& parameters) = 0;
   /** A script's Browser.loadURL. */
-  virtual void OpenUrl(const Origin& written_in, MFString urls, const MFString& parameters) = 0;
+  virtual void OpenUrl(const Origin& writtenIn, MFString urls, const MFString& parameters) = 0;
   virtual void ShowStatus(const std::string& text) = 0;
   virtual void ReplaceWorld(MFNode nodes) = 0;
   virtual std::string GetWorldUrl() const = 0;
   virtual float speed() const = 0;
-  virtual float frame_rate() const = 0;
+  virtual float frameRate() const = 0;
 
  protected:
   ~SceneHost() = default;
@@ -44,7 +44,7 @@ class Runtime {
  public:
   /** Null once the browser has gone; nodes that outlive it still carry events. */
   SceneHost* host() const { return host_; }
-  void set_host(SceneHost* host);
+  void setHost(SceneHost* host);
 
   /** The time stamp of the running cascade, or else the present. */
   double now() const;
@@ -64,7 +64,7 @@ class Runtime {
   void Notify(std::function<void()> call);
   void CallObservers();
 
-  std::uint64_t NextStamp() { return ++last_stamp_; }
+  std::uint64_t NextStamp() { return ++lastStamp_; }
   void Wake() const;
   void Invalidate();
   /** Whether anything that is seen or sensed has changed since the last call. */
@@ -75,8 +75,8 @@ class Runtime {
     NodePtr target;
     int field;
     std::shared_ptr<const Value> value;
-    const Node* link_source;
-    int link_field;
+    const Node* linkSource;
+    int linkField;
   };
 
   void Begin();
@@ -88,16 +88,16 @@ class Runtime {
 
   SceneHost* host_ = nullptr;
   std::deque<Delivery> deliveries_;
-  MFNode awaiting_end_;
+  MFNode awaitingEnd_;
   std::vector<std::weak_ptr<Node>> ticking_;
-  std::deque<std::function<void()>> observer_calls_;
+  std::deque<std::function<void()>> observerCalls_;
   std::uint64_t cascade_ = 0;
-  std::uint64_t last_stamp_ = 0;
+  std::uint64_t lastStamp_ = 0;
   std::size_t cost_ = 0;
   int depth_ = 0;
   double time_ = 0;
-  bool time_frozen_ = false;
-  bool calling_observers_ = false;
+  bool timeFrozen_ = false;
+  bool callingObservers_ = false;
   bool changed_ = false;
 };
 

@@ -56,11 +56,11 @@ std::uint64_t SceneNode::StampWithParts() const {
   return latest;
 }
 
-SceneNode* SceneNode::Child(std::string_view field, std::string_view type_name) const {
+SceneNode* SceneNode::Child(std::string_view field, std::string_view typeName) const {
   const int index = type_->Find(field);
   const NodePtr* node = index == kNoField ? nullptr : std::get_if<NodePtr>(&slots_[index].value);
   SceneNode* child = node && *node ? Inside(*node).Resolved() : nullptr;
-  return child && (type_name.empty() || child->type().name == type_name) ? child : nullptr;
+  return child && (typeName.empty() || child->type().name == typeName) ? child : nullptr;
 }
 
 SceneNode* SceneNode::Resolved() {
@@ -84,13 +84,13 @@ void SceneNode::Send(std::string_view field, Value value) {
   runtime().Send(*this, type_->Find(field), std::move(value));
 }
 
-bool SceneNode::AddRoute(int from, const NodePtr& target, int to, bool is_link) {
+bool SceneNode::AddRoute(int from, const NodePtr& target, int to, bool isLink) {
   constexpr std::size_t kMaxRoutes = 10'000;
   if (value(from).index() != Inside(target).value(to).index()) return false;
   DeleteRoute(from, target, to);
   std::vector<Route>& routes = slots_[from].routes;
   if (routes.size() >= kMaxRoutes || !charge_.Add(sizeof(Route))) return false;
-  routes.push_back({target, to, is_link});
+  routes.push_back({target, to, isLink});
   return true;
 }
 

@@ -39,17 +39,17 @@ class SceneNode final : public Node {
   struct Route {
     std::weak_ptr<Node> target;
     int field;
-    bool is_link;  // an IS, which never hands an event back to where it came from
+    bool isLink;  // an IS, which never hands an event back to where it came from
   };
   struct Adviser {
     EventOutObserver* observer;
-    std::shared_ptr<UserData> user_data;
+    std::shared_ptr<UserData> userData;
   };
   struct Slot {
     Value value;
     std::vector<Route> routes = {};
     std::vector<Adviser> advisers = {};
-    std::uint64_t sent_in = 0;  // the last cascade
+    std::uint64_t sentIn = 0;  // the last cascade
   };
 
   /** A node with its type's initial values; null when its realm has no memory left. */
@@ -58,7 +58,7 @@ class SceneNode final : public Node {
   const NodeType& type() const { return *type_; }
   Kind kind() const { return type_->kind; }
   const OriginPtr& origin() const { return origin_; }
-  void set_origin(OriginPtr origin) { origin_ = std::move(origin); }
+  void setOrigin(OriginPtr origin) { origin_ = std::move(origin); }
   bool guest() const { return origin_->realm->guest; }
   Runtime& runtime() const { return *origin_->realm->runtime; }
   Slot& slot(int field) { return slots_[field]; }
@@ -76,7 +76,7 @@ class SceneNode final : public Node {
 
   /** The node in an SFNode field, seen through PROTOs. Null if there is no such field, or no node of that
    * type. */
-  SceneNode* Child(std::string_view field, std::string_view type_name = {}) const;
+  SceneNode* Child(std::string_view field, std::string_view typeName = {}) const;
 
   /** What a PROTO instance stands for: the first node of its body, or null. Any other node is itself. */
   SceneNode* Resolved();
@@ -88,7 +88,7 @@ class SceneNode final : public Node {
   void Send(std::string_view field, Value value);
 
   /** Adding a route twice counts once. False for different types, or when the realm cannot afford it. */
-  bool AddRoute(int from, const NodePtr& target, int to, bool is_link = false);
+  bool AddRoute(int from, const NodePtr& target, int to, bool isLink = false);
   void DeleteRoute(int from, const NodePtr& target, int to);
 
   /** Whether this node is among `nodes` or anywhere below them. What a Script refers to is not below it. */
@@ -99,10 +99,10 @@ class SceneNode final : public Node {
   template <class Make>
   auto& Keep(Make make) {
     using Result = decltype(make());
-    if (const std::uint64_t stamp = StampWithParts(); kept_stamp_ != stamp) {
+    if (const std::uint64_t stamp = StampWithParts(); keptStamp_ != stamp) {
       kept_.reset();
       kept_ = std::shared_ptr<Result>(new Result(make()));
-      kept_stamp_ = stamp;
+      keptStamp_ = stamp;
     }
     return *static_cast<Result*>(kept_.get());
   }
@@ -121,7 +121,7 @@ class SceneNode final : public Node {
   std::vector<Slot> slots_;
   std::uint64_t stamp_ = 0;
   std::shared_ptr<void> kept_;
-  std::uint64_t kept_stamp_ = 0;
+  std::uint64_t keptStamp_ = 0;
 };
 
 inline SceneNode& Inside(const NodePtr& node) { return static_cast<SceneNode&>(*node); }

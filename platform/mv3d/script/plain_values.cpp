@@ -113,12 +113,12 @@ NodePtr PlainValues::NodeOf(const QJSValue& plain) const {
 int PlainValues::NumberOf(const NodePtr& node) {
   if (!node) return 0;
   if (const auto known = numbers_.find(node); known != numbers_.end()) return known->second;
-  if (++last_number_ % kNumbersBetweenSweeps == 0) {
+  if (++lastNumber_ % kNumbersBetweenSweeps == 0) {
     std::erase_if(numbers_, [](const auto& entry) { return entry.first.expired(); });
     std::erase_if(nodes_, [](const auto& entry) { return entry.second.expired(); });
   }
-  nodes_[last_number_] = node;
-  return numbers_[node] = last_number_;
+  nodes_[lastNumber_] = node;
+  return numbers_[node] = lastNumber_;
 }
 
 void PlainValues::KeepForAWhile(const MFNode& nodes) {

@@ -32,7 +32,7 @@ class PlainValues {
   QJSEngine& engine_;
   std::map<std::weak_ptr<Node>, int, std::owner_less<>> numbers_;
   std::map<int, std::weak_ptr<Node>> nodes_;
-  int last_number_ = 0;
+  int lastNumber_ = 0;
   std::deque<NodePtr> kept_;
 };
 

@@ -47,10 +47,10 @@ class Script final : public Behaviour {
   }
 
   bool Intercept(int field, const Value& value) override {
-    if (field < first_own_field_) return false;
+    if (field < firstOwnField_) return false;
     if (Prepare()) {
       Call(node_.type().fields[field].name, {field, engine_->values().ToPlain(value)});
-      events_pending_ = true;
+      eventsPending_ = true;
       node_.runtime().CallWhenProcessed(node_);
     }
     return !node_.type().fields[field].has_value();
@@ -61,7 +61,7 @@ class Script final : public Behaviour {
   }
 
   void EventsProcessed() override {
-    if (Prepare() && std::exchange(events_pending_, false)) Call("eventsProcessed");
+    if (Prepare() && std::exchange(eventsPending_, false)) Call("eventsProcessed");
   }
 
   // This comes in the middle of tearing nodes down, so shutdown() waits until the scene is at rest.
@@ -79,13 +79,13 @@ class Script final : public Behaviour {
 
  private:
   void Release() {
-    release_due_ = running_;
+    releaseDue_ = running_;
     if (running_) return;
     call_ = QJSValue();
     engine_.reset();
     belongings_.loads.clear();
     belongings_.scripts = {};
-    for (int field = first_own_field_; field < std::ssize(node_.type().fields); ++field) {
+    for (int field = firstOwnField_; field < std::ssize(node_.type().fields); ++field) {
       if (const FieldType type = TypeOf(node_.value(field)); HoldsNodes(type))
         node_.Store(field, DefaultValue(type));
     }
@@ -93,7 +93,7 @@ class Script final : public Behaviour {
 
   // It is compiled at the end of a cascade, so never from inside the script that has made it.
   void Take(std::string source) {
-    if (source.size() > node_.origin()->realm->allowance().script_bytes) return;
+    if (source.size() > node_.origin()->realm->allowance().scriptBytes) return;
     const NodePtr alive = node_.shared_from_this();
     source_ = std::move(source);
     node_.runtime().Cascade([this] { node_.runtime().CallWhenProcessed(node_); });
@@ -113,7 +113,7 @@ class Script final : public Behaviour {
 
   QJSValue Declarations() {
     QJSValue declarations = engine_->NewArray();
-    for (int index = first_own_field_; index < std::ssize(node_.type().fields); ++index) {
+    for (int index = firstOwnField_; index < std::ssize(node_.type().fields); ++index) {
       const FieldDecl& field = node_.type().fields[index];
       QJSValue declaration = engine_->NewObject();
       declaration.setProperty("name", win::ToQString(field.name));
@@ -122,7 +122,7 @@ class Script final : public Behaviour {
       declaration.setProperty("isEvent", field.access == Access::kEventIn);
       declaration.setProperty("hasHandler", field.access == Access::kEventIn && IsIdentifier(field.name));
       declaration.setProperty("watched", field.sends() || HoldsNodes(field.type()));
-      declarations.setProperty(index - first_own_field_, declaration);
+      declarations.setProperty(index - firstOwnField_, declaration);
     }
     return declarations;
   }
@@ -134,7 +134,7 @@ class Script final : public Behaviour {
 
   void Call(const std::string& function, const Event& event = {kNoField, QJSValue()}) {
     QJSValueList arguments{win::ToQString(function), node_.runtime().now()};
-    if (event.field != kNoField) arguments << event.field - first_own_field_ << event.value;
+    if (event.field != kNoField) arguments << event.field - firstOwnField_ << event.value;
     Guarded([&] { Publish(call_.call(arguments)); });
   }
 
@@ -142,32 +142,32 @@ class Script final : public Behaviour {
     running_ = true;
     engine_->Run(node_, belongings_, work);
     running_ = false;
-    if (release_due_) Release();
+    if (releaseDue_) Release();
   }
 
   void Publish(const QJSValue& changes) {
-    const auto own_fields = static_cast<quint32>(std::ssize(node_.type().fields) - first_own_field_);
-    for (quint32 i = 0, count = std::min(changes.property("length").toUInt(), own_fields); i < count; ++i) {
+    const auto ownFields = static_cast<quint32>(std::ssize(node_.type().fields) - firstOwnField_);
+    for (quint32 i = 0, count = std::min(changes.property("length").toUInt(), ownFields); i < count; ++i) {
       const QJSValue change = changes.property(i);
       const quint32 index = change.property(0).toUInt();
-      if (index >= own_fields) return;
-      const int field = first_own_field_ + static_cast<int>(index);
+      if (index >= ownFields) return;
+      const int field = firstOwnField_ + static_cast<int>(index);
       std::optional<Value> value =
           engine_->values().FromPlain(change.property(1), TypeOf(node_.value(field)));
       if (value) node_.runtime().Send(node_, field, std::move(*value));
     }
   }
 
-  const int first_own_field_ = static_cast<int>(BuiltinType("Script")->fields.size());
+  const int firstOwnField_ = static_cast<int>(BuiltinType("Script")->fields.size());
   std::shared_ptr<ScriptEngine> engine_;
   QJSValue call_;
   ScriptBelongings belongings_;
   Loader::Ticket ticket_;
   std::optional<std::string> source_;
-  bool events_pending_ = false;
+  bool eventsPending_ = false;
   bool running_ = false;
   bool stopped_ = false;
-  bool release_due_ = false;
+  bool releaseDue_ = false;
 };
 
 }  // namespace

@@ -32,15 +32,15 @@ MFNode Adopt(const Document* document, ScriptBelongings& belongings) {
 
 }  // namespace
 
-std::shared_ptr<ScriptEngine> ScriptEngine::Of(Realm& realm) { return Shared(realm.script_engine, realm); }
+std::shared_ptr<ScriptEngine> ScriptEngine::Of(Realm& realm) { return Shared(realm.scriptEngine, realm); }
 
 ScriptEngine::ScriptEngine(const Realm& realm)
-    : most_seconds_(realm.allowance().script_seconds),
-      left_{most_seconds_, static_cast<double>(realm.allowance().script_memory)} {
+    : mostSeconds_(realm.allowance().scriptSeconds),
+      left_{mostSeconds_, static_cast<double>(realm.allowance().scriptMemory)} {
   static std::weak_ptr<Watchdog> watchdog;
   watchdog_ = Shared(watchdog);
   QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-  make_script_ = engine_.evaluate(kPrelude).call({engine_.newQObject(this)});
+  makeScript_ = engine_.evaluate(kPrelude).call({engine_.newQObject(this)});
   engine_.evaluate(kMatrix).call();
   // No script runs where that has failed.
   if (engine_.evaluate(kConfine).call({realm.guest}).isError()) engine_.setInterrupted(true);
@@ -49,14 +49,14 @@ ScriptEngine::ScriptEngine(const Realm& realm)
 QJSValue ScriptEngine::Compile(QString source, const QJSValue& fields) {
   // Constructing the last of a long line of derived classes overruns the stack. Spelled with an escape, the
   // word is no keyword, but still the same in a text or a name.
-  return make_script_.call({source.replace("extends", "e\\u0078tends"), fields});
+  return makeScript_.call({source.replace("extends", "e\\u0078tends"), fields});
 }
 
 void ScriptEngine::Run(SceneNode& script, ScriptBelongings& belongings, const std::function<void()>& work) {
   if (engine_.isInterrupted()) return;
   const double now = script.runtime().now();
-  const double earned = std::max(0.0, now - std::exchange(last_run_, now)) * kSustainedShare;
-  left_.seconds = std::min(most_seconds_, left_.seconds + earned);
+  const double earned = std::max(0.0, now - std::exchange(lastRun_, now)) * kSustainedShare;
+  left_.seconds = std::min(mostSeconds_, left_.seconds + earned);
   script_ = &script;
   belongings_ = &belongings;
   watchdog_->Watch(left_, work, [this] { engine_.setInterrupted(true); });
@@ -69,7 +69,7 @@ QJSValue ScriptEngine::perform(const QString& operation, const QJSValue& argumen
   struct Operation {
     const char* name;
     QJSValue (ScriptEngine::*run)(const QJSValue&);
-    bool for_guests;
+    bool forGuests;
   };
   static constexpr Operation kOperations[] = {
       {"read", &ScriptEngine::Read, true},
@@ -89,7 +89,7 @@ QJSValue ScriptEngine::perform(const QString& operation, const QJSValue& argumen
   if (!script_ || !script_->runtime().host()) return {};
   const bool guest = script_->guest() || belongings_->ending;
   for (const Operation& each : kOperations) {
-    if (operation == QLatin1String(each.name) && (each.for_guests || !guest))
+    if (operation == QLatin1String(each.name) && (each.forGuests || !guest))
       return (this->*each.run)(arguments);
   }
   return {};
@@ -161,7 +161,7 @@ QJSValue ScriptEngine::CreateFromUrl(const QJSValue& arguments) {
 QJSValue ScriptEngine::Speed(const QJSValue&) { return values_.ToPlain(script_->runtime().host()->speed()); }
 
 QJSValue ScriptEngine::FrameRate(const QJSValue&) {
-  return values_.ToPlain(script_->runtime().host()->frame_rate());
+  return values_.ToPlain(script_->runtime().host()->frameRate());
 }
 
 QJSValue ScriptEngine::WorldUrl(const QJSValue&) {

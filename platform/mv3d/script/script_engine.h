@@ -61,13 +61,13 @@ class ScriptEngine final : public QObject {
 
   QJSEngine engine_;
   PlainValues values_{engine_};
-  QJSValue make_script_;
+  QJSValue makeScript_;
   std::shared_ptr<Watchdog> watchdog_;
   SceneNode* script_ = nullptr;
   ScriptBelongings* belongings_ = nullptr;
-  double most_seconds_;
+  double mostSeconds_;
   Watchdog::Usage left_;
-  double last_run_ = 0;
+  double lastRun_ = 0;
 };
 
 }  // namespace korvo::mv3d

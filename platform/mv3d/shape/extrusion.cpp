@@ -66,14 +66,14 @@ MFVec3f Sweep(const SceneNode& node, const MFVec3f& spine, const MFVec3f& sectio
   return points;
 }
 
-std::vector<Faces::Corner> Cap(const MFVec3f& section, std::size_t corners, std::size_t first_point) {
+std::vector<Faces::Corner> Cap(const MFVec3f& section, std::size_t corners, std::size_t firstPoint) {
   Vec2 low{kInfinity, kInfinity};
   float size = std::numeric_limits<float>::min();
   for (const Vec3 point : section) low = {std::min(low.x, point.x), std::min(low.y, point.z)};
   for (const Vec3 point : section) size = std::max({size, point.x - low.x, point.z - low.y});
   std::vector<Faces::Corner> cap;
   for (std::size_t i = 0; i < corners; ++i) {
-    cap.push_back({static_cast<std::int32_t>(first_point + i),
+    cap.push_back({static_cast<std::int32_t>(firstPoint + i),
                    {(section[i].x - low.x) / size, (section[i].z - low.y) / size}});
   }
   return cap;
@@ -91,7 +91,7 @@ Mesh BuildExtrusion(const SceneNode& node) {
               .anticlockwise = node.Get<bool>("ccw"),
               .convex = node.Get<bool>("convex"),
               .solid = node.Get<bool>("solid"),
-              .crease_angle = node.Get<float>("creaseAngle")};
+              .creaseAngle = node.Get<float>("creaseAngle")};
   // A closed section shares the points at its seam, so that the seam is smoothed like any other edge.
   const std::size_t width = section.size(), distinct = section.front() == section.back() ? width - 1 : width;
   const MFFloat s = Progress(section), t = Progress(spine);

@@ -19,20 +19,20 @@ Vec3 NormalOf(const Polygon& polygon, const MFVec3f& points) {
   return Normalized(sum);
 }
 
-void FillInNormals(Faces& faces, const MFVec3f& face_normals) {
+void FillInNormals(Faces& faces, const MFVec3f& faceNormals) {
   std::vector<MFVec3f> around(faces.points.size());
-  for (std::size_t face = 0; faces.crease_angle > 0 && face < face_normals.size(); ++face) {
+  for (std::size_t face = 0; faces.creaseAngle > 0 && face < faceNormals.size(); ++face) {
     for (const Faces::Corner& corner : faces.polygons[face]) {
-      if (around[corner.point].size() < kMaxNeighbours) around[corner.point].push_back(face_normals[face]);
+      if (around[corner.point].size() < kMaxNeighbours) around[corner.point].push_back(faceNormals[face]);
     }
   }
-  const float smooth_above = std::cos(std::min(faces.crease_angle, kPi));
-  for (std::size_t face = 0; face < face_normals.size(); ++face) {
-    const Vec3 own = Normalized(face_normals[face], kUp);
+  const float smoothAbove = std::cos(std::min(faces.creaseAngle, kPi));
+  for (std::size_t face = 0; face < faceNormals.size(); ++face) {
+    const Vec3 own = Normalized(faceNormals[face], kUp);
     for (Faces::Corner& corner : faces.polygons[face]) {
       Vec3 sum;
       for (const Vec3 neighbour : around[corner.point]) {
-        if (Dot(neighbour, own) >= smooth_above) sum = sum + neighbour;
+        if (Dot(neighbour, own) >= smoothAbove) sum = sum + neighbour;
       }
       corner.normal = Normalized(corner.normal, Normalized(sum, own));
     }
@@ -64,7 +64,7 @@ class MeshWriter {
     if (known.size() < kMaxSharedCorners) known.emplace_back(&corner, vertex);
     mesh_.points.push_back(faces_.points[corner.point]);
     mesh_.normals.push_back(corner.normal);
-    mesh_.texture_points.push_back(corner.texture_point);
+    mesh_.texturePoints.push_back(corner.texturePoint);
     if (faces_.colored) mesh_.colors.push_back(corner.color);
     return vertex;
   }
@@ -86,12 +86,12 @@ class MeshWriter {
 
   /** Cuts triangles off a polygon that may be concave; what it cannot cut stays in `ring`. */
   void ClipEars(MFInt32& ring, Vec3 normal) {
-    std::size_t tests_left = kMaxEarTestsPerCorner * ring.size();
+    std::size_t testsLeft = kMaxEarTestsPerCorner * ring.size();
     for (std::size_t at = 0, misses = 0;
-         ring.size() > 3 && misses < ring.size() && tests_left >= ring.size();) {
+         ring.size() > 3 && misses < ring.size() && testsLeft >= ring.size();) {
       const std::size_t size = ring.size(), tip = (at + 1) % size;
       const std::int32_t a = ring[at % size], b = ring[tip], c = ring[(at + 2) % size];
-      tests_left -= size;
+      testsLeft -= size;
       if (IsEar(ring, mesh_.points[a], mesh_.points[b], mesh_.points[c], normal)) {
         AddTriangle(a, b, c);
         ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(tip));

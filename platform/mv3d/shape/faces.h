@@ -8,7 +8,7 @@ namespace korvo::mv3d {
 struct Faces {
   struct Corner {
     std::int32_t point;  // must be in range
-    Vec2 texture_point = {};
+    Vec2 texturePoint = {};
     Color color = {1, 1, 1};
     Vec3 normal = {};  // worked out from the neighbouring faces when it is zero
 
@@ -21,7 +21,7 @@ struct Faces {
   bool anticlockwise = true;
   bool convex = true;
   bool solid = true;
-  float crease_angle = 0;
+  float creaseAngle = 0;
 };
 
 Mesh Triangulate(Faces faces);

@@ -7,7 +7,7 @@ namespace korvo::mv3d {
 namespace {
 
 struct Detail {
-  float from_apparent_size;  // radius over distance
+  float fromApparentSize;  // radius over distance
   int sides;
 };
 constexpr Detail kDetails[] = {{0.12f, 40}, {0.04f, 20}, {0.012f, 12}, {0, 8}};
@@ -27,10 +27,10 @@ bool IsRound(Kind kind) { return kind == Kind::kSphere || kind == Kind::kCylinde
 
 std::size_t DetailOf(const SceneNode& node, float nearness) {
   if (!IsRound(node.kind())) return 0;
-  const float apparent_size =
+  const float apparentSize =
       nearness * node.Get<float>(node.kind() == Kind::kCone ? "bottomRadius" : "radius");
   std::size_t detail = 0;
-  while (detail + 1 < std::size(kDetails) && apparent_size < kDetails[detail].from_apparent_size) ++detail;
+  while (detail + 1 < std::size(kDetails) && apparentSize < kDetails[detail].fromApparentSize) ++detail;
   return detail;
 }
 
@@ -94,13 +94,13 @@ MeshPtr MakeMesh(const SceneNode& node, int sides) {
 
 }  // namespace
 
-MeshPtr MeshOf(SceneNode& geometry, float nearness, std::size_t& triangles_left) {
+MeshPtr MeshOf(SceneNode& geometry, float nearness, std::size_t& trianglesLeft) {
   if (geometry.kind() < Kind::kBox || geometry.kind() > Kind::kText) return nullptr;
   const std::size_t detail = DetailOf(geometry, nearness);
   const int sides = kDetails[detail].sides;
   const std::size_t weight = WeightOf(geometry, sides);
-  if (weight > triangles_left) return nullptr;
-  triangles_left -= weight;
+  if (weight > trianglesLeft) return nullptr;
+  trianglesLeft -= weight;
 
   MeshCache& cache = geometry.Keep([&] { return MeshCache(geometry.origin()->realm); });
   std::optional<MeshPtr>& kept = cache.meshes[detail];

@@ -6,10 +6,10 @@
 namespace korvo::mv3d {
 
 /** The mesh of a geometry node, kept until the node changes. Round shapes get more sides the nearer they are:
- *  `nearness` is their scale over their distance. The work is taken off `triangles_left`.
+ *  `nearness` is their scale over their distance. The work is taken off `trianglesLeft`.
  *
  *  Null when nothing can be drawn, or when the mesh is more than the frame or the node's realm can afford. */
-MeshPtr MeshOf(SceneNode& geometry, float nearness, std::size_t& triangles_left);
+MeshPtr MeshOf(SceneNode& geometry, float nearness, std::size_t& trianglesLeft);
 
 // One for each type of geometry. They leave out whatever an index or a count puts out of range.
 

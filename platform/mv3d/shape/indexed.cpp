@@ -17,12 +17,12 @@ template <class T>
 struct Attribute {
   const std::vector<T>& values;
   const MFInt32* indices;  // null for a node that has no such field
-  bool per_vertex;
+  bool perVertex;
 
   T At(const Place& place, T otherwise) const {
-    std::size_t index = per_vertex ? static_cast<std::size_t>(place.point) : place.face;
+    std::size_t index = perVertex ? static_cast<std::size_t>(place.point) : place.face;
     if (indices && !indices->empty()) {
-      const std::size_t entry = per_vertex ? place.position : place.face;
+      const std::size_t entry = perVertex ? place.position : place.face;
       if (entry >= indices->size()) return otherwise;
       index = static_cast<std::size_t>((*indices)[entry]);
     }
@@ -54,11 +54,11 @@ class Surface {
     faces.colored = !colors_.values.empty();
     faces.anticlockwise = node.Get<bool>("ccw");
     faces.solid = node.Get<bool>("solid");
-    faces.crease_angle = node.Get<float>("creaseAngle");
+    faces.creaseAngle = node.Get<float>("creaseAngle");
   }
 
-  Faces::Corner CornerAt(const Place& place, Vec2 default_texture_point) const {
-    return {place.point, texture_.At(place, default_texture_point), colors_.At(place, kWhite),
+  Faces::Corner CornerAt(const Place& place, Vec2 defaultTexturePoint) const {
+    return {place.point, texture_.At(place, defaultTexturePoint), colors_.At(place, kWhite),
             normals_.At(place, {})};
   }
 
@@ -138,7 +138,7 @@ Mesh BuildElevationGrid(const SceneNode& node) {
   const MFFloat& heights = node.Get<MFFloat>("height");
   if (columns < 2 || rows < 2 || std::int64_t{columns} * rows > std::ssize(heights)) return {};
 
-  const float x_spacing = node.Get<float>("xSpacing"), z_spacing = node.Get<float>("zSpacing");
+  const float xSpacing = node.Get<float>("xSpacing"), zSpacing = node.Get<float>("zSpacing");
   Surface surface(node);
   const auto corner = [&](std::int32_t x, std::int32_t z) {
     const Vec2 across{static_cast<float>(x) / static_cast<float>(columns - 1),
@@ -148,7 +148,7 @@ Mesh BuildElevationGrid(const SceneNode& node) {
   for (std::int32_t z = 0; z < rows; ++z) {
     for (std::int32_t x = 0; x < columns; ++x) {
       surface.faces.points.push_back(
-          {static_cast<float>(x) * x_spacing, heights[z * columns + x], static_cast<float>(z) * z_spacing});
+          {static_cast<float>(x) * xSpacing, heights[z * columns + x], static_cast<float>(z) * zSpacing});
       if (x > 0 && z > 0)
         surface.faces.polygons.push_back(
             {corner(x - 1, z - 1), corner(x - 1, z), corner(x, z), corner(x, z - 1)});

@@ -26,8 +26,8 @@ void TakeTexture(Look& look, SceneNode& texture) {
         texture.Keep([&] { return PictureOf(texture.Get<Image>("image"), texture.origin()->realm); });
   }
   if (!look.texture) return;
-  look.repeat_s = texture.Get<bool>("repeatS");
-  look.repeat_t = texture.Get<bool>("repeatT");
+  look.repeatS = texture.Get<bool>("repeatS");
+  look.repeatT = texture.Get<bool>("repeatT");
   if (look.texture->colored) look.diffuse = {1, 1, 1};
 }
 
@@ -36,8 +36,8 @@ LookPtr MakeLook(const SceneNode& appearance) {
   if (const SceneNode* material = appearance.Child("material", "Material")) TakeMaterial(look, *material);
   if (SceneNode* texture = appearance.Child("texture")) TakeTexture(look, *texture);
   if (const SceneNode* moved = appearance.Child("textureTransform", "TextureTransform")) {
-    look.texture_transform = {moved->Get<Vec2>("center"), moved->Get<Vec2>("scale"),
-                              moved->Get<Vec2>("translation"), moved->Get<float>("rotation")};
+    look.textureTransform = {moved->Get<Vec2>("center"), moved->Get<Vec2>("scale"),
+                             moved->Get<Vec2>("translation"), moved->Get<float>("rotation")};
   }
   const auto make = [&] { return std::make_shared<const Look>(look); };
   if (look.texture || !look.lit) return make();

@@ -18,8 +18,8 @@ struct Look {
   Color diffuse{1, 1, 1}, emissive, specular;
   float ambient = 0, shininess = 0, transparency = 0;
   std::shared_ptr<const Picture> texture;
-  bool repeat_s = false, repeat_t = false;
-  std::optional<TextureTransform> texture_transform;
+  bool repeatS = false, repeatT = false;
+  std::optional<TextureTransform> textureTransform;
 };
 
 using LookPtr = std::shared_ptr<const Look>;

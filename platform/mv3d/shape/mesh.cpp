@@ -31,38 +31,38 @@ bool Mesh::Finish() {
 }
 
 template <class Test, class Visit>
-void Mesh::ForTriangles(Test may_matter, Visit visit) const {
+void Mesh::ForTriangles(Test mayMatter, Visit visit) const {
   for (std::size_t patch = 0; patch < patches_.size(); ++patch) {
-    if (!may_matter(patches_[patch])) continue;
+    if (!mayMatter(patches_[patch])) continue;
     const std::size_t end = std::min(indices.size(), (patch + 1) * kPatchIndices);
     for (std::size_t first = patch * kPatchIndices; first < end; first += 3) visit(first);
   }
 }
 
-std::optional<Mesh::Hit> Mesh::IntersectTriangle(std::size_t first, const Ray& ray, bool either_side) const {
+std::optional<Mesh::Hit> Mesh::IntersectTriangle(std::size_t first, const Ray& ray, bool eitherSide) const {
   constexpr float kSeam = 1e-5f;  // no ray slips between two neighbours
   const std::int32_t a = indices[first], b = indices[first + 1], c = indices[first + 2];
   const Vec3 ab = points[b] - points[a], ac = points[c] - points[a], offset = ray.origin - points[a];
   const Vec3 p = Cross(ray.direction, ac), q = Cross(offset, ab);
   const float facing = Dot(ab, p);
-  if (facing == 0 || (facing < 0 && solid && !either_side)) return std::nullopt;
+  if (facing == 0 || (facing < 0 && solid && !eitherSide)) return std::nullopt;
   const float u = Dot(offset, p) / facing, v = Dot(ray.direction, q) / facing, distance = Dot(ac, q) / facing;
   if (!(u >= -kSeam && v >= -kSeam && u + v <= 1 + kSeam && distance >= 0)) return std::nullopt;
 
   Hit hit{distance, Normalized(Cross(ab, ac)), {}};
-  if (!texture_points.empty()) {
-    const Vec2 ta = texture_points[a], tb = texture_points[b], tc = texture_points[c];
-    hit.texture_point = {ta.x + (tb.x - ta.x) * u + (tc.x - ta.x) * v,
-                         ta.y + (tb.y - ta.y) * u + (tc.y - ta.y) * v};
+  if (!texturePoints.empty()) {
+    const Vec2 ta = texturePoints[a], tb = texturePoints[b], tc = texturePoints[c];
+    hit.texturePoint = {ta.x + (tb.x - ta.x) * u + (tc.x - ta.x) * v,
+                        ta.y + (tb.y - ta.y) * u + (tc.y - ta.y) * v};
   }
   return hit;
 }
 
-std::optional<Mesh::Hit> Mesh::Intersect(const Ray& ray, bool either_side) const {
+std::optional<Mesh::Hit> Mesh::Intersect(const Ray& ray, bool eitherSide) const {
   std::optional<Hit> nearest;
   ForTriangles([&](const Sphere& patch) { return patch.Meets(ray); },
                [&](std::size_t first) {
-                 const std::optional<Hit> hit = IntersectTriangle(first, ray, either_side);
+                 const std::optional<Hit> hit = IntersectTriangle(first, ray, eitherSide);
                  if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
                });
   return nearest;

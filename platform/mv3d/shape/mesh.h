@@ -18,13 +18,13 @@ struct Mesh {
   struct Hit {
     float distance;
     Vec3 normal;
-    Vec2 texture_point;
+    Vec2 texturePoint;
   };
 
   Primitive primitive = Primitive::kTriangles;
   MFVec3f points;
   MFVec3f normals;
-  MFVec2f texture_points;
+  MFVec2f texturePoints;
   MFColor colors;
   MFInt32 indices;
   bool solid = true;                         // never seen from behind
@@ -35,16 +35,16 @@ struct Mesh {
    * with. */
   bool Finish();
 
-  /** The nearest triangle along the ray; the backs of a solid count only with `either_side`. */
-  std::optional<Hit> Intersect(const Ray& ray, bool either_side) const;
+  /** The nearest triangle along the ray; the backs of a solid count only with `eitherSide`. */
+  std::optional<Hit> Intersect(const Ray& ray, bool eitherSide) const;
 
   /** Appends at least those triangles that reach into `region` once they are moved by `place`. */
   void CollectNear(const Matrix& place, const Sphere& region, std::vector<Triangle>& triangles) const;
 
  private:
   template <class Test, class Visit>
-  void ForTriangles(Test may_matter, Visit visit) const;
-  std::optional<Hit> IntersectTriangle(std::size_t first, const Ray& ray, bool either_side) const;
+  void ForTriangles(Test mayMatter, Visit visit) const;
+  std::optional<Hit> IntersectTriangle(std::size_t first, const Ray& ray, bool eitherSide) const;
 
   std::vector<Sphere> patches_;  // the bounds of runs of triangles, which lets a search skip most of them
 };

@@ -64,8 +64,8 @@ std::shared_ptr<const Picture> PictureOf(const QImage& image, bool colored,
                                          const std::shared_ptr<Realm>& realm) {
   if (image.isNull()) return nullptr;
   auto picture = std::make_shared<Picture>(realm);
-  picture->width = TextureSide(image.width(), realm->allowance().texture_side);
-  picture->height = TextureSide(image.height(), realm->allowance().texture_side);
+  picture->width = TextureSide(image.width(), realm->allowance().textureSide);
+  picture->height = TextureSide(image.height(), realm->allowance().textureSide);
   picture->colored = colored;
   const std::size_t bytes = kBytesPerPixel * picture->width * picture->height;
   if (!picture->charge.Add(bytes)) return nullptr;

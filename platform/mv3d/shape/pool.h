@@ -13,9 +13,9 @@ class Pool {
  public:
   template <class Make>
   std::shared_ptr<const T> Get(const std::vector<float>& description, Make make) {
-    if (objects_.size() >= sweep_at_) {
+    if (objects_.size() >= sweepAt_) {
       std::erase_if(objects_, [](const auto& entry) { return entry.second.expired(); });
-      sweep_at_ = kFewest + 2 * objects_.size();
+      sweepAt_ = kFewest + 2 * objects_.size();
     }
     std::weak_ptr<const T>& known = objects_[description];
     std::shared_ptr<const T> object = known.lock();
@@ -27,7 +27,7 @@ class Pool {
   static constexpr std::size_t kFewest = 64;
 
   std::map<std::vector<float>, std::weak_ptr<const T>> objects_;
-  std::size_t sweep_at_ = kFewest;
+  std::size_t sweepAt_ = kFewest;
 };
 
 }  // namespace korvo::mv3d

@@ -16,10 +16,10 @@ Vec3 Outwards(int side, int sides) {
   return {-std::sin(angle), 0, -std::cos(angle)};
 }
 
-std::int32_t AddVertex(Mesh& mesh, Vec3 point, Vec3 normal, Vec2 texture_point) {
+std::int32_t AddVertex(Mesh& mesh, Vec3 point, Vec3 normal, Vec2 texturePoint) {
   mesh.points.push_back(point);
   mesh.normals.push_back(normal);
-  mesh.texture_points.push_back(texture_point);
+  mesh.texturePoints.push_back(texturePoint);
   return static_cast<std::int32_t>(mesh.points.size()) - 1;
 }
 

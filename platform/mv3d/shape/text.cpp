@@ -63,19 +63,19 @@ class Typesetter {
  public:
   explicit Typesetter(const SceneNode& text) : text_(text), style_(text) {}
 
-  double units_per_pixel() const { return double{style_.Get<float>("size")} / kEm; }
+  double unitsPerPixel() const { return double{style_.Get<float>("size")} / kEm; }
 
   QPainterPath Outline() const {
     std::vector<Line> lines = Lines();
     double longest = 0;
-    for (const Line& line : lines) longest = std::max(longest, line.wanted_length);
-    const double limit = text_.Get<float>("maxExtent") / units_per_pixel();
+    for (const Line& line : lines) longest = std::max(longest, line.wantedLength);
+    const double limit = text_.Get<float>("maxExtent") / unitsPerPixel();
     const double squeeze = limit > 0 && longest > limit ? limit / longest : 1;
 
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const double length = lines[i].wanted_length * squeeze,
+      const double length = lines[i].wantedLength * squeeze,
                    stretch = length / std::max(lines[i].length, 1.0);
       const double start = -length * ShareBefore(style_.Justify(0), forwards_),
                    offset = Offset(i, lines.size());
@@ -88,7 +88,7 @@ class Typesetter {
  private:
   struct Line {
     QPainterPath outline;
-    double length = 0, wanted_length = 0;
+    double length = 0, wantedLength = 0;
   };
 
   std::vector<Line> Lines() const {
@@ -101,7 +101,7 @@ class Typesetter {
       room -= shown.size() + 1;
       const float wanted = lines.size() < lengths.size() ? lengths[lines.size()] : 0;
       Line& line = lines.emplace_back(SetLine(win::ToQString(shown)));
-      line.wanted_length = wanted > 0 ? wanted / units_per_pixel() : line.length;
+      line.wantedLength = wanted > 0 ? wanted / unitsPerPixel() : line.length;
     }
     return lines;
   }
@@ -141,9 +141,9 @@ class Typesetter {
   bool forwards_ = style_.Get<bool>(horizontal_ ? "leftToRight" : "topToBottom");
 };
 
-QImage Ink(const QPainterPath& outline, const QRectF& area, int largest_side) {
-  const auto side = [largest_side](double length) {
-    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::min<double>(length, largest_side))));
+QImage Ink(const QPainterPath& outline, const QRectF& area, int largestSide) {
+  const auto side = [largestSide](double length) {
+    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::min<double>(length, largestSide))));
   };
   QImage coverage(side(area.width()), side(area.height()), QImage::Format_Alpha8);
   coverage.fill(0);
@@ -166,20 +166,20 @@ Mesh BuildText(const SceneNode& node) {
   constexpr double kLargestLayout = 1e6;
   if (!qGuiApp) return {};
   const Typesetter typesetter(node);
-  const double unit = typesetter.units_per_pixel();
+  const double unit = typesetter.unitsPerPixel();
   const QPainterPath outline = unit > 0 ? typesetter.Outline() : QPainterPath();
   const QRectF area = outline.controlPointRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
   if (outline.isEmpty() || !(area.width() + area.height() < kLargestLayout)) return {};
 
   const std::shared_ptr<Realm>& realm = node.origin()->realm;
   Mesh mesh;
-  mesh.lettering = PictureOf(Ink(outline, area, realm->allowance().texture_side), false, realm);
+  mesh.lettering = PictureOf(Ink(outline, area, realm->allowance().textureSide), false, realm);
   if (!mesh.lettering) return {};
-  const auto in_units = [unit](double x, double y) {
+  const auto inUnits = [unit](double x, double y) {
     return Vec3{static_cast<float>(x), static_cast<float>(y), 0} * static_cast<float>(unit);
   };
-  AddRectangle(mesh, in_units(area.width() / 2, 0), in_units(0, area.height() / 2),
-               in_units(area.center().x(), -area.center().y()));
+  AddRectangle(mesh, inUnits(area.width() / 2, 0), inUnits(0, area.height() / 2),
+               inUnits(area.center().x(), -area.center().y()));
   mesh.solid = false;
   return mesh;
 }

@@ -30,18 +30,18 @@ void Add(std::vector<Drawn>& backdrop, Mesh mesh, const Matrix& place,
 /** Rings of colour from the bottom of the sphere up to the last angle. */
 Mesh Gradient(const MFColor& colors, const MFFloat& angles) {
   MFFloat rings{0};
-  MFColor ring_colors{Clamped(colors.front())};
+  MFColor ringColors{Clamped(colors.front())};
   for (std::size_t i = 0; i < std::min({angles.size(), colors.size() - 1, kMaxColors}); ++i) {
     const float from = rings.back(), to = std::clamp(angles[i], from, kPi);
     const int steps = 1 + static_cast<int>((to - from) / kPi * kLeastBands);
     for (int step = 1; step <= steps; ++step) {
       const float share = static_cast<float>(step) / static_cast<float>(steps);
       rings.push_back(std::lerp(from, to, share));
-      ring_colors.push_back(Mix(Clamped(colors[i]), Clamped(colors[i + 1]), share));
+      ringColors.push_back(Mix(Clamped(colors[i]), Clamped(colors[i + 1]), share));
     }
   }
   Mesh mesh = BuildGlobe(rings, kSides);
-  for (const Color color : ring_colors) mesh.colors.insert(mesh.colors.end(), kSides + 1, color);
+  for (const Color color : ringColors) mesh.colors.insert(mesh.colors.end(), kSides + 1, color);
   return mesh;
 }
 

@@ -17,8 +17,8 @@ std::optional<Vec3> MeetPlane(const Ray& ray, Vec3 point, Vec3 normal) {
 float DistanceToSphere(const Ray& ray, float radius) {
   const float scale = Dot(ray.direction, ray.direction), nearest = -Dot(ray.origin, ray.direction) / scale;
   const Vec3 passing = ray.At(nearest);
-  const float half_chord = std::sqrt(std::max(0.f, radius * radius - Dot(passing, passing)) / scale);
-  return nearest >= half_chord ? nearest - half_chord : nearest + half_chord;
+  const float halfChord = std::sqrt(std::max(0.f, radius * radius - Dot(passing, passing)) / scale);
+  return nearest >= halfChord ? nearest - halfChord : nearest + halfChord;
 }
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -28,24 +28,24 @@ Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 Drag::Drag(NodePtr sensor, const Matrix& place, Vec3 grip, const Ray& ray)
     : node_(std::move(sensor)),
       sensor_(Inside(node_)),
-      to_local_(place.Inverse()),
-      grip_(to_local_.Point(grip)) {
+      toLocal_(place.Inverse()),
+      grip_(toLocal_.Point(grip)) {
   if (sensor_.kind() == Kind::kCylinderSensor) {
-    as_disk_ = std::abs(Normalized(to_local_.Direction(ray.direction)).y) >
-               std::cos(sensor_.Get<float>("diskAngle"));
+    asDisk_ =
+        std::abs(Normalized(toLocal_.Direction(ray.direction)).y) > std::cos(sensor_.Get<float>("diskAngle"));
   }
 }
 
 void Drag::Move(const Ray& ray) {
   if (!sensor_.Get<bool>("enabled")) return;
-  const Ray local = ray.Through(to_local_);
+  const Ray local = ray.Through(toLocal_);
   if (sensor_.kind() == Kind::kPlaneSensor) MoveOnPlane(local);
   if (sensor_.kind() == Kind::kCylinderSensor) MoveOnCylinder(local);
   if (sensor_.kind() == Kind::kSphereSensor) MoveOnSphere(local);
 }
 
 void Drag::End() {
-  if (next_offset_ && sensor_.Get<bool>("autoOffset")) sensor_.Send("offset", *next_offset_);
+  if (nextOffset_ && sensor_.Get<bool>("autoOffset")) sensor_.Send("offset", *nextOffset_);
 }
 
 void Drag::MoveOnPlane(const Ray& ray) {
@@ -59,8 +59,8 @@ void Drag::MoveOnPlane(const Ray& ray) {
 
 void Drag::MoveOnCylinder(const Ray& ray) {
   const std::optional<Vec3> point =
-      as_disk_ ? MeetPlane(ray, grip_, kUp)
-               : ray.At(DistanceToSphere({Flat(ray.origin), Flat(ray.direction)}, Length(Flat(grip_))));
+      asDisk_ ? MeetPlane(ray, grip_, kUp)
+              : ray.At(DistanceToSphere({Flat(ray.origin), Flat(ray.direction)}, Length(Flat(grip_))));
   if (!point) return;
   const float turned = std::atan2(Cross(grip_, *point).y, Dot(Flat(grip_), Flat(*point)));
   const float angle = Limited(sensor_.Get<float>("offset") + turned, sensor_.Get<float>("minAngle"),
@@ -75,9 +75,9 @@ void Drag::MoveOnSphere(const Ray& ray) {
   Report(point, "rotation_changed", rotation, rotation);
 }
 
-void Drag::Report(Vec3 track_point, std::string_view field, const Value& value, const Value& offset) {
-  next_offset_ = offset;
-  sensor_.Send("trackPoint_changed", track_point);
+void Drag::Report(Vec3 trackPoint, std::string_view field, const Value& value, const Value& offset) {
+  nextOffset_ = offset;
+  sensor_.Send("trackPoint_changed", trackPoint);
   sensor_.Send(field, value);
 }
 

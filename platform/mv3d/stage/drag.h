@@ -16,14 +16,14 @@ class Drag {
   void MoveOnPlane(const Ray& ray);
   void MoveOnCylinder(const Ray& ray);
   void MoveOnSphere(const Ray& ray);
-  void Report(Vec3 track_point, std::string_view field, const Value& value, const Value& offset);
+  void Report(Vec3 trackPoint, std::string_view field, const Value& value, const Value& offset);
 
   NodePtr node_;
   SceneNode& sensor_;
-  Matrix to_local_;  // as it was at the start, for the sensor often moves what it is in
+  Matrix toLocal_;  // as it was at the start, for the sensor often moves what it is in
   Vec3 grip_;
-  bool as_disk_ = false;
-  std::optional<Value> next_offset_;
+  bool asDisk_ = false;
+  std::optional<Value> nextOffset_;
 };
 
 }  // namespace korvo::mv3d

@@ -3,8 +3,8 @@
 namespace korvo::mv3d {
 
 Vec2 Camera::Spread() const {
-  const float per_pixel = std::tan(field_of_view / 2) / static_cast<float>(std::min(width, height));
-  return {per_pixel * static_cast<float>(width), per_pixel * static_cast<float>(height)};
+  const float perPixel = std::tan(fieldOfView / 2) / static_cast<float>(std::min(width, height));
+  return {perPixel * static_cast<float>(width), perPixel * static_cast<float>(height)};
 }
 
 Ray Camera::Through(int x, int y) const {
@@ -35,7 +35,7 @@ std::optional<Frame::Hit> Frame::Cast(const Ray& ray, Purpose purpose) const {
     const std::optional<Mesh::Hit> hit = shape.mesh->Intersect(ray.Through(inverse), standing);
     if (!hit || (nearest && hit->distance >= nearest->distance)) continue;
     const Vec3 normal{Dot(inverse.x, hit->normal), Dot(inverse.y, hit->normal), Dot(inverse.z, hit->normal)};
-    nearest = {&shape, hit->distance, ray.At(hit->distance), Normalized(normal), hit->texture_point};
+    nearest = {&shape, hit->distance, ray.At(hit->distance), Normalized(normal), hit->texturePoint};
   }
   return nearest;
 }

@@ -17,10 +17,10 @@ struct Pose {
 
 struct Camera {
   Pose pose;
-  float field_of_view = kPi / 4;  // across the shorter side
+  float fieldOfView = kPi / 4;  // across the shorter side
   int width = 800, height = 600;
   float reach = kInfinity;
-  float near_limit = 0.1f;
+  float nearLimit = 0.1f;
 
   /** Half the view's width and height, one unit ahead. */
   Vec2 Spread() const;
@@ -35,7 +35,7 @@ struct Light {
   float intensity, ambient;
   Vec3 direction = {}, location = {};
   Vec3 attenuation = {1, 0, 0};
-  float radius = kInfinity, beam_width = 0, cut_off = 0;
+  float radius = kInfinity, beamWidth = 0, cutOff = 0;
   int next = kNone;  // the directional light further out that shines on the same shapes
 };
 
@@ -65,7 +65,7 @@ struct Frame {
     const Drawn* shape;
     float distance;
     Vec3 point, normal;
-    Vec2 texture_point;
+    Vec2 texturePoint;
   };
   struct Fog {
     Color color;
@@ -86,9 +86,9 @@ struct Frame {
   std::vector<Drawn> backdrop;  // around the origin, from back to front
   std::vector<Drawn> shapes;
   std::vector<Light> lights;
-  std::vector<PointerTargets> pointer_targets;
+  std::vector<PointerTargets> pointerTargets;
   MFNode colliders;
-  std::vector<Placed> region_sensors;
+  std::vector<Placed> regionSensors;
   std::vector<Placed> bindables;
 
   std::optional<Hit> Cast(const Ray& ray, Purpose purpose) const;

@@ -27,11 +27,11 @@ void Pointer::MoveTo(std::optional<Position> position, const Frame& frame) {
 
 void Pointer::Refresh(const Frame& frame) {
   hit_.reset();
-  if (position_ && !frame.pointer_targets.empty()) {
+  if (position_ && !frame.pointerTargets.empty()) {
     hit_ = frame.Cast(frame.camera.Through(position_->x, position_->y), Frame::Purpose::kPointing);
   }
   Frame::PointerTargets targets;
-  if (hit_ && hit_->shape->sensors != kNone) targets = frame.pointer_targets[hit_->shape->sensors];
+  if (hit_ && hit_->shape->sensors != kNone) targets = frame.pointerTargets[hit_->shape->sensors];
   // While the button is down, only what it went down on senses the pointer.
   if (!held_.empty()) std::erase_if(targets.nodes, [this](const NodePtr& node) { return !Has(held_, node); });
   SetOver(std::move(targets));
@@ -59,13 +59,13 @@ void Pointer::ReportHit(const Frame::Hit& hit) const {
     sensor.Send("hitPoint_changed", place.Inverse().Point(hit.point));
     sensor.Send("hitNormal_changed",
                 Normalized({Dot(place.x, hit.normal), Dot(place.y, hit.normal), Dot(place.z, hit.normal)}));
-    sensor.Send("hitTexCoord_changed", hit.texture_point);
+    sensor.Send("hitTexCoord_changed", hit.texturePoint);
   }
 }
 
 bool Pointer::Press(const Frame& frame) {
   Refresh(frame);
-  if (!held_.empty() || !over_something()) return !held_.empty();
+  if (!held_.empty() || !overSomething()) return !held_.empty();
   held_ = over_.nodes;
   for (const NodePtr& node : held_) {
     const Kind kind = Inside(node).kind();

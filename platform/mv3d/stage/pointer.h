@@ -16,7 +16,7 @@ class Pointer {
 
   const std::optional<Position>& position() const { return position_; }
   /** Whether a press would go to the scene. */
-  bool over_something() const { return !over_.nodes.empty(); }
+  bool overSomething() const { return !over_.nodes.empty(); }
 
   /** Nothing when the pointer has left the view. */
   void MoveTo(std::optional<Position> position, const Frame& frame);

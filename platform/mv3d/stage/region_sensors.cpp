@@ -33,7 +33,7 @@ void ReportPose(SceneNode& sensor, const Matrix& place, const Pose& pose, bool e
 void RegionSensors::Update(const Frame& frame) {
   std::vector<const Placed*> sensing;
   std::unordered_set<NodePtr> counted;
-  for (const Placed& sensor : frame.region_sensors) {
+  for (const Placed& sensor : frame.regionSensors) {
     if (Senses(Inside(sensor.node), sensor.place, frame.camera) && counted.insert(sensor.node).second)
       sensing.push_back(&sensor);
   }

@@ -20,12 +20,12 @@ class Stage final : public Browser, private SceneHost {
 
   bool SetObserver(BrowserObserver* observer, unsigned mask) override;
   void SetLocalDirectory(const std::string& directory) override;
-  void SetLocalFileCheck(std::function<bool(const std::string&)> may_read) override {
-    loader_.set_may_read(std::move(may_read));
+  void SetLocalFileCheck(std::function<bool(const std::string&)> mayRead) override {
+    loader_.setMayRead(std::move(mayRead));
   }
   void SetUrl(const std::string& url) override;
   std::string GetWorldUrl() const override { return world_->url; }
-  void AnswerUrlRequest(const std::string& url, const std::string& text, const std::string& local_file,
+  void AnswerUrlRequest(const std::string& url, const std::string& text, const std::string& localFile,
                         int status) override;
   std::string GetViewpoint() const override;
   void SetViewpoint(const std::string& name) override;
@@ -34,12 +34,12 @@ class Stage final : public Browser, private SceneHost {
   NodePtr GetNode(std::string_view name) const override { return world_->content.Find(name); }
   void AddNode(const NodePtr& node) override;
   bool RemoveNode(const NodePtr& node) override;
-  void BeginUpdate() override { ++open_updates_; }
+  void BeginUpdate() override { ++openUpdates_; }
   void EndUpdate() override;
   int SetFrameInterval(int milliseconds) override;
-  EventOut GetEventOut(std::string_view name) override { return own_events_->getEventOut(name); }
-  EventIn GetEventIn(std::string_view name) override { return own_events_->getEventIn(name); }
-  void SetMenuMode(int mode) override { menu_mode_ = mode; }
+  EventOut GetEventOut(std::string_view name) override { return ownEvents_->getEventOut(name); }
+  EventIn GetEventIn(std::string_view name) override { return ownEvents_->getEventIn(name); }
+  void SetMenuMode(int mode) override { menuMode_ = mode; }
   bool PlaySound(const std::string& path) override;
   ComPtr<IUnknown> GetInternalObject(int) override { return nullptr; }
   void Advance() override;
@@ -55,14 +55,14 @@ class Stage final : public Browser, private SceneHost {
   // For the window.
 
   /** Called when TimeToNextFrame may have become shorter. */
-  void SetWakeHandler(std::function<void()> handler) { wake_handler_ = std::move(handler); }
+  void SetWakeHandler(std::function<void()> handler) { wakeHandler_ = std::move(handler); }
   State state() const { return world_->state; }
   const Frame& frame() const { return world_->frame; }
   /** Rises whenever frame() or state() has changed. */
-  std::uint64_t frame_number() const { return frame_number_; }
-  bool pointer_is_over_something() const { return world_->pointer.over_something(); }
-  const std::string& local_directory() const { return local_directory_; }
-  int menu_mode() const { return menu_mode_; }
+  std::uint64_t frameNumber() const { return frameNumber_; }
+  bool pointerIsOverSomething() const { return world_->pointer.overSomething(); }
+  const std::string& localDirectory() const { return localDirectory_; }
+  int menuMode() const { return menuMode_; }
   const Viewer& viewer() const { return world_->viewer; }
   void ChooseGait(Gait gait) { world_->viewer.ChooseGait(gait); }
   void ChooseHeadlight(bool on);
@@ -78,7 +78,7 @@ class Stage final : public Browser, private SceneHost {
     explicit World(SceneHost& host) : pointer(host) {}
 
     State state = State::kEmpty;
-    std::string asked_url;  // as the client spelled it, without the fragment
+    std::string askedUrl;  // as the client spelled it, without the fragment
     std::string url;
     std::unique_ptr<DocumentLoad> load;
     std::shared_ptr<const Document> document;
@@ -88,30 +88,30 @@ class Stage final : public Browser, private SceneHost {
     Bindings bindings;
     Viewer viewer;
     Pointer pointer;
-    RegionSensors region_sensors;
+    RegionSensors regionSensors;
     Frame frame;
-    int reports_owed = 0;  // of the viewpoint, whether or not it has moved
+    int reportsOwed = 0;  // of the viewpoint, whether or not it has moved
   };
 
   Loader& loader() override { return loader_; }
   void Wake() override;
   void Bind(SceneNode& node, bool bound) override;
   void OfferZone(const NodePtr& zone) override;
-  void FollowLink(const Origin& written_in, const std::string& description, MFString urls,
+  void FollowLink(const Origin& writtenIn, const std::string& description, MFString urls,
                   const MFString& parameters) override;
-  void OpenUrl(const Origin& written_in, MFString urls, const MFString& parameters) override;
+  void OpenUrl(const Origin& writtenIn, MFString urls, const MFString& parameters) override;
   void ShowStatus(const std::string& text) override;
   void ReplaceWorld(MFNode nodes) override;
   float speed() const override { return world_->viewer.walker().speed(); }
-  float frame_rate() const override { return frame_rate_; }
+  float frameRate() const override { return frameRate_; }
 
   void DropWorld();
   void ShowWorld(const std::shared_ptr<const Document>& document, const std::string& viewpoint);
   void ReportUrlError(const std::string& url);
-  OriginPtr MakeOrigin(bool guest, std::string url, bool reaches_local_files) const;
+  OriginPtr MakeOrigin(bool guest, std::string url, bool reachesLocalFiles) const;
   std::optional<Content> MakeContent(std::string_view text, OriginPtr origin);
   NodePtr FindViewpoint(const std::string& name) const;
-  bool PrepareLink(const Origin& written_in, MFString& urls);
+  bool PrepareLink(const Origin& writtenIn, MFString& urls);
   void Tell(unsigned topic, std::function<void(BrowserObserver&)> call);
   void CallObservers();
 
@@ -122,30 +122,30 @@ class Stage final : public Browser, private SceneHost {
   bool OfferMouseUp(Button button);
 
   std::shared_ptr<Runtime> runtime_ = std::make_shared<Runtime>();
-  std::function<void()> wake_handler_;
+  std::function<void()> wakeHandler_;
   Loader loader_;
-  NodePtr own_events_;
-  NodePtr mouse_event_;
+  NodePtr ownEvents_;
+  NodePtr mouseEvent_;
   std::unique_ptr<World> world_;
   BrowserObserver* observer_ = nullptr;
   unsigned mask_ = 0;
-  std::string local_directory_;
-  int menu_mode_ = 2;
-  int open_updates_ = 0;
+  std::string localDirectory_;
+  int menuMode_ = 2;
+  int openUpdates_ = 0;
 
   static constexpr int kFullRateInterval = 15;
-  int frame_interval_ = kFullRateInterval;
-  double last_frame_ = 0;
-  double next_tick_ = kNever;
+  int frameInterval_ = kFullRateInterval;
+  double lastFrame_ = 0;
+  double nextTick_ = kNever;
   bool awake_ = false;
-  bool was_walking_ = false;
-  float frame_rate_ = 0;
-  std::uint64_t frame_number_ = 0;
+  bool wasWalking_ = false;
+  float frameRate_ = 0;
+  std::uint64_t frameNumber_ = 0;
   Camera view_;
-  Pose reported_pose_;
+  Pose reportedPose_;
 
   Motion motion_;
-  std::optional<Pointer::Position> steering_from_;
+  std::optional<Pointer::Position> steeringFrom_;
 };
 
 }  // namespace korvo::mv3d

@@ -22,28 +22,28 @@ double Now() {
 }
 
 void Stage::Wake() {
-  if (!std::exchange(awake_, true) && wake_handler_) wake_handler_();
+  if (!std::exchange(awake_, true) && wakeHandler_) wakeHandler_();
 }
 
 void Stage::EndUpdate() {
-  if (open_updates_ == 0 || --open_updates_ > 0) return;
+  if (openUpdates_ == 0 || --openUpdates_ > 0) return;
   if (runtime_->TakeChanged()) runtime_->Invalidate();
 }
 
-int Stage::SetFrameInterval(int milliseconds) { return std::exchange(frame_interval_, milliseconds); }
+int Stage::SetFrameInterval(int milliseconds) { return std::exchange(frameInterval_, milliseconds); }
 
 std::optional<int> Stage::TimeToNextFrame() const {
   const bool walking = world_->viewer.walker().moving();
-  if (!awake_ && !walking && next_tick_ == kNever) return std::nullopt;
-  const int interval = walking ? kFullRateInterval : std::clamp(frame_interval_, 1, kSlowestInterval);
-  const double now = Now(), earliest = std::min(last_frame_, now) + interval / 1000.0;
-  const double due = awake_ || walking ? earliest : std::max(earliest, next_tick_);
+  if (!awake_ && !walking && nextTick_ == kNever) return std::nullopt;
+  const int interval = walking ? kFullRateInterval : std::clamp(frameInterval_, 1, kSlowestInterval);
+  const double now = Now(), earliest = std::min(lastFrame_, now) + interval / 1000.0;
+  const double due = awake_ || walking ? earliest : std::max(earliest, nextTick_);
   return static_cast<int>(std::lround(std::clamp(due - now, 0.0, kLongestSleep) * 1000));
 }
 
 void Stage::Advance() {
-  const double now = Now(), elapsed = now - std::exchange(last_frame_, now);
-  if (elapsed > 0) frame_rate_ = static_cast<float>(1 / elapsed);
+  const double now = Now(), elapsed = now - std::exchange(lastFrame_, now);
+  if (elapsed > 0) frameRate_ = static_cast<float>(1 / elapsed);
   awake_ = false;
 
   loader_.Run();
@@ -51,10 +51,9 @@ void Stage::Advance() {
     world_->content.roots = *std::exchange(world_->replacement, std::nullopt);
     runtime_->Invalidate();
   }
-  next_tick_ = runtime_->Tick();
-  Walk(was_walking_ ? static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep))
-                    : kFullRateInterval / 1000.f);
-  if (open_updates_ == 0) Refresh();
+  nextTick_ = runtime_->Tick();
+  Walk(wasWalking_ ? static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep)) : kFullRateInterval / 1000.f);
+  if (openUpdates_ == 0) Refresh();
   CallObservers();
 }
 
@@ -65,7 +64,7 @@ void Stage::Walk(float seconds) {
       Inside(collision).Send("collideTime", runtime_->now());
     }
   }
-  was_walking_ = viewer.walker().moving();
+  wasWalking_ = viewer.walker().moving();
 }
 
 void Stage::Refresh() {
@@ -79,7 +78,7 @@ void Stage::Refresh() {
                       world.frame);
   if (camera() != world.frame.camera) world.frame = Survey(world.content.roots, world.added, camera());
 
-  world.region_sensors.Update(world.frame);
+  world.regionSensors.Update(world.frame);
   world.pointer.Refresh(world.frame);
   // What the sensors have moved, a display that follows the viewer for one, belongs in this very frame.
   if (runtime_->TakeChanged()) {
@@ -91,14 +90,14 @@ void Stage::Refresh() {
   if (const NodePtr background = world.bindings.Top(Kind::kBackground))
     AddBackdrop(world.frame, Inside(background));
   if (const NodePtr fog = world.bindings.Top(Kind::kFog)) AddFog(world.frame, Inside(fog));
-  ++frame_number_;
+  ++frameNumber_;
   if (world.state == State::kShowing) ReportViewpoint();
 }
 
 void Stage::ReportViewpoint() {
   const Pose pose = frame().camera.pose;
-  const int moves = std::exchange(reported_pose_, pose) == pose ? 0 : 1;
-  for (int reports = std::max(moves, std::exchange(world_->reports_owed, 0)); reports > 0; --reports) {
+  const int moves = std::exchange(reportedPose_, pose) == pose ? 0 : 1;
+  for (int reports = std::max(moves, std::exchange(world_->reportsOwed, 0)); reports > 0; --reports) {
     Tell(BrowserObserver::kViewpoint, [pose](BrowserObserver& to) {
       to.OnViewpointChanged(pose.position, pose.orientation.ToRotation());
     });

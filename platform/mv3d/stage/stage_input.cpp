@@ -32,28 +32,28 @@ void Stage::RemovePointer() {
 }
 
 void Stage::PressButton(Button button) {
-  if (button == Button::kLeft && !world_->pointer.Press(frame())) steering_from_ = world_->pointer.position();
+  if (button == Button::kLeft && !world_->pointer.Press(frame())) steeringFrom_ = world_->pointer.position();
   CallObservers();
 }
 
 bool Stage::ReleaseButton(Button button) {
   const ComPtr<Stage> alive(this);
   if (button == Button::kLeft) {
-    steering_from_.reset();
+    steeringFrom_.reset();
     Steer();
     world_->pointer.Release(frame());
   }
-  return OfferMouseUp(button) && button == Button::kRight && menu_mode_ > 0;
+  return OfferMouseUp(button) && button == Button::kRight && menuMode_ > 0;
 }
 
 /** False when the client has dealt with it. */
 bool Stage::OfferMouseUp(Button button) {
-  SceneNode& event = Inside(mouse_event_);
+  SceneNode& event = Inside(mouseEvent_);
   event.Send("returnValue", true);
-  if (Inside(own_events_).Get<std::int32_t>("eventMask") & kMouseUpEvents) {
+  if (Inside(ownEvents_).Get<std::int32_t>("eventMask") & kMouseUpEvents) {
     event.Send("type", std::string("mouseup"));
     event.Send("button", static_cast<std::int32_t>(button));
-    Inside(own_events_).Send("event_changed", mouse_event_);
+    Inside(ownEvents_).Send("event_changed", mouseEvent_);
   }
   CallObservers();
   return event.Get<bool>("returnValue");
@@ -67,14 +67,14 @@ void Stage::SetMotion(const Motion& motion) {
 /** A drag works like a joystick, on top of the keys. */
 void Stage::Steer() {
   Motion motion = motion_;
-  if (const auto& at = world_->pointer.position(); steering_from_ && at) {
-    const float up = Deflection(steering_from_->y - at->y), left = Deflection(steering_from_->x - at->x);
+  if (const auto& at = world_->pointer.position(); steeringFrom_ && at) {
+    const float up = Deflection(steeringFrom_->y - at->y), left = Deflection(steeringFrom_->x - at->x);
     if (world_->viewer.gait() == Gait::kExamine) {
-      motion.look_up += up;
-      motion.turn_left += left;
+      motion.lookUp += up;
+      motion.turnLeft += left;
     } else {
       motion.forward += up;
-      motion.turn_left += left / 2;
+      motion.turnLeft += left / 2;
     }
   }
   world_->viewer.walker().Wish(motion);

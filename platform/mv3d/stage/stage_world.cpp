@@ -31,15 +31,15 @@ Stage::Stage()
                },
                [this](const std::string& url) { ReportUrlError(url); }, [this] { Wake(); }}),
       world_(std::make_unique<World>(static_cast<SceneHost&>(*this))),
-      local_directory_(os::HomeDirectory()) {
+      localDirectory_(os::HomeDirectory()) {
   const OriginPtr origin = MakeOrigin(false, {}, false);
-  own_events_ = SceneNode::Create(DeclareType("Browser", Kind::kInert, kOwnEvents), origin);
-  mouse_event_ = SceneNode::Create(DeclareType("Event", Kind::kInert, kMouseEvent), origin);
-  StoreQuietly(own_events_, "event_changed", mouse_event_);
-  runtime_->set_host(this);
+  ownEvents_ = SceneNode::Create(DeclareType("Browser", Kind::kInert, kOwnEvents), origin);
+  mouseEvent_ = SceneNode::Create(DeclareType("Event", Kind::kInert, kMouseEvent), origin);
+  StoreQuietly(ownEvents_, "event_changed", mouseEvent_);
+  runtime_->setHost(this);
 }
 
-Stage::~Stage() { runtime_->set_host(nullptr); }
+Stage::~Stage() { runtime_->setHost(nullptr); }
 
 void Stage::Close() {
   const ComPtr<Stage> alive(this);
@@ -68,30 +68,30 @@ void Stage::CallObservers() {
 }
 
 void Stage::SetLocalDirectory(const std::string& directory) {
-  local_directory_ = os::AsDirectory(os::AbsolutePath(directory));
+  localDirectory_ = os::AsDirectory(os::AbsolutePath(directory));
 }
 
-OriginPtr Stage::MakeOrigin(bool guest, std::string url, bool reaches_local_files) const {
+OriginPtr Stage::MakeOrigin(bool guest, std::string url, bool reachesLocalFiles) const {
   return std::make_shared<Origin>(
-      Origin{std::make_shared<Realm>(Realm{runtime_, guest}), std::move(url), reaches_local_files});
+      Origin{std::make_shared<Realm>(Realm{runtime_, guest}), std::move(url), reachesLocalFiles});
 }
 
 void Stage::DropWorld() {
-  StoreQuietly(own_events_, "sharedZone", NodePtr());
+  StoreQuietly(ownEvents_, "sharedZone", NodePtr());
   world_->pointer.MoveTo(std::nullopt, frame());
   world_ = std::make_unique<World>(static_cast<SceneHost&>(*this));
-  steering_from_.reset();
+  steeringFrom_.reset();
   Steer();
-  ++frame_number_;
+  ++frameNumber_;
   runtime_->Invalidate();
 }
 
 void Stage::SetUrl(const std::string& url) {
   DropWorld();
   world_->state = State::kLoading;
-  world_->asked_url = url.starts_with('#') ? url : SplitFragment(url).url;
+  world_->askedUrl = url.starts_with('#') ? url : SplitFragment(url).url;
   world_->load = std::make_unique<DocumentLoad>(
-      loader_, MFString{url}, MakeOrigin(false, web::FileUrlOf(local_directory_), true),
+      loader_, MFString{url}, MakeOrigin(false, web::FileUrlOf(localDirectory_), true),
       [this](const auto& document, const std::string& viewpoint) { ShowWorld(document, viewpoint); });
 }
 
@@ -103,13 +103,13 @@ void Stage::ShowWorld(const std::shared_ptr<const Document>& document, const std
   runtime_->Invalidate();
   if (!content)
     return Tell(BrowserObserver::kLoading,
-                [url = world.asked_url](BrowserObserver& to) { to.OnUrlError(url); });
+                [url = world.askedUrl](BrowserObserver& to) { to.OnUrlError(url); });
 
   content->scripts.Adopt(std::move(world.content.scripts));
   world.content = std::move(*content);
   world.document = document;
   world.url = document->origin->url;
-  world.reports_owed = 2;
+  world.reportsOwed = 2;
   world.bindings = {};
   if (const NodePtr named = GetNode(viewpoint); named && Inside(named).kind() == Kind::kViewpoint)
     Bind(Inside(named), true);
@@ -121,23 +121,23 @@ void Stage::ShowWorld(const std::shared_ptr<const Document>& document, const std
 
   if (const NodePtr zone = GetNode(kZoneName)) OfferZone(zone);
   Tell(BrowserObserver::kLoading, [url = world.url](BrowserObserver& to) { to.OnSceneChanged(url); });
-  Inside(own_events_).Send("worldUrl_changed", world.url);
+  Inside(ownEvents_).Send("worldUrl_changed", world.url);
 }
 
 // The client takes an error about the world's URL for the end of the world, so no avatar may cause one by
 // naming it.
 void Stage::ReportUrlError(const std::string& url) {
-  if (SplitFragment(url).url == SplitFragment(world_->asked_url).url) return;
+  if (SplitFragment(url).url == SplitFragment(world_->askedUrl).url) return;
   Tell(BrowserObserver::kLoading, [url](BrowserObserver& to) { to.OnUrlError(url); });
 }
 
-void Stage::AnswerUrlRequest(const std::string& url, const std::string&, const std::string& local_file,
+void Stage::AnswerUrlRequest(const std::string& url, const std::string&, const std::string& localFile,
                              int status) {
-  loader_.Answer(url, status == 0 ? local_file : std::string());
+  loader_.Answer(url, status == 0 ? localFile : std::string());
 }
 
 void Stage::OfferZone(const NodePtr& zone) {
-  if (!Inside(own_events_).Get<NodePtr>("sharedZone")) Inside(own_events_).Send("sharedZone", zone);
+  if (!Inside(ownEvents_).Get<NodePtr>("sharedZone")) Inside(ownEvents_).Send("sharedZone", zone);
 }
 
 void Stage::ReplaceWorld(MFNode nodes) {
@@ -158,7 +158,7 @@ std::optional<Content> Stage::MakeContent(std::string_view text, OriginPtr origi
 
 NodePtr Stage::CreateVrmlFromString(std::string_view text, Author author) {
   const bool own = author == Author::kClient;
-  const OriginPtr origin = MakeOrigin(true, own ? web::FileUrlOf(local_directory_) : world_->url, own);
+  const OriginPtr origin = MakeOrigin(true, own ? web::FileUrlOf(localDirectory_) : world_->url, own);
   const std::optional<Content> content = MakeContent(text, origin);
   NodePtr group = content ? SceneNode::Create(BuiltinType("Group"), origin) : nullptr;
   if (!group) return nullptr;
@@ -228,33 +228,33 @@ void Stage::SetViewpoint(const std::string& name) {
 }
 
 /** False when nothing is left for the client to do. */
-bool Stage::PrepareLink(const Origin& written_in, MFString& urls) {
+bool Stage::PrepareLink(const Origin& writtenIn, MFString& urls) {
   std::erase(urls, "");
   if (!urls.empty() && urls.front().starts_with('#')) {
     if (const NodePtr viewpoint = FindViewpoint(urls.front().substr(1))) Bind(Inside(viewpoint), true);
     return false;
   }
   std::erase_if(urls, [&](const std::string& url) {
-    return !written_in.reaches_local_files && web::SchemeOf(url) == "file";
+    return !writtenIn.reachesLocalFiles && web::SchemeOf(url) == "file";
   });
   for (std::string& url : urls) {
-    if (written_in.url != world_->url) url = AbsoluteUrl(url, written_in.url);
+    if (writtenIn.url != world_->url) url = AbsoluteUrl(url, writtenIn.url);
   }
   return !urls.empty();
 }
 
-void Stage::FollowLink(const Origin& written_in, const std::string& description, MFString urls,
+void Stage::FollowLink(const Origin& writtenIn, const std::string& description, MFString urls,
                        const MFString& parameters) {
-  if (!PrepareLink(written_in, urls)) return;
+  if (!PrepareLink(writtenIn, urls)) return;
   Tell(BrowserObserver::kLinks, [=](BrowserObserver& to) { to.OnAnchor(description, urls, parameters); });
 }
 
-void Stage::OpenUrl(const Origin& written_in, MFString urls, const MFString& parameters) {
-  const bool only_a_target = parameters.size() == 1 && parameters.front().starts_with(kTargetKey);
-  if (!parameters.empty() && !only_a_target) return FollowLink(written_in, {}, std::move(urls), parameters);
-  if (!PrepareLink(written_in, urls)) return;
-  Tell(BrowserObserver::kLinks, [url = AbsoluteUrl(urls.front(), written_in.url),
-                                 target = only_a_target ? parameters.front().substr(kTargetKey.size()) : ""](
+void Stage::OpenUrl(const Origin& writtenIn, MFString urls, const MFString& parameters) {
+  const bool onlyATarget = parameters.size() == 1 && parameters.front().starts_with(kTargetKey);
+  if (!parameters.empty() && !onlyATarget) return FollowLink(writtenIn, {}, std::move(urls), parameters);
+  if (!PrepareLink(writtenIn, urls)) return;
+  Tell(BrowserObserver::kLinks, [url = AbsoluteUrl(urls.front(), writtenIn.url),
+                                 target = onlyATarget ? parameters.front().substr(kTargetKey.size()) : ""](
                                     BrowserObserver& to) { to.OnLoadUrl(url, target); });
 }
 

@@ -45,8 +45,8 @@ Light LightOf(const SceneNode& node, const Matrix& place) {
   light.attenuation = {std::max(fading.x, 0.f), std::max(fading.y, 0.f), std::max(fading.z, 0.f)};
   if (light.attenuation == Vec3{}) light.attenuation.x = 1;
   if (node.kind() == Kind::kSpotLight) {
-    light.cut_off = std::clamp(node.Get<float>("cutOffAngle"), 0.f, kPi / 2);
-    light.beam_width = std::clamp(node.Get<float>("beamWidth"), 0.f, kPi / 2);
+    light.cutOff = std::clamp(node.Get<float>("cutOffAngle"), 0.f, kPi / 2);
+    light.beamWidth = std::clamp(node.Get<float>("beamWidth"), 0.f, kPi / 2);
   }
   return light;
 }
@@ -56,15 +56,15 @@ class Surveyor {
   explicit Surveyor(Frame& frame) : frame_(frame) {}
 
   void Grant(const Allowance& allowance) {
-    visits_left_ = allowance.visits;
-    triangles_left_ = allowance.triangles;
+    visitsLeft_ = allowance.visits;
+    trianglesLeft_ = allowance.triangles;
   }
 
   /** Returns the context with what the children give to each other: their lights and their sensors. */
   Context VisitChildren(std::span<const NodePtr> children, Context context, SceneNode* anchor = nullptr) {
-    if (++context.depth > kMaxNesting || visits_left_ <= 0) return context;
-    children = children.first(std::min<std::size_t>(children.size(), visits_left_));
-    visits_left_ -= static_cast<int>(children.size());
+    if (++context.depth > kMaxNesting || visitsLeft_ <= 0) return context;
+    children = children.first(std::min<std::size_t>(children.size(), visitsLeft_));
+    visitsLeft_ -= static_cast<int>(children.size());
 
     MFNode targets;
     if (anchor && !anchor->guest()) targets.push_back(anchor->shared_from_this());
@@ -79,8 +79,8 @@ class Surveyor {
       }
     }
     if (!targets.empty()) {
-      context.sensors = static_cast<int>(frame_.pointer_targets.size());
-      frame_.pointer_targets.push_back({std::move(targets), context.place});
+      context.sensors = static_cast<int>(frame_.pointerTargets.size());
+      frame_.pointerTargets.push_back({std::move(targets), context.place});
     }
     for (const NodePtr& child : children) {
       if (SceneNode* const node = Inside(child).Resolved()) Visit(*node, context);
@@ -109,7 +109,7 @@ class Surveyor {
       case Kind::kProximitySensor:
       case Kind::kVisibilitySensor:
         if (node.Get<bool>("enabled"))
-          frame_.region_sensors.push_back({node.shared_from_this(), context.place});
+          frame_.regionSensors.push_back({node.shared_from_this(), context.place});
         break;
       default:
         if (IsBindable(node.kind()) && !node.guest())
@@ -154,7 +154,7 @@ class Surveyor {
     if (!geometry) return;
     const float nearness =
         context.place.LargestScale() / Length(context.place.origin - frame_.camera.pose.position);
-    MeshPtr mesh = MeshOf(*geometry, nearness, triangles_left_);
+    MeshPtr mesh = MeshOf(*geometry, nearness, trianglesLeft_);
     if (!mesh) return;
     const Sphere bounds = mesh->bounds.Through(context.place);
     if (!IsFinite(bounds.center) || !std::isfinite(bounds.radius)) return;
@@ -164,8 +164,8 @@ class Surveyor {
   }
 
   Frame& frame_;
-  int visits_left_ = 0;
-  std::size_t triangles_left_ = 0;
+  int visitsLeft_ = 0;
+  std::size_t trianglesLeft_ = 0;
 };
 
 }  // namespace
@@ -174,10 +174,10 @@ Frame Survey(const MFNode& world, const MFNode& added, const Camera& camera) {
   Frame frame{.camera = camera};
   Surveyor surveyor(frame);
   surveyor.Grant(kWorldAllowance);
-  const Context lit_by_the_world{.light = surveyor.VisitChildren(world, {}).light};
+  const Context litByTheWorld{.light = surveyor.VisitChildren(world, {}).light};
   for (const NodePtr& node : added) {
     surveyor.Grant(Inside(node).origin()->realm->allowance());
-    surveyor.VisitChildren({&node, 1}, lit_by_the_world);
+    surveyor.VisitChildren({&node, 1}, litByTheWorld);
   }
   return frame;
 }

@@ -34,18 +34,18 @@ void Viewer::Follow(const NodePtr& viewpoint, const NodePtr& navigation, const F
   const bool same = viewpoint_.lock() == viewpoint;
   if (returning || (!same && node.Get<bool>("jump"))) {
     walker_.JumpTo({place.origin, place.Orientation()});
-  } else if (same && place != viewpoint_place_ && viewpoint_place_.IsRegular()) {
-    walker_.Carry(place * viewpoint_place_.Inverse());
+  } else if (same && place != viewpointPlace_ && viewpointPlace_.IsRegular()) {
+    walker_.Carry(place * viewpointPlace_.Inverse());
   }
   viewpoint_ = viewpoint;
-  viewpoint_place_ = place;
-  field_of_view_ = std::clamp(node.Get<float>("fieldOfView"), kNarrowestView, kWidestView);
+  viewpointPlace_ = place;
+  fieldOfView_ = std::clamp(node.Get<float>("fieldOfView"), kNarrowestView, kWidestView);
 }
 
 void Viewer::Obey(const SceneNode& navigation) {
   build_ = {.speed = std::clamp(navigation.Get<float>("speed"), 0.f, kGreatestSize)};
   const MFFloat& given = navigation.Get<MFFloat>("avatarSize");
-  float* const sizes[] = {&build_.radius, &build_.eye_height, &build_.step_height};
+  float* const sizes[] = {&build_.radius, &build_.eyeHeight, &build_.stepHeight};
   for (std::size_t i = 0; i < std::min(given.size(), std::size(sizes)); ++i)
     *sizes[i] = std::clamp(given[i], kLeastSize, kGreatestSize);
 
@@ -63,9 +63,9 @@ void Viewer::Obey(const SceneNode& navigation) {
 
 Camera Viewer::CameraFor(Camera view) const {
   view.pose = walker_.pose();
-  view.field_of_view = field_of_view_;
+  view.fieldOfView = fieldOfView_;
   view.reach = reach_;
-  view.near_limit = build_.radius / 2;
+  view.nearLimit = build_.radius / 2;
   return view;
 }
 

@@ -10,12 +10,12 @@ class Viewer {
   Walker& walker() { return walker_; }
   const Walker& walker() const { return walker_; }
   const Build& build() const { return build_; }
-  Gait gait() const { return chosen_gait_ && Allows(*chosen_gait_) ? *chosen_gait_ : gaits_.front(); }
-  bool headlight() const { return chosen_headlight_.value_or(headlight_); }
+  Gait gait() const { return chosenGait_ && Allows(*chosenGait_) ? *chosenGait_ : gaits_.front(); }
+  bool headlight() const { return chosenHeadlight_.value_or(headlight_); }
 
   bool Allows(Gait gait) const { return std::find(gaits_.begin(), gaits_.end(), gait) != gaits_.end(); }
-  void ChooseGait(Gait gait) { chosen_gait_ = gait; }
-  void ChooseHeadlight(bool on) { chosen_headlight_ = on; }
+  void ChooseGait(Gait gait) { chosenGait_ = gait; }
+  void ChooseHeadlight(bool on) { chosenHeadlight_ = on; }
 
   /** Makes the next Follow go to the viewpoint itself, wherever the user has walked since. */
   void ReturnToViewpoint() { returning_ = true; }
@@ -33,11 +33,11 @@ class Viewer {
   std::vector<Gait> gaits_{Gait::kWalk, Gait::kFly, Gait::kExamine};
   bool headlight_ = true;
   float reach_ = kInfinity;
-  float field_of_view_ = Camera().field_of_view;
-  std::optional<Gait> chosen_gait_;
-  std::optional<bool> chosen_headlight_;
+  float fieldOfView_ = Camera().fieldOfView;
+  std::optional<Gait> chosenGait_;
+  std::optional<bool> chosenHeadlight_;
   std::weak_ptr<Node> viewpoint_;
-  Matrix viewpoint_place_;
+  Matrix viewpointPlace_;
   bool returning_ = false;
 };
 

@@ -22,8 +22,8 @@ float Approach(float value, float goal, float seconds) {
 }
 
 Vec3 NearestOnEdge(Vec3 p, Vec3 a, Vec3 b) {
-  const float length_squared = Dot(b - a, b - a);
-  return length_squared > 0 ? a + (b - a) * std::clamp(Dot(p - a, b - a) / length_squared, 0.f, 1.f) : a;
+  const float lengthSquared = Dot(b - a, b - a);
+  return lengthSquared > 0 ? a + (b - a) * std::clamp(Dot(p - a, b - a) / lengthSquared, 0.f, 1.f) : a;
 }
 
 Vec3 NearestOnTriangle(Vec3 p, const Mesh::Triangle& t) {
@@ -39,9 +39,9 @@ Vec3 NearestOnTriangle(Vec3 p, const Mesh::Triangle& t) {
 }
 
 /** The body is a column of balls from the eye down to where a step could no longer be climbed. */
-MFFloat BallDepths(float eye_height, const Build& build) {
+MFFloat BallDepths(float eyeHeight, const Build& build) {
   constexpr int kMaxBalls = 6;
-  const float lowest = eye_height - build.step_height - build.radius;
+  const float lowest = eyeHeight - build.stepHeight - build.radius;
   MFFloat depths{0};
   const int more = static_cast<int>(std::clamp<float>(std::ceil(lowest / build.radius), 0, kMaxBalls));
   for (int i = 1; i <= more; ++i) depths.push_back(lowest * static_cast<float>(i) / static_cast<float>(more));
@@ -104,8 +104,8 @@ void Walker::Accelerate(float seconds, Gait gait, const Build& build) {
       Vec3{wish.right, gait == Gait::kWalk ? 0 : wish.up, -wish.forward} * (kPace * build.speed);
   velocity_ = {Approach(velocity_.x, goal.x, seconds), Approach(velocity_.y, goal.y, seconds),
                Approach(velocity_.z, goal.z, seconds)};
-  turning_ = {Approach(turning_.x, wish.turn_left * kTurnRate, seconds),
-              Approach(turning_.y, wish.look_up * kTurnRate / 2, seconds)};
+  turning_ = {Approach(turning_.x, wish.turnLeft * kTurnRate, seconds),
+              Approach(turning_.y, wish.lookUp * kTurnRate / 2, seconds)};
 }
 
 void Walker::Turn(float seconds) {
@@ -135,7 +135,7 @@ MFNode Walker::Slide(Vec3 way, const Frame& frame, Gait gait, const Build& build
     int collider;
   };
   const float clearance = GroundBelow(pose_.position, frame, build).value_or(kInfinity);
-  const MFFloat depths = BallDepths(gait == Gait::kWalk ? std::min(build.eye_height, clearance) : 0, build);
+  const MFFloat depths = BallDepths(gait == Gait::kWalk ? std::min(build.eyeHeight, clearance) : 0, build);
   const Sphere region{pose_.position - kUp * (depths.back() / 2),
                       depths.back() / 2 + 2 * build.radius + Length(way)};
   std::vector<Obstacle> obstacles;
@@ -172,9 +172,9 @@ MFNode Walker::Slide(Vec3 way, const Frame& frame, Gait gait, const Build& build
 void Walker::FollowGround(float seconds, const Frame& frame, const Build& build) {
   float& height = pose_.position.y;
   const float goal =
-      height + (build.eye_height - GroundBelow(pose_.position, frame, build).value_or(build.eye_height));
+      height + (build.eyeHeight - GroundBelow(pose_.position, frame, build).value_or(build.eyeHeight));
   const float before = height;
-  if (height - goal > build.step_height || (falling_ > 0 && height > goal)) {
+  if (height - goal > build.stepHeight || (falling_ > 0 && height > goal)) {
     falling_ += kGravity * seconds;
     height = std::max(goal, height - falling_ * seconds);
   } else {

@@ -9,7 +9,7 @@ enum class Gait { kWalk, kFly, kExamine, kNone };
 
 /** The viewer's build and pace, from the bound NavigationInfo. */
 struct Build {
-  float radius = 0.25f, eye_height = 1.6f, step_height = 0.75f;
+  float radius = 0.25f, eyeHeight = 1.6f, stepHeight = 0.75f;
   float speed = 1;
 };
 

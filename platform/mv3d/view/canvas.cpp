@@ -74,10 +74,10 @@ bool Canvas::Fit(Buffer& buffer, QSize size, int samples) {
   return buffer->isValid();
 }
 
-QImage Canvas::Draw(const Frame& frame, QSize size, bool smooth_edges) {
+QImage Canvas::Draw(const Frame& frame, QSize size, bool smoothEdges) {
   const DriverAtWork driver;
   if (size.isEmpty() || !context_.makeCurrent(&surface_) || !Fit(plain_, size, 0)) return {};
-  const bool smooth = smooth_edges && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() &&
+  const bool smooth = smoothEdges && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() &&
                       Fit(multisampled_, size, kSamples);
   (smooth ? multisampled_ : plain_)->bind();
   painter_->Paint(frame, size.width(), size.height());

@@ -21,7 +21,7 @@ class Canvas {
   bool accelerated() const { return accelerated_; }
 
   /** Null when GL fails. */
-  QImage Draw(const Frame& frame, QSize size, bool smooth_edges);
+  QImage Draw(const Frame& frame, QSize size, bool smoothEdges);
 
  private:
   using Buffer = std::unique_ptr<QOpenGLFramebufferObject>;

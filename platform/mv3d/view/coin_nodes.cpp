@@ -27,11 +27,11 @@ void Paint(SoVertexProperty& vertices, const Mesh& mesh, float transparency) {
 }
 
 CoinPtr<SoVertexProperty> VerticesOf(const Mesh& mesh) {
-  const auto to_vector = [](Vec3 v) { return SbVec3f(v.x, v.y, v.z); };
+  const auto toVector = [](Vec3 v) { return SbVec3f(v.x, v.y, v.z); };
   auto vertices = MakeCoinNode<SoVertexProperty>();
-  Fill(vertices->vertex, mesh.points, to_vector);
-  Fill(vertices->normal, mesh.normals, to_vector);
-  Fill(vertices->texCoord, mesh.texture_points, [](Vec2 v) { return SbVec2f(v.x, v.y); });
+  Fill(vertices->vertex, mesh.points, toVector);
+  Fill(vertices->normal, mesh.normals, toVector);
+  Fill(vertices->texCoord, mesh.texturePoints, [](Vec2 v) { return SbVec2f(v.x, v.y); });
   Paint(*vertices, mesh, 0);
   vertices->normalBinding = SoVertexProperty::PER_VERTEX_INDEXED;
   vertices->materialBinding =
@@ -100,14 +100,14 @@ SoNode* CoinNodes::Shape(const MeshPtr& mesh, float transparency) {
 
 SoNode* CoinNodes::Material(const LookPtr& look) { return Find(look, MakeMaterial).node.get(); }
 
-SoNode* CoinNodes::Texture(const std::shared_ptr<const Picture>& picture, bool repeat_s, bool repeat_t) {
+SoNode* CoinNodes::Texture(const std::shared_ptr<const Picture>& picture, bool repeatS, bool repeatT) {
   auto& texture = static_cast<SoTexture2&>(*Find(picture, MakeTexture).node);
   const auto wrap = [](SoSFEnum& field, bool repeat) {
     const int mode = repeat ? SoTexture2::REPEAT : SoTexture2::CLAMP;
     if (field.getValue() != mode) field = mode;
   };
-  wrap(texture.wrapS, repeat_s);
-  wrap(texture.wrapT, repeat_t);
+  wrap(texture.wrapS, repeatS);
+  wrap(texture.wrapT, repeatT);
   return &texture;
 }
 

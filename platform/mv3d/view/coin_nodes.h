@@ -30,7 +30,7 @@ class CoinNodes {
   /** Colours at the corners carry the opacity themselves. */
   SoNode* Shape(const MeshPtr& mesh, float transparency);
   SoNode* Material(const LookPtr& look);
-  SoNode* Texture(const std::shared_ptr<const Picture>& picture, bool repeat_s, bool repeat_t);
+  SoNode* Texture(const std::shared_ptr<const Picture>& picture, bool repeatS, bool repeatT);
 
   void DropUnused();
 

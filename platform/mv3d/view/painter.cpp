@@ -84,15 +84,15 @@ struct Painter::Tools {
   CoinPtr<SoPerspectiveCamera> camera = MakeCoinNode<SoPerspectiveCamera>();
   CoinPtr<SoComplexity> quality = MakeCoinNode<SoComplexity>();
   CoinPtr<SoEnvironment> environment = MakeCoinNode<SoEnvironment>();
-  CoinPtr<SoDirectionalLight> directional_light = MakeCoinNode<SoDirectionalLight>();
-  CoinPtr<SoPointLight> point_light = MakeCoinNode<SoPointLight>();
-  CoinPtr<SoSpotLight> spot_light = MakeCoinNode<SoSpotLight>();
+  CoinPtr<SoDirectionalLight> directionalLight = MakeCoinNode<SoDirectionalLight>();
+  CoinPtr<SoPointLight> pointLight = MakeCoinNode<SoPointLight>();
+  CoinPtr<SoSpotLight> spotLight = MakeCoinNode<SoSpotLight>();
   CoinPtr<SoLightModel> unlit = MakeCoinNode<SoLightModel>();
-  CoinPtr<SoBaseColor> line_color = MakeCoinNode<SoBaseColor>();
-  CoinPtr<SoDepthBuffer> leave_depth = MakeCoinNode<SoDepthBuffer>();
-  CoinPtr<SoAlphaTest> cut_out = MakeCoinNode<SoAlphaTest>();
+  CoinPtr<SoBaseColor> lineColor = MakeCoinNode<SoBaseColor>();
+  CoinPtr<SoDepthBuffer> leaveDepth = MakeCoinNode<SoDepthBuffer>();
+  CoinPtr<SoAlphaTest> cutOut = MakeCoinNode<SoAlphaTest>();
   CoinPtr<SoShapeHints> sides = MakeCoinNode<SoShapeHints>();
-  CoinPtr<SoTexture2Transform> texture_transform = MakeCoinNode<SoTexture2Transform>();
+  CoinPtr<SoTexture2Transform> textureTransform = MakeCoinNode<SoTexture2Transform>();
   CoinNodes nodes;
 };
 
@@ -107,8 +107,8 @@ class Painter::Pass {
     const Camera& camera = frame_.camera;
     float farthest = 1;
     for (const Draw& draw : draws) farthest = std::max(farthest, draw.distance + draw.shape->bounds.radius);
-    farthest = std::min({farthest, camera.reach, camera.near_limit * kDeepestView});
-    Aim(camera.pose.position, camera.near_limit, std::max(farthest, 2 * camera.near_limit));
+    farthest = std::min({farthest, camera.reach, camera.nearLimit * kDeepestView});
+    Aim(camera.pose.position, camera.nearLimit, std::max(farthest, 2 * camera.nearLimit));
     ForEachRun(
         draws, [](const Draw& a, const Draw& b) { return a.lights == b.lights; },
         [this](std::span<const Draw> run) { DrawLitAlike(run); });
@@ -133,7 +133,7 @@ class Painter::Pass {
   void DrawBackdrop() {
     const StateScope scope(tools_.action);
     Aim({}, 0.01f, 10);
-    Apply(*tools_.leave_depth);
+    Apply(*tools_.leaveDepth);
     for (const Drawn& part : frame_.backdrop) {
       const Draw draw{&part, {}, false, 0};
       DrawAlike({&draw, 1});
@@ -174,14 +174,14 @@ class Painter::Pass {
   }
 
   void Shine(const Light& light) {
-    SoLight* node = tools_.directional_light.get();
+    SoLight* node = tools_.directionalLight.get();
     if (light.kind == Kind::kDirectionalLight) {
-      tools_.directional_light->direction = ToCoin(light.direction);
+      tools_.directionalLight->direction = ToCoin(light.direction);
     } else {
       tools_.environment->attenuation.setValue(light.attenuation.z, light.attenuation.y, light.attenuation.x);
       Apply(*tools_.environment);
-      tools_.point_light->location = ToCoin(light.location);
-      node = light.kind == Kind::kSpotLight ? &Spot(light) : static_cast<SoLight*>(tools_.point_light.get());
+      tools_.pointLight->location = ToCoin(light.location);
+      node = light.kind == Kind::kSpotLight ? &Spot(light) : static_cast<SoLight*>(tools_.pointLight.get());
     }
     node->color = ToCoin(light.color);
     node->intensity = light.intensity;
@@ -192,13 +192,13 @@ class Painter::Pass {
    * edge. */
   SoSpotLight& Spot(const Light& light) const {
     constexpr float kGreatestExponent = 128;
-    const float midway = std::min(std::cos((light.beam_width + light.cut_off) / 2), 0.999f);
-    SoSpotLight& spot = *tools_.spot_light;
+    const float midway = std::min(std::cos((light.beamWidth + light.cutOff) / 2), 0.999f);
+    SoSpotLight& spot = *tools_.spotLight;
     spot.location = ToCoin(light.location);
     spot.direction = ToCoin(light.direction);
-    spot.cutOffAngle = light.cut_off;
+    spot.cutOffAngle = light.cutOff;
     spot.dropOffRate =
-        light.beam_width < light.cut_off ? Share(std::log(0.5f) / std::log(midway) / kGreatestExponent) : 0;
+        light.beamWidth < light.cutOff ? Share(std::log(0.5f) / std::log(midway) / kGreatestExponent) : 0;
     return spot;
   }
 
@@ -219,10 +219,10 @@ class Painter::Pass {
     Apply(*tools_.nodes.Material(shape.look));
     if (!look.lit || !surface) Apply(*tools_.unlit);
     if (look.lit && !surface) {
-      tools_.line_color->rgb = ToCoin(look.emissive);
-      Apply(*tools_.line_color);
+      tools_.lineColor->rgb = ToCoin(look.emissive);
+      Apply(*tools_.lineColor);
     }
-    if (look.transparency > 0) Apply(*tools_.leave_depth);
+    if (look.transparency > 0) Apply(*tools_.leaveDepth);
     if (surface && shape.texture()) Texture(shape);
     tools_.sides->vertexOrdering =
         IsMirrored(shape) ? SoShapeHints::CLOCKWISE : SoShapeHints::COUNTERCLOCKWISE;
@@ -233,10 +233,10 @@ class Painter::Pass {
   void Texture(const Drawn& shape) {
     const Look& look = *shape.look;
     const bool own = !shape.mesh->lettering;
-    Apply(*tools_.nodes.Texture(shape.texture(), own && look.repeat_s, own && look.repeat_t));
-    if (shape.texture()->translucent) Apply(*tools_.cut_out);
-    if (!own || !look.texture_transform) return;
-    const auto [center, scale, translation, rotation] = *look.texture_transform;
+    Apply(*tools_.nodes.Texture(shape.texture(), own && look.repeatS, own && look.repeatT));
+    if (shape.texture()->translucent) Apply(*tools_.cutOut);
+    if (!own || !look.textureTransform) return;
+    const auto [center, scale, translation, rotation] = *look.textureTransform;
     MoveTexture({-center.x, -center.y}, {scale.x, scale.y}, 0);
     MoveTexture({0, 0}, {1, 1}, rotation);
     MoveTexture({center.x + translation.x, center.y + translation.y}, {1, 1}, 0);
@@ -244,10 +244,10 @@ class Painter::Pass {
 
   // Coin composes the parts in another order than VRML, so they are applied one by one.
   void MoveTexture(SbVec2f translation, SbVec2f scale, float rotation) {
-    tools_.texture_transform->translation = translation;
-    tools_.texture_transform->scaleFactor = scale;
-    tools_.texture_transform->rotation = rotation;
-    Apply(*tools_.texture_transform);
+    tools_.textureTransform->translation = translation;
+    tools_.textureTransform->scaleFactor = scale;
+    tools_.textureTransform->rotation = rotation;
+    Apply(*tools_.textureTransform);
   }
 
   Tools& tools_;
@@ -263,9 +263,9 @@ Painter::Painter() {
   tools_->quality->textureQuality = kMipmappedQuality;
   tools_->environment->ambientIntensity = 1;
   tools_->unlit->model = SoLightModel::BASE_COLOR;
-  tools_->leave_depth->write = false;
-  tools_->cut_out->function = SoAlphaTest::GREATER;
-  tools_->cut_out->value = kFaintestAlpha;
+  tools_->leaveDepth->write = false;
+  tools_->cutOut->function = SoAlphaTest::GREATER;
+  tools_->cutOut->value = kFaintestAlpha;
 }
 
 Painter::~Painter() {

@@ -28,7 +28,7 @@ void RunViewMenu(Stage& stage, CWnd& owner, CPoint point) {
     actions.push_back(std::move(action));
     menu.AppendMenu(enabled ? MF_STRING : MF_GRAYED, static_cast<UINT>(actions.size()), label);
   };
-  const auto translate = [&](const Text& text) { return Translate(text, stage.local_directory()); };
+  const auto translate = [&](const Text& text) { return Translate(text, stage.localDirectory()); };
 
   for (const NodePtr& viewpoint : stage.NamedViewpoints()) {
     if (menu.GetMenuItemCount() == kMaxViewpoints) break;
@@ -37,7 +37,7 @@ void RunViewMenu(Stage& stage, CWnd& owner, CPoint point) {
   }
   add(translate(kReturnText), [&] { stage.ReturnToViewpoint(); });
 
-  if (stage.menu_mode() >= kFullMenu) {
+  if (stage.menuMode() >= kFullMenu) {
     const Viewer& viewer = stage.viewer();
     menu.AppendMenu(MF_SEPARATOR);
     for (const GaitItem& item : kGaitItems) {

@@ -21,21 +21,21 @@ struct KeyBinding {
   int key;
   float sign;
   float Motion::*plain;
-  float Motion::*with_alt;
+  float Motion::*withAlt;
 };
 constexpr KeyBinding kKeyBindings[] = {
     {Qt::Key_Up, 1, &Motion::forward, &Motion::up},
     {Qt::Key_Down, -1, &Motion::forward, &Motion::up},
     {Qt::Key_W, 1, &Motion::forward, &Motion::up},
     {Qt::Key_S, -1, &Motion::forward, &Motion::up},
-    {Qt::Key_Left, 1, &Motion::turn_left, nullptr},
-    {Qt::Key_Right, -1, &Motion::turn_left, nullptr},
+    {Qt::Key_Left, 1, &Motion::turnLeft, nullptr},
+    {Qt::Key_Right, -1, &Motion::turnLeft, nullptr},
     {Qt::Key_Left, -1, nullptr, &Motion::right},
     {Qt::Key_Right, 1, nullptr, &Motion::right},
     {Qt::Key_A, -1, &Motion::right, &Motion::right},
     {Qt::Key_D, 1, &Motion::right, &Motion::right},
-    {Qt::Key_PageUp, 1, &Motion::look_up, &Motion::look_up},
-    {Qt::Key_PageDown, -1, &Motion::look_up, &Motion::look_up},
+    {Qt::Key_PageUp, 1, &Motion::lookUp, &Motion::lookUp},
+    {Qt::Key_PageDown, -1, &Motion::lookUp, &Motion::lookUp},
 };
 
 bool IsBound(int key) {
@@ -60,18 +60,18 @@ ViewWidget::ViewWidget(ComPtr<Stage> stage) : stage_(std::move(stage)) {
 ViewWidget::~ViewWidget() = default;
 
 bool ViewWidget::ShowNewFrame() {
-  if (frame_number_ == stage_->frame_number()) return false;
-  frame_number_ = stage_->frame_number();
+  if (frameNumber_ == stage_->frameNumber()) return false;
+  frameNumber_ = stage_->frameNumber();
   stale_ = true;
-  at_rest_ = false;
+  atRest_ = false;
   ShowPointerShape();
-  if (canvas_ || shown_excuse_ != Excuse()) update();
+  if (canvas_ || shownExcuse_ != Excuse()) update();
   return true;
 }
 
 void ViewWidget::Polish() {
   if (!canvas_ || canvas_->accelerated()) return;
-  stale_ = at_rest_ = true;
+  stale_ = atRest_ = true;
   update();
 }
 
@@ -80,9 +80,9 @@ void ViewWidget::Render() {
     image_ = {};
     return;
   }
-  if (!std::exchange(tried_gl_, true)) canvas_ = Canvas::Create();
+  if (!std::exchange(triedGl_, true)) canvas_ = Canvas::Create();
   if (canvas_)
-    image_ = canvas_->Draw(stage_->frame(), size() * devicePixelRatioF(), at_rest_ || canvas_->accelerated());
+    image_ = canvas_->Draw(stage_->frame(), size() * devicePixelRatioF(), atRest_ || canvas_->accelerated());
 }
 
 /** Why there is no picture. */
@@ -98,20 +98,19 @@ const Text* ViewWidget::Excuse() const {
 void ViewWidget::paintEvent(QPaintEvent*) {
   if (std::exchange(stale_, false)) Render();
   QPainter painter(this);
-  shown_excuse_ = image_.isNull() ? Excuse() : nullptr;
+  shownExcuse_ = image_.isNull() ? Excuse() : nullptr;
   if (!image_.isNull()) return painter.drawImage(rect(), image_);
   painter.fillRect(rect(), QColor(kEmptyColor));
-  if (!shown_excuse_) return;
+  if (!shownExcuse_) return;
   painter.setPen(QColor(kTextColor));
   painter.drawText(rect().adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                   win::ToQString(Translate(*shown_excuse_, stage_->local_directory())));
+                   win::ToQString(Translate(*shownExcuse_, stage_->localDirectory())));
 }
 
 void ViewWidget::resizeEvent(QResizeEvent*) { stage_->SetViewSize(width(), height()); }
 
 void ViewWidget::ShowPointerShape() {
-  const Qt::CursorShape shape =
-      stage_->pointer_is_over_something() ? Qt::PointingHandCursor : Qt::ArrowCursor;
+  const Qt::CursorShape shape = stage_->pointerIsOverSomething() ? Qt::PointingHandCursor : Qt::ArrowCursor;
   if (cursor().shape() != shape) setCursor(shape);
 }
 
@@ -161,7 +160,7 @@ void ViewWidget::focusOutEvent(QFocusEvent*) {
 void ViewWidget::Move(Qt::KeyboardModifiers modifiers) {
   Motion motion;
   for (const KeyBinding& binding : kKeyBindings) {
-    float Motion::*const part = modifiers.testFlag(Qt::AltModifier) ? binding.with_alt : binding.plain;
+    float Motion::*const part = modifiers.testFlag(Qt::AltModifier) ? binding.withAlt : binding.plain;
     if (part && keys_.contains(binding.key)) motion.*part = binding.sign;
   }
   if (modifiers.testFlag(Qt::ShiftModifier)) {

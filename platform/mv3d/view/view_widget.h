@@ -40,12 +40,12 @@ class ViewWidget final : public QWidget {
 
   ComPtr<Stage> stage_;
   std::unique_ptr<Canvas> canvas_;
-  bool tried_gl_ = false;
+  bool triedGl_ = false;
   QImage image_;
-  const Text* shown_excuse_ = nullptr;
-  std::uint64_t frame_number_ = 0;
+  const Text* shownExcuse_ = nullptr;
+  std::uint64_t frameNumber_ = 0;
   bool stale_ = true;
-  bool at_rest_ = false;
+  bool atRest_ = false;
   std::set<int> keys_;
 };
 

@@ -35,7 +35,7 @@ class ScriptedViscape : public CWnd {
   bool accepts = true;
   bool creates = true;
   /** Runs inside "CreateEntity", with the id that it is about to return. */
-  std::function<void(int)> on_create = [this](int id) { Tell("OnCreateEntityComplete", 0, id); };
+  std::function<void(int)> onCreate = [this](int id) { Tell("OnCreateEntityComplete", 0, id); };
 
   HWND client = kNoWindow;
   std::vector<std::string> calls;
@@ -75,7 +75,7 @@ class ScriptedViscape : public CWnd {
     if (!creates) return 0;
     models.push_back(url);
     const int id = static_cast<int>(models.size());
-    on_create(id);
+    onCreate(id);
     return id;
   }
 };
@@ -107,8 +107,8 @@ class BridgeTest : public ClientTest {
     browser.Report(1, Bytes(0, 17500, 10000, 0, 0.F));
   }
 
-  std::unique_ptr<TestMember> Arrive(const std::string& name, const std::string& model_url = kModel) {
-    auto member = AddMember(name, {.definition = model_url});
+  std::unique_ptr<TestMember> Arrive(const std::string& name, const std::string& modelUrl = kModel) {
+    auto member = AddMember(name, {.definition = modelUrl});
     member->MoveTo(1.5F, 0, -2.25F);
     return member;
   }

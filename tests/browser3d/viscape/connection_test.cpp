@@ -118,7 +118,7 @@ TEST_F(ViscapeConnection, MembersComeBackAfterTheBrowserHasDiedAndStartedAgain) 
 
 TEST_F(ViscapeConnection, CanEndInsideAMessageThatTheFeederIsWaitingFor) {
   Connect();
-  browser.on_create = [&](int id) {
+  browser.onCreate = [&](int id) {
     if (id == 1) browser.Tell("OnAfterLastFrame");
     if (id == 2) bridge.reset();
   };

@@ -16,7 +16,7 @@ class ViscapeMembers : public BridgeTest {
 };
 
 TEST_F(ViscapeMembers, TheDefaultModelStandsInUntilTheOwnHasLoaded) {
-  browser.on_create = [](int) {};
+  browser.onCreate = [](int) {};
   Connect();
   const auto ada = Arrive("Ada");
   ASSERT_TRUE(IsTold("CreateEntity", 2));
@@ -78,7 +78,7 @@ TEST_F(ViscapeMembers, BeamingPutsTheUserThreeUnitsInFrontOfAMember) {
 }
 
 TEST_F(ViscapeMembers, ABeamWaitsForAModelAndOneThatFailsLeavesTheDefault) {
-  browser.on_create = [](int) {};
+  browser.onCreate = [](int) {};
   Connect();
   const auto ada = Arrive("Ada");
   ASSERT_TRUE(IsTold("CreateEntity", 2));

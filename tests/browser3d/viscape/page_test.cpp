@@ -59,7 +59,7 @@ class ViscapePlace : public TestWithParam<host::Page::Kind> {
 
   FreshHome home;
   TestNetwork network;
-  NetworkInLoop network_in_loop{network};
+  NetworkInLoop networkInLoop{network};
   TestMember ada{network, "Ada", {.definition = "http://models.invalid/ada.svc"}};
   host::Page page{GetParam()};
 };

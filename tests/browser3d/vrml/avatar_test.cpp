@@ -265,7 +265,7 @@ TEST_F(Avatars3d, AreBeamedToFaceToFaceAgainAndAgain) {
     WorldPose own;
     ASSERT_TRUE(model.GetAvatarPosition(model.GetOwnAvatarKey(), own));
     EXPECT_THAT(own, IsAt(8, 1.75, -4));
-    EXPECT_NEAR(own.angle * own.axis_y, -1.5708, 0.05);
+    EXPECT_NEAR(own.angle * own.axisY, -1.5708, 0.05);
     EXPECT_NEAR(ada->PositionOf("Me").value().at(0), 8, 0.1);
 
     browser().SetMotion({.forward = -1});

@@ -91,7 +91,7 @@ TEST_F(Objects3d, ExchangeAttributesAndActionsWithTheirModel) {
   MarkListed();
   Set(Lamp(), "attributesToServer", MFString{"set", "COL", "red"});
   Set(Lamp(), "attributesToServer", MFString{"SET", "COL", std::string(256, 'x')});
-  model.GetHandleInfo(Key())->action_3d = "a3DFlash";
+  model.GetHandleInfo(Key())->action3d = "a3DFlash";
   Settle();
   EXPECT_THAT(Get<MFString>(Lamp(), "attributesFromServer"), ElementsAre("COL", "red"));
   EXPECT_EQ(Get<std::string>(Lamp(), "action"), "a3DFlash");

@@ -80,9 +80,9 @@ bool WorldTest::Await(const std::function<bool()>& done) {
   });
 }
 
-std::unique_ptr<TestMember> WorldTest::Meet(const std::string& name, const std::string& model_url, Vec3 at) {
+std::unique_ptr<TestMember> WorldTest::Meet(const std::string& name, const std::string& modelUrl, Vec3 at) {
   const std::size_t before = Avatars().size();
-  auto member = AddMember(name, {.definition = model_url});
+  auto member = AddMember(name, {.definition = modelUrl});
   EXPECT_THAT(Avatars(), SizeIs(before)) << "nobody appears before their position is known";
   member->MoveTo(at.x, at.y, at.z);
   EXPECT_TRUE(RunUntil([&] { return Avatars().size() > before; })) << name;
@@ -111,9 +111,9 @@ void WorldTest::PointAtNothing() {
 
 bool WorldTest::ClickButton(mv3d::Button button) {
   browser().PressButton(button);
-  const bool own_menu = browser().ReleaseButton(button);
+  const bool ownMenu = browser().ReleaseButton(button);
   RunFor(100ms);
-  return own_menu;
+  return ownMenu;
 }
 
 }  // namespace korvo::test

@@ -72,7 +72,7 @@ class WorldTest : public ClientTest {
   [[nodiscard]] static bool Await(const std::function<bool()>& done);
 
   /** Another member, once their avatar is in the scene. */
-  std::unique_ptr<TestMember> Meet(const std::string& name, const std::string& model_url,
+  std::unique_ptr<TestMember> Meet(const std::string& name, const std::string& modelUrl,
                                    Vec3 at = {0, 1.75, 5});
 
   mv3d::Browser& browser() { return view.browser(); }

@@ -22,8 +22,8 @@ class SpeechPackage : public VoiceTest {
     Settings().SetString("[Download]de", europe.Url("/"));
   }
 
-  /** Zips a package with the real tool. `second_name` has 12 bytes, and is put in afterwards. */
-  std::string Pack(const std::string& second_name = "licence.text") {
+  /** Zips a package with the real tool. `secondName` has 12 bytes, and is put in afterwards. */
+  std::string Pack(const std::string& secondName = "licence.text") {
     const std::string archive = work.path() + "vtxgr.zip";
     os::RemoveFile(archive);
     os::WriteFile(work.path() + "language.ini", "[Language]\nvoice=de\n" + std::string(500, '\n'));
@@ -31,7 +31,7 @@ class SpeechPackage : public VoiceTest {
     EXPECT_EQ(os::Process({"zip", "-qj", archive, work.path() + "language.ini", work.path() + "licence.text"})
                   .Wait(),
               0);
-    return Replaced(os::ReadFile(archive).value(), "licence.text", second_name);
+    return Replaced(os::ReadFile(archive).value(), "licence.text", secondName);
   }
 
   void Publish(const std::string& archive, const Publisher& signer) {

@@ -40,7 +40,7 @@ class PlugInDownload : public ClientTest {
             [](std::string_view packet) { return static_cast<char>(server::kPluginData) + Masked(packet); },
         .decode =
             [this](std::string_view packet) {
-              ++masked_packets;
+              ++maskedPackets;
               return Masked(packet.substr(1));
             }};
   }
@@ -73,10 +73,10 @@ class PlugInDownload : public ClientTest {
     web.Hold(kLibrary);
     model.RequestOpenSession(true);
     auto* dialog = FindWindow<Dlg>();
-    const auto nearly_done = [dialog] {
+    const auto nearlyDone = [dialog] {
       return dialog->Item<CProgressCtrl>(Dlg::kProgressBar).GetPos() == 99;
     };
-    return dialog != nullptr && PumpUntil(nearly_done) ? dialog : nullptr;
+    return dialog != nullptr && PumpUntil(nearlyDone) ? dialog : nullptr;
   }
 
   static bool DialogCloses() {
@@ -88,7 +88,7 @@ class PlugInDownload : public ClientTest {
   Publisher publisher;
   HttpServer web;
   const std::string host = Format("127.0.0.1:%d", web.port());
-  int masked_packets = 0;
+  int maskedPackets = 0;
   PlugInUpdates updates{&shell};
 };
 
@@ -104,7 +104,7 @@ TEST_F(PlugInDownload, ShowsItsProgressAndTheLoginThenGoesThroughThePlugIn) {
   web.Release(kLibrary);
   ASSERT_TRUE(DialogCloses() && AwaitPublicChat());
   EXPECT_TRUE(home.Read("plug.dll") == library);
-  EXPECT_GT(masked_packets, 0);
+  EXPECT_GT(maskedPackets, 0);
   EXPECT_THAT(shell.boxTexts, IsEmpty());
 }
 

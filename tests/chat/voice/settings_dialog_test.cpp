@@ -75,15 +75,15 @@ TEST_F(VoiceSettings, TheDownloadButtonSavesNothingAndOffersTheTwoLocations) {
 }
 
 TEST_F(VoiceSettings, OnlyTheSettingsListSwitchesTheVoiceOffForADownload) {
-  for (const bool from_list : {false, true}) {
+  for (const bool fromList : {false, true}) {
     AnswerNextDialog(Dlg::kDownloadButton);
     AnswerNextDialog(IDCANCEL);
-    if (from_list) {
+    if (fromList) {
       RunOwnVoiceSettings(model);
     } else {
       RunVoiceCommand(model, kCmdVoiceProperties, model.GetOwnAvatarKey());
     }
-    EXPECT_EQ(voice.IsVoiceActive(), !from_list);
+    EXPECT_EQ(voice.IsVoiceActive(), !fromList);
   }
 }
 

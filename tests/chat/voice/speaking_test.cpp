@@ -27,7 +27,7 @@ TEST(SpeechText, SplitsALineIntoWhatIsShownAndWhatIsSpoken) {
     const char* text;
     bool received;
     const char *display, *speech;
-    bool has_commands;
+    bool hasCommands;
   } kCases[] = {
       {"", true, "", "", false},
       {"plain ]", false, "plain ]", "plain ]", false},
@@ -43,7 +43,7 @@ TEST(SpeechText, SplitsALineIntoWhatIsShownAndWhatIsSpoken) {
     const SplitText split = StripSpeechCommands(row.text, row.received);
     EXPECT_EQ(split.display, row.display);
     EXPECT_EQ(split.speech, row.speech);
-    EXPECT_EQ(split.has_commands, row.has_commands) << row.text;
+    EXPECT_EQ(split.hasCommands, row.hasCommands) << row.text;
   }
 }
 
@@ -63,14 +63,14 @@ TEST_F(Speaking, ALineIsHeardInItsSendersVoiceAndRate) {
   ASSERT_TRUE(LogIn());
   const auto ada = AddMember("Ada", {.publicInfo = {{"tts", "T=7,R=120"}}});
   ada->Say(kLine);
-  const std::string slow_woman = Listen();
+  const std::string slowWoman = Listen();
   ada->Say(ChatCommand("", CHATCMD_VOICESETTINGS, "TYPE=2,RATE=300"));
   ada->Say(kLine);
-  const std::string fast_man = Listen();
+  const std::string fastMan = Listen();
 
-  EXPECT_GT(PitchOf(slow_woman), 180);
-  EXPECT_THAT(PitchOf(fast_man), testing::AllOf(testing::Gt(50), testing::Lt(110)));
-  EXPECT_GT(SecondsOfSound(slow_woman), 1.5 * SecondsOfSound(fast_man));
+  EXPECT_GT(PitchOf(slowWoman), 180);
+  EXPECT_THAT(PitchOf(fastMan), testing::AllOf(testing::Gt(50), testing::Lt(110)));
+  EXPECT_GT(SecondsOfSound(slowWoman), 1.5 * SecondsOfSound(fastMan));
 }
 
 TEST_F(Speaking, HistoryAMutedMemberAndABackgroundTabAreSilent) {
@@ -101,9 +101,9 @@ TEST_F(Speaking, SpeechOfAnyLengthIsHeardWhole) {
 
   // A minute and more, made far faster than it is played: the buffer holds 47 seconds.
   StartTracing();
-  std::string long_speech = "first";
-  for (int second = 0; second < 70; ++second) long_speech += "[:pause 1000]";
-  voice.SpeakText(long_speech + "last", 0, 200, "", 0);
+  std::string longSpeech = "first";
+  for (int second = 0; second < 70; ++second) longSpeech += "[:pause 1000]";
+  voice.SpeakText(longSpeech + "last", 0, 200, "", 0);
   EXPECT_GT(SecondsOfSpeech(Listen()), 70.5);
   EXPECT_THAT(Trace(), Not(HasSubstr("PlayDSound() error")));
 }
@@ -122,7 +122,7 @@ TEST_F(VoiceTest, AChangeOfTabStopsTheSpeech) {
 }
 
 TEST_F(Speaking, WithoutASoundDeviceTheChatWorksOn) {
-  const ScopedVariable no_device("SDL_AUDIODRIVER", "none");
+  const ScopedVariable noDevice("SDL_AUDIODRIVER", "none");
   voice.SetVoiceActive(true);
   EXPECT_FALSE(IsVoiceMenuOffered());
   AnswerNextDialog(IDOK);

@@ -41,7 +41,7 @@ class VoiceTest : public ClientTest {
   static std::string Text(std::string_view key) { return Settings().GetString(key); }
 
   SoundCapture speakers;
-  ScopedVariable fast_forward{"SDL_DISKAUDIODELAY", "2"};
+  ScopedVariable fastForward{"SDL_DISKAUDIODELAY", "2"};
   CKorvoVoiceCtrl voice{&shell};
 };
 

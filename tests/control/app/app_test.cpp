@@ -32,10 +32,10 @@ class Layout final : public LayoutWindow {
   void ApplyFrameSizes() override {}
   bool PlayBrowserSound(const std::string& path) override {
     offered.push_back(path);
-    return shows_vrml;
+    return showsVrml;
   }
 
-  bool shows_vrml = true;
+  bool showsVrml = true;
   std::vector<std::string> offered;
 };
 
@@ -95,8 +95,8 @@ class Migration : public ::testing::Test {
  protected:
   /** A file whose nickname is its own name, last read this many seconds after the cut-off. */
   void AddOldFile(const std::string& name, int seconds) const {
-    std::tm cut_off{.tm_hour = 11, .tm_mday = 30, .tm_mon = 10, .tm_year = 99, .tm_isdst = -1};
-    const timespec times[] = {{.tv_sec = std::mktime(&cut_off) + seconds}, {.tv_nsec = UTIME_OMIT}};
+    std::tm cutOff{.tm_hour = 11, .tm_mday = 30, .tm_mon = 10, .tm_year = 99, .tm_isdst = -1};
+    const timespec times[] = {{.tv_sec = std::mktime(&cutOff) + seconds}, {.tv_nsec = UTIME_OMIT}};
     utimensat(AT_FDCWD, home.Write("windows/" + name, "[Public Info]\nuserName=" + name).c_str(), times, 0);
   }
 
@@ -167,7 +167,7 @@ TEST_F(Application, ASoundGoesToTheBrowserOrElseToTheSpeakers) {
   EXPECT_THAT(layout.offered, ElementsAre(home.path() + "sound/chatring.wav"));
   EXPECT_EQ(speakers.Played(), "");
 
-  layout.shows_vrml = false;
+  layout.showsVrml = false;
   EXPECT_TRUE(TheApp().PlaySoundFile(kSoundError));
   sound::WaitForWav();
   EXPECT_TRUE(speakers.HasPlayed(home.path() + "sound/error.wav"));
@@ -211,17 +211,17 @@ TEST_F(Application, FindsTheBrowsersHttpProxy) {
 TEST_F(Application, RegistersItsTypeLibraryBeforeItsClassesAndSaysWhichFailed) {
   constexpr char kTypeLibrary[] = R"(HKEY_CLASSES_ROOT\TypeLib\{1}\1.0)";
   std::vector<bool> updates;
-  bool factory_works = true;
+  bool factoryWorks = true;
   const ServerModule module{"{1}", "Library", {[&](bool on) {
                               updates.push_back(on);
-                              return factory_works;
+                              return factoryWorks;
                             }}};
 
   EXPECT_EQ(DllRegisterServer(module), 0);
   EXPECT_EQ(os::Registry().GetValue(kTypeLibrary, ""), "Library");
   EXPECT_EQ(DllUnregisterServer(module), 0);
   EXPECT_FALSE(os::Registry().HasKey(kTypeLibrary));
-  factory_works = false;
+  factoryWorks = false;
   EXPECT_EQ(DllRegisterServer(module), SELFREG_E_CLASS);
   const test::ScopedVariable unwritable("KORVO_HOME", "/dev/null/home");
   EXPECT_EQ(DllRegisterServer(module), SELFREG_E_TYPELIB);

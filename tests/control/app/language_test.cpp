@@ -28,17 +28,17 @@ constexpr int kHebrew = 13;
 
 class LanguageSwitch : public AppTest {
  protected:
-  static void Choose(int language, bool keep_macros, UINT button) {
+  static void Choose(int language, bool keepMacros, UINT button) {
     OnNextDialog([=](CDialog& dialog) {
       dialog.Item<CComboBox>(CKorvoLanguageDlg::kLanguageList).SetCurSel(language);
       dialog.SendMessage(WM_COMMAND, CKorvoLanguageDlg::kLanguageList | (CBN_SELCHANGE << 16));
-      if (!keep_macros) Click(dialog.Item(CKorvoLanguageDlg::kKeepChatMacros));
+      if (!keepMacros) Click(dialog.Item(CKorvoLanguageDlg::kKeepChatMacros));
       Click(dialog.Item(button));
     });
   }
 
-  static void SwitchTo(int language, bool keep_macros = true) {
-    Choose(language, keep_macros, IDOK);
+  static void SwitchTo(int language, bool keepMacros = true) {
+    Choose(language, keepMacros, IDOK);
     TheApp().ChangeLanguage(false);
   }
 
@@ -93,7 +93,7 @@ TEST_F(LanguageSwitch, TheWorldsSettingsHoldOnButAreNotSaved) {
 }
 
 TEST_F(LanguageSwitch, TheDefaultNicknameAndTheMacrosFollowTheLanguageThereAndBack) {
-  const std::string english_macro = Settings().GetString("[ChatMacro]text01");
+  const std::string englishMacro = Settings().GetString("[ChatMacro]text01");
   SwitchTo(kGerman, false);
   EXPECT_EQ(Settings().GetString("[Public Info]userName"), "Besucher");
   EXPECT_EQ(Settings().GetString("[ChatMacro]text01"), "%1 sagt hallo an %2");
@@ -108,7 +108,7 @@ TEST_F(LanguageSwitch, TheDefaultNicknameAndTheMacrosFollowTheLanguageThereAndBa
   home.Restart();
   EXPECT_EQ(Settings().GetInt("[World Params]rightaligned"), 0);
   EXPECT_EQ(Settings().GetString("[Public Info]userName"), "Visitor");
-  EXPECT_EQ(Settings().GetString("[ChatMacro]text01"), english_macro);
+  EXPECT_EQ(Settings().GetString("[ChatMacro]text01"), englishMacro);
   EXPECT_FALSE(os::FileExists(home.path() + "mv3d.ini"));
 }
 

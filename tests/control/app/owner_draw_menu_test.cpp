@@ -89,10 +89,10 @@ TEST_F(OwnerDrawMenu, DrawsEachStateWithItsOwnIconAndBackground) {
   struct Case {
     const char* name;
     UINT flags;
-    MenuIcon icon, selected_icon;
+    MenuIcon icon, selectedIcon;
     bool emphasis;
     UINT state;
-    bool shows_icon;
+    bool showsIcon;
     SysColor background;
   };
   const Case cases[] = {
@@ -107,9 +107,9 @@ TEST_F(OwnerDrawMenu, DrawsEachStateWithItsOwnIconAndBackground) {
   };
   for (const Case& row : cases) {
     COwnerDrawMenu menu(&owner);
-    menu.AppendItem(MF_OWNERDRAW | row.flags, 1, "Mute", row.icon, row.selected_icon, row.emphasis);
+    menu.AppendItem(MF_OWNERDRAW | row.flags, 1, "Mute", row.icon, row.selectedIcon, row.emphasis);
     ItemView view(owner, menu, 0, row.state);
-    EXPECT_EQ(view.HasInk(kLeftColumn), row.shows_icon) << row.name;
+    EXPECT_EQ(view.HasInk(kLeftColumn), row.showsIcon) << row.name;
     EXPECT_EQ(view.Background(), GetSysColor(row.background)) << row.name;
   }
 }

@@ -10,7 +10,7 @@ namespace {
 TEST(ReplaceAll, HonoursCaseAndWordBoundaries) {
   struct Case {
     const char *text, *find, *replacement;
-    bool ignore_case, whole_words;
+    bool ignoreCase, wholeWords;
     std::optional<std::string> result;
   };
   const Case cases[] = {
@@ -26,7 +26,7 @@ TEST(ReplaceAll, HonoursCaseAndWordBoundaries) {
       {"abc", "", "y", false, false, std::nullopt},
   };
   for (const Case& row : cases) {
-    EXPECT_EQ(CKorvoApp::ReplaceAll(row.text, row.find, row.replacement, row.ignore_case, row.whole_words),
+    EXPECT_EQ(CKorvoApp::ReplaceAll(row.text, row.find, row.replacement, row.ignoreCase, row.wholeWords),
               row.result)
         << row.text;
   }

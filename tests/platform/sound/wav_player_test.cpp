@@ -21,7 +21,7 @@ TEST(WavPlayer, ANewSoundCutsOffTheOldOneAndIsHeardWhole) {
 
 TEST(WavPlayer, StopEndsASoundEarly) {
   const test::SoundCapture capture;
-  const test::ScopedVariable slow_device("SDL_DISKAUDIODELAY", "200");
+  const test::ScopedVariable slowDevice("SDL_DISKAUDIODELAY", "200");
   ASSERT_TRUE(PlayWavFile(Shipped("chatring.wav")));
   StopWav();
   EXPECT_FALSE(capture.HasPlayed(Shipped("chatring.wav")));
@@ -37,7 +37,7 @@ TEST(WavPlayer, AFileThatBreaksOffPlaysNothing) {
 }
 
 TEST(WavPlayer, AMissingDeviceIsSilenceButABadFileIsAFailure) {
-  const test::ScopedVariable no_device("SDL_AUDIODRIVER", "absent");
+  const test::ScopedVariable noDevice("SDL_AUDIODRIVER", "absent");
   const os::TemporaryDirectory files;
   os::WriteFile(files.path() + "film.wav", "RIFF....AVI LIST");
 

@@ -15,7 +15,7 @@ std::string Described(const std::vector<Phrase>& phrases) {
   std::string text;
   for (const Phrase& phrase : phrases) {
     text += Format("%d/%d/%d %s+%d|", phrase.voice.type, phrase.voice.rate, phrase.voice.pitch.value_or(-1),
-                   phrase.words.c_str(), phrase.pause_ms);
+                   phrase.words.c_str(), phrase.pauseMs);
   }
   return text;
 }

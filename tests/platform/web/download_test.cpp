@@ -40,18 +40,18 @@ TEST_F(Download, FollowsRedirectsAndListsTheCopyUnderTheUrlAskedFor) {
   const std::string body = std::string(300'000, 'x') + '\0' + "end";
   const std::string target = server.Serve("/worlds/lobby.wrl", body);
   const std::string url = server.Redirect("/go.wrl", "worlds/lobby.wrl") + "?from=a.b";
-  std::pair<uint64_t, uint64_t> last_report;
+  std::pair<uint64_t, uint64_t> lastReport;
 
   const DownloadResult result = DownloadToCache(url, {.progress = [&](uint64_t received, uint64_t expected) {
-                                                  last_report = {received, expected};
+                                                  lastReport = {received, expected};
                                                   return true;
                                                 }});
 
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_EQ(os::ReadFile(result.file), body);
   EXPECT_THAT(result.file, EndsWith(".wrl"));
-  EXPECT_EQ(result.final_url, target);
-  EXPECT_EQ(last_report, std::pair(body.size(), body.size()));
+  EXPECT_EQ(result.finalUrl, target);
+  EXPECT_EQ(lastReport, std::pair(body.size(), body.size()));
   EXPECT_EQ(CachedUrlOf(result.file), url);
   os::RemoveFile(result.file);
   EXPECT_EQ(CachedUrlOf(result.file), "");
@@ -75,8 +75,8 @@ TEST_F(Download, ALocalFileIsCopiedSoThatTheCallerMayDeleteTheResult) {
 
 TEST_F(Download, AFailureGivesItsReasonAndLeavesNoFile) {
   const std::string secret = LocalFile("secret.txt", "secret");
-  const std::string closed_port = test::HttpServer().Url("/");
-  const size_t files_before = CachedFiles();
+  const std::string closedPort = test::HttpServer().Url("/");
+  const size_t filesBefore = CachedFiles();
   for (const std::string& url : {
            server.Url("/missing"),
            server.Fail("/broken", 500),
@@ -85,7 +85,7 @@ TEST_F(Download, AFailureGivesItsReasonAndLeavesNoFile) {
            server.Serve("/large", std::string(2000, 'x')),
            server.Redirect("/loop", "/loop"),
            server.Redirect("/steal", FileUrlOf(secret)),
-           closed_port,
+           closedPort,
            local.path(),
            local.path() + "missing",
            std::string("file:///dev/zero"),
@@ -93,37 +93,37 @@ TEST_F(Download, AFailureGivesItsReasonAndLeavesNoFile) {
            std::string("javascript:alert(1)"),
            std::string(),
        }) {
-    const DownloadResult result = DownloadToCache(url, {.max_bytes = 1000});
+    const DownloadResult result = DownloadToCache(url, {.maxBytes = 1000});
     EXPECT_FALSE(result.ok()) << url;
     EXPECT_NE(result.error, "") << url;
   }
-  EXPECT_EQ(CachedFiles(), files_before);
+  EXPECT_EQ(CachedFiles(), filesBefore);
 }
 
 TEST_F(Download, WebOnlyRefusesLocalFilesAndFtpAlsoBehindARedirect) {
-  const DownloadOptions web_only{.schemes = Schemes::kWebOnly};
+  const DownloadOptions webOnly{.schemes = Schemes::kWebOnly};
   const std::string path = LocalFile("a.wrl", "local");
   const std::string ftp = "ftp://127.0.0.1:" + std::to_string(server.port()) + "/a.wrl";
 
-  EXPECT_TRUE(DownloadToCache(server.Serve("/a.wrl", "remote"), web_only).ok());
-  EXPECT_FALSE(DownloadToCache(path, web_only).ok());
-  EXPECT_FALSE(DownloadToCache(FileUrlOf(path), web_only).ok());
-  EXPECT_EQ(DownloadToCache(ftp, web_only).error, "Unsupported protocol");
-  EXPECT_EQ(DownloadToCache(server.Redirect("/ftp", ftp), web_only).error, "Unsupported protocol");
+  EXPECT_TRUE(DownloadToCache(server.Serve("/a.wrl", "remote"), webOnly).ok());
+  EXPECT_FALSE(DownloadToCache(path, webOnly).ok());
+  EXPECT_FALSE(DownloadToCache(FileUrlOf(path), webOnly).ok());
+  EXPECT_EQ(DownloadToCache(ftp, webOnly).error, "Unsupported protocol");
+  EXPECT_EQ(DownloadToCache(server.Redirect("/ftp", ftp), webOnly).error, "Unsupported protocol");
 }
 
 TEST_F(Download, ASilentServerIsWaitedForAbandonedOrGivenUp) {
   const std::string url = server.Serve("/slow", "worth the wait");
   server.Hold("/slow");
   std::atomic<bool> wanted = true;
-  const DownloadOptions while_wanted{.progress = [&](uint64_t, uint64_t) { return wanted.load(); }};
-  auto abandoned = std::async(std::launch::async, [&] { return DownloadToCache(url, while_wanted); });
+  const DownloadOptions whileWanted{.progress = [&](uint64_t, uint64_t) { return wanted.load(); }};
+  auto abandoned = std::async(std::launch::async, [&] { return DownloadToCache(url, whileWanted); });
   ASSERT_TRUE(server.WaitForRequest("/slow"));
   auto patient = std::async(std::launch::async, [&] { return DownloadToCache(url); });
 
   wanted = false;
   EXPECT_EQ(abandoned.get().error, "aborted");
-  EXPECT_EQ(DownloadToCache(url, {.stall_timeout_ms = 1}).error, "timed out");
+  EXPECT_EQ(DownloadToCache(url, {.stallTimeoutMs = 1}).error, "timed out");
   server.Release("/slow");
   EXPECT_EQ(os::ReadFile(patient.get().file), "worth the wait");
 }

@@ -7,8 +7,8 @@ namespace korvo::test {
 using namespace std::chrono_literals;
 
 NetworkInLoop::NetworkInLoop(TestNetwork& network) : network_(network) {
-  client_pump_ = network.OnStep([this] {
-    if (!stepping_from_loop_) Pump();
+  clientPump_ = network.OnStep([this] {
+    if (!steppingFromLoop_) Pump();
   });
   On(WM_TIMER, &NetworkInLoop::OnTimer);
   CreateMessageWindow();
@@ -16,9 +16,9 @@ NetworkInLoop::NetworkInLoop(TestNetwork& network) : network_(network) {
 }
 
 void NetworkInLoop::OnTimer() {
-  const bool outer = std::exchange(stepping_from_loop_, true);
+  const bool outer = std::exchange(steppingFromLoop_, true);
   network_.Step(0);
-  stepping_from_loop_ = outer;
+  steppingFromLoop_ = outer;
 }
 
 void ConfigureClient(const TestNetwork& network, const std::string& nickname) {

@@ -24,8 +24,8 @@ class NetworkInLoop : public CWnd {
   void OnTimer();
 
   TestNetwork& network_;
-  TestNetwork::Pump client_pump_;
-  bool stepping_from_loop_ = false;
+  TestNetwork::Pump clientPump_;
+  bool steppingFromLoop_ = false;
 };
 
 /** Points the settings at this server and at `TestMember::kScene`, for a user called `nickname`. */
@@ -53,11 +53,11 @@ class SessionClient {
   ModelKey Group(const std::string& name) const { return model.FindHandleByName(name, kHandleGroup); }
 
   TestNetwork network;
-  NetworkInLoop network_in_loop{network};
+  NetworkInLoop networkInLoop{network};
   TestShell shell;
-  CKorvoUICtrl ui_ctrl{shell};
-  CKorvoObjectList model{shell, ui_ctrl};
-  CKorvoChatDataWnd chat_data{shell};
+  CKorvoUICtrl uiCtrl{shell};
+  CKorvoObjectList model{shell, uiCtrl};
+  CKorvoChatDataWnd chatData{shell};
 };
 
 /** The base for tests of the model and of the views above it. Make the views, real ones or those of

@@ -18,9 +18,9 @@ constexpr std::pair<UINT, const char*> kNoticeNames[] = {
 RecordingChatWindow::RecordingChatWindow(ModelKey key, std::string title)
     : key(key), partner(key != 0 ? Model().GetPeerPartner(key) : 0), title(std::move(title)) {}
 
-void RecordingChatWindow::OnChatText(const std::string& text, const std::string& sender_name,
+void RecordingChatWindow::OnChatText(const std::string& text, const std::string& senderName,
                                      std::uint32_t flags, bool bot, ModelKey, bool whisper) {
-  std::string line = sender_name;
+  std::string line = senderName;
   if (!(flags & (kChatFromOther | kChatHistory))) line += "(own)";
   if (bot) line += "(bot)";
   if (whisper) line += "(whisper)";
@@ -28,8 +28,8 @@ void RecordingChatWindow::OnChatText(const std::string& text, const std::string&
   lines.push_back(line + ": " + text);
 }
 
-void RecordingChatWindow::OnModeratedText(const std::string& text, const std::string& sender_name) {
-  lines.push_back("? " + sender_name + ": " + text);
+void RecordingChatWindow::OnModeratedText(const std::string& text, const std::string& senderName) {
+  lines.push_back("? " + senderName + ": " + text);
 }
 
 void RecordingChatWindow::OnGroupInfo(ModelKey group, std::uint32_t flags) {
@@ -129,8 +129,8 @@ bool RecordingVoice::Speak(const std::string& text, const CKorvoPublicInfo*) {
   return true;
 }
 
-void RecordingWorld::PassChatText(ModelKey sender, const std::string& group_name, const std::string& text) {
-  lines.push_back(group_name + "/" + Model().GetHandleName(sender) + "/" + text);
+void RecordingWorld::PassChatText(ModelKey sender, const std::string& groupName, const std::string& text) {
+  lines.push_back(groupName + "/" + Model().GetHandleName(sender) + "/" + text);
 }
 
 bool RecordingSounds::PlayBrowserSound(const std::string& path) {

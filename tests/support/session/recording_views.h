@@ -20,14 +20,14 @@ class RecordingChatWindow final : public ChatWindow {
   RecordingChatWindow(ModelKey key, std::string title);
 
   ModelKey GetHandle() const override { return key; }
-  void SetUserColour(std::uint16_t id) override { colour_id = id; }
-  void OnChatText(const std::string& text, const std::string& sender_name, std::uint32_t flags, bool bot,
+  void SetUserColour(std::uint16_t id) override { colourId = id; }
+  void OnChatText(const std::string& text, const std::string& senderName, std::uint32_t flags, bool bot,
                   ModelKey sender, bool whisper) override;
   void OnGestureText(const std::string& text, std::uint32_t, bool) override { lines.push_back("* " + text); }
-  void OnModeratedText(const std::string& text, const std::string& sender_name) override;
+  void OnModeratedText(const std::string& text, const std::string& senderName) override;
   void OnGroupInfo(ModelKey group, std::uint32_t flags) override;
   void AddSystemLine(const std::string& text) override { lines.push_back("! " + text); }
-  void EnableInput(bool enable) override { input_enabled = enable; }
+  void EnableInput(bool enable) override { inputEnabled = enable; }
   int GetVoiceLanguage() const override { return language; }
   void SetVoiceLanguage(int value) override { language = value; }
   void SetModerator(const std::string& name) override { moderator = name; }
@@ -39,8 +39,8 @@ class RecordingChatWindow final : public ChatWindow {
   /** "Ada: text", with "(own)", "(bot)", "(whisper)" or "(history)" after the name; "* gesture";
    *  "? Ada: for the moderator"; "! system line"; "+ Ada" and "- Ada" for joining and leaving. */
   Texts lines;
-  std::uint16_t colour_id = 0;
-  bool input_enabled = true;
+  std::uint16_t colourId = 0;
+  bool inputEnabled = true;
   int language = 0;
   std::string moderator;
   bool star = false;
@@ -51,7 +51,7 @@ class RecordingChatTabs final : public ChatTabs {
   bool IsFull() const override { return false; }
   int AddChatWindow(ChatWindowType type, ModelKey key, const std::string& title, bool select) override;
   void RemoveChatWindow(ModelKey key) override;
-  bool SelectChatWindow(ModelKey key, bool first_docked) override;
+  bool SelectChatWindow(ModelKey key, bool firstDocked) override;
   RecordingChatWindow* GetChatWindow(ModelKey key) override;
   RecordingChatWindow* GetCurrentChatWindow() override { return GetChatWindow(selected_); }
 
@@ -137,7 +137,7 @@ class RecordingVoice final : public VoiceOutput {
 
 class RecordingWorld final : public WorldView {
  public:
-  void PassChatText(ModelKey sender, const std::string& group_name, const std::string& text) override;
+  void PassChatText(ModelKey sender, const std::string& groupName, const std::string& text) override;
   ComPtr<IUnknown> GetBrowserObject(int) override { return nullptr; }
 
   /** "group/sender/text" */

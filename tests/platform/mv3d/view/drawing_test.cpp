@@ -152,8 +152,8 @@ TEST_F(Drawing, ShowsWholeScenesIncludingThoseOfOtherPrograms) {
   };
   constexpr double kDanceSeconds = 45.27;
   for (const auto& scene : scenes) {
-    const double to_start_of_dance = kDanceSeconds - std::fmod(Now(), kDanceSeconds);
-    os::ManualClock::Current()->Advance(std::lround(to_start_of_dance * os::kTicksPerSecond));
+    const double toStartOfDance = kDanceSeconds - std::fmod(Now(), kDanceSeconds);
+    os::ManualClock::Current()->Advance(std::lround(toStartOfDance * os::kTicksPerSecond));
     browser.SetUrl(scene.camera.empty()
                        ? scene.path
                        : Save("scene.wrl", kHeader + scene.camera + "Inline { url \"" + scene.path + "\" }"));
