@@ -16,6 +16,8 @@ double Now();
 
 /** The window property under which a browser's window publishes its `IUnknown*`. */
 inline constexpr std::string_view kBrowserProperty = "MV3D_LPUNK";
+/** The number of the browser's sound system among its internal objects (`Browser::GetInternalObject`). */
+inline constexpr int kSoundObject = 7;
 
 /** Told what happens in the browser. Like an EventOutObserver it is called while the scene is at rest, and
  * may use the browser freely or run a modal dialog. */
@@ -136,8 +138,8 @@ class Browser : public virtual IUnknown {
   virtual void SetMenuMode(int mode) = 0;
   /** Plays a WAV file in the background. */
   virtual bool PlaySound(const std::string& path) = 0;
-  /** An object that the browser shares, such as number 7, its sound device. Null for one that it does not
-   * have, and without sound nodes it holds no device open. */
+  /** An object that the browser shares: number `kSoundObject` is its sound system. Null for one that it does
+   * not have, and for the sound system on a machine without a sound device. */
   virtual ComPtr<IUnknown> GetInternalObject(int number) = 0;
 
   // What a window feeds to the browser. A test may do so too.

@@ -7,6 +7,7 @@
 #include "platform/mv3d/stage/pointer.h"
 #include "platform/mv3d/stage/region_sensors.h"
 #include "platform/mv3d/stage/viewer.h"
+#include "platform/sound/ring_buffer.h"
 
 namespace korvo::mv3d {
 
@@ -41,7 +42,7 @@ class Stage final : public Browser, private SceneHost {
   EventIn GetEventIn(std::string_view name) override { return ownEvents_->getEventIn(name); }
   void SetMenuMode(int mode) override { menuMode_ = mode; }
   bool PlaySound(const std::string& path) override;
-  ComPtr<IUnknown> GetInternalObject(int) override { return nullptr; }
+  ComPtr<IUnknown> GetInternalObject(int number) override;
   void Advance() override;
   std::optional<int> TimeToNextFrame() const override;
   void SetViewSize(int width, int height) override;
@@ -131,6 +132,7 @@ class Stage final : public Browser, private SceneHost {
   unsigned mask_ = 0;
   std::string localDirectory_;
   int menuMode_ = 2;
+  ComPtr<sound::SoundSystem> sound_;  // made when first asked for
   int openUpdates_ = 0;
 
   static constexpr int kFullRateInterval = 15;

@@ -264,4 +264,10 @@ void Stage::ShowStatus(const std::string& text) {
 
 bool Stage::PlaySound(const std::string& path) { return sound::PlayWavFile(path); }
 
+ComPtr<IUnknown> Stage::GetInternalObject(int number) {
+  if (number != kSoundObject) return nullptr;
+  if (!sound_) sound_ = sound::SoundSystem::Create();
+  return sound_;
+}
+
 }  // namespace korvo::mv3d

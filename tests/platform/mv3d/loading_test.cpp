@@ -1,6 +1,8 @@
 #include <zlib.h>
 
+#include "platform/sound/ring_buffer.h"
 #include "tests/platform/mv3d/browser_fixture.h"
+#include "tests/support/environment.h"
 
 namespace korvo::mv3d {
 namespace {
@@ -135,6 +137,19 @@ TEST_F(Loading, ANewObserverIsAskedForWhatIsStillMissing) {
   browser.SetObserver(this, kEverything);
   Settle();
   EXPECT_TRUE(browser.GetNode("G"));
+}
+
+TEST_F(Loading, TheBrowserSharesItsSoundSystemAndNothingElse) {
+  const test::ScopedVariable speakers("SDL_AUDIODRIVER", "dummy");
+  const ComPtr<IUnknown> sound = browser.GetInternalObject(kSoundObject);
+  EXPECT_TRUE(QueryInterface<sound::SoundSystem>(sound));
+  EXPECT_EQ(browser.GetInternalObject(kSoundObject), sound);
+  EXPECT_FALSE(browser.GetInternalObject(kSoundObject - 1));
+}
+
+TEST_F(Loading, WithoutASoundDeviceTheBrowserHasNoSoundSystem) {
+  const test::ScopedVariable noDevice("SDL_AUDIODRIVER", "none");
+  EXPECT_FALSE(browser.GetInternalObject(kSoundObject));
 }
 
 }  // namespace
