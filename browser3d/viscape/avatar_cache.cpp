@@ -31,7 +31,10 @@ std::optional<std::string> CacheDirectory(const std::string& folder) {
 
 }  // namespace
 
-std::string MakeFileUrl(const std::string& path) { return path.size() < 2 ? path : web::FileUrlOf(path); }
+std::string MakeFileUrl(const std::string& path) {
+  constexpr std::size_t kShortestPath = 2;
+  return path.size() < kShortestPath ? path : web::FileUrlOf(path);
+}
 
 AvatarCache::AvatarCache() : serverPrefix_(TakeSetting("[MultiUser]localAvatarServer")) {
   const std::string folder = TakeSetting("[MultiUser]localAvatarDir");

@@ -14,16 +14,19 @@ using Limits = std::numeric_limits<std::int32_t>;
 /** What the browser is given stands this much higher, in its own units. */
 constexpr std::int32_t kLift = 200;
 
+constexpr double kDegreesPerHalfTurn = 180;
+constexpr double kDegreesPerTurn = 360;
+
 std::int32_t ToWire(float coordinate) { return RoundToInt(coordinate / viscape::kWireUnit); }
 float FromWire(std::int32_t coordinate) { return static_cast<float>(coordinate * viscape::kWireUnit); }
 
 float ToHeading(float angle) {
-  const double degrees = 180.0 * angle / kViscapeHalfTurn;
-  return static_cast<float>(degrees > 180 ? degrees - 360 : degrees);
+  const double degrees = kDegreesPerHalfTurn * angle / kViscapeHalfTurn;
+  return static_cast<float>(degrees > kDegreesPerHalfTurn ? degrees - kDegreesPerTurn : degrees);
 }
 
 float ToAngle(float heading) {
-  const double shifted = heading * kViscapeHalfTurn / 180 + kViscapeHalfTurn;
+  const double shifted = heading * kViscapeHalfTurn / kDegreesPerHalfTurn + kViscapeHalfTurn;
   return static_cast<float>(shifted < 0 ? shifted + kViscapeHalfTurn : shifted - kViscapeHalfTurn);
 }
 

@@ -82,7 +82,8 @@ bool CKorvoVisCtrl::OnWorldName(const COPYDATASTRUCT& data) {
     TraceMessage("CKorvoVisCtrl::getWorld failed\n");
     return text.has_value();
   }
-  const std::string name(text->substr(text->starts_with("./") ? 2 : 0));
+  constexpr std::string_view kHere = "./";
+  const std::string name(text->substr(text->starts_with(kHere) ? kHere.size() : 0));
   TraceMessage("CKorvoVisCtrl::getWorld returned <%s>, current scene =<%s>\n", name.c_str(),
                worldUrl_.c_str());
   const bool followedLink = !worldUrl_.empty() && !Contains(worldUrl_, name);

@@ -16,6 +16,8 @@ constexpr std::size_t kMostChatLines = 10;
 constexpr float kGlideBegun = 0.1F;
 constexpr float kGlideEnding = 0.9F;
 constexpr float kHalfway = 0.5F;
+constexpr std::size_t kGlideKeys = 3;  // the start, the middle key and the end of the wrapper's glide
+constexpr int kMiddleKey = 1;
 
 mv3d::Vec3 Midpoint(const mv3d::Vec3& a, const mv3d::Vec3& b) {
   return {a.x + (b.x - a.x) * kHalfway, a.y + (b.y - a.y) * kHalfway, a.z + (b.z - a.z) * kHalfway};
@@ -115,7 +117,7 @@ void AvatarEntry::ShowOrHide() const { nodes.set_whichChoice.setValue(flags.Has(
 
 void AvatarEntry::Place() {
   // Or the clock's next tick would slide it back along its last glide.
-  nodes.set_keyValue.setValue(mv3d::MFVec3f(3, target.position));
+  nodes.set_keyValue.setValue(mv3d::MFVec3f(kGlideKeys, target.position));
   nodes.translation.setValue(target.position);
   TakeTargetPose();
 }
@@ -126,7 +128,7 @@ void AvatarEntry::PlanGlide() {
   const mv3d::Vec3 from = underWay ? nodes.value_changed.getValue<mv3d::Vec3>() : current.position;
   const mv3d::Vec3 via = underWay ? current.position : Midpoint(from, target.position);
   nodes.set_keyValue.setValue(mv3d::MFVec3f{from, via, target.position});
-  nodes.set_key.set1Value(1, underWay ? 1 - fraction : kHalfway);
+  nodes.set_key.set1Value(kMiddleKey, underWay ? 1 - fraction : kHalfway);
   TakeTargetPose();
 }
 

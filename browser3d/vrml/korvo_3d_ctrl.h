@@ -75,7 +75,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
     mv3d::NodePtr mouseEvent;
   };
 
-  enum SceneUrl { kWorldUrl, kSecondUrl, kDefaultWorldUrl };
+  enum SceneUrl { kWorldUrl, kSecondUrl, kDefaultWorldUrl, kSceneUrlCount };
 
   // Finding and leaving the browser: korvo_3d_ctrl.cpp
   bool start();
@@ -218,7 +218,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
 
   ModelKey m_sceneKey = 0;
   std::string m_sceneName;
-  std::array<std::string, 3> m_sceneUrls;
+  std::array<std::string, kSceneUrlCount> m_sceneUrls;
   SceneUrl m_sceneUrlIndex = kWorldUrl;
   std::string m_worldUrl;  // as the browser reports it; the base of the world's links
   bool m_sceneLoaded = false;

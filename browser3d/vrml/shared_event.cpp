@@ -84,10 +84,11 @@ SharedEventRecord SharedEventRecord::Parse(std::string_view text) {
   std::erase(pieces, std::string_view());
   SharedEventRecord record;
   if (!pieces.empty()) record.name = pieces[0];
-  if (pieces.size() < 2) return record;
+  constexpr std::size_t kNameAndType = 2;
+  if (pieces.size() < kNameAndType) return record;
 
   const SharedType* shared = FindSharedType(LeadingInt(pieces[1]));
-  const Components components = Components(pieces).subspan(2);
+  const Components components = Components(pieces).subspan(kNameAndType);
   if (shared && components.size() >= shared->components) record.value = ReadValue(shared->type, components);
   return record;
 }

@@ -132,7 +132,8 @@ void CKorvo3dCtrl::OnObjectField(ModelKey key, const mv3d::Value& value) {
 
 /** `request` is "SET" and names with their values, or any other word and the names to read. */
 void CKorvo3dCtrl::RequestAttributes(const SharedObjectEntry& entry, const mv3d::MFString& request) {
-  if (request.size() < 2) return;
+  constexpr std::size_t kOperationAndOneName = 2;
+  if (request.size() < kOperationAndOneName) return;
   std::string text = EqualsNoCase(request[0], "SET") ? "S" : "R";
   text += *CKorvoObjectMessage::Field('o' + CKorvoObjectMessage::FormatId(entry.objectId));
   for (auto value = request.begin() + 1; value != request.end(); ++value) {
