@@ -37,6 +37,7 @@ class CKorvoChatDataWnd::Line {
         bot_(model_.IsBot(line.sender)) {}
 
   void Deliver() {
+    if (IsMuted()) return KeepWorldInStep();
     window_.SetUserColour(sender_.GetColorId());
     if (!bot_) sender_.SetVoiceLanguage(window_.GetVoiceLanguage());
     if (!HasChatCommand(line_.text)) return ShowAndPassToWorld(line_.text);
@@ -72,6 +73,15 @@ class CKorvoChatDataWnd::Line {
     }
   }
 
+  /** A muted public chat shows and speaks nothing, but the world's shared events and objects are not chat:
+   *  dropping them would leave this member's world out of step with everyone else's for good. */
+  void KeepWorldInStep() {
+    const std::optional<CKorvoChatCommand> command = SplitChatCommand(line_.text);
+    if (command && (command->code == CHATCMD_GESTURE || command->code == CHATCMD_OBJMESSAGE))
+      CarryOut(*command);
+  }
+
+  bool IsMuted() const { return chat_ == model_.GetPublicGroupKey() && model_.IsPublicMuted(); }
   bool IsHistory() const { return (line_.flags & kChatHistory) != 0; }
   bool IsInGroup() const { return model_.GetHandleType(chat_) == kHandleGroup; }
 

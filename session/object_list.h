@@ -230,7 +230,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void SendPeerText(ModelKey key, const std::string& text);
   /** Sends a chat command without visible text to the public chat. */
   void SendPublicCommand(char type, std::string_view payload);
-  /** While muted, nothing of the public chat is passed on. The others are told. */
+  /** While muted, nothing of the public chat is shown or spoken; only the world's shared events and object
+   *  messages still pass. The others are told. */
   void SetMutePublic(bool mute);
   bool IsPublicMuted() const { return publicMuted_; }
   /** These two remove the chat window, also when it is the caller. */

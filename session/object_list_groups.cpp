@@ -129,7 +129,6 @@ void CKorvoObjectList::OnGroupMemberLeft(int, Ticket ticket) {
 void CKorvoObjectList::OnGroupData(std::uint32_t flags, Ticket ticket) {
   SetLoadState(kLoadGroupData);
   const ModelKey key = FindHandle(EventObject<CcsGroup>(__func__, ticket).get());
-  if (key == publicGroup_ && publicMuted_) return;
   lastDataStatus_ = flags;
   NotifyWithFlag(kHandleGroupText, kListenGroups, WM_KORVO_OBJ_DATA, key, kSent);
 }

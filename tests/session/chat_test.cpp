@@ -147,6 +147,20 @@ TEST_F(Chat, MutingSilencesThePublicChatAndTellsTheOthers) {
   EXPECT_THAT(Hear("hello"), ElementsAre("! Me listens no longer to the group"));
   EXPECT_FALSE(tabs.Window("Public").inputEnabled);
   EXPECT_FALSE(model.HasChatWindow(model.GetPublicGroupKey()));
+  RecordingListener views(kListenAvatars3d);
+  EXPECT_THAT(Hear(ChatCommand("Ada waves", CHATCMD_TEXTGESTURE, "3")), IsEmpty());
+  EXPECT_THAT(views.notices, IsEmpty());
+  EXPECT_THAT(voice.spoken, IsEmpty());
+
+  // The world is not chat: it stays in step with everyone else's.
+  Hear(ChatCommand("", CHATCMD_OBJMESSAGE, kChair));
+  EXPECT_NE(model.FindHandle(SharedObjectId{0x2a}), 0);
+  Hear(ChatCommand("", CHATCMD_GESTURE, "door"));
+  char type = 0;
+  std::string payload;
+  model.GetGesture(type, payload);
+  EXPECT_EQ(payload, "door");
+  EXPECT_THAT(views.notices, testing::SizeIs(1));
 
   model.SetMutePublic(false);
   Settle();
