@@ -35,14 +35,10 @@ class CKorvoUrlLoader::Download : public std::enable_shared_from_this<Download> 
   const std::string& url() const { return url_; }
   bool WaitsForHost() const { return !worker_.joinable(); }
 
+  /** A URL that may not be read, or that the plug-in host will not take, fails at once. */
   void Start() {
-    if (!MayRead(url_)) {
-      PostEnd(weak_from_this(), "");
-    } else if (!IsNetscapeMode()) {
-      worker_ = std::thread([this, self = weak_from_this()] { PostEnd(self, Fetch()); });
-    } else if (!PostHostDownload(url_)) {
-      PostEnd(weak_from_this(), "");
-    }
+    const bool started = MayRead(url_) && (IsNetscapeMode() ? PostHostDownload(url_) : StartWorker());
+    if (!started) PostEnd(weak_from_this(), "");
   }
 
   void Abandon() {
@@ -57,6 +53,11 @@ class CKorvoUrlLoader::Download : public std::enable_shared_from_this<Download> 
   }
 
  private:
+  bool StartWorker() {
+    worker_ = std::thread([this, self = weak_from_this()] { PostEnd(self, Fetch()); });
+    return true;
+  }
+
   std::string Fetch() const {
     const auto goOn = [this](std::uint64_t, std::uint64_t) { return !abandoned_; };
     return web::DownloadToCache(url_, {.progress = goOn}).file;
