@@ -89,6 +89,11 @@ TEST_F(MainLoop, EventsThatCarryDataOrAnnounceADeletionAreSentAndTheOthersPosted
   Settle();
   model.RequestAvatarPosition(Avatar("Ada"));
   static_cast<CcsScene*>(model.GetHandleObject(model.GetCurrentSceneKey()))->ReqUrl(true);
+  // Nothing in the client asks for motion names; they pass through all the same.
+  const CSHandle scene = model.GetHandleObject(model.GetCurrentSceneKey())->GetHandle();
+  csSceneSetMotionName(scene, "walk");
+  csSceneReqSetMotionName(scene, 1);
+  csAvatarReqMotionName(model.GetHandleObject(Avatar("Ada"))->GetHandle(), 1);
   Ask(WM_KORVO_UI_JOINGROUP, Group("Chess"));
   Ask(WM_KORVO_UI_CALLPEER, Avatar("Ada"));
   ada->Answer(CSPeerAccept);
@@ -115,15 +120,15 @@ TEST_F(MainLoop, EventsThatCarryDataOrAnnounceADeletionAreSentAndTheOthersPosted
                                    WM_KORVO_EVT_GROUPDATA, WM_KORVO_EVT_GROUPPREDELETE, WM_KORVO_EVT_PEERCALL,
                                    WM_KORVO_EVT_PEERHANGUP, WM_KORVO_EVT_PEERDATA,
                                    WM_KORVO_EVT_PEERPARTNERLEFT, WM_KORVO_EVT_PEERPREDELETE));
-  EXPECT_THAT(
-      watcher.posted,
-      UnorderedElementsAre(
-          WM_KORVO_EVT_SESSIONOPEN, WM_KORVO_EVT_SESSIONOPENSCENE, WM_KORVO_EVT_SESSIONNEWSCENE,
-          WM_KORVO_EVT_SESSIONSCENELIST, WM_KORVO_EVT_SCENEURL, WM_KORVO_EVT_AVATARALL,
-          WM_KORVO_EVT_AVATARDEFINITION, WM_KORVO_EVT_AVATARPUBLICINFO, WM_KORVO_EVT_AVATARIPADDRESS,
-          WM_KORVO_EVT_AVATARPOSITION, WM_KORVO_EVT_AVATARENTERHORIZON, WM_KORVO_EVT_AVATARLEFTHORIZON,
-          WM_KORVO_EVT_GROUPNEW, WM_KORVO_EVT_GROUPLIST, WM_KORVO_EVT_GROUPJOIN,
-          WM_KORVO_EVT_GROUPDESCRIPTION, WM_KORVO_EVT_GROUPMEMBERLIST, WM_KORVO_EVT_PEERRING));
+  EXPECT_THAT(watcher.posted,
+              UnorderedElementsAre(
+                  WM_KORVO_EVT_SESSIONOPEN, WM_KORVO_EVT_SESSIONOPENSCENE, WM_KORVO_EVT_SESSIONNEWSCENE,
+                  WM_KORVO_EVT_SESSIONSCENELIST, WM_KORVO_EVT_SCENEURL, WM_KORVO_EVT_SCENESETMOTIONNAME,
+                  WM_KORVO_EVT_AVATARALL, WM_KORVO_EVT_AVATARMOTIONNAME, WM_KORVO_EVT_AVATARDEFINITION,
+                  WM_KORVO_EVT_AVATARPUBLICINFO, WM_KORVO_EVT_AVATARIPADDRESS, WM_KORVO_EVT_AVATARPOSITION,
+                  WM_KORVO_EVT_AVATARENTERHORIZON, WM_KORVO_EVT_AVATARLEFTHORIZON, WM_KORVO_EVT_GROUPNEW,
+                  WM_KORVO_EVT_GROUPLIST, WM_KORVO_EVT_GROUPJOIN, WM_KORVO_EVT_GROUPDESCRIPTION,
+                  WM_KORVO_EVT_GROUPMEMBERLIST, WM_KORVO_EVT_PEERRING));
 }
 
 TEST_F(MainLoop, APostedEventWhoseObjectHasGoneIsDropped) {
