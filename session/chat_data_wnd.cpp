@@ -14,6 +14,10 @@ namespace {
 // Speech is queued, so the pause goes into it; waiting here would only stall the window.
 constexpr char kPauseAfterAnnouncement[] = "[:pause 100]";
 
+// A link to open is "0", a separator and the URL.
+constexpr char kOpenLink = '0';
+constexpr std::size_t kLinkStart = 2;
+
 void AnnounceSpeaker(VoiceOutput& voice, const std::string& name) {
   const CKorvoSettings& settings = Settings();
   voice.SpeakText(FormatSetting("[Voice]timbreText", name) + kPauseAfterAnnouncement,
@@ -130,8 +134,8 @@ class CKorvoChatDataWnd::Line {
 
   /** Any member can send this, so it opens nothing but web pages. */
   void OpenUrl(std::string_view payload) {
-    if (!payload.starts_with('0') || payload.size() < 2) return;
-    const std::string_view link = payload.substr(2);
+    if (!payload.starts_with(kOpenLink) || payload.size() < kLinkStart) return;
+    const std::string_view link = payload.substr(kLinkStart);
     const std::string url(Trim(BeforeFirstBlank(link)));
     if (IsWebUrl(url)) control_.ShowDocument(url, std::string(Trim(AfterFirstBlank(link))));
   }

@@ -12,6 +12,7 @@ namespace korvo {
 namespace {
 
 constexpr int kBotClientType = 0x31;
+constexpr char kFallbackSuffix = '2';
 constexpr int kBodilessClientTypes[] = {0x21, 0x22, 0x23, 0x41};
 
 /** Where ".wrl" or ".wrl.gz" begins; npos without a dot. */
@@ -149,7 +150,8 @@ void CKorvoObjectList::GetAvatarUrls(ModelKey key, std::string& full, std::strin
   const std::size_t extension = ExtensionStart(source);
   if (extension != std::string::npos) {
     full = base = source;
-    if (extension > 1 && source[extension - 1] == '2') base.erase(extension - 1, 1);
+    // A model whose name ends in 2 falls back on the same name without it.
+    if (extension > 1 && source[extension - 1] == kFallbackSuffix) base.erase(extension - 1, 1);
   }
   if (fallback.empty()) fallback = DefaultWorldUrl();
 }

@@ -13,6 +13,12 @@ using Message = CKorvoObjectMessage;
 
 constexpr std::size_t kMaxFieldLength = 0xff;
 constexpr std::size_t kNumberDigits = 2;  // of every count and length
+constexpr int kCountBase = 10;
+constexpr int kLengthBase = 16;
+constexpr int kIdBase = 16;
+
+constexpr int kPositionDecimals = 3;
+constexpr std::size_t kMaxPositionDigits = 48;  // the largest float has 39 before the point
 
 constexpr float WorldPose::*kPositionFields[] = {&WorldPose::x,     &WorldPose::y,     &WorldPose::z,
                                                  &WorldPose::axisX, &WorldPose::axisY, &WorldPose::axisZ,
@@ -33,7 +39,7 @@ class FieldReader {
   bool ok() const { return ok_; }
   bool atEnd() const { return rest_.empty(); }
 
-  std::uint32_t Count() { return LeadingNumber(Take(kNumberDigits), 10); }
+  std::uint32_t Count() { return LeadingNumber(Take(kNumberDigits), kCountBase); }
   std::string_view Field() { return Take(Length()); }
 
   std::string_view FieldAsFarAsItGoes() {
@@ -44,11 +50,11 @@ class FieldReader {
   /** A token is one letter and the id. */
   SharedObjectId Token() {
     const std::string_view token = Field();
-    return token.empty() ? 0 : LeadingNumber(token.substr(1), 16);
+    return token.empty() ? 0 : LeadingNumber(token.substr(1), kIdBase);
   }
 
  private:
-  std::size_t Length() { return LeadingNumber(Take(kNumberDigits), 16); }
+  std::size_t Length() { return LeadingNumber(Take(kNumberDigits), kLengthBase); }
 
   std::string_view Take(std::size_t count) {
     if (count > rest_.size()) ok_ = false;
@@ -166,10 +172,11 @@ std::string CKorvoObjectMessage::FormatId(std::uint32_t id) { return Format("%08
 std::string CKorvoObjectMessage::FormatPosition(const WorldPose& pose) {
   std::string text;
   for (const auto field : kPositionFields) {
-    char digits[48];  // the largest float has 39 of them
+    char digits[kMaxPositionDigits];
     if (pose.*field != 0) {
-      text.append(digits,
-                  std::to_chars(digits, std::end(digits), pose.*field, std::chars_format::fixed, 3).ptr);
+      text.append(digits, std::to_chars(digits, std::end(digits), pose.*field, std::chars_format::fixed,
+                                        kPositionDecimals)
+                              .ptr);
     }
     text += ',';
   }

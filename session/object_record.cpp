@@ -10,9 +10,10 @@ namespace {
 /** The service sends numbers as eight hexadecimal digits; people read them in decimal. */
 std::string ReadableValue(std::string_view value) {
   constexpr std::size_t kDigits = 8;
+  constexpr int kHexadecimal = 16;
   if (value.size() != kDigits || value.front() != '0') return std::string(value);
   std::uint32_t number = 0;
-  std::from_chars(value.data(), value.data() + value.size(), number, 16);
+  std::from_chars(value.data(), value.data() + value.size(), number, kHexadecimal);
   return std::to_string(number);
 }
 
