@@ -109,6 +109,16 @@ void rcvpackOnRelay(const rcvpackMessage& message) {
   row.parse({message.session, inner, kRelayMarker, message.replayContext});
 }
 
+bool rcvpackMessage::MayComeFrom(const chnsessScene& scene, uint32_t avatarId) const {
+  if (replayContext || (sender != kRelayMarker && session.IsServer(sender))) return true;
+  if (avatarId == scene.own.id) return false;
+  const auto named = scene.avatars.find(avatarId);
+  if (sender == kRelayMarker || named == scene.avatars.end()) return true;
+  // Only the host: a link between may show a member's datagrams to us from another port than to the server.
+  const uint32_t knownHost = named->second.address.host;
+  return knownHost == 0 || knownHost == sender.host;
+}
+
 rcvpackReply::rcvpackReply(const rcvpackMessage& message, size_t minimumSize)
     : session(message.session), in(message.body()), id(in.u32()), sequence(in.u16()) {
   if (message.bytes.size() >= minimumSize) request = rcvpackTakePending(message, sequence);

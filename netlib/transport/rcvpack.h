@@ -20,10 +20,9 @@ struct rcvpackMessage {
   /** Reads the fields after the type byte. */
   PacketReader body() const { return PacketReader(bytes).skip(1); }
 
-  /** Whether it may name `avatarId` as its author: no other member may speak as us. */
-  bool MayComeFrom(const chnsessScene& scene, uint32_t avatarId) const {
-    return avatarId != scene.own.id || replayContext || (sender != kRelayMarker && session.IsServer(sender));
-  }
+  /** Whether it may name `avatarId` as its author. The server speaks for anyone; a member who writes to us
+   *  directly writes from the host that the member named is known at, and none may speak as us. */
+  bool MayComeFrom(const chnsessScene& scene, uint32_t avatarId) const;
 
   chnsessSession& session;
   std::string_view bytes;

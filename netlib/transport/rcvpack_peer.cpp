@@ -60,7 +60,7 @@ void rcvpackOnPeerSignal(const rcvpackMessage& message) {
   const uint32_t sceneWord = in.u32();
   const uint8_t kind = in.u8();
   chnsessScene* scene = in.ok() ? rcvpackFindScene(session, sceneWord) : nullptr;
-  if (scene == nullptr || senderId == scene->own.id) return;
+  if (scene == nullptr || senderId == scene->own.id || !message.MayComeFrom(*scene, senderId)) return;
   const chnavAvatar* partner = chnavFindAvatar(*scene, senderId, kAskForMissing);
   if (kind == kSignalCall) return OnCall(message, *scene, senderId, sceneWord, in);
   if (partner == nullptr || partner->ignored()) return;

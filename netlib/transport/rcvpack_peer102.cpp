@@ -68,7 +68,7 @@ void rcvpackOnPeer102(const rcvpackMessage& message) {
   const uint32_t senderId = in.u32();
   const uint8_t signal = in.u8();
   chnsessScene* scene = in.ok() ? rcvpackFindScene(message.session, senderId) : nullptr;
-  if (scene == nullptr || senderId == scene->own.id) return;
+  if (scene == nullptr || senderId == scene->own.id || !message.MayComeFrom(*scene, senderId)) return;
   chnavAvatar* partner = chnavFindAvatar(*scene, senderId, kAskForMissing);
 
   if (signal == kOldChatCall || signal == kOldCardCallOrAccept) {

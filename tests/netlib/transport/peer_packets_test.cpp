@@ -64,6 +64,26 @@ TEST_F(Peers, SignalsAndTextGoBothWays) {
                                            "data 22 aa kind 32 ho$", "hang-up 22 bb"));
 }
 
+TEST_F(Peers, NobodyElsewhereMaySpeakAsAMemberWhoseAddressIsKnown) {
+  client.Meet(server, bo);
+  UdpHost elsewhere(os::kLoopbackHost + 1);
+  elsewhere.client = server.client;
+  const char* const messages[] = {
+      "1F 00000022 00000070 16 000000BB 0007 03'bo'00 0000", "1F 00000022 00000070 1F 000000AA 000000BB 0001 0000",
+      "1F 00000022 00000070 20 000000BB",                    "20 00000022 00000070 000000AA 'ho'",
+      "04 00000022 16 '2\nbo\n\n\n\n\n0\n'",                "0B 00000022 'ho'",
+      "12 00000022 00000040 'psst' 00",
+  };
+  int sequence = 0;
+  for (const char* message : messages) {
+    elsewhere.Send(message);
+    elsewhere.Send(Format("0D %04X 00", ++sequence) + message);
+    EXPECT_THAT(client.Events(), IsEmpty()) << message;
+    bo.Send(message);
+    EXPECT_THAT(client.Events(), SizeIs(1)) << message;
+  }
+}
+
 TEST_F(Peers, DataGoesInPiecesOneAtATime) {
   client.Meet(server, bo);
   const std::string a(523, 'a'), b(523, 'b'), c(154, 'c');

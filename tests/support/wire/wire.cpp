@@ -61,7 +61,7 @@ std::string DataFrame(os::Address address, std::string_view bytes) {
   return Bytes(Format("%04zX 0001 0000 000A", bytes.size() + 12) + Hex(address)).append(bytes);
 }
 
-UdpHost::UdpHost() : socket_(os::Socket::Udp()) { socket_.Bind({os::kLoopbackHost, 0}); }
+UdpHost::UdpHost(uint32_t host) : socket_(os::Socket::Udp()) { socket_.Bind({host, 0}); }
 
 std::vector<std::string> UdpHost::Take() {
   std::vector<std::string> datagrams;

@@ -28,7 +28,8 @@ std::string DataFrame(os::Address address, std::string_view bytes);
 /** A server or another member, on a UDP port of its own. */
 class UdpHost {
  public:
-  UdpHost();
+  /** Bound to a free port of `host`, which lies in the loopback range. */
+  explicit UdpHost(uint32_t host = os::kLoopbackHost);
 
   os::Address address() const { return socket_.LocalAddress(); }
 
