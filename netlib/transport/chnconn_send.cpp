@@ -34,7 +34,12 @@ chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
       PollEagerly();
       break;
     case PKT_OPEN_SCENE: PollEagerly(); break;
-    case PKT_CLOSE: tunnel_.heldPosition.reset(); break;
+    case PKT_CLOSE:
+      // Were it to wait for the next poll, a host that ends the session might never let it go, and the
+      // others would see our avatar until the server gave it up.
+      tunnel_.heldPosition.reset();
+      tunnel_.urgent |= tunnelled;
+      break;
     case PKT_RELIABLE:
       // The tunnel delivers what it accepts, and waiting for its next reply would only delay our own line.
       if (tunnelled) Queue(PacketWriter(PKT_ACK).u16(PacketReader(packet).skip(1).u16()).view(), to);

@@ -123,6 +123,19 @@ TEST_F(Tunnel, LinesAreAcknowledgedAtOnceAndPositionsCoalesced) {
   EXPECT_THAT(PacketsIn(NextRequest()), ElementsAre(Is("0E 0102")));
 }
 
+TEST_F(Tunnel, AClosingGoesOutAtOnceWhateverThePace) {
+  Enter();
+  NextRequest();
+  Reply("w=19\r\n");
+  chnsessCloseScene(client->session, kWireScene);
+  client->Pump();
+  EXPECT_THAT(PacketsIn(NextRequest(0)), ElementsAre(Is("0F 00000011 ...")));
+  Reply();
+  chnsessClose(client->session);
+  client->Pump();
+  EXPECT_THAT(PacketsIn(NextRequest(0)), ElementsAre(Is("0F 00000005 ...")));
+}
+
 TEST_F(Tunnel, TheServerSetsThePaceWithinLimits) {
   Enter();
   const auto pauseAfter = [&](const std::string& lines, int linesSaid) {
