@@ -28,15 +28,18 @@ struct chHandleParts {
   uint16_t slot;
 };
 
+inline constexpr int kHandleTypeShift = 24;
+inline constexpr int kHandleGenerationShift = 16;
+
 constexpr CSHandle chHandleMake(CSHandleType type, uint8_t generation, uint16_t slot) {
-  return static_cast<CSHandle>(uint32_t{static_cast<uint8_t>(type)} << 24 | uint32_t{generation} << 16 |
-                               slot);
+  return static_cast<CSHandle>(uint32_t{static_cast<uint8_t>(type)} << kHandleTypeShift |
+                               uint32_t{generation} << kHandleGenerationShift | slot);
 }
 
 constexpr chHandleParts chHandleSplit(CSHandle handle) {
   const auto bits = static_cast<uint32_t>(handle);
-  return {static_cast<CSHandleType>(bits >> 24), static_cast<uint8_t>(bits >> 16),
-          static_cast<uint16_t>(bits)};
+  return {static_cast<CSHandleType>(bits >> kHandleTypeShift),
+          static_cast<uint8_t>(bits >> kHandleGenerationShift), static_cast<uint16_t>(bits)};
 }
 
 constexpr CSHandleType chHandleType(CSHandle handle) { return chHandleSplit(handle).type; }

@@ -11,7 +11,8 @@
 namespace korvo {
 
 /// The lines of a text card without their closing LF. A short card leaves the later ones empty.
-using chnavCardLines = std::array<std::string, 28>;
+inline constexpr size_t kFullCardLineCount = 28;
+using chnavCardLines = std::array<std::string, kFullCardLineCount>;
 
 /// Where a short card holds its owner's nickname.
 inline constexpr size_t kShortCardNicknameLine = 1;

@@ -47,10 +47,13 @@ uint32_t Reversed(uint32_t word) {
   return word << 24 | (word & 0xFF00) << 8 | (word >> 8 & 0xFF00) | word >> 24;
 }
 
+// A status of 2xx.
 bool IsSuccess(std::string_view statusLine) {
+  constexpr int32_t kStatusesPerClass = 100;
+  constexpr int32_t kSuccessClass = 2;
   const size_t blank = statusLine.find(' ');
   return statusLine.starts_with("HTTP/") && blank != statusLine.npos &&
-         LeadingInt(statusLine.substr(blank)) / 100 == 2;
+         LeadingInt(statusLine.substr(blank)) / kStatusesPerClass == kSuccessClass;
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ constexpr ParserRow kParsers[] = {
 };
 
 constexpr auto kParserByType = [] {
-  std::array<ParserRow, 256> table{};
+  std::array<ParserRow, UINT8_MAX + 1> table{};
   for (const ParserRow& row : kParsers) table[row.type] = row;
   return table;
 }();
