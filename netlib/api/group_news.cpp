@@ -72,15 +72,9 @@ bool TakeGroupEntry(CSSession& session, const chnGroupEntry& entry) {
 }
 
 void chiGrpRcvList(const chnGroupListPart& part) {
-  CSSession* session = chiLookup<CSSession>(part.context);
-  if (session == nullptr || !session->groupListRequest.Pending()) return;
-  if (part.error != kChnOk) {
-    session->groupListRequest.Finish();
-    chiRaiseEvent(*session, CSEvtGrpList, CSErrRefused);
-    return;
-  }
-  const auto take = [session](const chnGroupEntry& entry) { return TakeGroupEntry(*session, entry); };
-  if (!session->groupListRequest.TakeListPart(part.entries, 0, part.total, take)) return;
+  CSSession* session =
+      chiSessionTakeListPart(part, &CSSession::groupListRequest, CSEvtGrpList, TakeGroupEntry);
+  if (session == nullptr) return;
   for (CSGrp& group : session->groups) {
     if (session->groupListRequest.Pending()) break;  // a handler has asked again, which cleared the marks
     if (!group.listed) chiGrpDelete(group, chiDeleter::kLibrary);

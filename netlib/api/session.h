@@ -11,6 +11,7 @@
 #include "netlib/api/scene.h"
 #include "netlib/api/shared.h"
 #include "netlib/api/tag_object.h"
+#include "netlib/transport/chnpayload.h"
 
 namespace korvo {
 
@@ -72,5 +73,22 @@ struct CSSession : CSObjectHeader {
 CSSession* chiSessionOfNet(CSHandle net);
 
 void chiSessionDelete(CSSession& session, chiDeleter deleter);
+
+/** Takes one part of a list that a session asked for with its `request`, giving each entry to
+ *  `take`(session, entry). Returns the session once the part has completed the list; null before that, and
+ *  when the server refused it, which ends the request with `answer` and CSErrRefused. */
+template <class Entry, class Take>
+CSSession* chiSessionTakeListPart(const chnListPart<Entry>& part, chiRequest CSSession::*request,
+                                  CSEvtCode answer, Take take) {
+  CSSession* session = chiLookup<CSSession>(part.context);
+  if (session == nullptr || !(session->*request).Pending()) return nullptr;
+  if (part.error != kChnOk) {
+    (session->*request).Finish();
+    chiRaiseEvent(*session, answer, CSErrRefused);
+    return nullptr;
+  }
+  const auto takeEntry = [&](const Entry& entry) { return take(*session, entry); };
+  return (session->*request).TakeListPart(part.entries, 0, part.total, takeEntry) ? session : nullptr;
+}
 
 }  // namespace korvo

@@ -70,15 +70,9 @@ bool TakeSceneEntry(CSSession& session, const chnSceneEntry& entry) {
 }
 
 void chiSessionRcvSceneList(const chnSceneListPart& part) {
-  CSSession* session = chiLookup<CSSession>(part.context);
-  if (session == nullptr || !session->sceneListRequest.Pending()) return;
-  if (part.error != kChnOk) {
-    session->sceneListRequest.Finish();
-    chiRaiseEvent(*session, CSEvtSessionSceneList, CSErrRefused);
-    return;
-  }
-  const auto take = [session](const chnSceneEntry& entry) { return TakeSceneEntry(*session, entry); };
-  if (!session->sceneListRequest.TakeListPart(part.entries, 0, part.total, take)) return;
+  CSSession* session =
+      chiSessionTakeListPart(part, &CSSession::sceneListRequest, CSEvtSessionSceneList, TakeSceneEntry);
+  if (session == nullptr) return;
   for (CSScene& scene : session->scenes) {
     if (session->sceneListRequest.Pending()) break;  // a handler has asked again, which cleared the marks
     if (!scene.seen && &scene != session->currentScene) chiSceneDelete(scene, chiDeleter::kLibrary);

@@ -54,13 +54,17 @@ struct chnSceneEntry {
 };
 using chnEvtSceneList = std::vector<chnSceneEntry>;
 
-/** CHNEVT_SCENE_LIST: one part of the list. */
-struct chnSceneListPart {
+/** One part of a list that the session asked for: how many entries the whole list has, and these. */
+template <class Entry>
+struct chnListPart {
   int32_t error = 0;
   CSHandle context = 0;
   uint32_t total = 0;
-  chnEvtSceneList entries;
+  std::vector<Entry> entries;
 };
+
+/** CHNEVT_SCENE_LIST */
+using chnSceneListPart = chnListPart<chnSceneEntry>;
 
 /** CHNEVT_MOTION_NAME (the motion name) and CHNEVT_SCENE_URL (the URL). */
 struct chnSceneText {
@@ -181,13 +185,8 @@ struct chnGroupEntry {
 };
 using chnEvtGroupList = std::vector<chnGroupEntry>;
 
-/** CHNEVT_GROUP_LIST: one part of the list. */
-struct chnGroupListPart {
-  int32_t error = 0;
-  CSHandle context = 0;
-  uint32_t total = 0;
-  chnEvtGroupList entries;
-};
+/** CHNEVT_GROUP_LIST */
+using chnGroupListPart = chnListPart<chnGroupEntry>;
 
 struct chnMemberEntry {
   uint32_t avatarId = 0;
