@@ -71,7 +71,8 @@ constexpr int32_t kLastCode = CSEvtShFieldNew;
 
 constexpr auto kSlotByCode = [] {
   std::array<uint8_t, kLastCode + 1> slots{};
-  for (size_t slot = 0; slot < std::size(kEvents); ++slot) slots[kEvents[slot].code] = static_cast<uint8_t>(slot);
+  for (size_t slot = 0; slot < std::size(kEvents); ++slot)
+    slots[kEvents[slot].code] = static_cast<uint8_t>(slot);
   return slots;
 }();
 

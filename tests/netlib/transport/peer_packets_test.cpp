@@ -69,9 +69,12 @@ TEST_F(Peers, NobodyElsewhereMaySpeakAsAMemberWhoseAddressIsKnown) {
   UdpHost elsewhere(os::kLoopbackHost + 1);
   elsewhere.client = server.client;
   const char* const messages[] = {
-      "1F 00000022 00000070 16 000000BB 0007 03'bo'00 0000", "1F 00000022 00000070 1F 000000AA 000000BB 0001 0000",
-      "1F 00000022 00000070 20 000000BB",                    "20 00000022 00000070 000000AA 'ho'",
-      "04 00000022 16 '2\nbo\n\n\n\n\n0\n'",                "0B 00000022 'ho'",
+      "1F 00000022 00000070 16 000000BB 0007 03'bo'00 0000",
+      "1F 00000022 00000070 1F 000000AA 000000BB 0001 0000",
+      "1F 00000022 00000070 20 000000BB",
+      "20 00000022 00000070 000000AA 'ho'",
+      "04 00000022 16 '2\nbo\n\n\n\n\n0\n'",
+      "0B 00000022 'ho'",
       "12 00000022 00000040 'psst' 00",
   };
   int sequence = 0;
