@@ -8,6 +8,11 @@
 namespace korvo::bench {
 namespace {
 
+std::string& Reason() {
+  static std::string reason;
+  return reason;
+}
+
 double SecondsOn(clockid_t source, const std::function<void()>& work) {
   timespec start{};
   timespec end{};
@@ -19,6 +24,13 @@ double SecondsOn(clockid_t source, const std::function<void()>& work) {
 }
 
 }  // namespace
+
+double Unmeasured(const std::string& reason) {
+  Reason() = reason;
+  return NAN;
+}
+
+const std::string& UnmeasuredReason() { return Reason(); }
 
 double WallSeconds(const std::function<void()>& work) { return SecondsOn(CLOCK_MONOTONIC, work); }
 

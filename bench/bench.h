@@ -22,6 +22,11 @@ struct Registration {
   explicit Registration(Figure figure);
 };
 
+/** Gives up on the figure, saying why; returns the NaN for it. */
+double Unmeasured(const std::string& reason);
+/** What the last call of Unmeasured said; empty if there was none. */
+const std::string& UnmeasuredReason();
+
 /** Real time, whatever clock the code under measurement runs on. */
 double WallSeconds(const std::function<void()>& work);
 

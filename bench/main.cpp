@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -5,12 +6,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "bench/bench.h"
 #include "platform/os/descriptor.h"
 #include "platform/os/program.h"
 #include "platform/os/socket.h"
+#include "platform/os/strings.h"
 
 namespace korvo::bench {
 namespace {
@@ -21,15 +24,37 @@ constexpr const char* kUsage =
     "The status is 0 only if every target is met.\n";
 constexpr int kPatienceMilliseconds = 60'000;
 constexpr int kWrongUsage = 2;
+constexpr std::size_t kLongestReason = 400;
 
 std::map<std::string, Figure>& Figures() {
   static std::map<std::string, Figure> figures;
   return figures;
 }
 
-double MeasureApart(const Figure& figure, int stopEvent) {
+struct Outcome {
+  double value = NAN;
+  std::string failure;  // why there is no value
+};
+
+/** What the figure's process said, as its value and the reason for a NaN. */
+std::string Message(double value) {
+  std::string message(reinterpret_cast<const char*>(&value), sizeof value);
+  if (std::isnan(value)) {
+    const std::string& reason = UnmeasuredReason();
+    message += reason.empty() ? "it gave no reason" : reason.substr(0, kLongestReason);
+  }
+  return message;
+}
+
+std::string Ending(int status) {
+  if (WIFSIGNALED(status)) return Format("it was ended by signal %d", WTERMSIG(status));
+  return Format("it ended with status %d before giving a figure", WEXITSTATUS(status));
+}
+
+Outcome MeasureApart(const Figure& figure, int stopEvent) {
   int ends[2];
-  if (pipe(ends) != 0) return NAN;
+  // Closed on exec, or the programs that a figure starts would hold it open after the figure's end.
+  if (pipe2(ends, O_CLOEXEC) != 0) return {NAN, "no pipe to its process"};
   const os::Descriptor reader(ends[0]);
   os::Descriptor writer(ends[1]);
   std::fflush(stdout);
@@ -37,26 +62,42 @@ double MeasureApart(const Figure& figure, int stopEvent) {
   if (child == 0) {
     setpgid(0, 0);
     std::signal(SIGTERM, SIG_DFL);
-    const double value = figure.measure();
-    std::exit(write(writer.get(), &value, sizeof value) == sizeof value ? EXIT_SUCCESS : EXIT_FAILURE);
+    const std::string message = Message(figure.measure());
+    const bool told =
+        write(writer.get(), message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    std::_Exit(told ? EXIT_SUCCESS : EXIT_FAILURE);
   }
-  if (child < 0) return NAN;
+  if (child < 0) return {NAN, "no process to measure it in"};
   writer.Close();
 
-  double value = NAN;
   os::Watch watches[] = {{reader.get()}, {stopEvent}};
   os::WaitFor(watches, kPatienceMilliseconds);
-  if (!watches[0].ready || read(reader.get(), &value, sizeof value) != sizeof value) kill(-child, SIGTERM);
-  waitpid(child, nullptr, 0);
-  return value;
+  if (!watches[0].ready) {
+    kill(-child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    return {NAN, os::StopRequested() ? "stopped"
+                                     : Format("it gave no figure within %d s", kPatienceMilliseconds / 1000)};
+  }
+  char message[sizeof(double) + kLongestReason];
+  const ssize_t length = read(reader.get(), message, sizeof message);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (length < static_cast<ssize_t>(sizeof(double))) {
+    kill(-child, SIGTERM);  // whatever it left running
+    return {NAN, Ending(status)};
+  }
+  Outcome outcome{.failure = std::string(message + sizeof(double), length - sizeof(double))};
+  std::memcpy(&outcome.value, message, sizeof(double));
+  return outcome;
 }
 
-bool Report(const Figure& figure, double value) {
+bool Report(const Figure& figure, const Outcome& outcome) {
+  const double value = outcome.value;
   const bool atMost = figure.bound == Bound::kAtMost;
   const bool met = atMost ? value <= figure.target : value >= figure.target;
-  const char* miss = std::isnan(value) ? "NOT MEASURED" : "MISSED";
+  const std::string miss = std::isnan(value) ? "NOT MEASURED: " + outcome.failure : "MISSED";
   std::printf("%-18s %-70s %7.2f %-4s (%s %g)  %s\n", figure.name.c_str(), figure.description.c_str(), value,
-              figure.unit.c_str(), atMost ? "<=" : ">=", figure.target, met ? "met" : miss);
+              figure.unit.c_str(), atMost ? "<=" : ">=", figure.target, met ? "met" : miss.c_str());
   return met;
 }
 

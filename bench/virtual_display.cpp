@@ -23,4 +23,14 @@ std::uint32_t VirtualDisplay::ColourAt(int x, int y) const {
                                                                             : kBareScreen;
 }
 
+bool VirtualDisplay::ShowsAnything() const {
+  constexpr int kStep = 32;  // finer than any window
+  for (int y = kStep / 2; y < kHeight; y += kStep) {
+    for (int x = kStep / 2; x < kWidth; x += kStep) {
+      if (ColourAt(x, y) != kBareScreen) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace korvo::bench

@@ -19,6 +19,8 @@ class VirtualDisplay {
   bool ready() const { return static_cast<bool>(screen_); }
   /** 0xRRGGBB. It is read without the server's help, so watching a program does not hold it up. */
   std::uint32_t ColourAt(int x, int y) const;
+  /** Whether some window has painted, anywhere on the screen. */
+  bool ShowsAnything() const;
 
  private:
   test::XServer server_{kWidth, kHeight};

@@ -21,7 +21,7 @@ std::string DisplayIn(const std::string& output) {
 
 XServer::XServer(int width, int height)
     : process_({"Xvfb", "-displayfd", "1", "-screen", "0", Format("%dx%dx24", width, height), "-fbdir",
-                directory_.path(), "-nolisten", "tcp", "-noreset"},
+                directory_.path(), "-nolisten", "tcp", "-noreset", "-nocursor"},
                {.outputFile = output_}) {
   Eventually([this] {
     display_ = DisplayIn(Output());

@@ -7,7 +7,8 @@
 
 namespace korvo::test {
 
-/** An Xvfb on a free display number, without a window manager. */
+/** An Xvfb on a free display number, without a window manager. It draws no pointer, whose picture would
+ *  otherwise be in the screen's pixels, over whatever the programs drew. */
 class XServer {
  public:
   /** Returns once it is ready, or has failed to start. */
