@@ -26,12 +26,13 @@ class Scenes3d : public WorldTest {
 TEST_F(Scenes3d, TheBridgeWaitsForALateBrowserAndLoadsAtTheFirstScene) {
   StartBridge();
   EXPECT_FALSE(bridge->PlayBrowserSound("none.wav"));
-  EXPECT_FALSE(bridge->GetBrowserObject(7));
+  EXPECT_FALSE(bridge->GetBrowserObject(mv3d::kSoundObject));
   RunFor(2500ms);
   EXPECT_THAT(shell.statusTexts, ElementsAre("... connecting to 3D browser"));
 
   OpenBrowser();
   Settle();
+  EXPECT_TRUE(bridge->GetBrowserObject(mv3d::kSoundObject));
   Settings().SetString("[Server]3dscene", ServeWorld("/plaza.wrl", "DEF Roof Viewpoint {}") + "#Roof");
   ASSERT_TRUE(LogIn());
   ASSERT_TRUE(AwaitWorld("plaza.wrl"));
