@@ -10,6 +10,11 @@
 
 namespace korvo::test {
 
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
 /** The client with its real chat windows, filling the shell's window. */
 class ChatTest : public ClientTest {
  protected:

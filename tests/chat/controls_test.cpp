@@ -4,13 +4,8 @@
 #include "tests/chat/chat_fixture.h"
 #include "tests/support/recording_browser.h"
 
-namespace korvo {
+namespace korvo::test {
 namespace {
-
-using namespace test;
-using namespace std::chrono_literals;
-using testing::ElementsAre;
-using testing::HasSubstr;
 
 constexpr char kPrompt[] = "<enter your chat text here>";
 
@@ -215,4 +210,4 @@ TEST_F(ChatControls, TheOptionsMenuOpensTheSettingsDialogs) {
 }
 
 }  // namespace
-}  // namespace korvo
+}  // namespace korvo::test

@@ -3,14 +3,8 @@
 #include "tests/chat/chat_fixture.h"
 #include "tests/support/session/recording_views.h"
 
-namespace korvo {
+namespace korvo::test {
 namespace {
-
-using namespace test;
-using namespace std::chrono_literals;
-using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::Not;
 
 using ChatLines = ChatTest;
 
@@ -175,4 +169,4 @@ TEST_F(ChatLines, ComingAndGoingIsAnnouncedUnlessTheMemberIsIgnored) {
 }
 
 }  // namespace
-}  // namespace korvo
+}  // namespace korvo::test

@@ -1,14 +1,10 @@
 #include "chat/chat_log.h"
 #include "tests/chat/chat_fixture.h"
 
-namespace korvo {
+namespace korvo::test {
 namespace {
 
-using namespace test;
-using namespace std::chrono_literals;
-using testing::ElementsAre;
 using testing::EndsWith;
-using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::StartsWith;
 
@@ -88,4 +84,4 @@ TEST_F(ChatLog, ThatCannotBeWrittenDoesNotDisturbTheChat) {
 }
 
 }  // namespace
-}  // namespace korvo
+}  // namespace korvo::test

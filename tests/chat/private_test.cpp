@@ -6,14 +6,8 @@
 #include "tests/chat/chat_fixture.h"
 #include "tests/support/session/recording_views.h"
 
-namespace korvo {
+namespace korvo::test {
 namespace {
-
-using namespace test;
-using namespace std::chrono_literals;
-using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::Not;
 
 class PrivateChat : public ChatTest {
  protected:
@@ -171,4 +165,4 @@ TEST_F(PrivateChat, AWhisperNeverGoesIntoSomeoneElsesPrivateChat) {
 }
 
 }  // namespace
-}  // namespace korvo
+}  // namespace korvo::test

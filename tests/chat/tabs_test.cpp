@@ -2,13 +2,8 @@
 #include "chat/invite_dialog.h"
 #include "tests/chat/chat_fixture.h"
 
-namespace korvo {
+namespace korvo::test {
 namespace {
-
-using namespace test;
-using namespace std::chrono_literals;
-using testing::ElementsAre;
-using testing::HasSubstr;
 
 using ChatTabsTest = ChatTest;
 
@@ -144,4 +139,4 @@ TEST_F(ChatTabsTest, AWindowMayGoWhileItsMenuIsOpen) {
 }
 
 }  // namespace
-}  // namespace korvo
+}  // namespace korvo::test
