@@ -57,7 +57,8 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
   /** Whether the user can choose a voice now. If not, it says why or offers the missing package. */
   bool CheckVoiceSettings();
   /** Offers a language package, and starts its download if the user agrees. `askFirst` marks an offer that
-   *  the user did not ask for, and can switch off. `offerMode` is the `VoiceDownloadChoice` to preselect. */
+   *  the user did not ask for, and can switch off; it is not made after the user has chosen not to download
+   *  now. `offerMode` is the `VoiceDownloadChoice` to preselect. */
   void DownloadLanguage(int language, bool askFirst, int offerMode);
 
   /** The voice language of the current chat window, or the world's without one. */

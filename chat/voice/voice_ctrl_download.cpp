@@ -29,7 +29,8 @@ void CKorvoVoiceCtrl::HandleSetupEvents() {
 
 void CKorvoVoiceCtrl::DownloadLanguage(int language, bool askFirst, int offerMode) {
   if (downloadRunning_) return ShowInfoBox(Settings().GetString(kDownloadingText));
-  if (askFirst && Settings().GetInt("[Voice]download") == 0) return;
+  // Who has chosen not to download now is not asked again unbidden, as by the start of the next group.
+  if (askFirst && (downloadDeclined_ || Settings().GetInt("[Voice]download") == 0)) return;
   const std::optional<int> choice = OfferDownload(askFirst, offerMode);
   if (!choice) return;
   if (choice == kDownloadNotNow) {

@@ -118,6 +118,21 @@ TEST_F(SpeechPackage, ABadOneLeavesTheInstalledOneSpeaking) {
   EXPECT_EQ(home.Read("speech/vtxgr/licence.text"), "free");
 }
 
+TEST_F(SpeechPackage, IsNotOfferedAgainUnbiddenOnceTheUserHasChosenNotNow) {
+  Settings().SetInt("[World Params]voicelang", kGerman);
+  OnNextDialog([](CDialog& offer) {
+    offer.Item<CButton>(Offer::kNotNow).SetCheck(true);
+    Click(offer.Item(IDOK));
+  });
+  voice.SetVoiceActive(true);
+  // The group that starts next, in the same language, opens no second offer.
+  EXPECT_FALSE(voice.SetLanguage(kGerman, true));
+  EXPECT_EQ(Text("[Voice]download"), "1");
+
+  AnswerNextDialog(IDCANCEL);
+  EXPECT_FALSE(voice.CheckVoiceSettings());
+}
+
 TEST_F(SpeechPackage, IsOfferedAgainUntilTheUserHasHadEnough) {
   voice.SetVoiceActive(true);
   // North America's server does not exist, and Europe's lacks the file.
