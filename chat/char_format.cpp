@@ -30,7 +30,10 @@ void CKorvoCharFormat::SetSize(int points) {
 void CKorvoCharFormat::SetOffsetAndSize(int offset, bool small) {
   yOffset = offset;
   yHeight = points_ * kTwipsPerPoint;
-  if (small) yHeight = yHeight / 3 * 2;
+  // A small piece has two thirds of the height, with the third rounded down.
+  constexpr int kThirds = 3;
+  constexpr int kSmallThirds = 2;
+  if (small) yHeight = yHeight / kThirds * kSmallThirds;
 }
 
 void CKorvoCharFormat::SetFaceName(std::string_view face) { szFaceName = CutToBytes(face, kLongestFaceName); }

@@ -49,9 +49,15 @@ SplitText StripSpeechCommands(std::string_view text, bool received) {
 int ParserSpeed(int rate) {
   // A step is 25 words per minute up to this speed, and 50 above it.
   constexpr int kLastFineSpeed = 5;
+  constexpr int kFineStep = 25;
+  constexpr int kCoarseStep = 50;
+  constexpr int kFineStart = 63;     // the rate at which speed 0 would begin
+  constexpr int kCoarseStart = -75;  // the same for the steps of 50
   rate = std::clamp(rate, 0, speech::kFastestRate);
-  const int speed = std::max((rate - 63) / 25, 0);
-  return speed <= kLastFineSpeed ? speed : std::min((rate + 75) / 50, speech::Parser::kFastestSpeed);
+  const int speed = std::max((rate - kFineStart) / kFineStep, 0);
+  return speed <= kLastFineSpeed
+             ? speed
+             : std::min((rate - kCoarseStart) / kCoarseStep, speech::Parser::kFastestSpeed);
 }
 
 }  // namespace korvo

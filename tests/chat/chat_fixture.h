@@ -68,6 +68,7 @@ class ChatTest : public ClientTest {
 
   std::vector<std::string> TabTitles() const {
     std::vector<std::string> titles;
+    titles.reserve(tabs->GetItemCount());
     for (int index = 0; index < tabs->GetItemCount(); ++index) titles.push_back(tabs->GetItemText(index));
     return titles;
   }
