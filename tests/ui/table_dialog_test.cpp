@@ -132,6 +132,27 @@ TEST_F(Tables, CloseFirstCommitsAnOpenEntryAndThenWrites) {
   EXPECT_EQ(Restarted().GetString("[ChatMacro]text09"), "Hello there");
 }
 
+TEST_F(Tables, CloseGivesUpAnEntryWithoutItsTextAndKeepsTheRowsBeforeIt) {
+  Open("Body Language", [](CDialog& dialog) {
+    TypeNewGesture(dialog, "99", "bow");
+    ClickRow(dialog, "3");
+    Click(dialog.Item(TableDialog::kDelete));
+    TypeNewGesture(dialog, "98", "");
+    Click(dialog.Item(IDOK));
+  });
+  EXPECT_THAT(Restarted().GetList("[BodyLanguage]id"),
+              ElementsAre("1", "10", "2", "4", "5", "6", "7", "8", "9", "99"));
+  EXPECT_EQ(StoredKeywords("99"), "bow");
+
+  Open("Chat Macros", [](CDialog& dialog) {
+    ClickRow(dialog, "/g2");
+    Click(dialog.Item(TableDialog::kDelete));
+    Click(dialog.Item(TableDialog::kNew));
+    Click(dialog.Item(IDOK));
+  });
+  EXPECT_EQ(Restarted().GetString("[ChatMacro]id02"), "/g3");
+}
+
 TEST_F(Tables, TheCloseBoxKeepsGesturesAndDropsMacros) {
   Open("Body Language", [](CDialog& dialog) {
     TypeNewGesture(dialog, "99", "bow");

@@ -167,11 +167,9 @@ bool TableDialog::IsEntryAbandoned() const {
 }
 
 void TableDialog::OnOK() {
-  if (!HasOpenEntry()) {
-    WriteTable();
-  } else if (!IsEntryAbandoned()) {
-    return Commit();
-  }
+  // An entry that misses its text is given up, but the rows changed before it are kept.
+  if (HasOpenEntry() && !IsEntryAbandoned()) return Commit();
+  WriteTable();
   EndDialog(0);
 }
 

@@ -47,7 +47,8 @@ class TableDialog : public CDialog {
   /** The key of the message that refuses a word; nothing for a good one. */
   virtual std::optional<std::string_view> FindFault(const std::string& word) const = 0;
 
-  /** The Close button. With an entry open, it first commits that and stays open. */
+  /** The Close button. With an entry open, it first commits that and stays open; an entry without its text
+   *  is given up, and the table written without it. */
   void OnOK() override;
   bool HasOpenEntry() const { return state_ == State::kNewEntry || state_ == State::kRowEdited; }
 
