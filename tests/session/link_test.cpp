@@ -166,6 +166,22 @@ TEST_F(Links, OnlyTheLatestWorldFileIsApplied) {
   EXPECT_THAT(read, ElementsAre("second"));
 }
 
+TEST_F(Links, AWorldFileThatCannotBeFetchedLeavesTheUserWhereTheyAre) {
+  StartTracing();
+  ASSERT_TRUE(LogIn());
+  bool read = false;
+  shell.onReadParams = [&](const std::string&, bool) { read = true; };
+  const ModelKey chat = model.GetPublicGroupKey();
+  const std::string gone = web.Url("/gone.vtx");
+  model.OpenLink(gone + " Gone");
+  ASSERT_TRUE(PumpUntil([&] { return Trace().find("OnUrlLoaded( url=" + gone) != std::string::npos; }));
+  Settle();
+  EXPECT_FALSE(read);
+  EXPECT_EQ(model.GetPublicGroupKey(), chat);
+  EXPECT_EQ(CurrentPlace(), TestMember::kScene);
+  EXPECT_THAT(shell.boxTexts, IsEmpty());
+}
+
 TEST_F(Links, ALocalWorldFindsItsNeighboursAndItsCopiesOfOthersPlaces) {
   const std::string start = home.Write("town/start/a.vtx", "");
   const std::string beside = home.Write("town/start/b.vtx", "");
