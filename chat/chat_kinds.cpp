@@ -37,8 +37,7 @@ CKorvoUIChatPublic::CKorvoUIChatPublic(CWnd* page, ModelKey group) : CKorvoUICha
   protected_ = Settings().GetInt("[World Params]protectpublicinput") > (isPublic ? 0 : 1);
   EnableButton(&closeButton_, !isPublic);
   CKorvoUIChatPublic::EnableInput(true);
-  SetLog(std::make_unique<CKorvoChatLog>(name, kGroupLog));
-  AddSystemLine(WelcomeToGroup(name, isPublic));
+  OpenLog(std::make_unique<CKorvoChatLog>(name, kGroupLog), WelcomeToGroup(name, isPublic));
   CKorvoUIChatPublic::SendText(Announcement(kWindowOpened));
 }
 
@@ -86,8 +85,8 @@ CKorvoUIChatPrivate::CKorvoUIChatPrivate(CWnd* page, ModelKey peer)
   const std::string name = model_.GetHandleName(peer);
   CKorvoUIChat::GetInput().EnableWindow();
   for (CWnd* button : {&sendButton_, &closeButton_, &optionsButton_}) EnableButton(button, true);
-  SetLog(std::make_unique<CKorvoChatLog>(name, kPrivateLog));
-  AddSystemLine(FormatSetting("[CommonString]welcomePrivateChat", name));
+  OpenLog(std::make_unique<CKorvoChatLog>(name, kPrivateLog),
+          FormatSetting("[CommonString]welcomePrivateChat", name));
 }
 
 CKorvoUIChatPrivate::~CKorvoUIChatPrivate() { model_.RemoveListener(this, kListenPeers); }

@@ -61,7 +61,12 @@ void CKorvoUIChat::CreateControls() {
   }
 }
 
-void CKorvoUIChat::SetLog(std::unique_ptr<CKorvoChatLog> log) { log_ = std::move(log); }
+void CKorvoUIChat::OpenLog(std::unique_ptr<CKorvoChatLog> log, const std::string& firstLine) {
+  log_ = std::move(log);
+  AddSystemLine(firstLine);
+  // Otherwise nothing would tell the user that this chat goes unrecorded.
+  AddSystemLine(log_->GetErrorText());
+}
 
 void CKorvoUIChat::EnableInput(bool enable) {
   input_.EnableWindow(enable);

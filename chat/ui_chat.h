@@ -139,7 +139,8 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
   /** Takes out spoken commands and expands macros. */
   void PrepareTextFor(std::string& text, const std::string& target) const;
   std::string GetOwnName() const;
-  void SetLog(std::unique_ptr<CKorvoChatLog> log);
+  /** Takes the log and writes the first line, followed by why the log could not be opened, if so. */
+  void OpenLog(std::unique_ptr<CKorvoChatLog> log, const std::string& firstLine);
 
   CKorvoObjectList& model_;
   CBitmapButton sendButton_;

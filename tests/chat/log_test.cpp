@@ -80,7 +80,11 @@ TEST_F(ChatLog, ThatCannotBeWrittenDoesNotDisturbTheChat) {
   EXPECT_THAT(ada->Heard(), ElementsAre("all is well"));
   EXPECT_THAT(Shown(Public()), HasSubstr("all is well"));
   EXPECT_THAT(shell.boxTexts, ElementsAre());
-  EXPECT_THAT(CKorvoChatLog("Public", kGroupLog).GetErrorText(), HasSubstr("will not be logged"));
+  // The window says so, below its welcome; a window whose log is open does not.
+  EXPECT_THAT(Shown(Public()),
+              testing::ContainsRegex("Welcome to the Public chat\r?\nError while attempting to "
+                                     "open the chat log.\r?\nThe chat will not be logged."));
+  EXPECT_THAT(Shown(JoinGroup("Music")), Not(HasSubstr("will not be logged")));
 }
 
 }  // namespace
