@@ -126,6 +126,20 @@ TEST_F(ThroughAnHttpProxy, NoLineIsLostOrDoubledWhenTheProxyDiesAndComesBack) {
   EXPECT_EQ(ada.Count(CSEvtSessionLostServer), 0u);
 }
 
+TEST(Tunnel, AMemberWhoQuitsVanishesAtOnceThoughTheTunnelPollsSlowly) {
+  TestNetwork network;
+  TestMember bo{network, "Bo"};
+  std::optional<TestMember> ada;
+  ada.emplace(network, "Ada", MemberOptions{.transport = Transport::kTunnel});
+  ASSERT_TRUE(bo.Enter());
+  ASSERT_TRUE(ada->Enter());
+  ASSERT_TRUE(network.RunUntil([&] { return bo.Avatar("Ada") != CSNoHandle; }));
+  network.RunFor(40'000);
+
+  ada.reset();
+  EXPECT_TRUE(network.RunUntil([&] { return bo.Avatar("Ada") == CSNoHandle; }, 1'000));
+}
+
 // The new server's tunnel answers every request, so only its refusals can tell that the session is gone.
 TEST(Tunnel, ARestartIsNoticedThoughTheFirstPacketAfterItIsForAnotherMember) {
   TestNetwork network;
