@@ -17,7 +17,8 @@ struct Address {
   uint32_t host = 0;
   uint16_t port = 0;
 
-  auto operator<=>(const Address&) const = default;
+  // The comparison that the compiler writes sets a result against a literal 0, which looks like a null.
+  auto operator<=>(const Address&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 /** "127.0.0.1" to a number, and back; with the port, "127.0.0.1:2000". */

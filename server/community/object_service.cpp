@@ -107,6 +107,7 @@ std::vector<ObjectService::Message> ObjectService::List(const Asker& asker, cons
   }
   return {{asker.place, asker.session, [scope, names, found](Id session, Address server) {
              std::vector<ListedObject> listed;
+             listed.reserve(found.size());
              for (const Object* object : found) listed.push_back(Describe(*object, names, session, server));
              return ListMessages(scope, listed);
            }}};
