@@ -1,21 +1,34 @@
 #include "netlib/transport/chstring.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace korvo {
+namespace {
+
+// The search is left to memchr, as every chat line goes through here and most have no break at all.
+const char* NextBreak(const char* from, const char* end) {
+  const void* carriageReturn = std::memchr(from, '\r', end - from);
+  const char* const before = carriageReturn != nullptr ? static_cast<const char*>(carriageReturn) : end;
+  const void* lineFeed = std::memchr(from, '\n', before - from);
+  return lineFeed != nullptr ? static_cast<const char*>(lineFeed) : before;
+}
+
+}  // namespace
 
 chString csosStrdup(const char* text) { return text != nullptr ? text : ""; }
 
 chString csosNormalizeLines(std::string_view text) {
+  const auto isBreak = [](char character) { return character == '\r' || character == '\n'; };
+  text = text.substr(0, text.find('\0'));
+  const char* const end = text.data() + text.size();
   chString joined;
   joined.reserve(text.size());
-  bool afterBreak = false;
-  for (const char character : text.substr(0, text.find('\0'))) {
-    if (character == '\r' || character == '\n') {
-      afterBreak = true;
-      continue;
-    }
-    if (afterBreak && !joined.empty()) joined += "\r\n";
-    afterBreak = false;
-    joined += character;
+  for (const char* line = std::find_if_not(text.data(), end, isBreak); line != end;) {
+    const char* const lineEnd = NextBreak(line, end);
+    if (!joined.empty()) joined += "\r\n";
+    joined.append(line, lineEnd);
+    line = std::find_if_not(lineEnd, end, isBreak);
   }
   return joined;
 }

@@ -92,6 +92,7 @@ TEST(Lists, EqualItemsOfASortedListKeepTheirOrder) {
 TEST(Texts, LineBreaksOfAnyKindBecomeOneCrLf) {
   EXPECT_EQ(csosNormalizeLines("\r\n\none\n\ntwo\r"), "one\r\ntwo");
   EXPECT_EQ(csosNormalizeLines("\n\r\n"), "");
+  EXPECT_EQ(csosNormalizeLines("a\rb\nc\n\rd"), "a\r\nb\r\nc\r\nd");
   EXPECT_EQ(csosNormalizeLines(std::string_view("a\0\nb", 4)), "a");
 }
 
