@@ -16,9 +16,9 @@ std::string_view ListRow::Text(int column) const {
 
 int ListRows::IndexOf(const ListRow* row) const {
   if (row == nullptr) return -1;
-  const auto found = std::partition_point(
-      order_.begin(), order_.end(), [row](const Entry* other) { return other->second.rank < row->rank; });
-  return static_cast<int>(found - order_.begin());
+  const auto found = std::partition_point(ranks_.begin(), ranks_.end(),
+                                          [row](std::uint64_t rank) { return rank < row->rank; });
+  return static_cast<int>(found - ranks_.begin());
 }
 
 int ListRows::Find(Data data) const {
@@ -41,6 +41,7 @@ int ListRows::PlaceOf(std::string_view label, const TextOrder& before) const {
 
 void ListRows::Insert(int index, Data data, ListRow row) {
   order_.insert(order_.begin() + index, &*rows_.emplace(data, std::move(row)));
+  ranks_.insert(ranks_.begin() + index, 0);
   Rank(index);
 }
 
@@ -49,8 +50,8 @@ void ListRows::Rank(int index) {
   for (int reach = 0;; reach = 2 * reach + 1) {
     const int first = std::max(index - reach, 0);
     const int end = std::min(index + reach + 1, count());
-    const std::uint64_t low = first > 0 ? At(first - 1)->rank : 0;
-    const std::uint64_t high = end < count() ? At(end)->rank : kRankLimit;
+    const std::uint64_t low = first > 0 ? ranks_[first - 1] : 0;
+    const std::uint64_t high = end < count() ? ranks_[end] : kRankLimit;
     const auto rows = static_cast<std::uint64_t>(end - first);
     const std::uint64_t step = (high - low) / (rows + 1);
     if (step >= rows) return Spread(first, end, low, step);
@@ -58,7 +59,7 @@ void ListRows::Rank(int index) {
 }
 
 void ListRows::Spread(int first, int end, std::uint64_t low, std::uint64_t step) {
-  for (int index = first; index < end; ++index) At(index)->rank = low += step;
+  for (int index = first; index < end; ++index) At(index)->rank = ranks_[index] = low += step;
 }
 
 void ListRows::Erase(int index) {
@@ -69,6 +70,7 @@ void ListRows::Erase(int index) {
   const auto [first, end] = rows_.equal_range(DataAt(index));
   rows_.erase(std::find_if(first, end, [row](const Entry& entry) { return &entry.second == row; }));
   order_.erase(order_.begin() + index);
+  ranks_.erase(ranks_.begin() + index);
 }
 
 void ListRows::Clear() { *this = {}; }

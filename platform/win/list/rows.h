@@ -64,6 +64,7 @@ class ListRows {
 
   Storage rows_;
   std::vector<Entry*> order_;
+  std::vector<std::uint64_t> ranks_;  // order_'s, side by side, so that a bisection stays in few cache lines
   std::set<const ListRow*> selected_;
   const ListRow* focus_ = nullptr;
   const ListRow* anchor_ = nullptr;
