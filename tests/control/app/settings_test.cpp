@@ -1,7 +1,11 @@
 #include "control/app/settings.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <set>
 
 #include "control/app/defaults/defaults.h"
@@ -13,11 +17,14 @@
 namespace korvo {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::Optional;
 using ::testing::SizeIs;
+using ::testing::StartsWith;
 
 class SettingsStore : public test::AppTest {
  protected:
@@ -201,6 +208,92 @@ TEST_F(SettingsStore, ADamagedProfileGivesWhatCanBeReadAndLosesNothing) {
   EXPECT_EQ(Settings().GetString("[Public Info]userName"), "Ada");
   EXPECT_EQ(Settings().GetInt("[Voice]rate"), 220);
   EXPECT_THAT(home.Read("mvpro.ini"), ::testing::StartsWith(rubbish));
+}
+
+/** The entries of `before` that read otherwise in `after`, as "section entry". */
+std::vector<std::string> ChangedEntries(const os::IniFile& before, const os::IniFile& after,
+                                        std::string_view except) {
+  std::vector<std::string> changed;
+  for (const std::string& section : before.Sections()) {
+    for (const std::string& entry : before.Entries(section)) {
+      if (entry != except && after.Get(section, entry) != before.Get(section, entry)) {
+        changed.push_back(section + ' ' + entry);
+      }
+    }
+  }
+  return changed;
+}
+
+/** A program that stores one nickname after another into the profile file, until it is killed: by the system
+ *  once a file that it writes reaches `fileSizeLimit` bytes, or else by the test after `reportsAwaited` of
+ * its reports on a pipe, one for each nickname stored. Nobody empties that pipe, so the writer runs on past
+ * the moment that the test chose. */
+class KilledWriter {
+ public:
+  KilledWriter(rlim_t fileSizeLimit, int reportsAwaited) {
+    int reports[2];
+    if (pipe(reports) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(reports[0]);
+      std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      StoreNicknames(reports[1]);
+    }
+    close(reports[1]);
+    char report = 0;
+    while (reportsSeen_ < reportsAwaited && read(reports[0], &report, 1) == 1) ++reportsSeen_;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    close(reports[0]);
+    killed_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+  bool killed() const { return killed_; }
+  int reportsSeen() const { return reportsSeen_; }
+
+ private:
+  [[noreturn]] static void StoreNicknames(int reports) {
+    for (int round = 0;; ++round) {
+      Settings().Store("[Public Info]userName", "Member" + std::to_string(round), /*write=*/true);
+      const char report = 0;
+      if (write(reports, &report, 1) != 1) _exit(EXIT_FAILURE);
+    }
+  }
+
+  pid_t pid_ = -1;
+  int reportsSeen_ = 0;
+  bool killed_ = false;
+};
+
+TEST_F(SettingsStore, AProgramKilledWhileItWritesLeavesTheProfileWhole) {
+  Settings().SaveAll();  // a long profile, so that a kill is likely to fall inside a write
+  const std::string text = home.Read("mvpro.ini");
+  const os::IniFile before(text);
+  ASSERT_THAT(before.Sections(), SizeIs(::testing::Gt(10)));
+  const size_t files = os::ListDirectory(home.path()).size();
+  const rlim_t unlimited = RLIM_INFINITY;
+
+  struct KillPoint {
+    rlim_t fileSizeLimit;
+    int reportsAwaited;
+  };
+  std::vector<KillPoint> points = {{0, 1}, {1, 1}, {text.size() / 2, 1}, {text.size() - 1, 1}};
+  for (int reports = 1; reports < 60; reports += 3) points.push_back({unlimited, reports});
+
+  for (const KillPoint& point : points) {
+    const KilledWriter writer(point.fileSizeLimit, point.reportsAwaited);
+    ASSERT_TRUE(writer.killed());
+    if (point.fileSizeLimit != unlimited) EXPECT_EQ(writer.reportsSeen(), 0) << "outlived its limit";
+    const os::IniFile after(home.Read("mvpro.ini"));
+    const auto where = ::testing::Message() << point.fileSizeLimit << " bytes, " << point.reportsAwaited;
+    EXPECT_THAT(after.Get("Public Info", "userName"), Optional(AnyOf("Visitor", StartsWith("Member"))))
+        << where;
+    EXPECT_THAT(ChangedEntries(before, after, "userName"), IsEmpty()) << where;
+    EXPECT_LE(os::ListDirectory(home.path()).size(), files + 1) << "drafts pile up";
+  }
 }
 
 // A folder in its place makes the profile unwritable for every user, root included.
