@@ -15,8 +15,6 @@ constexpr int kNewRow = -1;
 /** What the list keeps free on the two sides of a text. */
 constexpr int kTextMargins = 6;
 
-int RefreshPeriod() { return Settings().GetInt("[MultiUser]requestFrequence"); }
-
 bool FollowsModel(ListKind kind) { return kind >= 0; }
 bool IsPolled(ListKind kind) { return kind == kListPlaces || kind == kListGroups; }
 
@@ -39,7 +37,7 @@ CKorvoUIListHelper::CKorvoUIListHelper(CListCtrl& list, ListKind kind, bool chan
       list_(list),
       kind_(kind),
       changed_(changed),
-      refreshCountdown_(RefreshPeriod()) {
+      refreshCountdown_(GetRefreshPeriod()) {
   On(WM_KORVO_OBJ_CLEAR, &CKorvoUIListHelper::OnListDelete);
   On(WM_KORVO_OBJ_NEW, &CKorvoUIListHelper::OnListNew);
   On(WM_KORVO_OBJ_PREDELETE, &CKorvoUIListHelper::OnListPreDelete);
@@ -117,12 +115,14 @@ void CKorvoUIListHelper::RefreshAll() {
   }
 }
 
+int CKorvoUIListHelper::GetRefreshPeriod() { return Settings().GetInt("[MultiUser]requestFrequence"); }
+
 void CKorvoUIListHelper::PeriodicRefresh(bool force) {
   const bool visible = list_.IsWindowVisible();
   if (!force && refreshCountdown_ != 0) {
     --refreshCountdown_;
   } else {
-    refreshCountdown_ = RefreshPeriod();
+    refreshCountdown_ = GetRefreshPeriod();
     if (force || visible) {
       if (kind_ == kListPlaces) model_.RequestSceneList();
       if (kind_ == kListGroups) model_.RequestGroupList();

@@ -72,6 +72,8 @@ class CKorvoUIListHelper : public CWnd {
   void ToggleView();
   /** One list tick: now and then, or when forced, the places and the groups are asked for again. */
   void PeriodicRefresh(bool force);
+  /** How many list ticks "now and then" is. */
+  static int GetRefreshPeriod();
   /** Updates every row, and deletes those whose key has gone. */
   void RefreshAll();
 

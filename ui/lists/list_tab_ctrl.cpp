@@ -12,6 +12,7 @@ namespace korvo {
 namespace {
 
 constexpr int kCyclesPerTick = 5;
+constexpr int kTicksPerRepaint = 10;
 
 constexpr ListTabKind kKinds[] = {kTabAvatars, kTabPlaces,   kTabPublicObjects, kTabOwnObjects, kTabGroups,
                                   kTabCards,   kTabChatLogs, kTabSettings,      kTabHelp};
@@ -56,14 +57,23 @@ CKorvoListTabCtrl* CKorvoListTabCtrl::GetInstance() { return g_instance; }
 
 void CKorvoListTabCtrl::OnTick() {
   if (std::exchange(setupRequested_, false) && !setupDone_) SetUpTabs();
+  if (!setupDone_) return;
   for (const ListTabKind kind : kKinds) {
     if (GetList(kind) != nullptr) UpdateList(kind);
   }
   MarkChangedTabs();
+  CountDownToRepaint();
+}
+
+// Now and then every tab is drawn afresh, whatever has changed.
+void CKorvoListTabCtrl::CountDownToRepaint() {
+  repaintCountdown_ = repaintCountdown_ == 0 ? CKorvoUIListHelper::GetRefreshPeriod() : repaintCountdown_ - 1;
+  if (repaintCountdown_ % kTicksPerRepaint == 0) Invalidate();
 }
 
 void CKorvoListTabCtrl::SetUpTabs() {
   setupDone_ = true;
+  repaintCountdown_ = CKorvoUIListHelper::GetRefreshPeriod();
   tabDigits_ = Trim(Settings().GetString("[World Params]listtabflag"));
   tabDigits_.resize(tabs_.size(), '0');
   ownCountOnly_ = Settings().GetInt("[World Params]noextlistcount") != 0;

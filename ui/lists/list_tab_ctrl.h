@@ -61,6 +61,7 @@ class CKorvoListTabCtrl : public CTabCtrl, public ListTabs {
   void AddTab(ListTabKind kind);
   void UpdateList(ListTabKind kind);
   void MarkChangedTabs();
+  void CountDownToRepaint();
   void SyncChanged(ListTabKind kind, bool refresh);
 
   std::optional<ListTabKind> KindAt(int index) const;
@@ -86,6 +87,8 @@ class CKorvoListTabCtrl : public CTabCtrl, public ListTabs {
   bool ownCountOnly_ = false;
   bool setupRequested_ = false;
   bool setupDone_ = false;
+  /** Ticks until the next full repaint. */
+  int repaintCountdown_ = 0;
   CKorvoTimerClient* timerClient_ = nullptr;
   Registration registration_{*this};
 };
