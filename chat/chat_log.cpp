@@ -21,6 +21,7 @@ namespace {
 constexpr char kCharsetLine[] = "<meta charset=\"utf-8\">\n";
 constexpr char kPageHeader[] = "<BODY BACKGROUND=\"../back.gif\"><br>";
 constexpr std::uint64_t kSizeUnit = 1000;
+constexpr std::size_t kLongestTime = 128;  // room for any locale's date and time
 
 std::map<std::string, CKorvoChatLog*>& OpenLogs() {
   static std::map<std::string, CKorvoChatLog*> logs;
@@ -40,7 +41,7 @@ std::string EscapeHtml(std::string_view text) {
 
 std::string Heading() {
   const std::tm now = os::UtcTime(os::NowUnixSeconds());
-  char time[128];
+  char time[kLongestTime];
   const std::size_t length = std::strftime(time, sizeof time, "%c ", &now);
   const CKorvoObjectList* model = CKorvoObjectList::GetObjectList();
   const std::string scene = model != nullptr ? model->GetHandleName(model->GetCurrentSceneKey()) : "";
