@@ -35,8 +35,19 @@ bool IsOldSettingsFile(const os::FileInfo& file) {
   return !file.isDirectory && StartsWithNoCase(file.name, "veltre") && EndsWithNoCase(file.name, ".ini");
 }
 
+// Files last read no later than 30 November 1999, 11:00 local time, are too old to take over.
 std::time_t MigrationCutOff() {
-  std::tm local{.tm_hour = 11, .tm_mday = 30, .tm_mon = 10, .tm_year = 99, .tm_isdst = -1};
+  constexpr int kYear = 1999;
+  constexpr int kMonth = 11;
+  constexpr int kDay = 30;
+  constexpr int kHour = 11;
+  constexpr int kFirstTmYear = 1900;
+  constexpr int kSystemDecidesDaylightSaving = -1;
+  std::tm local{.tm_hour = kHour,
+                .tm_mday = kDay,
+                .tm_mon = kMonth - 1,
+                .tm_year = kYear - kFirstTmYear,
+                .tm_isdst = kSystemDecidesDaylightSaving};
   return std::mktime(&local);
 }
 
