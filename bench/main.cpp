@@ -96,7 +96,7 @@ bool Report(const Figure& figure, const Outcome& outcome) {
   const bool atMost = figure.bound == Bound::kAtMost;
   const bool met = atMost ? value <= figure.target : value >= figure.target;
   const std::string miss = std::isnan(value) ? "NOT MEASURED: " + outcome.failure : "MISSED";
-  std::printf("%-18s %-70s %7.2f %-4s (%s %g)  %s\n", figure.name.c_str(), figure.description.c_str(), value,
+  std::printf("%-18s %-74s %7.2f %-4s (%s %g)  %s\n", figure.name.c_str(), figure.description.c_str(), value,
               figure.unit.c_str(), atMost ? "<=" : ">=", figure.target, met ? "met" : miss.c_str());
   return met;
 }

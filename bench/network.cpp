@@ -210,10 +210,10 @@ double SecondsToEnter(int members) {
 }
 
 const Registration position({"net/position",
-                             "a position datagram up to its event, over a bare recvfrom (10 a cycle)",
+                             "CPU for a position datagram up to its public event, over a bare recvfrom",
                              Bound::kAtMost, 1.5, "x", [] { return Median(kRuns, PositionRatio); }});
 
-const Registration chat({"net/chat", "an acknowledged chat line, over a bare send and receive (10 a cycle)",
+const Registration chat({"net/chat", "CPU for an acknowledged chat line, over a bare send and receive",
                          Bound::kAtMost, 1.5, "x", [] { return Median(kRuns, ChatRatio); }});
 
 const Registration enter({"net/enter", "the library entering a scene of 2,000, over one of 200",
