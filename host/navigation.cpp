@@ -1,5 +1,7 @@
 #include "host/navigation.h"
 
+#include <algorithm>
+
 #include "control/app/url_resolver.h"
 #include "control/document_request.h"
 #include "platform/os/files.h"
@@ -40,6 +42,20 @@ Navigation PlanFor(const std::string& pageUrl, const std::string& url, const std
 }
 
 }  // namespace
+
+bool DocumentGate::MayOpen() {
+  const os::Ticks now = os::NowTicks();
+  if (allowed_ == kBurst) {
+    since_ = now;
+  } else {
+    const os::Ticks earned = (now - since_) / kRefillTicks;
+    allowed_ = static_cast<int>(std::min<os::Ticks>(kBurst, allowed_ + earned));
+    since_ += earned * kRefillTicks;
+  }
+  if (allowed_ == 0) return false;
+  --allowed_;
+  return true;
+}
 
 bool IsViscapeWorld(const std::string& url) { return HasExtension(url, ".svr") && !HasExtension(url, ".wr"); }
 

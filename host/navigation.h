@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/os/clock.h"
+
 namespace korvo::host {
 
 /** What the page does about a document that the control wants shown. */
@@ -16,6 +18,22 @@ struct Navigation {
 
   Kind kind;
   std::string url;  // absolute
+};
+
+/** Lets documents through to the user's web browser: as many at once as a page has frames, and then one
+ *  every two seconds. A world or a member that asks for them by the thousand would otherwise bury the desktop
+ *  in browser windows, which is why browsers block such pop-ups too. */
+class DocumentGate {
+ public:
+  static constexpr int kBurst = 8;
+  static constexpr os::Ticks kRefillTicks = 2 * os::kTicksPerSecond;
+
+  /** True, and counted, when one more document may open now. */
+  bool MayOpen();
+
+ private:
+  int allowed_ = kBurst;
+  os::Ticks since_ = os::NowTicks();  // of the last refill
 };
 
 /** Whether the Viscape browser is the one to show this world. */

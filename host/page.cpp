@@ -128,7 +128,7 @@ void Page::HlinkSimpleNavigateToString(const std::string& url, const std::string
     // As it was asked for: under any other name the bridge would take it for a link that the user followed.
     case Navigation::Kind::kViscape: ShowViscapeWorld(url); break;
     case Navigation::Kind::kDocument:
-      if (web::OpenDocument(navigation.url)) break;
+      if (documents_.MayOpen() && web::OpenDocument(navigation.url)) break;
       [[fallthrough]];
     case Navigation::Kind::kRefused:
       SetStatusText(FormatSetting("[DialogString]cannotOpen", navigation.url));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/ole_control.h"
+#include "host/navigation.h"
 #include "platform/win/frame_wnd.h"
 
 namespace korvo::mv3d {
@@ -66,6 +67,7 @@ class Page : public CFrameWnd, public ControlSite {
   std::unique_ptr<mv3d::BrowserWindow> browser_;
   std::unique_ptr<viscape::BrowserWindow> viscape_;  // takes the other's place while it has a world
   std::string placeWorld_;
+  DocumentGate documents_;
   ComPtr<COleControl> control_;
   std::unique_ptr<PlugInHost> plugInHost_;
 };

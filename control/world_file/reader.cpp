@@ -16,9 +16,6 @@ namespace korvo::worldFile {
 namespace {
 
 constexpr std::size_t kTracedValueLimit = 256;
-// Enough for the frames of any page. A world that lists documents by the thousand would otherwise bury the
-// desktop in browser windows, and us in the threads that wait for them.
-constexpr int kMostDocumentsShown = 8;
 constexpr std::string_view kVoiceLanguage = "[World Params]voicelang";
 constexpr std::string_view kPassword = "[World Params]authenticationpw";
 
@@ -145,17 +142,10 @@ bool Reader::CheckPlainParameters(std::string_view line) {
   return false;
 }
 
-bool Reader::CheckDocumentLine(std::string_view line) {
+bool Reader::CheckDocumentLine(std::string_view line) const {
   if (!line.starts_with("loaddocument") && !line.starts_with("showdocument")) return false;
   const Halves document = SplitAtBlank(SplitAtBlank(line).rest);
-  const std::string url(document.head);
-  if (url.empty()) return true;
-  if (documentsShown_ == kMostDocumentsShown) {
-    TraceMessage(" CKorvoCtrl::ReadParams() shows no more documents: %s\n", url.c_str());
-    return true;
-  }
-  ++documentsShown_;
-  showDocument_(url, std::string(document.rest));
+  if (!document.head.empty()) showDocument_(std::string(document.head), std::string(document.rest));
   return true;
 }
 

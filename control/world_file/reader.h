@@ -23,12 +23,11 @@ class Reader {
   void ReadLine(std::string_view line);
   bool CheckServerParameters(std::string_view line) const;
   bool CheckPlainParameters(std::string_view line);
-  bool CheckDocumentLine(std::string_view line);
+  bool CheckDocumentLine(std::string_view line) const;
 
   bool newServer_;
   AvatarChoice& avatar_;
   ShowDocument showDocument_;
-  int documentsShown_ = 0;
 };
 
 }  // namespace korvo::worldFile

@@ -73,24 +73,6 @@ TEST_F(WorldFile, FromTheWebItsAddressesLieOnItsServerAndItsDocumentsOpenAtOnce)
                                           ShownDocument{"motd.html", "_blank"}));
 }
 
-TEST_F(WorldFile, AFloodOfDocumentsOpensOnlyThoseOfAPagesFrames) {
-  std::string text = "[Trace]enable 1\n";
-  std::vector<ShownDocument> firstEight;
-  for (int number = 1; number <= 40; ++number) {
-    const std::string url = "http://host/" + std::to_string(number) + ".html";
-    text += "showdocument " + url + " frame\n";
-    if (firstEight.size() < 8) firstEight.push_back({url, "frame"});
-  }
-  LoadWorld(text + "port 7\n");
-  EXPECT_THAT(page.documents, ElementsAreArray(firstEight));
-  EXPECT_EQ(Setting("[Server]port"), "7");
-  EXPECT_THAT(home.Read("trace.log"), HasSubstr("shows no more documents: http://host/40.html"));
-
-  page.documents.clear();
-  LoadWorld("showdocument http://host/again.html\n");
-  EXPECT_THAT(page.documents, ElementsAre(ShownDocument{"http://host/again.html", "_blank"}));
-}
-
 TEST_F(WorldFile, AMissingOneIsReportedAndChangesNothing) {
   HttpServer web;
   const std::string profile = home.Read("mvpro.ini");

@@ -7,6 +7,7 @@
 #include "control/korvo_ctrl.h"
 #include "host/navigation.h"
 #include "platform/mv3d/browser_window.h"
+#include "platform/os/clock.h"
 #include "session/url_loader.h"
 #include "tests/support/app/app_fixture.h"
 #include "tests/support/http_server.h"
@@ -101,6 +102,27 @@ TEST_P(BothPages, DocumentsGoToTheUsersBrowserAndTextsToTheStatusBar) {
   Pump();
   EXPECT_EQ(page.GetStatusText(), "Cannot open file:///bin/sh");
   EXPECT_FALSE(page.LoadNextWorld());
+}
+
+TEST_P(BothPages, AFloodOfDocumentsIsHeldBackToAFewAtATime) {
+  const auto url = [](int number) { return "http://host/" + std::to_string(number) + ".html"; };
+  const auto show = [&](int number) {
+    Shell::Current()->ShowDocument(url(number), "_blank");
+    Pump();
+  };
+  std::string world = "sname Plaza\n";
+  for (int number = 1; number <= DocumentGate::kBurst + 2; ++number)
+    world += "showdocument " + url(number) + "\n";
+  Open(world);
+  show(11);
+  EXPECT_EQ(page.GetStatusText(), "Cannot open " + url(11));
+  EXPECT_THAT(browser.Opened(DocumentGate::kBurst), SizeIs(DocumentGate::kBurst));
+
+  os::ManualClock::Current()->Advance(DocumentGate::kRefillTicks);  // without a tick of the control
+  show(12);
+  show(13);
+  EXPECT_THAT(browser.Opened(DocumentGate::kBurst + 1), Contains(url(12)));
+  EXPECT_EQ(page.GetStatusText(), "Cannot open " + url(13));
 }
 
 TEST_P(BothPages, AnHtmlFrameOpensNothingThatCouldNotBeOpenedWithoutIt) {
