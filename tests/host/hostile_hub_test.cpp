@@ -20,7 +20,9 @@ TEST_P(Hostile, EveryKindOfHubMessageDoesNoHarm) {
     }
   }
   EXPECT_THAT(user.dialogs(), IsSupersetOf({"information", "error"}));
-  if (Text().starts_with("<h1>")) EXPECT_THAT(user.texts(), Contains(HasSubstr("<h1>loud")));
+  if (Text().starts_with("<h1>")) {
+    EXPECT_THAT(user.texts(), Contains(HasSubstr("<h1>loud")));
+  }
 }
 
 }  // namespace

@@ -286,7 +286,9 @@ TEST_F(SettingsStore, AProgramKilledWhileItWritesLeavesTheProfileWhole) {
   for (const KillPoint& point : points) {
     const KilledWriter writer(point.fileSizeLimit, point.reportsAwaited);
     ASSERT_TRUE(writer.killed());
-    if (point.fileSizeLimit != unlimited) EXPECT_EQ(writer.reportsSeen(), 0) << "outlived its limit";
+    if (point.fileSizeLimit != unlimited) {
+      EXPECT_EQ(writer.reportsSeen(), 0) << "outlived its limit";
+    }
     const os::IniFile after(home.Read("mvpro.ini"));
     const auto where = ::testing::Message() << point.fileSizeLimit << " bytes, " << point.reportsAwaited;
     EXPECT_THAT(after.Get("Public Info", "userName"), Optional(AnyOf("Visitor", StartsWith("Member"))))
