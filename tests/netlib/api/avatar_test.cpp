@@ -33,6 +33,36 @@ TEST_F(Avatars, EveryAttributeOfAnotherMemberCanBeFetched) {
   EXPECT_STREQ(reinterpret_cast<const char*>(csTagObjFindTag(card, "fnm", CSTagText)->value), "Boris");
 }
 
+TEST_F(Avatars, OnlyAForcedRequestRestartsOneThatIsPending) {
+  TestMember bo(network, "Bo", {.publicInfo = {{"fnm", "Boris"}}});
+  Welcome(bo);
+  const CSHandle avatar = ada.Avatar("Bo");
+  EXPECT_EQ(csAvatarGetDefinition(avatar), nullptr);
+  EXPECT_EQ(csGetLastError(avatar), CSErrNotReceived);
+  EXPECT_EQ(csAvatarReqAttributes(avatar, 1, 0), -1);
+  EXPECT_EQ(csAvatarReqAttributes(avatar, 1, 64), -1) << "beyond the five attributes";
+  EXPECT_EQ(csGetLastError(avatar), CSErrNotReceived) << "unchanged";
+
+  network.script().ignored = {server::kRequest};
+  ASSERT_EQ(csAvatarReqDefinition(avatar, 0), 0);
+  network.RunFor(20'000);
+  ASSERT_EQ(csAvatarReqAttributes(avatar, 0, CSAvatarDefinition | CSAvatarPublicInfo), 0);
+  network.RunFor(11'000);
+  EXPECT_THAT(journal.Take(), ElementsAre("AvatarDefinition Bo -140"));
+  network.RunFor(20'000);
+  EXPECT_THAT(journal.Take(), ElementsAre("AvatarPublicInfo Bo -140"));
+
+  ASSERT_EQ(csAvatarReqDefinition(avatar, 0), 0);
+  network.RunFor(20'000);
+  EXPECT_EQ(csAvatarReqDefinition(avatar, 0), -1);
+  EXPECT_EQ(csGetLastError(avatar), CSErrPending);
+  ASSERT_EQ(csAvatarReqAttributes(avatar, 1, CSAvatarDefinition | CSAvatarPublicInfo), 0);
+  network.RunFor(11'000);
+  EXPECT_THAT(journal.Take(), IsEmpty()) << "the replaced request ends silently";
+  network.RunFor(20'000);
+  EXPECT_THAT(journal.Take(), UnorderedElementsAre("AvatarDefinition Bo -140", "AvatarPublicInfo Bo -140"));
+}
+
 TEST_F(Avatars, AListOfHundredsCompletesThoughOneIsIgnoredAndDropsWhoHasVanished) {
   for (int i = 0; i < 300; ++i) AddBot("Bot" + std::to_string(i));
   const server::Id vanishing = AddBot("Vanishing");

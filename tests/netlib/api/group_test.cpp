@@ -88,6 +88,32 @@ TEST_F(Groups, AStartIsRepeatedThreeTimesInAGroupsLife) {
   EXPECT_THAT(journal.Take(), ElementsAre("GrpStart Chess -140"));
 }
 
+TEST_F(Groups, AMemberListInPartsEndsOnceItsSkippedEntriesAreCountedToo) {
+  TestMember cy(network, "Cy");
+  Welcome(cy);
+  const CSHandle group = ada.Group("Public");
+  const uint32_t id = chiLookup<CSGrp>(group)->id;
+  network.script().ignored = {server::kGroupQuery};
+  ASSERT_EQ(csGrpReqList(session, 0), 0);
+  EXPECT_EQ(csGrpReqList(session, 0), -1);
+  EXPECT_EQ(csGetLastError(session), CSErrPending);
+  ASSERT_EQ(csGrpReqMemberList(group, 0), 0);
+
+  const auto part = [&](const std::vector<uint32_t>& ids, uint32_t skipped) {
+    chnMemberListPart list{.context = group, .groupId = id, .total = 4, .skipped = skipped};
+    for (const uint32_t member : ids) list.entries.push_back({member, 0});
+    Inject(CHNEVT_MEMBER_LIST, std::move(list));
+  };
+  part({ada.id()}, 1);
+  part({cy.id()}, 0);
+  EXPECT_THAT(journal.Take(), IsEmpty()) << "three of four";
+  part({}, 1);
+  EXPECT_THAT(journal.Take(), ElementsAre("GrpMemberLeft Bo", "GrpMemberList Public"));
+  EXPECT_EQ(csGrpGetMemberCount(group), 2);
+  part({}, 1);
+  EXPECT_THAT(journal.Take(), IsEmpty()) << "nothing is pending any more";
+}
+
 TEST_F(Groups, ARefusedQuestionEndsTheGroup) {
   network.script().refusals = {{server::kGroupQuery, server::Refusal::kNotFound}};
   csGrpReqDescription(ada.Group("Public"), 0);
