@@ -110,6 +110,15 @@ TEST_F(Avatars, TheNicknameOrderFollowsRenamingAndStartsOverAfterItsEnd) {
   EXPECT_EQ(names, "Zbc|Z");
 }
 
+TEST_F(Avatars, NobodyCanIgnoreHimself) {
+  const CSHandle me = csSessionGetMyAvatar(session);
+  csAvatarIgnore(me);
+  network.Settle();
+  EXPECT_THAT(journal.Take(), IsEmpty());
+  ASSERT_EQ(csAvatarReqDefinition(me, 0), 0);
+  EXPECT_EQ(ada.Await(CSEvtAvatarDefinition), 0);
+}
+
 TEST_F(Avatars, NewsThatTheOwnAvatarHasGoneIsNotBelieved) {
   Inject(CHNEVT_AVATAR_GONE, chnAvatarGone{{net(), csSessionGetMyAvatar(session), 0, ada.id()}});
   EXPECT_THAT(journal.Take(), IsEmpty());
