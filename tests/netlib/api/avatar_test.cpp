@@ -110,6 +110,19 @@ TEST_F(Avatars, TheNicknameOrderFollowsRenamingAndStartsOverAfterItsEnd) {
   EXPECT_EQ(names, "Zbc|Z");
 }
 
+TEST_F(Avatars, TheClientTypeIsWhatTheServerSaysAndNothingOutsideAScene) {
+  network.script().disguises["Bo"].clientType = 40;
+  TestMember bo(network, "Bo");
+  Welcome(bo);
+  EXPECT_EQ(csAvatarGetAttr(ada.Avatar("Bo")), 40);
+  const CSHandle me = csSessionGetMyAvatar(session);
+  csAvatarSetPosition(me, 1, 2, 3, 0, 0, 0, 0);
+  EXPECT_EQ(csGetLastError(me), CSErrBadArgument) << "a visible avatar needs an axis";
+  EXPECT_EQ(csAvatarGetPosition(me, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+  ada.LeaveScene();
+  EXPECT_EQ(csAvatarGetAttr(me), 0);
+}
+
 TEST_F(Avatars, NobodyCanIgnoreHimself) {
   const CSHandle me = csSessionGetMyAvatar(session);
   csAvatarIgnore(me);
