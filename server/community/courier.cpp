@@ -45,10 +45,19 @@ bool Courier::MayLeave(const Envelope& envelope) const {
   return inFlight_.size() < kWindow && std::none_of(inFlight_.begin(), inFlight_.end(), mustArriveFirst);
 }
 
+// What may go in any order passes those that wait their turn; nothing passes a farewell.
 void Courier::SendWaiting(Ticks now) {
-  while (!waiting_.empty() && MayLeave(waiting_.front())) {
-    Envelope& envelope = inFlight_.emplace_back(std::move(waiting_.front()));
-    waiting_.pop_front();
+  bool oneWaits = false;
+  for (auto next = waiting_.begin(); next != waiting_.end() && inFlight_.size() < kWindow;) {
+    const bool mayLeave = MayLeave(*next) && !(oneWaits && next->order != Order::kAny);
+    if (!mayLeave && next->order == Order::kFarewell) break;
+    if (!mayLeave) {
+      oneWaits = true;
+      ++next;
+      continue;
+    }
+    Envelope& envelope = inFlight_.emplace_back(std::move(*next));
+    next = waiting_.erase(next);
     if (nextSequence_ == 0) ++nextSequence_;
     envelope.sequence = nextSequence_++;
     Transmit(envelope, now);
