@@ -20,7 +20,6 @@ enum CKorvoHandleType {
 
 /** What a window may listen to. */
 enum CKorvoListenerKind {
-  kListenNothing = -1,  ///< for lists that do not follow the model; registering it does nothing
   kListenAvatars3d = 0,
   kListenAvatars = 1,
   kListenScenes = 2,

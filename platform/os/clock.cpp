@@ -27,13 +27,6 @@ int64_t NowUnixMilliseconds() {
   return manual != nullptr ? manual->unixMilliseconds() : SystemMilliseconds(CLOCK_REALTIME);
 }
 
-std::tm LocalTime(int64_t unixSeconds) {
-  const std::time_t time = unixSeconds;
-  std::tm parts{};
-  localtime_r(&time, &parts);
-  return parts;
-}
-
 std::tm UtcTime(int64_t unixSeconds) {
   const std::time_t time = unixSeconds;
   std::tm parts{};

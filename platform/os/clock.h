@@ -18,8 +18,7 @@ Ticks NowTicks();
 int64_t NowUnixMilliseconds();
 inline int64_t NowUnixSeconds() { return NowUnixMilliseconds() / kTicksPerSecond; }
 
-/** A calendar time broken down in the user's time zone, or in UTC. */
-std::tm LocalTime(int64_t unixSeconds);
+/** A calendar time broken down in UTC. */
 std::tm UtcTime(int64_t unixSeconds);
 
 /** Replaces the system's clock for as long as it lives; time then moves only by Advance. They nest. */

@@ -84,7 +84,7 @@ std::optional<FileInfo> Stat(const std::string& path) {
   if (stat(path.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) {
     return std::nullopt;
   }
-  return FileInfo{std::string(FileNameOf(path)), static_cast<uint64_t>(status.st_size), status.st_mtime,
+  return FileInfo{std::string(FileNameOf(path)), static_cast<uint64_t>(status.st_size),
                   S_ISDIR(status.st_mode), status.st_atime};
 }
 

@@ -28,7 +28,6 @@ bool IsPlainFileName(std::string_view name);
 struct FileInfo {
   std::string name;
   uint64_t size = 0;
-  int64_t modifiedUnixSeconds = 0;
   bool isDirectory = false;
   int64_t accessedUnixSeconds = 0;
 };

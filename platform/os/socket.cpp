@@ -205,8 +205,6 @@ Transfer Socket::SendFrom(std::span<const uint8_t> bytes, Address to, uint32_t o
   return TransferOf(sendmsg(fd(), &header, MSG_NOSIGNAL));
 }
 
-void Socket::FinishSending() { shutdown(fd(), SHUT_WR); }
-
 int WaitFor(std::span<Watch> watches, int milliseconds) {
   std::vector<pollfd> entries;
   entries.reserve(watches.size());

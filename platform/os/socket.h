@@ -103,9 +103,6 @@ class Socket {
   Transfer ReceiveAt(std::span<uint8_t> buffer, Address& from, uint32_t& ownHost);
   Transfer SendFrom(std::span<const uint8_t> bytes, Address to, uint32_t ownHost);
 
-  /** Tells the peer of a stream that nothing more will come. */
-  void FinishSending();
-
  private:
   explicit Socket(int fd) : fd_(fd) {}
 

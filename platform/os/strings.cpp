@@ -9,7 +9,6 @@ namespace korvo {
 namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool SameLetter(char a, char b) { return Lower(a) == Lower(b); }
 
 bool IsUnreserved(char c) {
@@ -28,12 +27,6 @@ std::string_view NumberStart(std::string_view text) {
 std::string ToLower(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = Lower(c);
-  return result;
-}
-
-std::string ToUpper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = Upper(c);
   return result;
 }
 

@@ -13,7 +13,6 @@ namespace korvo {
 inline constexpr std::string_view kBlanks = " \t\r\n\v\f";
 
 std::string ToLower(std::string_view text);
-std::string ToUpper(std::string_view text);
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

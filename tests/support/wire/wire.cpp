@@ -11,12 +11,20 @@ namespace {
 
 using Buffer = std::array<uint8_t, 65536>;
 
+// Hex digits in capitals, as Hex writes them.
+std::string Capitals(std::string_view digits) {
+  std::string result(digits);
+  std::transform(result.begin(), result.end(), result.begin(),
+                 [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
+  return result;
+}
+
 // The notation as plain digits.
 std::string Digits(std::string_view notation) {
   std::string digits;
   bool quoted = false;
   for (const std::string_view part : Split(notation, '\'')) {
-    digits += quoted ? Hex(part) : ToUpper(Replaced(part, " ", ""));
+    digits += quoted ? Hex(part) : Capitals(Replaced(part, " ", ""));
     quoted = !quoted;
   }
   return digits;
