@@ -14,16 +14,20 @@ struct CKorvoObjectRecord {
     std::string value;
   };
 
+  /** Slots are never freed: an object that has seen this many further names takes no more. */
+  static constexpr std::size_t kAttributeSlots = 9;
+
   struct Action {
     std::string code;  ///< begins with "a"
     std::string label;
   };
 
   std::string name;
-  std::string worldUrl;                 ///< its 3D model
-  std::string action3d;                 ///< a local action, "a3D...", on its way from a list to the 3D bridge
-  std::array<Attribute, 9> attributes;  ///< the further ones, in the order in which they first arrived
-  std::string position;                 ///< see `CKorvoObjectMessage::ParsePosition`
+  std::string worldUrl;  ///< its 3D model
+  std::string action3d;  ///< a local action, "a3D...", on its way from a list to the 3D bridge
+  std::array<Attribute, kAttributeSlots>
+      attributes;        ///< the further ones, in the order in which they first arrived
+  std::string position;  ///< see `CKorvoObjectMessage::ParsePosition`
   std::vector<Action> actions;
   std::string ownerId;  ///< the member's avatar id in hexadecimal; empty for public and own objects
 

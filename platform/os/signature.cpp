@@ -18,6 +18,16 @@ constexpr std::string_view kSignsContent = "Ed";
 constexpr std::string_view kSignsHash = "ED";
 constexpr std::string_view kTrustedComment = "trusted comment: ";
 
+// The lines of a signature file: a free comment, the content's signature, a trusted comment, and a
+// signature of those two.
+enum SignatureLine : size_t {
+  kFreeCommentLine,
+  kContentSignatureLine,
+  kTrustedCommentLine,
+  kCommentSignatureLine
+};
+constexpr size_t kSignatureLines = kCommentSignatureLine + 1;
+
 const unsigned char* Bytes(std::string_view text) {
   return reinterpret_cast<const unsigned char*>(text.data());
 }
@@ -59,11 +69,13 @@ TrustedKeys TrustedKeys::Load(const std::string& directory) {
 }
 
 bool TrustedKeys::Verify(std::string_view content, std::string_view signature) const {
-  // A free comment, the content's signature, a trusted comment, and a signature of those two.
   const std::vector<std::string_view> lines = SplitLines(signature);
-  if (sodium_init() < 0 || lines.size() < 4 || !lines[2].starts_with(kTrustedComment)) return false;
-  const auto ofContent = DecodeBase64(lines[1], kHeadSize + crypto_sign_BYTES);
-  const auto ofComment = DecodeBase64(lines[3], crypto_sign_BYTES);
+  if (sodium_init() < 0 || lines.size() < kSignatureLines ||
+      !lines[kTrustedCommentLine].starts_with(kTrustedComment)) {
+    return false;
+  }
+  const auto ofContent = DecodeBase64(lines[kContentSignatureLine], kHeadSize + crypto_sign_BYTES);
+  const auto ofComment = DecodeBase64(lines[kCommentSignatureLine], crypto_sign_BYTES);
   if (!ofContent || !ofComment) return false;
 
   std::string hash;
@@ -74,7 +86,7 @@ bool TrustedKeys::Verify(std::string_view content, std::string_view signature) c
     return false;
   }
   const std::string bare = ofContent->substr(kHeadSize);
-  const std::string commented = bare + std::string(lines[2].substr(kTrustedComment.size()));
+  const std::string commented = bare + std::string(lines[kTrustedCommentLine].substr(kTrustedComment.size()));
   return std::any_of(keys_.begin(), keys_.end(), [&](const std::string& key) {
     return key.compare(kAlgorithmSize, kKeyIdSize, *ofContent, kAlgorithmSize, kKeyIdSize) == 0 &&
            Signs(bare, content, key) && Signs(*ofComment, commented, key);

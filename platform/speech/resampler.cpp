@@ -11,8 +11,14 @@ namespace {
 // Of the output rate. What lies above a half would come back as a whistle.
 constexpr double kCutOff = 0.45;
 
+// From a signed 16-bit sample to an unsigned 8-bit one, whose silence is the middle of its range.
+constexpr double kSixteenToEightBits = 256;
+constexpr long kEightBitSilence = 128;
+constexpr long kEightBitHighest = 255;
+
 char ToUnsigned8(double sample) {
-  return static_cast<char>(std::clamp(std::lround(sample / 256) + 128, 0L, 255L));
+  return static_cast<char>(
+      std::clamp(std::lround(sample / kSixteenToEightBits) + kEightBitSilence, 0L, kEightBitHighest));
 }
 
 }  // namespace

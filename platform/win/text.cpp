@@ -14,6 +14,8 @@ constexpr int kWesternCodePage = 1252;
 constexpr std::array kDoubleByteCodePages = {932, 936, 949, 950};
 constexpr char32_t kReplacement = U'\ufffd';
 constexpr char32_t kLastCharacter = 0x10ffff;
+constexpr char32_t kFirstSurrogate = 0xd800;
+constexpr char32_t kLastSurrogate = 0xdfff;
 constexpr int kBitsPerTrailByte = 6;
 constexpr unsigned kTrailMask = 0x3f;
 constexpr unsigned kTrailMark = 0x80;
@@ -31,7 +33,9 @@ std::atomic<int> g_codePage = kWesternCodePage;
 
 bool IsTrailByte(char byte) { return (static_cast<unsigned char>(byte) & ~kTrailMask) == kTrailMark; }
 
-bool IsCharacter(char32_t value) { return value <= kLastCharacter && (value < 0xd800 || value > 0xdfff); }
+bool IsCharacter(char32_t value) {
+  return value <= kLastCharacter && (value < kFirstSurrogate || value > kLastSurrogate);
+}
 
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string characters;

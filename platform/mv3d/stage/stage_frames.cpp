@@ -10,6 +10,7 @@ namespace {
 constexpr int kSlowestInterval = 50;
 constexpr double kLongestStep = 0.25;  // seconds of walking in one frame, however late it is
 constexpr double kLongestSleep = 3600;
+constexpr double kMillisecondsPerSecond = os::kTicksPerSecond;
 
 }  // namespace
 
@@ -36,9 +37,9 @@ std::optional<int> Stage::TimeToNextFrame() const {
   const bool walking = world_->viewer.walker().moving();
   if (!awake_ && !walking && nextTick_ == kNever) return std::nullopt;
   const int interval = walking ? kFullRateInterval : std::clamp(frameInterval_, 1, kSlowestInterval);
-  const double now = Now(), earliest = std::min(lastFrame_, now) + interval / 1000.0;
+  const double now = Now(), earliest = std::min(lastFrame_, now) + interval / kMillisecondsPerSecond;
   const double due = awake_ || walking ? earliest : std::max(earliest, nextTick_);
-  return static_cast<int>(std::lround(std::clamp(due - now, 0.0, kLongestSleep) * 1000));
+  return static_cast<int>(std::lround(std::clamp(due - now, 0.0, kLongestSleep) * kMillisecondsPerSecond));
 }
 
 void Stage::Advance() {
@@ -52,7 +53,8 @@ void Stage::Advance() {
     runtime_->Invalidate();
   }
   nextTick_ = runtime_->Tick();
-  Walk(wasWalking_ ? static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep)) : kFullRateInterval / 1000.f);
+  Walk(wasWalking_ ? static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep))
+                   : static_cast<float>(kFullRateInterval / kMillisecondsPerSecond));
   if (openUpdates_ == 0) Refresh();
   CallObservers();
 }
