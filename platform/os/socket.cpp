@@ -138,14 +138,6 @@ SocketError Socket::Connect(Address address) {
 // Linux calls a socket whose connect failed writable, and flags its error beside that.
 bool Socket::IsWritable() const { return EventsNow(fd(), POLLOUT) == POLLOUT; }
 
-bool Socket::IsReadable() const { return EventsNow(fd(), POLLIN) != 0; }
-
-SocketError Socket::TakeError() {
-  int number = 0;
-  socklen_t size = sizeof number;
-  return ErrorOf(getsockopt(fd(), SOL_SOCKET, SO_ERROR, &number, &size) == 0 ? number : errno);
-}
-
 Transfer Socket::Send(std::span<const uint8_t> bytes) {
   return TransferOf(send(fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL));
 }

@@ -82,10 +82,6 @@ class Socket {
 
   /** Whether a send would be taken now. Never true after a connect that failed. */
   bool IsWritable() const;
-  bool IsReadable() const;
-
-  /** Returns the error that is pending on the socket, and clears it. */
-  SocketError TakeError();
 
   Transfer Send(std::span<const uint8_t> bytes);
   Transfer Receive(std::span<uint8_t> buffer);
