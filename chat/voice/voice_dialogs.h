@@ -77,6 +77,8 @@ class CKorvoVoiceDownloadDlg : public CDialog {
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange& exchange) override;
   void OnOK() override;
+  /** Moves what lies below a hidden choice up into its row, and shortens the dialog to match. */
+  void CloseUpHiddenRows();
 
   bool askFirst_;
   int choice_;

@@ -19,7 +19,30 @@ bool CKorvoVoiceDownloadDlg::OnInitDialog() {
                      {kDontAskAgain, "[DialogString]static046"}});
   if (!askFirst_) Item(kDontAskAgain).ShowWindow(SW_HIDE);
   if (choice_ != kDownloadNotNow) Item(kNotNow).ShowWindow(SW_HIDE);
-  return CDialog::OnInitDialog();
+  const bool result = CDialog::OnInitDialog();
+  CloseUpHiddenRows();
+  return result;
+}
+
+void CKorvoVoiceDownloadDlg::CloseUpHiddenRows() {
+  const auto top = [this](UINT id) { return ScreenToClient(Item(id).GetWindowRect()).top; };
+  const auto moveUp = [this](UINT id, int shift) {
+    CRect place = ScreenToClient(Item(id).GetWindowRect());
+    place.OffsetRect(0, -shift);
+    Item(id).MoveWindow(place);
+  };
+  const int notNowRow = top(kNotNow) - top(kNorthAmerica);
+  const int checkRow = top(kDontAskAgain) - top(kNotNow);
+  int shift = choice_ != kDownloadNotNow ? notNowRow : 0;
+  if (askFirst_) moveUp(kDontAskAgain, shift);
+  if (!askFirst_) shift += checkRow;
+  if (shift == 0) return;
+  moveUp(IDOK, shift);
+  moveUp(IDCANCEL, shift);
+  CRect frame = GetWindowRect();
+  frame.OffsetRect(0, shift / 2);
+  frame.bottom -= shift;
+  MoveWindow(frame);
 }
 
 void CKorvoVoiceDownloadDlg::DoDataExchange(CDataExchange& exchange) {

@@ -28,17 +28,24 @@ class TranslatedDialogs : public ClientTest, public testing::WithParamInterface<
   }
   ~TranslatedDialogs() override { SetRightToLeftDialogs(false); }
 
-  /** `prepare` brings out what the dialog shows only on demand. */
+  /** `prepare` brings out what the dialog shows only on demand. Unless `leavesRows`, what it hides takes
+   *  no room. */
   void Check(
-      CDialog&& dialog, const std::function<void(CDialog&)>& prepare = [](CDialog&) {}) {
-    OnNextDialog([&prepare](CDialog& shown) {
+      CDialog&& dialog, const std::function<void(CDialog&)>& prepare = [](CDialog&) {},
+      bool leavesRows = false) {
+    OnNextDialog([this, &prepare, leavesRows](CDialog& shown) {
       prepare(shown);
       EXPECT_THAT(LayoutFaults(shown), testing::IsEmpty()) << shown.GetTemplateName();
-      SaveScreenshot(shown, NameOf(GetParam()) + "-" + shown.GetTemplateName());
+      if (!leavesRows) EXPECT_THAT(EmptyBands(shown), testing::IsEmpty()) << shown.GetTemplateName();
+      const int seen = timesShown_[shown.GetTemplateName()]++;
+      SaveScreenshot(shown, NameOf(GetParam()) + "-" + shown.GetTemplateName() +
+                                (seen > 0 ? "-" + std::to_string(seen + 1) : ""));
       shown.EndDialog(IDCANCEL);
     });
     shell.RunModal(dialog);
   }
+
+  std::map<std::string, int> timesShown_;
 };
 
 TEST_P(TranslatedDialogs, NothingIsClippedOrOverlaps) {
@@ -63,10 +70,14 @@ TEST_P(TranslatedDialogs, NothingIsClippedOrOverlaps) {
   Check(CKorvoInfoDlg(Settings().GetString("[ErrorMessages]csError200")));
   Check(CKorvoConfirmDlg(Settings().GetString("[DialogString]avatarSelectRequest")));
   Check(CKorvoInviteDlg(CKorvoInviteDlg::kChatInvitation, Avatar("Ada")));
-  Check(CKorvoPlacePropertiesDlg(model.GetCurrentSceneKey()));
+  // Without a scene address, the row of its hidden box stays empty.
+  Check(
+      CKorvoPlacePropertiesDlg(model.GetCurrentSceneKey()), [](CDialog&) {}, true);
   Check(CKorvoMemberObjectsDlg(nullptr, Avatar("Ada")));
   Check(CKorvoVoiceSettingsDlg(model.GetOwnAvatarKey()));
   Check(CKorvoVoiceDownloadDlg(nullptr, true, 2));
+  Check(CKorvoVoiceDownloadDlg(nullptr, false, 1));
+  Check(CKorvoVoiceDownloadDlg(nullptr, false, 2));
   Check(CFontDialog({}, 8, 20));
 }
 

@@ -69,6 +69,7 @@ TEST_F(VoiceSettings, TheDownloadButtonSavesNothingAndOffersTheTwoLocations) {
     EXPECT_TRUE(offer.Item<CButton>(CKorvoVoiceDownloadDlg::kNorthAmerica).GetCheck());
     EXPECT_FALSE(offer.Item(CKorvoVoiceDownloadDlg::kNotNow).IsWindowVisible());
     EXPECT_FALSE(offer.Item(CKorvoVoiceDownloadDlg::kDontAskAgain).IsWindowVisible());
+    EXPECT_THAT(EmptyBands(offer), IsEmpty());
     Click(offer.Item(IDCANCEL));
   });
   EXPECT_EQ(Text("[Voice]type"), "0");

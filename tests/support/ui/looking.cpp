@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
@@ -102,6 +104,28 @@ std::vector<std::string> LayoutFaults(CWnd& dialog) {
         faults.push_back(NameOf(*control) + " overlaps " + NameOf(*other));
     }
     seen.push_back(control);
+  }
+  return faults;
+}
+
+std::vector<std::string> EmptyBands(CWnd& dialog) {
+  std::vector<std::pair<int, int>> spans;
+  for (const CWnd* control : dialog.GetChildren()) {
+    if ((control->GetStyle() & WS_VISIBLE) == 0) continue;
+    const QRect place = win::WidgetOf(*control)->geometry();
+    spans.emplace_back(place.top(), place.bottom() + 1);
+  }
+  const QWidget& client = *win::FindPeer(dialog)->ClientWidget();
+  if (spans.empty()) return {};
+  std::sort(spans.begin(), spans.end());
+  spans.emplace_back(client.height(), client.height());
+  const int tallest = 2 * (client.fontMetrics().height() + 2);
+  std::vector<std::string> faults;
+  int filledTo = 0;
+  for (const auto& [top, bottom] : spans) {
+    if (top - filledTo > tallest)
+      faults.push_back("nothing lies between " + std::to_string(filledTo) + " and " + std::to_string(top));
+    filledTo = std::max(filledTo, bottom);
   }
   return faults;
 }

@@ -94,6 +94,9 @@ COLORREF PixelAt(CWnd& window, CPoint point);
 /** What is wrong with a dialog's layout: texts that do not fit, and visible controls that overlap or
  *  stick out. Empty when all is well. */
 std::vector<std::string> LayoutFaults(CWnd& dialog);
+/** Bands across a dialog, taller than two lines of text, with no visible control in them: the room that
+ *  hidden controls still take. Empty when there are none. */
+std::vector<std::string> EmptyBands(CWnd& dialog);
 
 /** Saves a picture of the window, or of the open menu, as NAME.png in the folder that the variable
  *  KORVO_SCREENSHOTS names. Without that variable it is painted, but not saved. */
