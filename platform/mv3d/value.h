@@ -37,6 +37,8 @@ struct Rotation {
 
 /** One number for each pixel, bottom row first, holding its one to four components as bytes. */
 struct Image {
+  static constexpr std::int32_t kMostComponents = 4;
+
   std::int32_t width = 0, height = 0, components = 0;
   std::vector<std::int32_t> pixels;
   bool operator==(const Image&) const = default;

@@ -34,6 +34,7 @@ constexpr VoiceType kVoices[kVoiceTypes] = {
 constexpr int kPollMs = 50;
 constexpr int kLongestStallMs = 20'000;
 constexpr char kSilence = '\x80';
+constexpr int kMillisecondsPerSecond = 1000;
 
 std::string SynthesizerProgram() { return os::ProgramDirectory() + "../libexec/korvo/korvo-speech"; }
 
@@ -75,7 +76,7 @@ bool Pronounce(const std::string& language, const Phrase& phrase, const SampleSi
 }
 
 bool Pause(int milliseconds, const SampleSink& sink) {
-  const std::string silence(milliseconds * kSamplesPerSecond / 1000, kSilence);
+  const std::string silence(milliseconds * kSamplesPerSecond / kMillisecondsPerSecond, kSilence);
   for (size_t start = 0; start < silence.size(); start += kLargestDelivery) {
     if (!sink(silence.substr(start, kLargestDelivery))) return false;
   }

@@ -25,10 +25,13 @@ inline Vec3 Cross(Vec3 a, Vec3 b) {
 inline float Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
 inline bool IsFinite(Vec3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
+/** Below this length a vector has no direction. */
+inline constexpr float kShortestDirection = 1e-18f;
+
 /** `otherwise` for a vector that has no direction. */
 inline Vec3 Normalized(Vec3 a, Vec3 otherwise = {}) {
   const float length = Length(a);
-  return length > 1e-18f && length < kInfinity ? a * (1 / length) : otherwise;
+  return length > kShortestDirection && length < kInfinity ? a * (1 / length) : otherwise;
 }
 
 /** Exactly `a` at 0 and exactly `b` at 1. */

@@ -31,7 +31,8 @@ bool IsValid(Vec3 v) { return IsFinite(v); }
 bool IsValid(Color c) { return IsFinite({c.r, c.g, c.b}); }
 bool IsValid(Rotation r) { return IsFinite({r.x, r.y, r.z}) && std::isfinite(r.angle); }
 bool IsValid(const Image& image) {
-  return image.width >= 0 && image.height >= 0 && image.components >= 0 && image.components <= 4 &&
+  return image.width >= 0 && image.height >= 0 && image.components >= 0 &&
+         image.components <= Image::kMostComponents &&
          std::int64_t{image.width} * image.height == std::ssize(image.pixels);
 }
 template <class T>

@@ -9,6 +9,8 @@ namespace korvo::mv3d {
 namespace {
 
 constexpr std::chrono::milliseconds kRound{10};
+constexpr double kNanosecondsPerSecond = 1e9;
+constexpr double kBytesPerKilobyte = 1024;  // the unit of the largest resident size
 
 }  // namespace
 
@@ -31,8 +33,8 @@ Watchdog::Usage Watchdog::UsedSoFar() const {
   clock_gettime(clock_, &time);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return {static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9,
-          static_cast<double>(usage.ru_maxrss) * 1024};
+  return {static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / kNanosecondsPerSecond,
+          static_cast<double>(usage.ru_maxrss) * kBytesPerKilobyte};
 }
 
 void Watchdog::Watch(Usage& left, const std::function<void()>& work, const std::function<void()>& bark) {

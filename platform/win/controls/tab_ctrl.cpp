@@ -18,6 +18,7 @@ constexpr int kImageGap = 4;
 constexpr int kWidestText = 180;
 constexpr int kMarkerHeight = 2;
 constexpr qreal kButtonRadius = 3;
+constexpr qreal kButtonInset = 1.5;  // keeps the whole of the antialiased outline inside the tab
 
 /** The toolkit's bar scrolls and follows mouse and keys. It is drawn here, because its own tabs are too wide
  * for nine of them to share a pane. */
@@ -96,7 +97,8 @@ class TabBar : public QTabBar {
     painter.setBrush(drawByOwner ? QBrush() : QBrush(Color(COLOR_WINDOW)));
     if (looksLikeButtons) {
       painter.setRenderHint(QPainter::Antialiasing);
-      painter.drawRoundedRect(QRectF(tab).adjusted(1.5, 1.5, -1.5, -1.5), kButtonRadius, kButtonRadius);
+      painter.drawRoundedRect(QRectF(tab).adjusted(kButtonInset, kButtonInset, -kButtonInset, -kButtonInset),
+                              kButtonRadius, kButtonRadius);
     } else {
       painter.drawRect(tab.adjusted(0, 0, -1, 0));
       painter.fillRect(tab.left(), tab.top(), tab.width(), kMarkerHeight, Color(COLOR_HIGHLIGHT));
