@@ -11,6 +11,9 @@ constexpr std::string_view kEndOfHead = "\r\n\r\n";
 constexpr std::string_view kContentLength = "content-length:";
 constexpr std::string_view kScheme = "http://";
 
+// The words of the request line.
+enum RequestWord : std::size_t { kMethodWord, kTargetWord, kVersionWord, kRequestLineWords };
+
 const char* ReasonOf(HttpStatus status) {
   switch (status) {
     case HttpStatus::kOk: return "OK";
@@ -47,15 +50,15 @@ HttpRequest HttpRequest::Parse(std::string_view stream) {
   const std::vector<std::string_view> lines = SplitLines(stream.substr(0, headSize));
   const std::vector<std::string_view> words = Split(lines.empty() ? "" : lines.front(), ' ');
   const std::optional<std::uint32_t> length = BodyLength(lines);
-  if (words.size() != 3 || !length || *length > kMaxBody) return {State::kMalformed};
+  if (words.size() != kRequestLineWords || !length || *length > kMaxBody) return {State::kMalformed};
   const std::string_view body = stream.substr(headSize + kEndOfHead.size(), *length);
   if (body.size() < *length) return {State::kIncomplete};
 
-  const std::string_view target = WithoutOrigin(words[1]);
+  const std::string_view target = WithoutOrigin(words[kTargetWord]);
   const std::size_t mark = target.find('?');
   const std::string_view query = mark == std::string_view::npos ? "" : target.substr(mark + 1);
-  return {State::kComplete, std::string(words[0]), std::string(target.substr(0, mark)), std::string(query),
-          std::string(body)};
+  return {State::kComplete, std::string(words[kMethodWord]), std::string(target.substr(0, mark)),
+          std::string(query), std::string(body)};
 }
 
 std::string_view HttpRequest::Parameter(std::string_view name) const {

@@ -6,6 +6,13 @@
 #include "ui/lists/popup_menus.h"
 
 namespace korvo {
+namespace {
+
+// Of two columns, the first takes four fifths of the width.
+constexpr int kColumnShares = 5;
+constexpr int kFirstColumnShares = 4;
+
+}  // namespace
 
 CKorvoUIList::CKorvoUIList(CWnd* parent, ListKind kind, UINT style, bool changed)
     : helper_(CreateControl(parent, style), kind, changed), model_(helper_.GetModel()), parent_(*parent) {
@@ -75,7 +82,7 @@ void CKorvoUIList::OnSize(UINT, int cx, int cy) {
 }
 
 void CKorvoUIList::LayoutColumns(int width) {
-  if (GetColumnCount() > 1) return LayoutTwoColumns(width / 5 * 4);
+  if (GetColumnCount() > 1) return LayoutTwoColumns(width / kColumnShares * kFirstColumnShares);
   SetColumnWidth(0, GetClientRect().Width());
 }
 

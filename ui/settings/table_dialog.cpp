@@ -14,6 +14,7 @@ constexpr UINT kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS
                             LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER;
 constexpr int kCellMargin = 4;
 constexpr int kLeastWordWidth = 100;  // some languages have a very short title
+constexpr int kWordTitleHalves = 3;   // the word column is half as wide again as its title
 constexpr int kRoomForScrollBar = 18;
 constexpr int kFirstGesture = 1;
 constexpr int kLastGesture = 128;
@@ -45,7 +46,7 @@ bool TableDialog::OnInitDialog() {
 
 void TableDialog::AddColumns() {
   const std::string wordTitle = Settings().GetString(description_.word.titleKey);
-  const int wordWidth = std::max(list_.GetStringWidth(wordTitle) * 3 / 2, kLeastWordWidth);
+  const int wordWidth = std::max(list_.GetStringWidth(wordTitle) * kWordTitleHalves / 2, kLeastWordWidth);
   list_.InsertColumn(wordTitle, wordWidth);
   list_.InsertColumn(Settings().GetString(description_.text.titleKey),
                      list_.GetClientRect().Width() - wordWidth - kRoomForScrollBar);
