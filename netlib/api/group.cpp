@@ -168,7 +168,8 @@ CSHandle csGrpGetMemberLeft(CSHandle handle) {
 }
 
 void csGrpSetOutText(CSHandle handle, const char* text) {
-  if (const chiCall<CSGrp> group{handle}) group->outText = csosStrdup(text);
+  // Into the buffer that the last line used: a line is set for every line that is sent.
+  if (const chiCall<CSGrp> group{handle}) group->outText.assign(text != nullptr ? text : "");
 }
 
 const char* csGrpGetInText(CSHandle handle) {
