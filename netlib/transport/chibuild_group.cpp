@@ -39,7 +39,7 @@ bool chibuildGroupData(chnsessScene& scene, const chnavAvatar* member, uint32_t 
     WriteGroupAndKind(whisper, groupId, kind);
     return whisper.Send(chnHold::kSendNow, data);
   }
-  PacketWriter out(PKT_GROUP_DATA);
+  PacketWriter out(PKT_GROUP_DATA, PacketWriter::Short{});
   WriteGroupAndKind(out.u32(scene.own.id), groupId, kind);
   return chibuildEnvelope(scene.session, chnHold::kSendNow, scene.routes[PKT_GROUP_DATA], out.view(), data);
 }

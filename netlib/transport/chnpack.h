@@ -65,8 +65,12 @@ class PacketReader {
 /** Lays a packet out. A text that is too long for its length byte fails it for good. */
 class PacketWriter {
  public:
+  /** For a head of a few bytes, which fits in the writer itself and needs no room on the heap. */
+  struct Short {};
+
   PacketWriter() { packet_.reserve(kUsualSize); }
   explicit PacketWriter(chnPacketType type) : PacketWriter() { u8(type); }
+  PacketWriter(chnPacketType type, Short) { u8(type); }
 
   bool ok() const { return ok_; }
   size_t size() const { return packet_.size(); }
