@@ -10,15 +10,39 @@ constexpr chTick kPurgeInterval = 3'000;
 
 void chnsessPendingList::Insert(chnSendRecord record) {
   const chTick due = chTimerNow() + record.interval;
-  const auto position = byDue_.emplace(due, std::move(record));
-  bySequence_.emplace(position->second.sequence, position);
+  const uint16_t sequence = record.sequence;
+  Records::iterator position;
+  if (spareRecords_.empty()) {
+    position = byDue_.emplace(due, std::move(record));
+  } else {
+    Records::node_type node = std::move(spareRecords_.back());
+    spareRecords_.pop_back();
+    node.key() = due;
+    node.mapped() = std::move(record);
+    position = byDue_.insert(std::move(node));
+  }
+  if (spareEntries_.empty()) {
+    bySequence_.emplace(sequence, position);
+  } else {
+    Index::node_type entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    entry.key() = sequence;
+    entry.mapped() = position;
+    bySequence_.insert(std::move(entry));
+  }
 }
 
 chnSendRecord chnsessPendingList::Take(Records::iterator position) {
   auto entry = bySequence_.equal_range(position->second.sequence).first;
   while (entry->second != position) ++entry;
-  bySequence_.erase(entry);
-  return std::move(byDue_.extract(position).mapped());
+  Index::node_type spareEntry = bySequence_.extract(entry);
+  Records::node_type node = byDue_.extract(position);
+  chnSendRecord record = std::move(node.mapped());
+  if (spareRecords_.size() < kSpareNodes) {
+    spareRecords_.push_back(std::move(node));
+    spareEntries_.push_back(std::move(spareEntry));
+  }
+  return record;
 }
 
 std::optional<chnSendRecord> chnsessPendingList::TakeDue(chTick now) {

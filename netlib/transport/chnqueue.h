@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "netlib/transport/chhandle.h"
 #include "netlib/transport/chnpack.h"
@@ -56,11 +57,18 @@ class chnsessPendingList {
 
  private:
   using Records = std::multimap<chTick, chnSendRecord>;
+  using Index = std::unordered_multimap<uint16_t, Records::iterator>;
+
+  // Steady traffic takes a record out for each one that it puts in, so the nodes of those taken out are
+  // used again: a few are enough to spare the heap.
+  static constexpr size_t kSpareNodes = 32;
 
   chnSendRecord Take(Records::iterator position);
 
   Records byDue_;
-  std::unordered_multimap<uint16_t, Records::iterator> bySequence_;
+  Index bySequence_;
+  std::vector<Records::node_type> spareRecords_;
+  std::vector<Index::node_type> spareEntries_;
 };
 
 /** Knows each envelope until 90 s after its latest arrival. */
