@@ -69,5 +69,7 @@ void chiGrpRemoveAvatar(const CSAvatar& avatar);
 
 /** Stores a line of chat and raises CSEvtGrpData. `flags` are CSGrpDataFlags. */
 bool chiGrpDeliver(CSGrp& group, CSHandle sender, chString text, uint32_t flags);
+/** The same for a line as it has come in: its lines are normalised into the group's own buffer. */
+bool chiGrpDeliverLines(CSGrp& group, CSHandle sender, std::string_view received, uint32_t flags);
 
 }  // namespace korvo

@@ -122,7 +122,7 @@ void chiGrpRcvData(chnEvtId, chnEvent& event) {
   for (CSGrp& group : session->groups) {
     if (!IsJoined(group, line.groupId) || sender->departing) continue;
     if (!group.HasMember(sender->handle) && !chiGrpAddMember(group, sender->handle)) return;
-    if (!shownAlready) chiGrpDeliver(group, sender->handle, csosNormalizeLines(line.bytes), line.flags);
+    if (!shownAlready) chiGrpDeliverLines(group, sender->handle, line.bytes, line.flags);
   }
 }
 

@@ -18,11 +18,11 @@ const char* NextBreak(const char* from, const char* end) {
 
 chString csosStrdup(const char* text) { return text != nullptr ? text : ""; }
 
-chString csosNormalizeLines(std::string_view text) {
+void csosNormalizeLines(std::string_view text, chString& joined) {
   const auto isBreak = [](char character) { return character == '\r' || character == '\n'; };
   text = text.substr(0, text.find('\0'));
   const char* const end = text.data() + text.size();
-  chString joined;
+  joined.clear();
   joined.reserve(text.size());
   for (const char* line = std::find_if_not(text.data(), end, isBreak); line != end;) {
     const char* const lineEnd = NextBreak(line, end);
@@ -30,6 +30,11 @@ chString csosNormalizeLines(std::string_view text) {
     joined.append(line, lineEnd);
     line = std::find_if_not(lineEnd, end, isBreak);
   }
+}
+
+chString csosNormalizeLines(std::string_view text) {
+  chString joined;
+  csosNormalizeLines(text, joined);
   return joined;
 }
 

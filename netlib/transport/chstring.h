@@ -16,5 +16,7 @@ chString csosStrdup(const char* text);
 
 /// The non-empty lines of the text, up to its first NUL, joined by CR LF.
 chString csosNormalizeLines(std::string_view text);
+/** The same into a buffer of the caller's, which keeps its room; the text must not lie in it. */
+void csosNormalizeLines(std::string_view text, chString& joined);
 
 }  // namespace korvo
