@@ -2,6 +2,7 @@
 
 #include "netlib/transport/chhandle.h"
 #include "netlib/transport/chlist.h"
+#include "netlib/transport/chnqueue.h"
 #include "netlib/transport/chstring.h"
 #include "netlib/transport/chtimer.h"
 #include "platform/os/clock.h"
@@ -89,11 +90,40 @@ TEST(Lists, EqualItemsOfASortedListKeepTheirOrder) {
   EXPECT_THAT(std::vector(list.begin(), list.end()), ElementsAre(30, 40, 59, 55));
 }
 
+// Answered records leave their room to those that follow, which must keep the order of their due ticks.
+TEST(PendingPackets, RecordsPutInAfterOthersWereAnsweredKeepTheirOrderAndSender) {
+  os::ManualClock clock;
+  chnsessPendingList pending;
+  const os::Address server{0x7F000001, 7000};
+  const auto record = [&](uint16_t sequence, chTick interval) {
+    return chnSendRecord{std::string(1, static_cast<char>(sequence)), server, chnDelivery::kRequest, interval,
+                         sequence};
+  };
+  for (uint16_t sequence = 1; sequence <= 4; ++sequence) pending.Insert(record(sequence, 100));
+  EXPECT_EQ(pending.TakeAnswered(2, server)->packet, "\x02");
+  EXPECT_EQ(pending.TakeAnswered(4, server)->sequence, 4);
+  EXPECT_FALSE(pending.TakeAnswered(4, server));
+  pending.Insert(record(5, 50));
+  pending.Insert(record(6, 100));
+  EXPECT_FALSE(pending.TakeAnswered(5, {0x7F000001, 7001}));
+
+  clock.Advance(101);
+  std::vector<uint16_t> due;
+  while (const auto taken = pending.TakeDue(chTimerNow())) due.push_back(taken->sequence);
+  EXPECT_THAT(due, ElementsAre(5, 1, 3, 6));
+}
+
 TEST(Texts, LineBreaksOfAnyKindBecomeOneCrLf) {
   EXPECT_EQ(csosNormalizeLines("\r\n\none\n\ntwo\r"), "one\r\ntwo");
   EXPECT_EQ(csosNormalizeLines("\n\r\n"), "");
   EXPECT_EQ(csosNormalizeLines("a\rb\nc\n\rd"), "a\r\nb\r\nc\r\nd");
   EXPECT_EQ(csosNormalizeLines(std::string_view("a\0\nb", 4)), "a");
+
+  chString buffer = "a longer line that came before";
+  csosNormalizeLines("one\ntwo", buffer);
+  EXPECT_EQ(buffer, "one\r\ntwo");
+  csosNormalizeLines("\n", buffer);
+  EXPECT_EQ(buffer, "");
 }
 
 }  // namespace
