@@ -1,5 +1,7 @@
 #include "netlib/transport/chnpack.h"
 
+#include <bit>
+
 namespace korvo {
 namespace {
 
@@ -32,14 +34,18 @@ void chibuildPackCoord(PacketWriter& out, int32_t value) {
   out.u8(kFullWidthPrefix).i32(value);
 }
 
+// The leading one bits of the prefix count the bytes that follow; each adds seven bits to the magnitude.
 int32_t rcvpackUnpackCoord(PacketReader& in) {
-  uint32_t word = in.u8();
-  if (word >= kFullWidthPrefix) return in.i32();
-  const PackedForm* form = std::end(kPackedForms) - 1;
-  while (word < form->prefix) --form;
-  for (int i = 1; i < form->size; ++i) word = word << 8 | in.u8();
-  const int32_t magnitude = static_cast<int32_t>(word) & form->largest();
-  return word & form->sign() ? magnitude - form->largest() : magnitude;
+  const uint8_t prefix = in.u8();
+  const int following = std::countl_one(prefix);
+  static_assert(std::countl_one(kFullWidthPrefix) == std::ssize(kPackedForms));
+  if (following >= 4) return in.i32();
+  uint32_t word = prefix;
+  for (const char byte : in.bytes(following)) word = word << 8 | static_cast<uint8_t>(byte);
+  const int bits = kPackedForms[0].bits + 7 * following;
+  const int32_t largest = (1 << bits) - 1;
+  const int32_t magnitude = static_cast<int32_t>(word) & largest;
+  return word & (1u << bits) ? magnitude - largest : magnitude;
 }
 
 std::string chnpackTerminated(std::string_view bytes) {
