@@ -76,7 +76,8 @@ void csReceiveEvents(CSHandle session, int32_t budget) {
   while (budget != 0) {
     const chiLock lock;
     const std::optional<CSHandle> net = NetSessionsToPump(session, __func__);
-    if (!net || chnEvtReceive(*net, kBudgetPerPass) <= 0) return;
+    // A pass that has emptied every socket leaves nothing for the next one to find.
+    if (!net || chnEvtReceive(*net, kBudgetPerPass) <= 0 || chnEvtDrained(*net)) return;
     if (budget > 0) budget = std::max(budget - kBudgetPerPass, 0);
   }
 }

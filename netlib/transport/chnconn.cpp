@@ -128,6 +128,7 @@ void chnConn::Poll() {
   lastPoll_ = chTimerNow();
   sendsSincePoll_ = 0;
   readError_ = kChnOk;
+  socketEmptied_ = false;
   if (loss_ != kChnOk) return;
   ChooseModeForPlugIn();
   switch (mode_) {
@@ -160,13 +161,16 @@ void chnConn::StateUDP() {
     const os::Transfer read = socket_.ReceiveBatch(batch_);
     if (!read.ok()) {
       if (read.error != os::SocketError::kRefused) readError_ = chnSockError(read.error);
+      socketEmptied_ = read.error == os::SocketError::kWouldBlock;
       break;
     }
     NoteData();
     for (const os::Datagram& datagram : std::span(batch_).first(read.bytes)) {
       Arrive(AsText(datagram.buffer.first(datagram.size)), datagram.from);
     }
-    if (read.bytes < batch_.size()) break;
+    // A batch that is not full has taken all that there was.
+    socketEmptied_ = read.bytes < batch_.size();
+    if (socketEmptied_) break;
   }
   CheckTimeout();
 }

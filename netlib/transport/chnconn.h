@@ -43,6 +43,9 @@ class chnConn {
   /** Hands over the oldest queued datagram. With none left: kChnWouldBlock, or the failure that Poll met. */
   chnErr Receive(chnDatagram& datagram);
 
+  /** Whether the latest Poll found the socket empty, and all that it read has been handed over. */
+  bool Drained() const { return socketEmptied_ && received_.empty(); }
+
   /** Sends a packet, or keeps it until the transport is up. */
   chnErr SendTo(std::string_view packet, os::Address to);
 
@@ -123,8 +126,9 @@ class chnConn {
   chnConnState state_ = chnConnState::kClosed;
   os::Socket socket_;
   bool hasBeenUp_ = false;
-  chnErr loss_ = kChnOk;       // final
-  chnErr readError_ = kChnOk;  // of the latest Poll
+  chnErr loss_ = kChnOk;        // final
+  chnErr readError_ = kChnOk;   // of the latest Poll
+  bool socketEmptied_ = false;  // by the latest Poll
 
   Seconds attemptStart_;
   Seconds connectStart_ = 0;

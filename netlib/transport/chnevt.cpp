@@ -73,6 +73,12 @@ int32_t chnEvtReceive(CSHandle session, int32_t budget) {
   return SumOverSessions(session, [budget](chnsessSession& each) { return Receive(each, budget); });
 }
 
+bool chnEvtDrained(CSHandle session) {
+  return SumOverSessions(session, [](const chnsessSession& each) {
+           return int32_t{each.connection && !each.connection->Drained()};
+         }) == 0;
+}
+
 int32_t chnEvtProcess(CSHandle session) { return SumOverSessions(session, Process); }
 
 }  // namespace korvo

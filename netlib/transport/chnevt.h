@@ -90,6 +90,10 @@ int32_t chnEvtActivate(CSHandle session, uint32_t id);
  *  Returns the number of polls that brought any, or -1 for a bad handle. */
 int32_t chnEvtReceive(CSHandle session, int32_t budget);
 
+/** Whether each session's latest poll emptied its socket and all that it read has become events: receiving
+ *  again at once would find nothing but what has arrived in the meantime. */
+bool chnEvtDrained(CSHandle session);
+
 /** Hands the oldest queued event (of each session, for kAllSessions) to its handlers.
  *  Returns the number of events processed, or -1 for a bad handle. */
 int32_t chnEvtProcess(CSHandle session);
