@@ -110,9 +110,15 @@ TEST_F(InScene, AReceiveTakesNineDatagramsAPollWithinItsBudget) {
   };
   EXPECT_EQ(process(), 0);
   EXPECT_EQ(chnEvtReceive(session, 0), 2);
+  EXPECT_FALSE(chnEvtDrained(session));  // two datagrams wait for the next pass
   EXPECT_EQ(process(), 18);
   EXPECT_EQ(chnEvtReceive(kAllSessions, 10), 1);
+  EXPECT_TRUE(chnEvtDrained(kAllSessions));
   EXPECT_EQ(process(), 2);
+  server.Send("3C 00000070 00000000 00000041");
+  EXPECT_TRUE(chnEvtDrained(session));  // until it receives again
+  EXPECT_EQ(chnEvtReceive(session, 0), 1);
+  EXPECT_EQ(process(), 1);
 }
 
 TEST_F(InScene, AHandlerThatDestroysTheSessionIsTheLast) {
