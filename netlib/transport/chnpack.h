@@ -81,8 +81,8 @@ class PacketWriter {
     packet_.push_back(static_cast<char>(value));
     return *this;
   }
-  PacketWriter& u16(uint16_t value) { return u8(static_cast<uint8_t>(value >> 8)).u8(value & 0xFF); }
-  PacketWriter& u32(uint32_t value) { return u16(static_cast<uint16_t>(value >> 16)).u16(value & 0xFFFF); }
+  PacketWriter& u16(uint16_t value) { return Number<2>(value); }
+  PacketWriter& u32(uint32_t value) { return Number<4>(value); }
   PacketWriter& i32(int32_t value) { return u32(static_cast<uint32_t>(value)); }
   PacketWriter& bytes(std::string_view value) {
     packet_.append(value);
@@ -96,6 +96,15 @@ class PacketWriter {
 
  private:
   static constexpr size_t kUsualSize = 120;
+
+  // Appended at once, which spares a test of the room for each byte.
+  template <size_t kSize>
+  PacketWriter& Number(uint32_t value) {
+    char field[kSize];
+    for (size_t i = 0; i < kSize; ++i) field[i] = static_cast<char>(value >> (8 * (kSize - 1 - i)));
+    packet_.append(field, kSize);
+    return *this;
+  }
 
   std::string packet_;
   bool ok_ = true;
