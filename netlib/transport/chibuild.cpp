@@ -75,7 +75,7 @@ chnErr chnRequest::SendTo(os::Address destination, CSHandle context) {
 bool chibuildEnvelope(chnsessSession& session, chnHold hold, os::Address destination,
                       std::string_view message, std::string_view data, CSHandle context) {
   const uint16_t sequence = session.NextSequence();
-  PacketWriter out(PKT_RELIABLE);
+  PacketWriter out(PKT_RELIABLE, session.pending.TakeRoom());
   out.u16(sequence).u8(static_cast<uint8_t>(hold));
   for (const std::string_view part : {message, data}) out.bytes(part.substr(0, kMaxPacket - out.size()));
   chnSendRecord record = RequestRecord(session, out.take(), sequence, destination, context);

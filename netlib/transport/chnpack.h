@@ -71,6 +71,11 @@ class PacketWriter {
   PacketWriter() { packet_.reserve(kUsualSize); }
   explicit PacketWriter(chnPacketType type) : PacketWriter() { u8(type); }
   PacketWriter(chnPacketType type, Short) { u8(type); }
+  /** Writes into the room of an empty string. */
+  PacketWriter(chnPacketType type, std::string room) : packet_(std::move(room)) {
+    packet_.reserve(kUsualSize);
+    u8(type);
+  }
 
   bool ok() const { return ok_; }
   size_t size() const { return packet_.size(); }

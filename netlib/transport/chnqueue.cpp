@@ -90,6 +90,18 @@ void chnsessPendingList::Clear() {
   byDue_.clear();
 }
 
+void chnsessPendingList::KeepRoom(std::string packet) {
+  if (spareRooms_.size() < kSpareNodes) spareRooms_.push_back(std::move(packet));
+}
+
+std::string chnsessPendingList::TakeRoom() {
+  if (spareRooms_.empty()) return {};
+  std::string room = std::move(spareRooms_.back());
+  spareRooms_.pop_back();
+  room.clear();
+  return room;
+}
+
 bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender) {
   const uint64_t key = uint64_t{sender.host} << 32 | uint64_t{sender.port} << 16 | sequence;
   return !expiries_.insert_or_assign(key, chTimerNow() + kDuplicateLife).second;

@@ -55,6 +55,11 @@ class chnsessPendingList {
   void RedirectIf(const Predicate& matches, os::Address to);
   void Clear();
 
+  /** Keeps the room of a packet that is done with, for one that is still to be written. */
+  void KeepRoom(std::string packet);
+  /** An empty string, with the room of a kept packet if there is one. */
+  std::string TakeRoom();
+
  private:
   using Records = std::multimap<chTick, chnSendRecord>;
   using Index = std::unordered_multimap<uint16_t, Records::iterator>;
@@ -69,6 +74,7 @@ class chnsessPendingList {
   Index bySequence_;
   std::vector<Records::node_type> spareRecords_;
   std::vector<Index::node_type> spareEntries_;
+  std::vector<std::string> spareRooms_;
 };
 
 /** Knows each envelope until 90 s after its latest arrival. */

@@ -91,12 +91,13 @@ void rcvpackOnReliable(const rcvpackMessage& message) {
 }
 
 void rcvpackOnAck(const rcvpackMessage& message) {
-  const auto envelope = rcvpackTakePending(message, message.body().u16());
+  auto envelope = rcvpackTakePending(message, message.body().u16());
   if (!envelope) return;
   chnsessReleaseHeld(message.session, message.sender);
   const std::string_view inner = chnpackMessage(envelope->packet);
   const ParserRow& row = RowOf(inner);
   if (row.rules & kReplayed) row.parse({message.session, inner, message.sender, envelope->context});
+  message.session.pending.KeepRoom(std::move(envelope->packet));
 }
 
 void rcvpackOnRelay(const rcvpackMessage& message) {
