@@ -17,6 +17,9 @@ TEST_F(InScene, OurOwnLineIsResentUntilAcknowledgedAndOnlyThenShown) {
   client.RunFor(2600);
   EXPECT_THAT(client.Events(), ElementsAre("said 11 flags 0 kind 32 hi$"));
   EXPECT_THAT(server.Take(), IsEmpty());
+
+  Say(Bytes("'b' 00"));  // written where the acknowledged envelope was
+  EXPECT_THAT(server.TakeLast(), Is("0D ???? 00 12 00000011 00000040 'b' 00"));
 }
 
 TEST_F(InScene, OtherKindsAreMarkedAndLongDataIsCut) {
