@@ -61,7 +61,8 @@ class Objects : public LayoutTest {
   }
 
   /** Opens a member's objects from the member list, and hands the filled list to `look`. */
-  static void LookAtObjectsOf(const std::string& member, std::function<void(CDialog&, CListCtrl&)> look) {
+  static void LookAtObjectsOf(const std::string& member,
+                              const std::function<void(CDialog&, CListCtrl&)>& look) {
     OnNextDialog([look](CDialog& dialog) {
       Settle();
       look(dialog, dynamic_cast<CListCtrl&>(*dialog.GetChildren().front()));
@@ -132,7 +133,9 @@ TEST_F(Objects, AreTakenDroppedAndDeletedAfterAQuestion) {
 
   Confirm(kTabPublicObjects, "Delete");
   EXPECT_THAT(Rows(PublicList()), ElementsAre("Balloon"));
-  const auto question = [](std::string verb) { return "Do you really want to " + verb + " the object?"; };
+  const auto question = [](const std::string& verb) {
+    return "Do you really want to " + verb + " the object?";
+  };
   EXPECT_THAT(shell.boxTexts,
               ElementsAre(question("take"), question("take"), question("drop"), question("delete")));
 }

@@ -106,6 +106,7 @@ TEST_F(MultiLangCtrl, CancelDropsTheLineUnderWayAndThoseWaiting) {
 
 std::string ResampledTone(double hertz) {
   std::vector<std::int16_t> second;
+  second.reserve(22050);
   for (int i = 0; i < 22050; ++i) {
     second.push_back(static_cast<std::int16_t>(20000 * std::sin(2 * std::numbers::pi * hertz * i / 22050)));
   }

@@ -43,7 +43,7 @@ button    2 143 155  50  14            "Cancel"
 )";
 
 std::string FormPath() {
-  const std::string path = os::TempDirectory() + "form.dlg";
+  std::string path = os::TempDirectory() + "form.dlg";
   os::WriteFile(path, kForm);
   return path;
 }

@@ -45,7 +45,7 @@ class Windows : public testing::Test {
     frame.ShowWindow(SW_SHOW);
   }
 
-  auto Note(std::string text) {
+  auto Note(const std::string& text) {
     return [this, text](WPARAM, LPARAM) { log.push_back(text); };
   }
 
