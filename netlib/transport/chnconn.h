@@ -52,6 +52,9 @@ class chnConn {
   /** Notes a packet that is known to come from a server. False when it is to be dropped. */
   bool AdmitFromServer(std::string_view packet);
 
+  /** The tick that the latest SendTo or Poll has read. */
+  chTick LastTick() const { return lastPoll_; }
+
   /** Ends the once-a-second resending of the login. */
   void DropSavedLogin() { login_.reset(); }
 

@@ -8,8 +8,8 @@ constexpr chTick kPurgeInterval = 3'000;
 
 }  // namespace
 
-void chnsessPendingList::Insert(chnSendRecord record) {
-  const chTick due = chTimerNow() + record.interval;
+void chnsessPendingList::Insert(chnSendRecord record, chTick now) {
+  const chTick due = now + record.interval;
   const uint16_t sequence = record.sequence;
   Records::iterator position;
   if (spareRecords_.empty()) {

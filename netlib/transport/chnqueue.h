@@ -42,7 +42,8 @@ class chnsessPendingList {
   using Predicate = std::function<bool(const chnSendRecord&)>;
 
   /** The record becomes due one interval from now. */
-  void Insert(chnSendRecord record);
+  void Insert(chnSendRecord record) { Insert(std::move(record), chTimerNow()); }
+  void Insert(chnSendRecord record, chTick now);
 
   std::optional<chnSendRecord> TakeDue(chTick now);
 

@@ -108,7 +108,8 @@ chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord record) {
       return older.type() == record.type() && chnpackId(older.packet) == chnpackId(record.packet);
     });
   }
-  session.pending.Insert(std::move(record));
+  // Only a sending that has reached the connection comes here, and it has just read the clock.
+  session.pending.Insert(std::move(record), session.connection->LastTick());
   return kChnOk;
 }
 
