@@ -100,11 +100,11 @@ float chiHorizon::DistanceTo(const CSAvatar& avatar) const {
 }
 
 int32_t chiHorizon::Refile(CSAvatar& avatar, const chnPose& pose) {
-  if (avatar.distance) list_.Remove(&avatar);
+  const int32_t filed = avatar.distance ? list_.IndexOf(&avatar) : chiAvatarDistanceList::kNoItem;
   avatar.pose = pose;
   avatar.distance = DistanceTo(avatar);
   avatar.filingNumber = ++filings_;
-  return list_.Insert(&avatar);
+  return filed != chiAvatarDistanceList::kNoItem ? list_.Reposition(filed) : list_.Insert(&avatar);
 }
 
 void chiHorizon::Rank() {

@@ -42,7 +42,7 @@ class chListBase {
     if (!Holds(index)) return std::nullopt;
     std::optional<T> item = std::move(*At(index));
     items_.erase(items_.begin() + index);
-    if (index <= cursor_) --cursor_;
+    NoteRemovalAt(index);
     return item;
   }
   std::optional<T> RemoveCurrent() { return RemoveAt(cursor_); }
@@ -63,6 +63,10 @@ class chListBase {
 
  protected:
   T& InsertAt(int index, T item) { return *items_.insert(items_.begin() + index, std::move(item)); }
+
+  void NoteRemovalAt(int index) {
+    if (index <= cursor_) --cursor_;
+  }
 
   int IndexAt(typename std::vector<T>::const_iterator place) const {
     return place == end() ? kNoItem : static_cast<int>(place - begin());
@@ -124,6 +128,24 @@ class chSortedList : public chListBase<T> {
   }
 
   bool Remove(const T& item) { return this->RemoveAt(IndexOf(item)).has_value(); }
+
+  /// Moves the item at the index, whose key has changed, to where Remove and Insert would put it, and the
+  /// cursor as they would. Returns its new index.
+  int Reposition(int index) {
+    const auto from = this->begin() + index;
+    T item = std::move(*from);
+    this->NoteRemovalAt(index);
+    if (from != this->begin() && Less{}(item, *(from - 1))) {
+      const auto to = std::upper_bound(this->begin(), from, item, Less{});
+      std::move_backward(to, from, from + 1);
+      *to = std::move(item);
+      return static_cast<int>(to - this->begin());
+    }
+    const auto to = std::upper_bound(from + 1, this->end(), item, Less{}) - 1;
+    std::move(from + 1, to + 1, from);
+    *to = std::move(item);
+    return static_cast<int>(to - this->begin());
+  }
 };
 
 }  // namespace korvo

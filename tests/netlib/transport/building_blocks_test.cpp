@@ -90,6 +90,37 @@ TEST(Lists, EqualItemsOfASortedListKeepTheirOrder) {
   EXPECT_THAT(std::vector(list.begin(), list.end()), ElementsAre(30, 40, 59, 55));
 }
 
+TEST(Lists, AnItemRepositionedInASortedListGoesWhereRemovingAndInsertingWouldPutIt) {
+  struct ByTens {
+    bool operator()(int a, int b) const { return a / 10 < b / 10; }
+  };
+  using List = chSortedList<int, ByTens>;
+  const auto cursorOf = [](List& list) {
+    return list.Current() != nullptr ? static_cast<int>(list.Current() - &*list.begin()) : List::kNoItem;
+  };
+  for (int index = 0; index < 5; ++index) {
+    for (const int value : {5, 11, 20, 22, 25, 35, 41, 50}) {
+      for (int cursor = List::kNoItem; cursor < 5; ++cursor) {
+        List moved;
+        List expected;
+        for (const int item : {10, 20, 21, 30, 40}) {
+          moved.Insert(item);
+          expected.Insert(item);
+        }
+        moved.SetCursor(cursor);
+        expected.SetCursor(cursor);
+        *moved.At(index) = value;
+        const int place = moved.Reposition(index);
+        expected.RemoveAt(index);
+        EXPECT_EQ(place, expected.Insert(value)) << index << " " << value;
+        EXPECT_EQ(std::vector(moved.begin(), moved.end()), std::vector(expected.begin(), expected.end()))
+            << index << " " << value;
+        EXPECT_EQ(cursorOf(moved), cursorOf(expected)) << index << " " << value << " " << cursor;
+      }
+    }
+  }
+}
+
 // Answered records leave their room to those that follow, which must keep the order of their due ticks.
 TEST(PendingPackets, RecordsPutInAfterOthersWereAnsweredKeepTheirOrderAndSender) {
   os::ManualClock clock;
