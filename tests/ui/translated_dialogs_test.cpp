@@ -36,7 +36,9 @@ class TranslatedDialogs : public ClientTest, public testing::WithParamInterface<
     OnNextDialog([this, &prepare, leavesRows](CDialog& shown) {
       prepare(shown);
       EXPECT_THAT(LayoutFaults(shown), testing::IsEmpty()) << shown.GetTemplateName();
-      if (!leavesRows) EXPECT_THAT(EmptyBands(shown), testing::IsEmpty()) << shown.GetTemplateName();
+      if (!leavesRows) {
+        EXPECT_THAT(EmptyBands(shown), testing::IsEmpty()) << shown.GetTemplateName();
+      }
       const int seen = timesShown_[shown.GetTemplateName()]++;
       SaveScreenshot(shown, NameOf(GetParam()) + "-" + shown.GetTemplateName() +
                                 (seen > 0 ? "-" + std::to_string(seen + 1) : ""));
