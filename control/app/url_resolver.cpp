@@ -16,6 +16,8 @@ constexpr auto npos = std::string_view::npos;
 constexpr std::string_view kFileUrl = "file:///";
 constexpr std::string_view kFileUrlRoot = "file://";
 constexpr std::size_t kDriveLength = 2;
+// The slash after "scheme://host" ends the host part.
+constexpr int kSlashesBeforePath = 3;
 // Longer texts would not fit into a line of the trace.
 constexpr std::size_t kTraceLimit = 470;
 
@@ -24,7 +26,7 @@ bool StartsWithDrive(std::string_view path) { return path.size() >= kDriveLength
 std::string_view HostPartOf(std::string_view url) {
   int slashes = 0;
   for (std::size_t at = 0; at < url.size(); ++at) {
-    if (url[at] == '/' && ++slashes == 3) return url.substr(0, at);
+    if (url[at] == '/' && ++slashes == kSlashesBeforePath) return url.substr(0, at);
   }
   return url;
 }

@@ -35,7 +35,6 @@ class chTimer {
   void Start(chTick delay, std::function<void()> callback);
   void Cancel();
 
-  bool Armed() const { return place_.has_value(); }
   const std::optional<Place>& place() const { return place_; }
 
  private:

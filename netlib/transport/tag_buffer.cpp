@@ -29,7 +29,10 @@ enum ValueClass : uint8_t {
   kClassFloat = 0x80,
 };
 
-uint8_t ClassOf(uint8_t type) { return type & 0xE0; }
+// The top three bits of a type byte name its class.
+constexpr uint8_t kClassMask = 0xE0;
+
+uint8_t ClassOf(uint8_t type) { return type & kClassMask; }
 
 uint16_t SignExtended(uint32_t byte) { return static_cast<uint16_t>(static_cast<int8_t>(byte)); }
 
