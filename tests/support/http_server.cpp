@@ -66,13 +66,13 @@ HttpServer::HttpServer() : listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC,
 HttpServer::~HttpServer() {
   shutdown(listener_, SHUT_RDWR);
   acceptor_.join();
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-    for (const int connection : connections_) shutdown(connection, SHUT_RDWR);
-  }
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
+  for (const int connection : connections_) shutdown(connection, SHUT_RDWR);
   changed_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  changed_.wait(lock, [this] { return workers_.empty(); });
+  lock.unlock();
+  for (std::thread& worker : finished_) worker.join();
   close(listener_);
 }
 
@@ -136,14 +136,22 @@ void HttpServer::Accept() {
     const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0 && errno == EINTR) continue;
     if (connection < 0) return;
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     connections_.insert(connection);
-    workers_.emplace_back([this, connection] {
+    const auto worker = workers_.emplace(workers_.end());
+    // The thread takes the lock before it moves itself along, so by then `worker` holds it.
+    *worker = std::thread([this, connection, worker] {
       Answer(connection);
       const std::lock_guard closing(mutex_);
       connections_.erase(connection);
       close(connection);
+      finished_.splice(finished_.end(), workers_, worker);
+      changed_.notify_all();
     });
+    std::list<std::thread> finished;
+    finished.swap(finished_);
+    lock.unlock();
+    for (std::thread& thread : finished) thread.join();
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -57,7 +58,8 @@ class HttpServer {
   std::vector<std::string> requests_;
   std::set<int> connections_;
   bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  // A connection's thread moves to finished_ as it ends, and is joined when the next connection comes.
+  std::list<std::thread> workers_, finished_;
   std::thread acceptor_;
 };
 
