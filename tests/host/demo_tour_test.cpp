@@ -27,6 +27,7 @@ using testing::UnorderedElementsAre;
 constexpr SharedObjectId kBalloonId = 1;
 constexpr Vec3 kBalloon{3.4F, 2.05F, 1.6F};
 constexpr Vec3 kPlazaGate{0, 1.9F, -17};
+constexpr Vec3 kPlant{4.2F, 1, -1.5F};
 
 std::string DemoRoot() { return os::DataDirectory() + "demo/"; }
 
@@ -196,23 +197,33 @@ TEST_F(DemoTour, AnObjectBouncesAndLeavesTheWorldWhenTakenOrDeleted) {
 TEST_F(DemoTour, FiftyChangesOfPlaceLeaveNothingBehind) {
   constexpr int kWarmUpTrips = 3;
   constexpr int kRoundTrips = 25;
-  // The two servers live in this process too, and remember their requests.
+  // Room for what does grow a little with each change: the toolkit keeps a name for each look of a styled
+  // control that it has drawn, and every place recolours the chat and the lists; the download cache keeps
+  // each place's file.
   constexpr std::int64_t kAllowance = 512 << 10;
+  // Counted in the Garden: once its plant can be pointed at, all of it is there, whereas the Plaza goes
+  // on fetching the avatars of its wardrobe for a while. The community server lives in this process too,
+  // and remembers each member's requests for a few minutes: after a longer rest it holds those of the
+  // rest alone, the same each time.
   const auto settledBytes = [this] {
-    EXPECT_TRUE(BalloonComesTo(kBalloon));
-    RunFor(2s);
+    EXPECT_TRUE(PumpUntil([&] { return NameAt(kPlant) == "Plant"; }));
+    RunFor(4min);
     return AllocatedBytes();
   };
-  std::int64_t before = 0;
-  for (int trip = -kWarmUpTrips; trip < kRoundTrips; ++trip) {
-    if (trip == 0) before = settledBytes();
+  const auto toTheGarden = [] {
     ASSERT_NO_FATAL_FAILURE(GoTo("Garden"));
     ASSERT_THAT(Listed(kTabPublicObjects), ElementsAre("Plant"));
     ASSERT_THAT(Listed(kTabAvatars), UnorderedElementsAre("Me", "Objects"));
+  };
+  std::int64_t before = 0;
+  for (int trip = -kWarmUpTrips; trip < kRoundTrips; ++trip) {
+    ASSERT_NO_FATAL_FAILURE(toTheGarden());
+    if (trip == 0) before = settledBytes();
     ASSERT_NO_FATAL_FAILURE(GoTo("Plaza"));
     ASSERT_THAT(Listed(kTabPublicObjects), ElementsAre("Balloon", "Gift"));
     ASSERT_THAT(Listed(kTabAvatars), UnorderedElementsAre("Me", "Guide", "Objects"));
   }
+  ASSERT_NO_FATAL_FAILURE(toTheGarden());
   EXPECT_THAT(Listed(kTabPlaces), ElementsAre("Plaza", "Garden"));
   const std::int64_t growth = settledBytes() - before;
   RecordProperty("growth", std::to_string(growth));
