@@ -41,7 +41,26 @@ bool CKorvoPlacePropertiesDlg::OnInitDialog() {
                      {kAccept, "[ButtonTitles]ok"},
                      kCancelText});
   if (!sceneUrl_.empty()) Item(kSceneUrl).ShowWindow(SW_SHOW);
-  return CDialog::OnInitDialog();
+  const bool result = CDialog::OnInitDialog();
+  CloseUpSceneUrlRow();
+  return result;
+}
+
+void CKorvoPlacePropertiesDlg::CloseUpSceneUrlRow() {
+  if (!sceneUrl_.empty()) return;
+  const auto place = [this](UINT id) { return ScreenToClient(Item(id).GetWindowRect()); };
+  // A text that needs more room lays the dialog out afresh, with the buttons below the box again.
+  if (place(kAccept).top < place(kSceneUrl).bottom) return;
+  const int shift = place(kSceneUrl).top - place(kUrl).top;
+  for (const UINT id : {UINT{kAccept}, UINT{IDCANCEL}, kSmoothMovement}) {
+    CRect moved = place(id);
+    moved.OffsetRect(0, -shift);
+    Item(id).MoveWindow(moved);
+  }
+  CRect frame = GetWindowRect();
+  if (!IsWindowVisible()) frame.OffsetRect(0, shift / 2);
+  frame.bottom -= shift;
+  MoveWindow(frame);
 }
 
 void CKorvoPlacePropertiesDlg::DoDataExchange(CDataExchange& exchange) {
@@ -56,6 +75,7 @@ void CKorvoPlacePropertiesDlg::OnLButtonDown(UINT flags) {
     Item<CEdit>(kName).SetReadOnly(false);
     Item<CEdit>(kUrl).SetReadOnly(false);
     SetDlgItemText(kAccept, Settings().GetString("[ButtonTitles]load"));
+    CloseUpSceneUrlRow();
     editable_ = true;
   }
   Default();

@@ -22,6 +22,9 @@ class CKorvoPlacePropertiesDlg : public CDialog {
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange& exchange) override;
   void OnOK() override;
+  /** Without a scene address, moves the buttons up into the row of its hidden box, and shortens the
+   *  dialog to match. */
+  void CloseUpSceneUrlRow();
   void OnLButtonDown(UINT flags);
 
   CKorvoObjectList& model_;
