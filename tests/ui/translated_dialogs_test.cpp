@@ -28,17 +28,13 @@ class TranslatedDialogs : public ClientTest, public testing::WithParamInterface<
   }
   ~TranslatedDialogs() override { SetRightToLeftDialogs(false); }
 
-  /** `prepare` brings out what the dialog shows only on demand. Unless `leavesRows`, what it hides takes
-   *  no room. */
+  /** `prepare` brings out what the dialog shows only on demand. What it hides takes no room. */
   void Check(
-      CDialog&& dialog, const std::function<void(CDialog&)>& prepare = [](CDialog&) {},
-      bool leavesRows = false) {
-    OnNextDialog([this, &prepare, leavesRows](CDialog& shown) {
+      CDialog&& dialog, const std::function<void(CDialog&)>& prepare = [](CDialog&) {}) {
+    OnNextDialog([this, &prepare](CDialog& shown) {
       prepare(shown);
       EXPECT_THAT(LayoutFaults(shown), testing::IsEmpty()) << shown.GetTemplateName();
-      if (!leavesRows) {
-        EXPECT_THAT(EmptyBands(shown), testing::IsEmpty()) << shown.GetTemplateName();
-      }
+      EXPECT_THAT(EmptyBands(shown), testing::IsEmpty()) << shown.GetTemplateName();
       const int seen = timesShown_[shown.GetTemplateName()]++;
       SaveScreenshot(shown, NameOf(GetParam()) + "-" + shown.GetTemplateName() +
                                 (seen > 0 ? "-" + std::to_string(seen + 1) : ""));
@@ -58,11 +54,12 @@ TEST_P(TranslatedDialogs, NothingIsClippedOrOverlaps) {
     EXPECT_TRUE(dialog.Item(TableDialog::kDelete).IsWindowEnabled());
   };
   const auto startEntry = [](CDialog& dialog) { Click(dialog.Item(TableDialog::kNew)); };
+  const auto reveal = [](CDialog& dialog) { Click(dialog, {2, 2}, MK_CONTROL | MK_SHIFT); };
 
   Check(CKorvoFirewallDlg(), [](CDialog& dialog) { Click(dialog.Item(CKorvoFirewallDlg::kHttpProxy)); });
-  Check(CKorvoPersonalDataDlg(model.GetOwnAvatarKey()), [](CDialog& dialog) {
-    Click(dialog, {2, 2}, MK_CONTROL | MK_SHIFT);
-  });
+  Check(CKorvoPersonalDataDlg(model.GetOwnAvatarKey()));
+  Check(CKorvoPersonalDataDlg(model.GetOwnAvatarKey()), reveal);
+  Check(CKorvoPersonalDataDlg(Avatar("Ada")));
   Check(CKorvoBodyLanguageDlg(), chooseRow);
   Check(CKorvoChatMacroDlg(), startEntry);
   Check(CKorvoLanguageDlg());
@@ -72,9 +69,8 @@ TEST_P(TranslatedDialogs, NothingIsClippedOrOverlaps) {
   Check(CKorvoInfoDlg(Settings().GetString("[ErrorMessages]csError200")));
   Check(CKorvoConfirmDlg(Settings().GetString("[DialogString]avatarSelectRequest")));
   Check(CKorvoInviteDlg(CKorvoInviteDlg::kChatInvitation, Avatar("Ada")));
-  // Without a scene address, the row of its hidden box stays empty.
-  Check(
-      CKorvoPlacePropertiesDlg(model.GetCurrentSceneKey()), [](CDialog&) {}, true);
+  Check(CKorvoPlacePropertiesDlg(model.GetCurrentSceneKey()));
+  Check(CKorvoPlacePropertiesDlg(model.GetCurrentSceneKey()), reveal);
   Check(CKorvoMemberObjectsDlg(nullptr, Avatar("Ada")));
   Check(CKorvoVoiceSettingsDlg(model.GetOwnAvatarKey()));
   Check(CKorvoVoiceDownloadDlg(nullptr, true, 2));

@@ -1,5 +1,7 @@
 #include "ui/settings/personal_data_dialog.h"
 
+#include <array>
+
 #include "control/app/dialog_helpers.h"
 #include "control/app/profile.h"
 #include "control/app/settings.h"
@@ -18,6 +20,15 @@ constexpr std::size_t kLongestLastName = 30;
 constexpr std::size_t kLongestInterests = 70;
 constexpr std::size_t kLongestUrl = 200;
 constexpr std::size_t kMostRecentAvatars = 10;
+
+/** The rows below the avatar, top to bottom, each with its controls; 0 fills a row's free place. The
+ *  first control of a row says whether it is shown. The buttons, always shown, come last. */
+constexpr std::array<std::array<UINT, 2>, 4> kRowsBelowAvatar{{
+    {CKorvoPersonalDataDlg::kRelogon, 0},
+    {CKorvoPersonalDataDlg::kTakeAvatar, 0},
+    {CKorvoPersonalDataDlg::kTrace, CKorvoPersonalDataDlg::kIpAddress},
+    {CKorvoPersonalDataDlg::kOk, IDCANCEL},
+}};
 
 constexpr std::string_view kDefaultAvatarLabel = "[CommonString]localDefaultAvatar";
 
@@ -119,7 +130,35 @@ bool CKorvoPersonalDataDlg::OnInitDialog() {
   if (own_) FillAvatarChoice();
   if (editable_) AllowEditing();
   Item(kOpenUrl).EnableWindow(!Trim(url_).empty());
-  return CDialog::OnInitDialog();
+  const bool result = CDialog::OnInitDialog();
+  laidOutTops_.push_back(TopOf(kAvatarUrl));
+  for (const auto& row : kRowsBelowAvatar) laidOutTops_.push_back(TopOf(row[0]));
+  FitRowsBelowAvatar();
+  return result;
+}
+
+int CKorvoPersonalDataDlg::TopOf(UINT id) const { return ScreenToClient(Item(id).GetWindowRect()).top; }
+
+void CKorvoPersonalDataDlg::FitRowsBelowAvatar() {
+  int shift = 0;
+  for (std::size_t index = 0; index < kRowsBelowAvatar.size(); ++index) {
+    const auto& row = kRowsBelowAvatar[index];
+    const int move = laidOutTops_[index + 1] - shift - TopOf(row[0]);
+    for (const UINT id : row) {
+      if (id == 0) continue;
+      CRect place = ScreenToClient(Item(id).GetWindowRect());
+      place.OffsetRect(0, move);
+      Item(id).MoveWindow(place);
+    }
+    if ((Item(row[0]).GetStyle() & WS_VISIBLE) == 0) shift += laidOutTops_[index + 1] - laidOutTops_[index];
+  }
+  const int shorter = shift - closedUp_;
+  if (shorter == 0) return;
+  closedUp_ = shift;
+  CRect frame = GetWindowRect();
+  frame.OffsetRect(0, shorter / 2);
+  frame.bottom -= shorter;
+  MoveWindow(frame);
 }
 
 void CKorvoPersonalDataDlg::DoDataExchange(CDataExchange& exchange) {
@@ -163,6 +202,7 @@ void CKorvoPersonalDataDlg::OnLButtonDown(UINT flags, CPoint) {
     Item<CEdit>(kAvatarUrl).SetReadOnly(false);
     SetDlgItemText(kAvatarUrl, avatarUrlAtOpening_);
     for (const UINT id : {kIpAddress, kTakeAvatar, kRelogon, kTrace}) Item(id).ShowWindow(SW_SHOW);
+    FitRowsBelowAvatar();
   }
   Default();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win/dialog.h"
 #include "session/model_keys.h"
@@ -60,6 +61,10 @@ class CKorvoPersonalDataDlg : public CDialog {
   void DoDataExchange(CDataExchange& exchange) override;
   void FillAvatarChoice();
   void AllowEditing();
+  int TopOf(UINT id) const;
+  /** Moves the rows below the avatar up over those that are hidden, or down to make room for those
+   *  shown, and fits the dialog's height to them. */
+  void FitRowsBelowAvatar();
 
   void OnOkButton();
   void StorePersonalData() const;
@@ -90,6 +95,10 @@ class CKorvoPersonalDataDlg : public CDialog {
   bool takeAvatar_ = false;
   bool relogon_ = true;
   bool trace_;
+  /** The tops of the avatar's row and of those below it, as the dialog was laid out. */
+  std::vector<int> laidOutTops_;
+  /** How much shorter than laid out the dialog now is. */
+  int closedUp_ = 0;
 };
 
 }  // namespace korvo
