@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace korvo::win {
@@ -29,8 +28,9 @@ class ListRows {
   int count() const { return static_cast<int>(order_.size()); }
   bool Has(int index) const { return index >= 0 && index < count(); }
   /** Null outside the list. */
-  ListRow* At(int index) const { return Has(index) ? &order_[index]->second : nullptr; }
-  Data DataAt(int index) const { return Has(index) ? order_[index]->first : 0; }
+  ListRow* At(int index) { return Has(index) ? &slots_[order_[index]].row : nullptr; }
+  const ListRow* At(int index) const { return Has(index) ? &slots_[order_[index]].row : nullptr; }
+  Data DataAt(int index) const { return Has(index) ? slots_[order_[index]].data : 0; }
   /** -1 when no row has it. */
   int Find(Data data) const;
 
@@ -41,7 +41,7 @@ class ListRows {
   void Clear();
   void Sort(int column, const TextOrder& before);
 
-  bool IsSelected(int index) const { return selected_.contains(At(index)); }
+  bool IsSelected(int index) const { return Has(index) && selected_.contains(order_[index]); }
   int SelectedCount() const { return static_cast<int>(selected_.size()); }
   /** -1 when there is none. */
   int NextSelected(int after) const;
@@ -51,23 +51,47 @@ class ListRows {
   /** The row that the keys move from, and the one that a range starts at. Each may be -1. */
   int focus() const { return IndexOf(focus_); }
   int anchor() const { return IndexOf(anchor_); }
-  void SetFocus(int index) { focus_ = At(index); }
-  void SetAnchor(int index) { anchor_ = At(index); }
+  void SetFocus(int index) { focus_ = SlotAt(index); }
+  void SetAnchor(int index) { anchor_ = SlotAt(index); }
 
  private:
-  using Storage = std::unordered_multimap<Data, ListRow>;
-  using Entry = Storage::value_type;
+  using Slot = std::uint32_t;
+  static constexpr Slot kNone = ~Slot{0};
 
-  int IndexOf(const ListRow* row) const;
+  /** A row where it is kept. Rows with the same data are chained from the newest to the oldest. */
+  struct Kept {
+    Data data = 0;
+    ListRow row;
+    Slot older = kNone;
+    /** Where the row was when last looked for: still right until rows before it come or go, or a sort. */
+    mutable int index = -1;
+  };
+  /** Where the newest row with this data is kept; kNone when the entry is free. */
+  struct Entry {
+    Data data = 0;
+    Slot slot = kNone;
+  };
+
+  Slot SlotAt(int index) const { return Has(index) ? order_[index] : kNone; }
+  int IndexOf(Slot slot) const;
+  /** The entry of this data, or the free one where it would go. */
+  std::size_t EntryOf(Data data) const;
+  void Index(Slot slot);
+  void Unindex(Slot slot);
+  void Regrow();
   void Rank(int index);
   void Spread(int first, int end, std::uint64_t low, std::uint64_t step);
 
-  Storage rows_;
-  std::vector<Entry*> order_;
+  std::vector<Kept> slots_;
+  std::vector<Slot> free_;
+  // An open-addressed table, a power of two long and at most half full, so that a find reads one or two cache
+  // lines where a node-based map reads several.
+  std::vector<Entry> entries_;
+  std::vector<Slot> order_;
   std::vector<std::uint64_t> ranks_;  // order_'s, side by side, so that a bisection stays in few cache lines
-  std::set<const ListRow*> selected_;
-  const ListRow* focus_ = nullptr;
-  const ListRow* anchor_ = nullptr;
+  std::set<Slot> selected_;
+  Slot focus_ = kNone;
+  Slot anchor_ = kNone;
 };
 
 }  // namespace korvo::win

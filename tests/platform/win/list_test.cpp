@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "platform/win/frame_wnd.h"
 #include "platform/win/list_ctrl.h"
@@ -78,6 +79,46 @@ TEST_F(ListView, FindsEveryRowByItsDataWhereverRowsComeAndGo) {
     expected.erase(expected.begin() + gone);
   }
   for (int row = 0; row < list.GetItemCount(); ++row) ASSERT_EQ(list.FindItem(expected[row]), row);
+}
+
+TEST_F(ListView, FindsTheNewestRowWithTheDataThroughInsertsDeletesAndSorts) {
+  Create(LVS_REPORT);
+  std::mt19937 random(11);
+  // Few values, spaced like pointers, so that many rows share data and many values share places in the index.
+  const auto someData = [&random] { return CListCtrl::ItemData{random() % 300 * 4096}; };
+  struct Row {
+    CListCtrl::ItemData data;
+    int born;
+  };
+  std::vector<Row> rows;
+  for (int born = 0; born < 4000; ++born) {
+    const auto action = random() % 10;
+    if (action < 6 || rows.empty()) {
+      const auto row = static_cast<int>(random() % (rows.size() + 1));
+      const Row added{someData(), born};
+      ASSERT_EQ(list.InsertItem(row, std::to_string(born), -1, added.data), row);
+      rows.insert(rows.begin() + row, added);
+    } else if (action < 9) {
+      const auto row = static_cast<int>(random() % rows.size());
+      ASSERT_TRUE(list.DeleteItem(row));
+      rows.erase(rows.begin() + row);
+    } else {
+      list.SortItems(0, [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+      std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return std::to_string(a.born).size() > std::to_string(b.born).size();
+      });
+    }
+    const CListCtrl::ItemData wanted = someData();
+    int newest = -1;
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+      if (rows[row].data == wanted && (newest < 0 || rows[row].born > rows[newest].born)) newest = row;
+    }
+    ASSERT_EQ(list.FindItem(wanted), newest) << "after " << born;
+  }
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    ASSERT_EQ(list.GetItemText(row, 0), std::to_string(rows[row].born));
+    ASSERT_EQ(list.GetItemData(row), rows[row].data);
+  }
 }
 
 TEST_F(ListView, TheSelectionStaysWithItsRowThroughInsertingAndSorting) {
