@@ -35,11 +35,11 @@ class Places : public LayoutTest {
     return list;
   }
 
+  // As the user does: from the place's menu.
   void ShowProperties(const std::string& place, std::function<void(CDialog&)> answer) {
     CKorvoUIList& list = ShowPlaces();
-    list.SelectHandle(static_cast<ModelKey>(list.GetItemData(RowOf(list, place))));
     OnNextDialog(std::move(answer));
-    list.SendMessage(WM_COMMAND, kCmdPlaceProperties);
+    ChooseForRow(list, place, kCmdPlaceProperties);
     Settle();
   }
 
@@ -81,6 +81,13 @@ TEST_F(Places, ADoubleClickEntersOneAndMembersAndChatFollow) {
 
   ChooseForRow(list, "Zoo", kCmdGotoPlace);
   EXPECT_THAT(CurrentPlace(), testing::EndsWith(" Zoo"));
+}
+
+TEST_F(Places, MenusOfferTheirPropertiesAndAWayToTheOthers) {
+  ASSERT_TRUE(Start());
+  CKorvoUIList& list = ShowPlaces();
+  EXPECT_THAT(MenuOfRow(list, "Garden"), ElementsAre("Garden", "-", "Cancel Menu", "-", "Open", "Properties"));
+  EXPECT_THAT(MenuOfRow(list, "Plaza"), ElementsAre("Plaza", "-", "Cancel Menu", "-", "Properties"));
 }
 
 TEST_F(Places, TheirPropertiesAreReadOnlyAndLeadNowhere) {

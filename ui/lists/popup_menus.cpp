@@ -170,9 +170,9 @@ void ListMenu::AddObjectsAndIgnoreItems() {
 }
 
 void ListMenu::AddPlaceItems() {
-  if (key_ == model_.GetCurrentSceneKey()) return;
   AddSeparator(menu_);
-  AddItem(menu_, kCmdGotoPlace, "scPopupGotoName");
+  if (key_ != model_.GetCurrentSceneKey()) AddItem(menu_, kCmdGotoPlace, "scPopupGotoName");
+  AddItem(menu_, kCmdPlaceProperties, "scPopupPropName");
 }
 
 void ListMenu::AddGroupItems() {
