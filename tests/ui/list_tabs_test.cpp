@@ -49,6 +49,21 @@ TEST_F(ListTabsTest, TabsThatComeLateLeaveTheCurrentOneInFront) {
   EXPECT_EQ(Label(kTabGroups), "1");
 }
 
+TEST_F(ListTabsTest, EveryTabStaysInTheBarOfASmallScreenWhicheverIsChosen) {
+  shell.MoveWindow(0, 0, 784, 220);  // the control on an 800 x 600 screen
+  Settings().SetString("[World Params]framesizes", "42");
+  ASSERT_TRUE(Start());
+  const auto ada = AddMember("Ada");
+  ASSERT_EQ(ListTabs().GetItemCount(), 9);
+  for (const ListTabKind chosen : Kinds()) {
+    ShowList(chosen);
+    for (int index = 0; index < ListTabs().GetItemCount(); ++index) {
+      EXPECT_LE(ListTabs().GetItemRect(index).right, ListTabs().GetClientRect().right)
+          << "tab " << index << " beside " << Label(chosen);
+    }
+  }
+}
+
 TEST_F(ListTabsTest, LabelsCountTheMembersHereAndEverywhere) {
   ASSERT_TRUE(Start());
   const auto ada = AddMember("Ada");

@@ -86,7 +86,8 @@ TEST_F(Places, ADoubleClickEntersOneAndMembersAndChatFollow) {
 TEST_F(Places, MenusOfferTheirPropertiesAndAWayToTheOthers) {
   ASSERT_TRUE(Start());
   CKorvoUIList& list = ShowPlaces();
-  EXPECT_THAT(MenuOfRow(list, "Garden"), ElementsAre("Garden", "-", "Cancel Menu", "-", "Open", "Properties"));
+  EXPECT_THAT(MenuOfRow(list, "Garden"),
+              ElementsAre("Garden", "-", "Cancel Menu", "-", "Open", "Properties"));
   EXPECT_THAT(MenuOfRow(list, "Plaza"), ElementsAre("Plaza", "-", "Cancel Menu", "-", "Properties"));
 }
 

@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/win/qt/convert.h"
 #include "platform/win/qt/peer.h"
@@ -13,6 +14,8 @@ namespace korvo {
 namespace {
 
 constexpr int kSidePadding = 6;
+constexpr int kNarrowPadding = 3;
+constexpr int kLeastPadding = 1;
 constexpr int kTopPadding = 4;
 constexpr int kImageGap = 4;
 constexpr int kWidestText = 180;
@@ -56,10 +59,9 @@ class TabBar : public QTabBar {
 
  protected:
   QSize tabSizeHint(int index) const override {
-    const int text = Has(index) ? fontMetrics().horizontalAdvance(LabelOf(index)) : 0;
-    const int image = Has(index) ? ImageOf(index).GetSize().cx : 0;
-    const int gap = text > 0 && image > 0 ? kImageGap : 0;
-    return {image + gap + text + 2 * kSidePadding, RowHeight()};
+    if (!Has(index)) return {2 * kSidePadding, RowHeight()};
+    const std::vector<Measure> measures = Measures();
+    return {WidthOf(measures[index], FitInBar(measures)), RowHeight()};
   }
 
   QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
@@ -82,13 +84,65 @@ class TabBar : public QTabBar {
  private:
   static QColor Color(SysColor color) { return win::ToQColor(GetSysColor(color)); }
 
+  /** What a tab needs, in pixels, besides its margins. */
+  struct Measure {
+    int image = 0;
+    int text = 0;
+  };
+
+  /** How the tabs share the bar. When it is too narrow for their whole labels the margins narrow, then the
+   *  longest labels give way, then the margins narrow further. Only where not even the pictures fit do the
+   *  arrows appear. */
+  struct Fit {
+    int padding = kSidePadding;
+    int textRoom = kWidestText;  // what the widest label may take
+  };
+
+  static int WidthOf(const Measure& tab, const Fit& fit) {
+    const int text = std::min(tab.text, fit.textRoom);
+    const int gap = text > 0 && tab.image > 0 ? kImageGap : 0;
+    return tab.image + gap + text + 2 * fit.padding;
+  }
+
+  static int WidthOf(const std::vector<Measure>& tabs, const Fit& fit) {
+    int width = 0;
+    for (const Measure& tab : tabs) width += WidthOf(tab, fit);
+    return width;
+  }
+
+  std::vector<Measure> Measures() const {
+    std::vector<Measure> measures;
+    for (int index = 0; Has(index); ++index) {
+      measures.push_back({ImageOf(index).GetSize().cx, fontMetrics().horizontalAdvance(LabelOf(index))});
+    }
+    return measures;
+  }
+
+  Fit FitInBar(const std::vector<Measure>& tabs) const {
+    Fit fit;
+    const auto fits = [&] { return WidthOf(tabs, fit) <= width(); };
+    while (fit.padding > kNarrowPadding && !fits()) --fit.padding;
+    if (fits()) return fit;
+    int roomThatFits = 0;
+    for (int roomTooWide = kWidestText; roomTooWide - roomThatFits > 1;) {
+      fit.textRoom = (roomThatFits + roomTooWide) / 2;
+      (fits() ? roomThatFits : roomTooWide) = fit.textRoom;
+    }
+    fit.textRoom = roomThatFits;
+    while (fit.padding > kLeastPadding && !fits()) --fit.padding;
+    return fit;
+  }
+
   CBitmap ImageOf(int index) const {
     return images != nullptr ? images->GetImage(items[index].image) : CBitmap();
   }
 
-  QString LabelOf(int index) const {
-    return fontMetrics().elidedText(win::ToQString(items[index].text).simplified(), Qt::ElideRight,
-                                    kWidestText);
+  /** The label, shortened to `room` pixels as the tabs are measured. */
+  QString LabelOf(int index, int room = kWidestText) const {
+    const QString whole = win::ToQString(items[index].text).simplified();
+    const QFontMetrics metrics = fontMetrics();
+    if (metrics.horizontalAdvance(whole) <= std::min(room, kWidestText)) return whole;
+    return metrics.elidedText(whole, Qt::ElideRight, std::min(room, kWidestText));
   }
 
   void DrawSelection(QPainter& painter, const QRect& tab) const {
@@ -107,14 +161,17 @@ class TabBar : public QTabBar {
   }
 
   void DrawContent(QPainter& painter, int index) const {
-    QRect place = tabRect(index).adjusted(kSidePadding, looksLikeButtons ? 0 : kMarkerHeight, 0, 0);
+    const int padding = FitInBar(Measures()).padding;
+    QRect place = tabRect(index).adjusted(padding, looksLikeButtons ? 0 : kMarkerHeight, -padding, 0);
     if (const CBitmap image = ImageOf(index); !image.IsEmpty()) {
       const CPoint corner(place.left(), place.top() + (place.height() - image.GetSize().cy) / 2);
       win::PainterDC(painter, win::FromQt(place)).DrawBitmap(image, {corner, image.GetSize()});
       place.setLeft(place.left() + image.GetSize().cx + kImageGap);
     }
+    if (place.width() <= 0) return;
     painter.setPen(Color(COLOR_WINDOWTEXT));
-    painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, LabelOf(index));
+    painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     LabelOf(index, place.width()));
   }
 };
 

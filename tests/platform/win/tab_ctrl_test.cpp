@@ -65,5 +65,37 @@ TEST(TabControl, LetsItsOwnerDrawAndFollowTheMouse) {
   EXPECT_EQ(tabs.GetDisplayRect().top, tabs.GetItemRect(0).bottom);
 }
 
+TEST(TabControl, ShortensLabelsRatherThanLetATabLeaveTheBar) {
+  CImageList images({30, 15});
+  const int image = images.Add(CBitmap("tab_people"));
+  CFrameWnd frame;
+  frame.Create("", {1200, 200}, "");
+  CTabCtrl tabs;
+  tabs.Create(WS_VISIBLE, {0, 0, 1200, 150}, &frame);
+  tabs.SetImageList(&images);
+  frame.ShowWindow(SW_SHOW);
+  const char* labels[] = {"3 / 4", "2", "20 Public Objects", "1", " ", "2", " ", "Options", " "};
+  for (const char* label : labels) tabs.InsertItem(tabs.GetItemCount(), label, image);
+  const int natural = tabs.GetItemRect(tabs.GetItemCount() - 1).right;
+  const int longest = tabs.GetItemRect(2).Width();
+
+  for (const int width : {natural + 50, natural, natural - 60, 360, 300}) {
+    tabs.MoveWindow(0, 0, width, 150);
+    int left = 0;
+    for (int index = 0; index < tabs.GetItemCount(); ++index) {
+      const CRect tab = tabs.GetItemRect(index);
+      EXPECT_EQ(tab.left, left) << width << " " << index;
+      EXPECT_LE(tab.right, width) << width << " " << index;
+      EXPECT_EQ(tabs.HitTest(tab.CenterPoint()), index) << width << " " << index;
+      left = tab.right;
+    }
+    // Only a bar that is too narrow shortens anything.
+    EXPECT_EQ(tabs.GetItemRect(2).Width() == longest, width >= natural) << width;
+  }
+  // The longest label gives way first: a short one keeps its whole width.
+  tabs.MoveWindow(0, 0, natural - 60, 150);
+  EXPECT_GT(tabs.GetItemRect(2).Width(), tabs.GetItemRect(0).Width());
+}
+
 }  // namespace
 }  // namespace korvo
