@@ -1,10 +1,10 @@
 #include "chat/chat_common.h"
 #include "chat/chat_edits.h"
 #include "chat/chat_tab_ctrl.h"
+#include "control/app/documents.h"
 #include "control/app/owner_draw_menu.h"
 #include "control/app/settings.h"
 #include "platform/os/strings.h"
-#include "platform/web/document.h"
 #include "session/object_list.h"
 
 namespace korvo {
@@ -58,7 +58,7 @@ void CKorvoUIChatHistory::OnRButtonUp(UINT, CPoint point) {
 bool CKorvoUIChatHistory::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (wParam) {
     case kCmdShowUrl: ShowSelectedUrl(); break;
-    case kCmdMailTo: web::OpenDocument(std::string(Trim(selection_))); break;
+    case kCmdMailTo: OpenInBrowser(std::string(Trim(selection_))); break;
     case kCmdCopyHistory: SendMessage(WM_COPY); break;
     case kCmdCopyToInput:
       chat_.InsertIntoInput(selection_);

@@ -1,3 +1,4 @@
+#include "control/app/documents.h"
 #include "control/app/message_dialogs.h"
 #include "control/app/profile.h"
 #include "control/app/settings.h"
@@ -8,7 +9,6 @@
 #include "control/world_file/world_settings.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
-#include "platform/web/document.h"
 #include "platform/web/download.h"
 #include "platform/win/application.h"
 
@@ -35,7 +35,7 @@ std::string SourceOf(const std::string& cachedFile) {
 // Lets a world's author see the file as it arrived.
 void ShowCopyOf(const std::string& file) {
   const std::string copy = os::TempDirectory() + "vtx.txt";
-  if (os::CopyFile(file, copy)) web::OpenDocument(copy);
+  if (os::CopyFile(file, copy)) OpenInBrowser(copy);
 }
 
 }  // namespace

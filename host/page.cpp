@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "browser3d/viscape/vis_ctrl.h"
+#include "control/app/documents.h"
 #include "control/app/settings.h"
 #include "control/app/text.h"
 #include "control/class_factory.h"
@@ -12,7 +13,6 @@
 #include "host/plug_in_host.h"
 #include "platform/mv3d/browser_window.h"
 #include "platform/viscape/browser_window.h"
-#include "platform/web/document.h"
 #include "platform/win/application.h"
 #include "session/names.h"
 
@@ -128,7 +128,10 @@ void Page::HlinkSimpleNavigateToString(const std::string& url, const std::string
     // As it was asked for: under any other name the bridge would take it for a link that the user followed.
     case Navigation::Kind::kViscape: ShowViscapeWorld(url); break;
     case Navigation::Kind::kDocument:
-      if (documents_.MayOpen() && web::OpenDocument(navigation.url)) break;
+      if (documents_.MayOpen()) {
+        OpenInBrowser(navigation.url);  // which tells the user why, should the browser fail
+        break;
+      }
       [[fallthrough]];
     case Navigation::Kind::kRefused:
       SetStatusText(FormatSetting("[DialogString]cannotOpen", navigation.url));

@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::string_view kRemoteSchemes[] = {"http", "https", "ftp", "mailto"};
 
+// What xdg-open says when the desktop has no program for the address, as where no browser is installed.
+constexpr int kNothingToOpenWith = 3;
+
 // The desktop picks a program by a local file's type, and for some types that means running the file.
 constexpr std::string_view kDocumentExtensions[] = {".htm", ".html", ".txt",  ".pdf",
                                                     ".gif", ".jpg",  ".jpeg", ".png"};
@@ -41,18 +44,34 @@ std::vector<std::string> BrowserPrograms() {
   return programs;
 }
 
+DocumentOutcome OutcomeOf(int status) {
+  switch (status) {
+    case 0: return DocumentOutcome::kShown;
+    case kNothingToOpenWith: return DocumentOutcome::kNoBrowser;
+    default: return DocumentOutcome::kBrowserFailed;
+  }
+}
+
 }  // namespace
 
-bool OpenDocument(const std::string& url) {
+bool OpenDocument(const std::string& url, DocumentDone done) {
+  if (!done) done = [](DocumentOutcome, int) {};
   const std::optional<std::string> address = SafeAddress(url);
-  if (!address) return false;
+  if (!address) {
+    done(DocumentOutcome::kRefused, 0);
+    return false;
+  }
   for (const std::string& program : BrowserPrograms()) {
     auto browser = std::make_unique<os::Process>(std::vector{program, *address});
     if (!browser->started()) continue;
     // The browser may well outlive us; until then somebody has to collect it when it ends.
-    std::thread([running = std::move(browser)] { running->Wait(); }).detach();
+    std::thread([running = std::move(browser), done = std::move(done)] {
+      const int status = running->Wait();
+      done(OutcomeOf(status), status);
+    }).detach();
     return true;
   }
+  done(DocumentOutcome::kNoBrowser, 0);
   return false;
 }
 

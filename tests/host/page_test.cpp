@@ -104,6 +104,32 @@ TEST_P(BothPages, DocumentsGoToTheUsersBrowserAndTextsToTheStatusBar) {
   EXPECT_FALSE(page.LoadNextWorld());
 }
 
+TEST_P(BothPages, ADocumentThatNoBrowserShowsIsExplainedInABox) {
+  Open("sname Plaza");
+  const struct {
+    int status;
+    std::string before, after;  // the document's address
+  } cases[] = {
+      {3, "No web browser could be found to show ", "."},
+      {4, "The web browser could not show ", " (it ended with status 4)."},
+  };
+  for (const auto& c : cases) {
+    const RecordingBrowser failing(c.status);
+    std::string shown;
+    OnNextDialog([&](CDialog& box) {
+      shown = dynamic_cast<CKorvoErrorDlg&>(box).GetText();
+      // One box at a time: the next failure goes to the status bar.
+      Shell::Current()->ShowDocument("http://host/b.html", "_blank");
+      EXPECT_TRUE(
+          PumpUntil([&] { return page.GetStatusText() == c.before + "http://host/b.html" + c.after; }));
+      Click(box.Item(IDOK));
+    });
+    Shell::Current()->ShowDocument("http://host/a.html", "_blank");
+    ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown, c.before + "http://host/a.html" + c.after);
+  }
+}
+
 TEST_P(BothPages, AFloodOfDocumentsIsHeldBackToAFewAtATime) {
   const auto url = [](int number) { return "http://host/" + std::to_string(number) + ".html"; };
   const auto show = [&](int number) {

@@ -7,9 +7,10 @@
 
 namespace korvo::test {
 
-RecordingBrowser::RecordingBrowser() {
+RecordingBrowser::RecordingBrowser(int exitStatus) {
   const std::string program = directory_.path() + "browser";
-  os::WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.log\"\n");
+  os::WriteFile(program,
+                "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.log\"\nexit " + std::to_string(exitStatus) + "\n");
   chmod(program.c_str(), S_IRWXU);
 }
 

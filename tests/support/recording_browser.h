@@ -8,10 +8,11 @@
 
 namespace korvo::test {
 
-/** Is the user's web browser for as long as it lives: a program that only notes its arguments. */
+/** Is the user's web browser for as long as it lives: a program that only notes its arguments, and then ends
+ *  with `exitStatus`. */
 class RecordingBrowser {
  public:
-  RecordingBrowser();
+  explicit RecordingBrowser(int exitStatus = 0);
 
   /** The addresses opened so far, once there are at least `count`. */
   std::vector<std::string> Opened(size_t count = 0) const;

@@ -66,6 +66,8 @@ constexpr SettingDefault kDialogTexts[] = {
     {"[DialogString]fontBold", "Bold"},
     {"[DialogString]fontItalic", "Italic"},
     {"[DialogString]cannotOpen", "Cannot open %1"},
+    {"[DialogString]noBrowser", "No web browser could be found to show %1."},
+    {"[DialogString]browserFailed", "The web browser could not show %1 (it ended with status %2)."},
     {"[DialogString]static001", "veltrex Mirovan, the 3D community client\nAll rights reserved."},
     {"[DialogString]static002", "Version:"},
     {"[DialogString]static003", "Nickname:"},

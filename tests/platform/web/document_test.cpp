@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+#include <memory>
+
 #include "platform/web/url.h"
 #include "tests/support/recording_browser.h"
 
@@ -33,6 +36,36 @@ TEST(OpenDocument, RefusesWhateverCouldRunSomething) {
            FileUrlOf(launcher) + "#.html", FileUrlOf(launcher) + "%00.html", files.path() + "missing.html"}) {
     EXPECT_FALSE(OpenDocument(url)) << url;
   }
+}
+
+using Heard = std::pair<DocumentOutcome, int>;
+
+TEST(OpenDocument, TellsHowTheBrowserProgramEnded) {
+  const Heard cases[] = {{DocumentOutcome::kShown, 0},
+                         {DocumentOutcome::kNoBrowser, 3},  // as xdg-open ends where no browser is installed
+                         {DocumentOutcome::kBrowserFailed, 4},
+                         {DocumentOutcome::kBrowserFailed, 1}};
+  for (const auto& [outcome, status] : cases) {
+    const test::RecordingBrowser browser(status);
+    const auto heard = std::make_shared<std::promise<Heard>>();
+    EXPECT_TRUE(OpenDocument("http://host/a.html", [heard](DocumentOutcome o, int s) {
+      heard->set_value({o, s});
+    }));
+    EXPECT_EQ(heard->get_future().get(), Heard(outcome, status));
+  }
+}
+
+TEST(OpenDocument, SaysAtOnceWhatItRefusesAndThatNoBrowserStarts) {
+  const os::TemporaryDirectory nowhere;
+  const test::ScopedVariable browser("BROWSER", nowhere.path() + "browser");
+  const test::ScopedVariable path("PATH", nowhere.path());
+  std::vector<Heard> heard;
+  const auto note = [&](DocumentOutcome outcome, int status) { heard.emplace_back(outcome, status); };
+
+  EXPECT_FALSE(OpenDocument("javascript:alert(1)", note));
+  EXPECT_FALSE(OpenDocument("http://host/a.html", note));
+  EXPECT_THAT(heard, ::testing::ElementsAre(Heard(DocumentOutcome::kRefused, 0),
+                                            Heard(DocumentOutcome::kNoBrowser, 0)));
 }
 
 }  // namespace
