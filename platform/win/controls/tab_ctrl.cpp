@@ -139,7 +139,7 @@ class TabBar : public QTabBar {
 
   /** The label, shortened to `room` pixels as the tabs are measured. */
   QString LabelOf(int index, int room = kWidestText) const {
-    const QString whole = win::ToQString(items[index].text).simplified();
+    QString whole = win::ToQString(items[index].text).simplified();
     const QFontMetrics metrics = fontMetrics();
     if (metrics.horizontalAdvance(whole) <= std::min(room, kWidestText)) return whole;
     return metrics.elidedText(whole, Qt::ElideRight, std::min(room, kWidestText));
