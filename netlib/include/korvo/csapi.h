@@ -583,7 +583,8 @@ void csPeerSetOutTagObj(CSHandle peer, CSHandle tagObj);
 int32_t csPeerSndData(CSHandle peer, int32_t type);
 /** When your own data raise CSEvtPeerData: 0 (at first) once they are acknowledged, 1 at once. */
 void csPeerSetOptResponse(CSHandle session, int32_t atOnce);
-/** The CSPeerDataType of the last CSEvtPeerData; CSPeerText on failure. */
+/** The CSPeerDataType of the data last received, or acknowledged: an echo at once does not change it.
+ *  CSPeerText on failure. */
 int32_t csPeerGetInDataType(CSHandle peer);
 /** Lines are joined by CR LF, without the empty ones. */
 const char* csPeerGetInText(CSHandle peer);
