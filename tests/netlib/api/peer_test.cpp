@@ -173,7 +173,8 @@ TEST_F(Calls, OwnDataAreShownOnceAndAsWhatTheyAre) {
   csPeerSetOptResponse(session, 1);
   SendTagObject(TagObjectWith(session, "In", "looms"));
   ada.SayPrivately("at once");
-  EXPECT_THAT(journal.Take(), ElementsAre("PeerData acknowledged", "PeerData acknowledged", "PeerData at once"))
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("PeerData acknowledged", "PeerData acknowledged", "PeerData at once"))
       << "the echo of a tag object leaves the type of the text before it";
   network.Settle();
   EXPECT_THAT(journal.Take(), IsEmpty());
