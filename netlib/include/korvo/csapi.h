@@ -289,6 +289,8 @@ CSHandle csSessionGetNext(void);
 void csSessionSetServer(CSHandle session, const char* host, int32_t port);
 const char* csSessionGetServer(CSHandle session);
 int32_t csSessionGetPort(CSHandle session);
+/** The local port that the connection to the server is bound to; 0 while there is none. */
+int32_t csSessionGetLocalPort(CSHandle session);
 /** Sent with the login. NULL is the empty text. */
 void csSessionSetUserId(CSHandle session, const char* userId);
 void csSessionSetPasswd(CSHandle session, const char* password);
