@@ -168,6 +168,7 @@ void CcsSession::TraceLocalPort() {
   TraceMessage("CcsSession: no local port from %d to %d was free; the connection uses port %d\n", minPort_,
                maxPort_, port);
 }
+
 int CcsSession::ReqOpenScene(bool visible, bool force) {
   return csSessionReqOpenScene(handle_, visible, force);
 }

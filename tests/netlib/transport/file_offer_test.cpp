@@ -83,7 +83,7 @@ TEST_F(FileOffers, AResendOffersTheFileAsItWasRead) {
     client.RunFor(10'000);
     const std::vector<std::string> copies = server.Take(PKT_RELIABLE);
     ASSERT_THAT(copies, testing::Not(IsEmpty()));
-    const std::string resent = copies.back();
+    const std::string& resent = copies.back();
     server.Answer(resent, "0E SSSS");
     client.Pump();
     ASSERT_THAT(resent.substr(13), testing::MatchesRegex("FT/ftfetch\\?FID=U[0-9a-f]{8}&CID=00000011&"));
