@@ -184,8 +184,9 @@ int32_t csPeerSndData(CSHandle handle, int32_t type) {
                                         isText ? chStringWithNul(peer->outText) : peer->outTagObj);
   if (peer.Sent(result) == kFailed) return kFailed;
   if (session.peerEchoAtOnce) {
-    chiPeerDeliver(*peer, static_cast<CSPeerDataType>(type), isText ? peer->outText : peer->outTagObj,
-                   /*fromPartner=*/false);
+    // The echo fills the buffer of its kind, but the type still tells what last came in.
+    (isText ? peer->inText : peer->inTagObj) = isText ? peer->outText : peer->outTagObj;
+    chiRaiseEvent(*peer, CSEvtPeerData, 0);
   }
   return 0;
 }

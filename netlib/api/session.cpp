@@ -202,6 +202,11 @@ int32_t csSessionGetPort(CSHandle handle) {
   return session ? session->port : kFailed;
 }
 
+int32_t csSessionGetLocalPort(CSHandle handle) {
+  const chiCall<CSSession> session(handle);
+  return session ? chnsessGetLocalPort(session->net) : kFailed;
+}
+
 void csSessionSetUserId(CSHandle handle, const char* userId) {
   if (const chiCall<CSSession> session{handle}) session->userId = csosStrdup(userId);
 }

@@ -58,6 +58,9 @@ class chnConn {
   /** Ends the once-a-second resending of the login. */
   void DropSavedLogin() { login_.reset(); }
 
+  /** The port that its socket is bound to; 0 without a socket. */
+  uint16_t LocalPort() const { return socket_.IsOpen() ? socket_.LocalAddress().port : 0; }
+
  private:
   using Seconds = int64_t;
 

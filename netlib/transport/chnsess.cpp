@@ -187,4 +187,9 @@ int32_t chnsessGetSceneListInfo(CSHandle handle, uint32_t* first, uint32_t* seco
   return result;
 }
 
+uint16_t chnsessGetLocalPort(CSHandle handle) {
+  const chnsessSession* session = chnsessFromHandle(handle);
+  return session != nullptr && session->connection ? session->connection->LocalPort() : 0;
+}
+
 }  // namespace korvo

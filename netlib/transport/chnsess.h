@@ -58,4 +58,7 @@ int32_t chnsessCancelSceneList(CSHandle session);
  *  the extended form. kChnNoState, with zeros, when the server is too old to send them. */
 int32_t chnsessGetSceneListInfo(CSHandle session, uint32_t* first, uint32_t* second, uint32_t* third);
 
+/** The local port of the session's connection; 0 while it has none. */
+uint16_t chnsessGetLocalPort(CSHandle session);
+
 }  // namespace korvo

@@ -1,6 +1,7 @@
 #include "netlib/transport/ftsocket.h"
 
 #include <map>
+#include <memory>
 
 #include "netlib/transport/chnpack.h"
 #include "platform/os/clock.h"
@@ -22,7 +23,8 @@ constexpr std::string_view kFileKey = "FIL=";
 constexpr size_t npos = std::string_view::npos;
 
 struct ftOffer {
-  std::string block;
+  std::shared_ptr<const std::string> block;
+  std::string envelope;  // the packet that made it, if that is resent until acknowledged; else empty
   int64_t created = 0;
   bool fetched = false;
 };
@@ -74,6 +76,21 @@ std::string MakeBlock(char mode, std::string_view name, std::string_view content
   return block;
 }
 
+// Each copy of an envelope makes an offer of its own, and all offer the file as the first copy read it.
+std::shared_ptr<const std::string> BlockOfEarlierCopy(char mode, std::string_view packet) {
+  for (const auto& [id, offer] : Offers()) {
+    if (offer.envelope == packet && offer.block->front() == mode) return offer.block;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const std::string> ReadBlock(char mode, std::string_view baseDirectory,
+                                             std::string_view packet, std::string_view name) {
+  if (auto block = BlockOfEarlierCopy(mode, packet)) return block;
+  const auto contents = ReadOffered(baseDirectory, name);
+  return contents ? std::make_shared<const std::string>(MakeBlock(mode, name, *contents)) : nullptr;
+}
+
 uint32_t UnusedId() {
   uint32_t id = os::Random32();
   while (Offers().contains(id)) id = os::Random32();
@@ -85,15 +102,16 @@ uint32_t UnusedId() {
 std::optional<std::string> ftsocketOfferRewrite(char mode, std::string_view baseDirectory,
                                                 std::string_view packet) {
   const auto parameter = FindFileParameter(packet);
-  const auto contents = parameter ? ReadOffered(baseDirectory, parameter->name) : std::nullopt;
-  if (!contents) return std::nullopt;
+  auto block = parameter ? ReadBlock(mode, baseDirectory, packet, parameter->name) : nullptr;
+  if (!block) return std::nullopt;
 
   const uint32_t id = UnusedId();
   std::string rewritten(packet);
   rewritten.replace(parameter->begin, parameter->end - parameter->begin,
                     Format("FID=%c%08x&CID=%08x", mode, id, chnpackId(chnpackMessage(packet))));
   if (rewritten.size() > kMaxRewrittenPacket) return std::nullopt;
-  Offers()[id] = {MakeBlock(mode, parameter->name, *contents), os::NowUnixSeconds()};
+  const bool resent = chnpackType(packet) == PKT_RELIABLE;
+  Offers()[id] = {std::move(block), resent ? std::string(packet) : std::string(), os::NowUnixSeconds()};
   return rewritten;
 }
 
@@ -102,8 +120,8 @@ std::string_view ftsocketOfferRead(uint32_t id, uint32_t offset) {
   if (found == Offers().end()) return {};
   ftOffer& offer = found->second;
   offer.fetched = true;
-  return offset < offer.block.size() ? std::string_view(offer.block).substr(offset, kChunkSize)
-                                     : std::string_view();
+  const std::string_view block = *offer.block;
+  return offset < block.size() ? block.substr(offset, kChunkSize) : std::string_view();
 }
 
 void ftsocketOfferExpire() {

@@ -1,4 +1,6 @@
 // PKT_ERROR: the server refuses a packet, and sends it back with an error number.
+#include <algorithm>
+
 #include "netlib/transport/chibuild.h"
 #include "netlib/transport/rcvpack.h"
 
@@ -145,17 +147,19 @@ void rcvpackOnError(const rcvpackMessage& message) {
   const std::string_view refused = in.rest();
   if (refused.empty()) return;
   const bool sessionUnknown = number == kErrorSessionUnknown;
-  if (sessionUnknown) chnsessEvtSessionLost(session, kChnUnknownId);
-
   const chnRequestHead head(refused);
   if (IsKeepAlive(head.type)) rcvpackTakePendingByType(message, head.type);
-  for (const RefusalRow& row : kRefusedRequests) {
-    if (row.type != head.type) continue;
-    const auto request = rcvpackTakePending(message, head.sequence);
-    if (!request || row.report == nullptr || (sessionUnknown && !row.evenIfSessionUnknown)) return;
-    Refusal refusal{session, RefusalFor(number), refused, head, request->context};
-    return row.report(refusal);
+  const auto row = std::ranges::find(kRefusedRequests, head.type, &RefusalRow::type);
+  const bool known = row != std::end(kRefusedRequests);
+  const auto request = known ? rcvpackTakePending(message, head.sequence) : std::nullopt;
+  if (sessionUnknown) {
+    // A session that never opened has no loss to report, except this one: the server has turned it away.
+    if (request && head.type == PKT_OPEN_SESSION) session.lossReportArmed = true;
+    chnsessEvtSessionLost(session, kChnUnknownId);
   }
+  if (!request || row->report == nullptr || (sessionUnknown && !row->evenIfSessionUnknown)) return;
+  Refusal refusal{session, RefusalFor(number), refused, head, request->context};
+  row->report(refusal);
 }
 
 }  // namespace korvo

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "control/app/trace.h"
 #include "session/net/ccs_calls.h"
 
 namespace korvo {
@@ -88,7 +89,8 @@ void CcsSession::SetString(int index, const std::string& text) {
 
 void CcsSession::SetUseVersionServer(int use) { csSetUseVersionServer(use); }
 
-CcsSession::CcsSession(CcsSessionCallback& callback) : callback_(&callback) {
+CcsSession::CcsSession(CcsSessionCallback& callback)
+    : callback_(&callback), minPort_(g_options.minPort), maxPort_(g_options.maxPort) {
   csInit(0, nullptr, kOwnClientType, g_options.clientVersion);
   ApplyFirewallOptions();
   HandOverExtProtocol();
@@ -150,7 +152,23 @@ int CcsSession::GetConnectionInfo(SceneListInfo& info) const {
 std::string CcsSession::GetHubMessage() const { return CopyOfText(csSessionGetHubMessage(handle_)); }
 std::string CcsSession::GetAuthUrl() const { return CopyOfText(csSessionGetAuthUrl(handle_)); }
 
-int CcsSession::ReqOpen(bool force) { return csSessionReqOpen(handle_, force); }
+int CcsSession::ReqOpen(bool force) {
+  const int result = csSessionReqOpen(handle_, force);
+  if (result >= 0) TraceLocalPort();
+  return result;
+}
+
+// The library falls back to any port when every port of the range is taken, which a firewall may not let
+// through.
+void CcsSession::TraceLocalPort() {
+  const int port = csSessionGetLocalPort(handle_);
+  const bool ranged = minPort_ >= 1 && minPort_ <= maxPort_ && maxPort_ <= UINT16_MAX;
+  if (!ranged || port <= 0 || (port >= minPort_ && port <= maxPort_) || port == tracedPort_) return;
+  tracedPort_ = port;
+  TraceMessage("CcsSession: no local port from %d to %d was free; the connection uses port %d\n", minPort_,
+               maxPort_, port);
+}
+
 int CcsSession::ReqOpenScene(bool visible, bool force) {
   return csSessionReqOpenScene(handle_, visible, force);
 }

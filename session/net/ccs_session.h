@@ -89,9 +89,14 @@ class CcsSession {
  private:
   void RegisterEvents();
   static int EventHandler(int code, CSHandle handle, std::int32_t value);
+  /** Says when the connection could not be bound to the firewall's port range. */
+  void TraceLocalPort();
 
   CSHandle handle_ = CSNoHandle;
   CcsSessionCallback* callback_;  // null once retired
+  int minPort_;                   // the port range that the library was given for this session
+  int maxPort_;
+  int tracedPort_ = 0;
 };
 
 }  // namespace korvo

@@ -137,8 +137,9 @@ int CcsSession::EventHandler(int code, CSHandle handle, std::int32_t value) {
   // Its handle may be a bad one, and looking that up would raise the exception again.
   if (code == CSEvtException) return 0;
   const EventRoute* route = FindRoute(code);
-  const auto* session = static_cast<CcsSession*>(csGetUserDataPtr(csGetSessionHandle(handle)));
+  auto* session = static_cast<CcsSession*>(csGetUserDataPtr(csGetSessionHandle(handle)));
   if (!route || !session || !session->callback_) return 0;
+  if (code == CSEvtSessionOpen) session->TraceLocalPort();  // the login may have moved to another transport
   const DeliveryScope scope;
   route->deliver(*session->callback_, handle, value);
   return 0;

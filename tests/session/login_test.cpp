@@ -1,5 +1,6 @@
 #include "control/app/entry_dialog.h"
 #include "control/app/register_dialog.h"
+#include "platform/os/socket.h"
 #include "tests/session/model_test.h"
 
 namespace korvo::test {
@@ -129,6 +130,29 @@ TEST_F(Login, AProtectedSceneLeadsThroughRegistrationAndTheTraceNeverShowsThePas
   EXPECT_THAT(Trace(), HasSubstr("<user=Ali>"));
   EXPECT_THAT(Trace(), Not(HasSubstr("barley")));
   EXPECT_THAT(Trace(), Not(HasSubstr("sesame")));
+}
+
+TEST_F(Login, TheTraceTellsWhenNoPortOfTheFirewallsRangeWasFree) {
+  StartTracing();
+  const auto rangeOf = [](const os::Socket& socket) {
+    const int port = socket.LocalAddress().port;
+    Settings().SetInt("[Firewall]minPort", port);
+    Settings().SetInt("[Firewall]maxPort", port);
+    return Format("no local port from %d to %d was free", port, port);
+  };
+  os::Socket released = os::Socket::Udp();
+  ASSERT_EQ(released.Bind({}), os::SocketError::kNone);
+  const std::string quiet = rangeOf(released);
+  released.Close();
+  ASSERT_TRUE(LogIn());
+
+  os::Socket taken = os::Socket::Udp();
+  ASSERT_EQ(taken.Bind({}), os::SocketError::kNone);
+  const std::string told = rangeOf(taken);
+  model.PostMessage(WM_KORVO_UI_RECONNECT);
+  EXPECT_TRUE(RunUntil([&] { return Contains(Trace(), told); })) << Trace();
+  EXPECT_TRUE(AwaitPublicChat());
+  EXPECT_THAT(Trace(), Not(HasSubstr(quiet)));
 }
 
 TEST_F(Login, TheRegistrationDialogKnowsTheServersPage) {

@@ -289,6 +289,8 @@ CSHandle csSessionGetNext(void);
 void csSessionSetServer(CSHandle session, const char* host, int32_t port);
 const char* csSessionGetServer(CSHandle session);
 int32_t csSessionGetPort(CSHandle session);
+/** The local port that the connection to the server is bound to; 0 while there is none. */
+int32_t csSessionGetLocalPort(CSHandle session);
 /** Sent with the login. NULL is the empty text. */
 void csSessionSetUserId(CSHandle session, const char* userId);
 void csSessionSetPasswd(CSHandle session, const char* password);
@@ -583,7 +585,8 @@ void csPeerSetOutTagObj(CSHandle peer, CSHandle tagObj);
 int32_t csPeerSndData(CSHandle peer, int32_t type);
 /** When your own data raise CSEvtPeerData: 0 (at first) once they are acknowledged, 1 at once. */
 void csPeerSetOptResponse(CSHandle session, int32_t atOnce);
-/** The CSPeerDataType of the last CSEvtPeerData; CSPeerText on failure. */
+/** The CSPeerDataType of the data last received, or acknowledged: an echo at once does not change it.
+ *  CSPeerText on failure. */
 int32_t csPeerGetInDataType(CSHandle peer);
 /** Lines are joined by CR LF, without the empty ones. */
 const char* csPeerGetInText(CSHandle peer);

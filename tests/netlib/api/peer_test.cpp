@@ -173,9 +173,38 @@ TEST_F(Calls, OwnDataAreShownOnceAndAsWhatTheyAre) {
   csPeerSetOptResponse(session, 1);
   SendTagObject(TagObjectWith(session, "In", "looms"));
   ada.SayPrivately("at once");
-  EXPECT_THAT(journal.Take(), ElementsAre("PeerData acknowledged", "PeerData (tags)", "PeerData at once"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("PeerData acknowledged", "PeerData acknowledged", "PeerData at once"))
+      << "the echo of a tag object leaves the type of the text before it";
   network.Settle();
   EXPECT_THAT(journal.Take(), IsEmpty());
+}
+
+TEST_F(Calls, TheEchoOfOwnDataLeavesTheTypeOfWhatCameIn) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  csPeerSetOptResponse(session, 1);
+  const CSHandle card = TagObjectWith(bo.session(), "In", "looms");
+  for (const CSPeerDataType received : {CSPeerText, CSPeerTagObj}) {
+    if (received == CSPeerText) {
+      bo.SayPrivately("from Bo");
+    } else {
+      csPeerSetOutTagObj(bo.peer(), card);
+      csPeerSndData(bo.peer(), CSPeerTagObj);
+    }
+    network.Settle();
+    ASSERT_EQ(csPeerGetInDataType(ada.peer()), received);
+    for (const CSPeerDataType sent : {CSPeerText, CSPeerTagObj}) {
+      SCOPED_TRACE(testing::Message() << "received " << received << ", sent " << sent);
+      csPeerSetOutText(ada.peer(), "from Ada");
+      csPeerSetOutTagObj(ada.peer(), TagObjectWith(session, "In", "echo"));
+      ASSERT_EQ(csPeerSndData(ada.peer(), sent), 0);
+      EXPECT_EQ(csPeerGetInDataType(ada.peer()), received);
+    }
+    EXPECT_STREQ(csPeerGetInText(ada.peer()), "from Ada");
+    const CSHandle echoed = csPeerGetInTagObj(ada.peer());
+    ASSERT_EQ(csTagObjParseBuffer(echoed), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(csTagObjFindTag(echoed, "In", CSTagText)->value), "echo");
+  }
 }
 
 TEST_F(Calls, ACallEndsWhenThePartnerLeaves) {

@@ -88,6 +88,23 @@ TEST_F(Requests, RefusalsBecomeTheCodesOfTheirRequest) {
   }
 }
 
+TEST_F(Requests, ALoginThatTheServerDisownsLosesTheSessionForGood) {
+  network.script().refusals = {{server::kOpenSession, Refusal::kNoSession}};
+  TestMember bo(network, "Bo");
+  const auto answers = [&] {
+    std::vector<std::pair<int, int32_t>> seen;
+    for (const TestMember::Event& event : bo.events()) seen.emplace_back(event.code, event.value);
+    return seen;
+  };
+  EXPECT_EQ(bo.LogIn(), CSErrRefused);
+  EXPECT_THAT(answers(), ElementsAre(std::pair(CSEvtSessionLostServer, CSErrServerGaveUp),
+                                     std::pair(CSEvtSessionOpen, CSErrRefused)));
+  EXPECT_EQ(csSessionGetState(bo.session()), CSSessionClosed);
+
+  network.script().refusals.clear();
+  EXPECT_EQ(bo.LogIn(), CSErrTimedOut) << "a lost session sends nothing more";
+}
+
 TEST_F(Requests, AfterTheServerIsLostNothingIsSentAndRequestsTimeOut) {
   network.community().SendHubMessage(server::HubKind::kStandAlone, "Closing\n\ndown\n");
   network.Settle();

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <functional>
+
 #include "netlib/transport/ftsocket.h"
 #include "platform/os/files.h"
 #include "tests/netlib/transport/wire_fixture.h"
@@ -68,6 +70,27 @@ TEST_F(FileOffers, TheServerPullsTheBlockInChunks) {
                                               Is(head + "00000200 000001E8 '" + std::string(488, 'b') + "'"),
                                               Is(head + "000003E8 00000000")));
   EXPECT_THAT(Fetch(id, 998, 1), ElementsAre(Is(head + "000003E6 00000002 'bb'")));
+}
+
+TEST_F(FileOffers, AResendOffersTheFileAsItWasRead) {
+  const std::string path = home.path() + "transfer/a.bin";
+  const std::function<void()> changes[] = {[&] { os::WriteFile(path, std::string(984, 'z')); },
+                                           [&] { os::RemoveFile(path); }};
+  for (const auto& change : changes) {
+    Say("FT/ftfetch?FIL=a.bin&");
+    server.TakeLast();
+    change();
+    client.RunFor(10'000);
+    const std::vector<std::string> copies = server.Take(PKT_RELIABLE);
+    ASSERT_THAT(copies, testing::Not(IsEmpty()));
+    const std::string& resent = copies.back();
+    server.Answer(resent, "0E SSSS");
+    client.Pump();
+    ASSERT_THAT(resent.substr(13), testing::MatchesRegex("FT/ftfetch\\?FID=U[0-9a-f]{8}&CID=00000011&"));
+    const std::string id = resent.substr(29, 8);
+    EXPECT_THAT(Fetch(id, 998, 1), ElementsAre(Is("41 00000001 00000002" + id + "000003E6 00000002 'bb'")));
+    os::WriteFile(path, contents);
+  }
 }
 
 TEST_F(FileOffers, AnOfferLastsTwoMinutesOrThreeOnceFetched) {

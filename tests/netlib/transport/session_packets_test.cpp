@@ -38,7 +38,9 @@ TEST_F(Wire, ARefusedLoginIsReportedOnceAndNotResent) {
     client.Open(server.address());
     const std::string login = server.TakeLast();
     for (int repeat = 0; repeat < 6; ++repeat) Refuse(server, number, login);
-    EXPECT_THAT(client.Events(), ElementsAre(Format("login error %s 0", code)));
+    std::vector<std::string> reported{Format("login error %s 0", code)};
+    if (number == 4) reported.insert(reported.begin(), "lost error -2063");  // and the session is gone
+    EXPECT_THAT(client.Events(), testing::ElementsAreArray(reported));
     client.RunFor(5000);
     EXPECT_THAT(server.Take(), IsEmpty());
   }

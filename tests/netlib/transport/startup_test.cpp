@@ -58,6 +58,7 @@ TEST_F(Wire, SocketsTakeTheFreePortsOfTheRangeInTurnAndThenAny) {
     client.Open(server.address());
     server.Take();
     used.push_back(server.client);
+    EXPECT_EQ(chnsessGetLocalPort(client.session), server.client.port);
   }
   EXPECT_THAT(used, ElementsAre(os::Address{host, 14200}, os::Address{host, 14202},
                                 testing::Field(&os::Address::host, os::kLoopbackHost)));
