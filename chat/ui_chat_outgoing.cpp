@@ -1,6 +1,7 @@
 // What happens to a text between the input and the model: spoken commands, macros and gestures.
 
 #include <algorithm>
+#include <optional>
 
 #include "chat/chat_common.h"
 #include "chat/ui_chat.h"
@@ -34,6 +35,25 @@ bool HoldsKeyword(std::string_view text, const std::string& keywords) {
                      [&](std::string_view word) { return HoldsWord(text, TrimLeft(word, " ")); });
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+/** What is typed after the last `word` that stands alone in the text. It is cut off there; nothing is
+ *  taken when only blanks follow. */
+std::optional<std::string> TakeTypedName(std::string& text, std::string_view word) {
+  const std::string lowerText = ToLower(text);
+  const std::string lowerWord = ToLower(word);
+  for (std::size_t at = lowerText.rfind(lowerWord); at != std::string::npos;
+       at = at == 0 ? std::string::npos : lowerText.rfind(lowerWord, at - 1)) {
+    const std::size_t end = at + word.size();
+    if ((at > 0 && !IsBlank(text[at - 1])) || (end < text.size() && !IsBlank(text[end]))) continue;
+    std::string name(Trim(std::string_view(text).substr(end), " \t\n"));
+    if (name.empty()) return std::nullopt;
+    text.erase(end);
+    return name;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string CKorvoUIChat::GetOwnName() const { return model_.GetHandleName(model_.GetOwnAvatarKey()); }
@@ -53,12 +73,16 @@ void CKorvoUIChat::ExpandMacro(std::string& text, const std::string& target) con
   const std::vector<std::string> texts = Settings().GetList(kMacroTexts);
   bool isAction = false;
   for (std::size_t index = 0; index < std::min(words.size(), texts.size()); ++index) {
+    // A name typed after the word is whom the macro addresses, in place of the selected member.
+    std::string typed = text;
+    std::optional<std::string> named;
+    if (Contains(texts[index], "%2")) named = TakeTypedName(typed, words[index]);
     const auto expanded =
-        CKorvoApp::ReplaceAll(text, words[index], texts[index], /*ignoreCase=*/true, /*wholeWords=*/true);
+        CKorvoApp::ReplaceAll(typed, words[index], texts[index], /*ignoreCase=*/true, /*wholeWords=*/true);
     if (!expanded) continue;
     text = *expanded;
     isAction |= Contains(text, "%1");
-    CKorvoApp::FormatString2(text, GetOwnName(), target);
+    CKorvoApp::FormatString2(text, GetOwnName(), named.value_or(target));
   }
   if (isAction && !model_.TestHandleFlag(key_, kHandleModerated))
     AppendChatCommand(text, CHATCMD_TEXTGESTURE, "");

@@ -38,8 +38,10 @@ constexpr InvitationOutcome kInvitationOutcomes[] = {
     {kInviteWithdrawn, "timeout by partner", kNoAnswer},
 };
 
-void WithdrawInvitation(ModelKey peer) {
-  if (ChatInvitations* invitations = ChatInvitations::Get()) invitations->Withdraw(peer);
+/** True when the user still had the invitation before them. */
+bool WithdrawInvitation(ModelKey peer) {
+  ChatInvitations* invitations = ChatInvitations::Get();
+  return invitations != nullptr && invitations->Withdraw(peer);
 }
 
 }  // namespace
@@ -117,14 +119,17 @@ void CKorvoObjectList::ActOnInvitation(ModelKey peer, int answer) {
   if (answer == kInviteAccepted) OpenChatWindow(kChatPrivate, peer, GetHandleName(peer));
 }
 
-void CKorvoObjectList::OnPeerHangup(int, Ticket ticket) {
+void CKorvoObjectList::OnPeerHangup(int byPartner, Ticket ticket) {
   const auto peer = EventObject<CcsPeer>(__func__, ticket);
   if (!peer) return;
   const ModelKey key = AddHandle(kHandlePeer, *peer);
-  WithdrawInvitation(key);
+  // A call that was never answered ends the invitation, not a chat.
+  const bool unanswered = WithdrawInvitation(key) || byPartner == 0;
   NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, GetPeerPartner(key), kPosted);
   if (ChatWindow* window = GetPublicChatWindow()) {
-    window->AddSystemLine(FormatSetting("[CommonString]privateChatClosed", GetHandleName(key)));
+    window->AddSystemLine(
+        FormatSetting(unanswered ? "[CommonString]chatInviteRanOut" : "[CommonString]privateChatClosed",
+                      GetHandleName(key)));
   }
 }
 

@@ -60,6 +60,9 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
    *  the user did not ask for, and can switch off; it is not made after the user has chosen not to download
    *  now. `offerMode` is the `VoiceDownloadChoice` to preselect. */
   void DownloadLanguage(int language, bool askFirst, int offerMode);
+  /** Offers a package that the user asked for, with the voice off while it arrives. The voice comes back
+   *  when the download has ended, unless a chat group has switched it meanwhile. */
+  void DownloadLanguageSilenced(int language, int offerMode);
 
   /** The voice language of the current chat window, or the world's without one. */
   static int GetCurrentLanguage();
@@ -88,6 +91,8 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
   void OnFileSize(const SetupNotification& size);
   void OnBytesReceived(const SetupNotification& received);
   void OnDownloadDone(const SetupNotification& done);
+  void StartDownload(int language, int choice);
+  void ResumeAfterDownload();
 
   CKorvoUICtrl* uiCtrl_ = nullptr;
   std::unique_ptr<speech::CVtxMultiLangCtrl> speech_;
@@ -105,6 +110,7 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
   bool offerOpen_ = false;
   bool downloadDeclined_ = false;
   bool downloadRunning_ = false;
+  bool resumeAfterDownload_ = false;
   int downloadLanguage_ = 0;
   std::string package_;
   std::uint64_t packageSize_ = 0;

@@ -31,13 +31,28 @@ void CKorvoVoiceCtrl::DownloadLanguage(int language, bool askFirst, int offerMod
   if (downloadRunning_) return ShowInfoBox(Settings().GetString(kDownloadingText));
   // Who has chosen not to download now is not asked again unbidden, as by the start of the next group.
   if (askFirst && (downloadDeclined_ || Settings().GetInt("[Voice]download") == 0)) return;
-  const std::optional<int> choice = OfferDownload(askFirst, offerMode);
+  if (const std::optional<int> choice = OfferDownload(askFirst, offerMode)) StartDownload(language, *choice);
+}
+
+void CKorvoVoiceCtrl::DownloadLanguageSilenced(int language, int offerMode) {
+  if (downloadRunning_) return ShowInfoBox(Settings().GetString(kDownloadingText));
+  const std::optional<int> choice = OfferDownload(false, offerMode);
   if (!choice) return;
+  // An offer turned down leaves the voice as it was.
+  if (choice != kDownloadNotNow) {
+    const bool wasActive = active_;
+    SetVoiceActive(false);
+    resumeAfterDownload_ = wasActive;
+  }
+  StartDownload(language, *choice);
+  ResumeAfterDownload();
+}
+
+void CKorvoVoiceCtrl::StartDownload(int language, int choice) {
   if (choice == kDownloadNotNow) {
     downloadDeclined_ = true;
     return;
   }
-
   if (!setup_) setup_ = std::make_unique<CveltrexSetup>();
   if (setup_->GetSafeHwnd() == kNoWindow && !setup_->Create(this)) {
     return ShowErrorBox(Settings().GetString(kNoServerText));
@@ -48,6 +63,13 @@ void CKorvoVoiceCtrl::DownloadLanguage(int language, bool askFirst, int offerMod
   downloadLanguage_ = language;
   setup_->EnableTransfer(true);
   setup_->ConnectTo(choice == kDownloadFromEurope ? "de" : "com");
+}
+
+void CKorvoVoiceCtrl::ResumeAfterDownload() {
+  if (downloadRunning_ || !std::exchange(resumeAfterDownload_, false)) return;
+  SetVoiceActive(true);
+  // As the start of a chat group, which would switch the voice on otherwise, does with its language.
+  if (SetLanguage(GetCurrentLanguage(), false)) pendingError_.clear();
 }
 
 std::optional<int> CKorvoVoiceCtrl::OfferDownload(bool askFirst, int offerMode) {
@@ -64,7 +86,8 @@ void CKorvoVoiceCtrl::OnConnected() {
     downloadRunning_ = false;
     setup_->EnableTransfer(false);
     ShowErrorBox(Settings().GetString(kNoServerText));
-    return DownloadLanguage(downloadLanguage_, true, kDownloadNotNow);
+    DownloadLanguage(downloadLanguage_, true, kDownloadNotNow);
+    return ResumeAfterDownload();
   }
   speech_->SetLanguage(downloadLanguage_);
   package_ = speech_->GetDLLName() + ".zip";
@@ -77,6 +100,7 @@ void CKorvoVoiceCtrl::OnFileSize(const SetupNotification& size) {
   downloadRunning_ = false;
   setup_->EnableTransfer(false);
   DownloadLanguage(downloadLanguage_, true, kDownloadNotNow);
+  ResumeAfterDownload();
 }
 
 void CKorvoVoiceCtrl::OnBytesReceived(const SetupNotification& received) {
@@ -101,6 +125,7 @@ void CKorvoVoiceCtrl::OnDownloadDone(const SetupNotification& done) {
     ShowErrorBox(Settings().GetString("[ErrorMessages]ttsError008"));
   }
   downloadRunning_ = false;
+  ResumeAfterDownload();
 }
 
 }  // namespace korvo

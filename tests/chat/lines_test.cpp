@@ -132,6 +132,38 @@ TEST_F(ChatLines, AMacroAddressesTheSelectedMemberAndSpokenCommandsAreDropped) {
   EXPECT_THAT(ada->Heard(), ElementsAre(ChatCommand("Me likes Ada ", CHATCMD_TEXTGESTURE, ""), Gesture("1")));
 }
 
+TEST_F(ChatLines, ANameTypedAfterAMacroIsItsTargetOnce) {
+  Settings().SetString("[ChatMacro]id09", "/g9");
+  Settings().SetString("[ChatMacro]text09", "%1 laughs");
+  Start();
+  RecordingListTabs lists;
+  const struct {
+    const char* typed;
+    bool adaSelected;
+    std::vector<std::string> heard;
+  } kCases[] = {
+      {"/g1 Alice", false, {ChatCommand("Me waves hello to Alice", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
+      {"/g4 Bob", true, {ChatCommand("Me smiles at Bob", CHATCMD_TEXTGESTURE, ""), Gesture("3")}},
+      {"/G1   Alice  ",
+       true,
+       {ChatCommand("Me waves hello to Alice", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
+      {"well /g1 Alice",
+       false,
+       {ChatCommand("well Me waves hello to Alice", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
+      {"/g1 Alice /g4 Bob",
+       false,
+       {ChatCommand("Me waves hello to Alice Me smiles at Bob", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
+      {"/g1", true, {ChatCommand("Me waves hello to Ada", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
+      {"/g9 out loud", true, {ChatCommand("Me laughs out loud", CHATCMD_TEXTGESTURE, "")}},
+  };
+  for (const auto& [typed, adaSelected, heard] : kCases) {
+    lists.selected = adaSelected ? Avatar("Ada") : -1;
+    ada->Forget();
+    Say(Public(), typed);
+    EXPECT_EQ(ada->Heard(), heard) << typed;
+  }
+}
+
 TEST_F(ChatLines, ModerationTakesTextsToTheModeratorWhoEndsItByLeaving) {
   Settings().SetInt("[User]JoinMessageEnabled", 0);
   Start();

@@ -61,8 +61,7 @@ void RunVoiceCommand(CKorvoObjectList& model, UINT command, ModelKey member) {
 void RunOwnVoiceSettings(CKorvoObjectList& model) {
   CKorvoVoiceCtrl* voice = CKorvoVoiceCtrl::GetVoiceCtrl();
   if (voice == nullptr || !voice->CheckVoiceSettings() || !RunVoiceDialog(model.GetOwnAvatarKey())) return;
-  voice->SetVoiceActive(false);
-  DownloadCurrentLanguage(*voice);
+  voice->DownloadLanguageSilenced(CKorvoVoiceCtrl::GetCurrentLanguage(), kDownloadFromNorthAmerica);
 }
 
 }  // namespace korvo

@@ -3,6 +3,7 @@
 #include "tests/chat/voice/voice_fixture.h"
 #include "tests/support/http_server.h"
 #include "tests/support/publisher.h"
+#include "ui/lists/member_voice.h"
 
 namespace korvo::test {
 namespace {
@@ -34,12 +35,11 @@ class SpeechPackage : public VoiceTest {
     return Replaced(os::ReadFile(archive).value(), "licence.text", secondName);
   }
 
-  void Publish(const std::string& archive, const Publisher& signer) {
+  void Publish(const std::string& archive, const Publisher& signer, const std::string& path = kPackagePath) {
     os::WriteFile(work.path() + "signed", archive);
     signer.Sign(work.path() + "signed");
-    europe.Serve(kPackagePath, archive);
-    europe.Serve(kPackagePath + std::string(".minisig"),
-                 os::ReadFile(work.path() + "signed.minisig").value());
+    europe.Serve(path, archive);
+    europe.Serve(path + ".minisig", os::ReadFile(work.path() + "signed.minisig").value());
   }
 
   static void AcceptOffer() {
@@ -116,6 +116,30 @@ TEST_F(SpeechPackage, ABadOneLeavesTheInstalledOneSpeaking) {
   Publish(good, publisher);
   EXPECT_EQ(Download(), Text("[ErrorMessages]ttsError007"));
   EXPECT_EQ(home.Read("speech/vtxgr/licence.text"), "free");
+}
+
+TEST_F(SpeechPackage, AskedForInTheOptionsSilencesTheVoiceOnlyWhileItArrives) {
+  constexpr char kEnglishPath[] = "/pub/setupfeed/43/vtxus.zip";
+  Publish(Pack(), publisher, kEnglishPath);
+  europe.Hold(kEnglishPath);
+  voice.SetVoiceActive(true);
+  AnswerNextDialog(CKorvoVoiceSettingsDlg::kDownloadButton);
+  AcceptOffer();
+  RunOwnVoiceSettings(model);
+  ASSERT_TRUE(PumpUntil([this] { return !shell.statusTexts.empty(); }));
+  EXPECT_FALSE(voice.IsVoiceActive());
+
+  AnswerNextDialog(IDOK);
+  RunOwnVoiceSettings(model);
+  EXPECT_THAT(shell.boxTexts, ElementsAre("Download voice software ..."));
+
+  AnswerNextDialog(IDOK);
+  europe.Release(kEnglishPath);
+  ASSERT_TRUE(PumpUntil([this] { return shell.boxTexts.size() == 2; }));
+  EXPECT_EQ(shell.boxTexts[1], Text("[ErrorMessages]ttsError007"));
+  EXPECT_TRUE(voice.IsVoiceActive());
+  AnswerNextDialog(IDCANCEL);
+  RunOwnVoiceSettings(model);
 }
 
 TEST_F(SpeechPackage, IsNotOfferedAgainUnbiddenOnceTheUserHasChosenNotNow) {

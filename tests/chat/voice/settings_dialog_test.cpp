@@ -75,7 +75,7 @@ TEST_F(VoiceSettings, TheDownloadButtonSavesNothingAndOffersTheTwoLocations) {
   EXPECT_EQ(Text("[Voice]type"), "0");
 }
 
-TEST_F(VoiceSettings, OnlyTheSettingsListSwitchesTheVoiceOffForADownload) {
+TEST_F(VoiceSettings, OpenAgainAfterTheOfferOfADownloadIsTurnedDown) {
   for (const bool fromList : {false, true}) {
     AnswerNextDialog(Dlg::kDownloadButton);
     AnswerNextDialog(IDCANCEL);
@@ -84,7 +84,14 @@ TEST_F(VoiceSettings, OnlyTheSettingsListSwitchesTheVoiceOffForADownload) {
     } else {
       RunVoiceCommand(model, kCmdVoiceProperties, model.GetOwnAvatarKey());
     }
-    EXPECT_EQ(voice.IsVoiceActive(), !fromList);
+    EXPECT_TRUE(voice.IsVoiceActive()) << fromList;
+    auto reopened = std::make_shared<bool>(false);
+    OnNextDialog([reopened](CDialog& dialog) {
+      *reopened = dialog.GetDlgItem(Dlg::kRateSlider) != nullptr;
+      Click(dialog.Item(IDCANCEL));
+    });
+    RunOwnVoiceSettings(model);
+    EXPECT_TRUE(*reopened) << fromList;
   }
 }
 
