@@ -38,10 +38,8 @@ constexpr InvitationOutcome kInvitationOutcomes[] = {
     {kInviteWithdrawn, "timeout by partner", kNoAnswer},
 };
 
-/** True when the user still had the invitation before them. */
-bool WithdrawInvitation(ModelKey peer) {
-  ChatInvitations* invitations = ChatInvitations::Get();
-  return invitations != nullptr && invitations->Withdraw(peer);
+void WithdrawInvitation(ModelKey peer) {
+  if (ChatInvitations* invitations = ChatInvitations::Get()) invitations->Withdraw(peer);
 }
 
 }  // namespace
@@ -119,17 +117,14 @@ void CKorvoObjectList::ActOnInvitation(ModelKey peer, int answer) {
   if (answer == kInviteAccepted) OpenChatWindow(kChatPrivate, peer, GetHandleName(peer));
 }
 
-void CKorvoObjectList::OnPeerHangup(int byPartner, Ticket ticket) {
+void CKorvoObjectList::OnPeerHangup(int, Ticket ticket) {
   const auto peer = EventObject<CcsPeer>(__func__, ticket);
   if (!peer) return;
   const ModelKey key = AddHandle(kHandlePeer, *peer);
-  // A call that was never answered ends the invitation, not a chat.
-  const bool unanswered = WithdrawInvitation(key) || byPartner == 0;
+  WithdrawInvitation(key);
   NotifyListeners(kListenAvatars, WM_KORVO_OBJ_CHANGED, GetPeerPartner(key), kPosted);
   if (ChatWindow* window = GetPublicChatWindow()) {
-    window->AddSystemLine(
-        FormatSetting(unanswered ? "[CommonString]chatInviteRanOut" : "[CommonString]privateChatClosed",
-                      GetHandleName(key)));
+    window->AddSystemLine(FormatSetting("[CommonString]privateChatClosed", GetHandleName(key)));
   }
 }
 

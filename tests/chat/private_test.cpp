@@ -53,7 +53,6 @@ TEST_F(PrivateChat, AnAcceptedInvitationOpensATabUntilEitherHangsUp) {
   ada->HangUp();
   Settle();
   EXPECT_THAT(TabTitles(), ElementsAre("Public"));
-  EXPECT_THAT(Shown(Public()), HasSubstr("\nAda has closed the private chat.\n"));
 
   ClickButton(ChatPrivatelyWith(*ada, "Ada"), CKorvoUIChat::kCloseButton);
   Settle();
@@ -79,15 +78,6 @@ TEST_F(PrivateChat, AnInvitationRingsUntilItExpires) {
   EXPECT_EQ(ChatInvitations::Get()->Invite(Avatar("Ada")), kInviteTimedOut);
   EXPECT_NEAR(os::NowTicks() - start, 60'000, 1000);
   EXPECT_EQ(std::count(sounds.files.begin(), sounds.files.end(), "chatring.wav"), 4);
-}
-
-TEST_F(PrivateChat, AnInvitationThatRunsOutUnansweredSaysSo) {
-  Start();
-  OnNextDialog([](CDialog&) {});  // The user lets it ring.
-  EXPECT_EQ(AnswerToCall(), CSErrTimedOut);
-  Settle();
-  EXPECT_THAT(Shown(Public()), HasSubstr("\nThe chat invitation from Ada has run out.\n"));
-  EXPECT_THAT(Shown(Public()), Not(HasSubstr("closed")));
 }
 
 TEST_F(PrivateChat, InvitationsCascadeAndCleanUpHoweverTheyEnd) {

@@ -8,15 +8,12 @@ class ScriptedInvitations final : public ChatInvitations {
  public:
   int Invite(ModelKey) override {
     ++shown;
-    open_ = true;
     if (whileOpen) whileOpen();
     RunUntil([this] { return answer.has_value(); });
-    open_ = false;
     return std::exchange(answer, std::nullopt).value_or(kInviteTimedOut);
   }
 
   bool Withdraw(ModelKey) override {
-    if (!open_) return false;
     ++withdrawals;
     answer = kInviteWithdrawn;
     return true;
@@ -28,7 +25,6 @@ class ScriptedInvitations final : public ChatInvitations {
   int withdrawals = 0;
 
  private:
-  bool open_ = false;
   Registration registration_{*this};
 };
 

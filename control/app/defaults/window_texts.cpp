@@ -41,7 +41,6 @@ constexpr SettingDefault kWindowTexts[] = {
     {"[CommonString]memberJoinChat", "%1 has joined the group"},
     {"[CommonString]memberLeftChat", "%1 has left the group"},
     {"[CommonString]privateChatClosed", "%1 has closed the private chat."},
-    {"[CommonString]chatInviteRanOut", "The chat invitation from %1 has run out."},
     {"[CommonString]memberMuteChat", "%1 listens no longer to the group"},
     {"[CommonString]memberUnmuteChat", "%1 is now listening to the group again"},
     {"[CommonString]memberUnknown", "???"},
