@@ -1,6 +1,7 @@
 #include "platform/mv3d/nodes/behaviours.h"
 #include "platform/mv3d/parse/builtin_types.h"
 #include "platform/mv3d/stage/stage.h"
+#include "platform/mv3d/stage/survey.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "platform/sound/wav_player.h"
@@ -113,8 +114,9 @@ void Stage::ShowWorld(const std::shared_ptr<const Document>& document, const std
   world.bindings = {};
   if (const NodePtr named = GetNode(viewpoint); named && Inside(named).kind() == Kind::kViewpoint)
     Bind(Inside(named), true);
-  for (const NodePtr& node : world.content.unstarted) {
-    if (IsBindable(Inside(node).kind()) && !world.bindings.Top(Inside(node).kind())) Bind(Inside(node), true);
+  // The first of each kind that the world shows is bound: none that a Switch or an LOD keeps out of sight.
+  for (const Placed& shown : Survey(world.content.roots, {}, world.viewer.CameraFor(view_)).bindables) {
+    if (!world.bindings.Top(Inside(shown.node).kind())) Bind(Inside(shown.node), true);
   }
   world.viewer.ReturnToViewpoint();
   world.content.Start();
