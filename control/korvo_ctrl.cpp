@@ -81,6 +81,8 @@ void CKorvoCtrl::OnTick() {
   } else if (startUpState_ == StartUpState::kWorldOpened) {
     startUpState_ = StartUpState::kSessionRequested;
     objectList_->RequestOpenSession(true);
+  } else if (startUpState_ == StartUpState::kWaitingForParams && !failedWorld_.empty()) {
+    ShowLoadFailure();
   }
   korvo::SendMessage(GetHostWindow(), WM_KORVO_HOST_STARTUP);
 }

@@ -1,7 +1,10 @@
+#include <utility>
+
 #include "control/app/documents.h"
 #include "control/app/message_dialogs.h"
 #include "control/app/profile.h"
 #include "control/app/settings.h"
+#include "control/app/text.h"
 #include "control/app/trace.h"
 #include "control/app/url_resolver.h"
 #include "control/korvo_ctrl.h"
@@ -11,6 +14,7 @@
 #include "platform/os/program.h"
 #include "platform/web/download.h"
 #include "platform/win/application.h"
+#include "ui/layout/layout_wnd.h"
 
 namespace korvo {
 namespace {
@@ -83,6 +87,15 @@ void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
 void CKorvoCtrl::ShowLoadError(const std::string& source) {
   CKorvoErrorDlg box(Settings().GetString("[DialogString]vtxLoadError") + '\n' + source);
   RunModal(box);
+  if (startUpState_ == StartUpState::kWaitingForParams && !paramsRead_) failedWorld_ = source;
+}
+
+// Without its world file the control has nothing to show, so its window says why, and how to try again.
+void CKorvoCtrl::ShowLoadFailure() {
+  const std::string text = FormatSetting("[DialogString]vtxRetry", std::exchange(failedWorld_, {}));
+  TraceMessage("CKorvoCtrl::ShowLoadFailure() %s\n", text.c_str());
+  layoutWnd_->ShowLoadProblem(text);
+  ShowStatus(text);
 }
 
 void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {
