@@ -108,6 +108,7 @@ void CKorvoCtrl::Set3dMode(Mode3d mode) {
   if (layoutWnd_ == nullptr) return;
   layoutWnd_->Set3dMode(mode);
   rightAligned_ = Settings().GetInt("[World Params]rightaligned") != 0;
+  if (mode == Mode3d::kNone) RefuseX3dScene();
 }
 
 void CKorvoCtrl::ShutDown() {

@@ -119,6 +119,7 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
 
   // korvo_ctrl_world.cpp
   void ShowLoadError(const std::string& source);
+  void RefuseX3dScene();
   void ShowLoadFailure();
 
   const bool otherInstanceActive_;
