@@ -81,6 +81,8 @@ void CKorvoCtrl::OnTick() {
   } else if (startUpState_ == StartUpState::kWorldOpened) {
     startUpState_ = StartUpState::kSessionRequested;
     objectList_->RequestOpenSession(true);
+  } else if (startUpState_ == StartUpState::kWaitingForParams && !failedWorld_.empty()) {
+    ShowLoadFailure();
   }
   korvo::SendMessage(GetHostWindow(), WM_KORVO_HOST_STARTUP);
 }
@@ -106,6 +108,7 @@ void CKorvoCtrl::Set3dMode(Mode3d mode) {
   if (layoutWnd_ == nullptr) return;
   layoutWnd_->Set3dMode(mode);
   rightAligned_ = Settings().GetInt("[World Params]rightaligned") != 0;
+  if (mode == Mode3d::kNone) RefuseX3dScene();
 }
 
 void CKorvoCtrl::ShutDown() {

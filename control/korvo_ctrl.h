@@ -119,6 +119,8 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
 
   // korvo_ctrl_world.cpp
   void ShowLoadError(const std::string& source);
+  void RefuseX3dScene();
+  void ShowLoadFailure();
 
   const bool otherInstanceActive_;
   bool holdsInstanceFlag_;
@@ -137,6 +139,7 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   bool rightAligned_ = false;
 
   bool paramsRead_ = false;
+  std::string failedWorld_;  // a world file that could not be read, until the window says so
   std::string configUrl_;
   worldFile::AvatarChoice avatar_;
 };

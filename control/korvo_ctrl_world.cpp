@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <utility>
+
 #include "control/app/documents.h"
 #include "control/app/message_dialogs.h"
 #include "control/app/profile.h"
 #include "control/app/settings.h"
+#include "control/app/text.h"
 #include "control/app/trace.h"
 #include "control/app/url_resolver.h"
 #include "control/korvo_ctrl.h"
@@ -9,8 +13,11 @@
 #include "control/world_file/world_settings.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
+#include "platform/os/strings.h"
 #include "platform/web/download.h"
 #include "platform/win/application.h"
+#include "session/names.h"
+#include "ui/layout/layout_wnd.h"
 
 namespace korvo {
 namespace {
@@ -36,6 +43,15 @@ std::string SourceOf(const std::string& cachedFile) {
 void ShowCopyOf(const std::string& file) {
   const std::string copy = os::TempDirectory() + "vtx.txt";
   if (os::CopyFile(file, copy)) OpenInBrowser(copy);
+}
+
+/** Whether a scene's address names a file in one of the X3D encodings, which no 3D view of ours shows. */
+bool IsX3dScene(std::string_view url) {
+  constexpr std::string_view kEndings[] = {".x3d",   ".x3dv",   ".x3db",   ".x3dz",
+                                           ".x3dvz", ".x3d.gz", ".x3dv.gz"};
+  const std::string address = BeforeFirstBlank(url);
+  const std::string path = ToLower(address.substr(0, address.find_first_of("?#")));
+  return std::ranges::any_of(kEndings, [&](std::string_view ending) { return path.ends_with(ending); });
 }
 
 }  // namespace
@@ -82,6 +98,25 @@ void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
 
 void CKorvoCtrl::ShowLoadError(const std::string& source) {
   CKorvoErrorDlg box(Settings().GetString("[DialogString]vtxLoadError") + '\n' + source);
+  RunModal(box);
+  if (startUpState_ == StartUpState::kWaitingForParams && !paramsRead_) failedWorld_ = source;
+}
+
+// Without its world file the control has nothing to show, so its window says why, and how to try again.
+void CKorvoCtrl::ShowLoadFailure() {
+  const std::string text = FormatSetting("[DialogString]vtxRetry", std::exchange(failedWorld_, {}));
+  TraceMessage("CKorvoCtrl::ShowLoadFailure() %s\n", text.c_str());
+  layoutWnd_->ShowLoadProblem(text);
+  ShowStatus(text);
+}
+
+// Such a place gets no 3D view, which would otherwise stay empty without a word.
+void CKorvoCtrl::RefuseX3dScene() {
+  std::string scene = Settings().GetString("[Server]3dscene");
+  if (scene.empty()) scene = Settings().GetString("[Server]scene");
+  if (!IsX3dScene(scene)) return;
+  TraceMessage("CKorvoCtrl::Set3dMode() %s is not shown\n", scene.c_str());
+  CKorvoErrorDlg box(FormatSetting("[DialogString]x3dSceneErr", BeforeFirstBlank(scene)));
   RunModal(box);
 }
 

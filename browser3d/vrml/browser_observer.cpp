@@ -14,8 +14,8 @@ void CKOBrowserObserver::OnStatusText(const std::string& text) {
   if (owner_) owner_->OnStatusText(text);
 }
 
-void CKOBrowserObserver::OnUrlError(const std::string& url) {
-  if (owner_) owner_->OnUrlError(url);
+void CKOBrowserObserver::OnUrlError(const std::string& url, const std::string& why) {
+  if (owner_) owner_->OnUrlError(url, why);
 }
 
 void CKOBrowserObserver::OnLoadUrl(const std::string& url, const std::string& target) {

@@ -14,7 +14,7 @@ class CKOBrowserObserver final : public mv3d::EventOutObserver, public mv3d::Bro
   void OnEventOut(const mv3d::EventOut& source, double time, mv3d::UserData* userData) override;
 
   void OnStatusText(const std::string& text) override;
-  void OnUrlError(const std::string& url) override;
+  void OnUrlError(const std::string& url, const std::string& why) override;
   void OnLoadUrl(const std::string& url, const std::string& target) override;
   void OnAnchor(const std::string& description, const mv3d::MFString& urls,
                 const mv3d::MFString& parameters) override;

@@ -194,8 +194,8 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   void OnAnchor(const mv3d::MFString& urls, const mv3d::MFString& parameters) const;
   void OnLoadUrl(const std::string& url, const std::string& target);
   void OnStatusText(const std::string& text) const;
-  void OnUrlError(const std::string& url);
-  void FallBackToDefaultWorld();
+  void OnUrlError(const std::string& url, const std::string& why);
+  void FallBackToDefaultWorld(const std::string& detail);
   void RequestUrl(const std::string& url);
   void OnUrlLoaded(int status, CKorvoUrlLoader* loader);
   void AnswerUrlRequest(const std::string& url, const std::string& file, int status) const;

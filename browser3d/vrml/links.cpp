@@ -51,16 +51,20 @@ void CKorvo3dCtrl::OnStatusText(const std::string& text) const {
   if (!Contains(text, "Touch")) m_objectList->PostMessage(WM_KORVO_UI_VIEWEVENT, text, kViewEventStatusText);
 }
 
-void CKorvo3dCtrl::OnUrlError(const std::string& url) {
+void CKorvo3dCtrl::OnUrlError(const std::string& url, const std::string& why) {
   if (url != m_sceneUrls[m_sceneUrlIndex]) return TraceMessage("VRML: on url error: %s \n", url.c_str());
-  if (m_sceneUrlIndex == kWorldUrl) return FallBackToDefaultWorld();
-  AfxMessageBox(Settings().GetString("[DialogString]loadDefaultWorldErr") + " " + url, GetTopLevelParent());
+  // The browser says why it refused a world that arrived, in the box below its address.
+  if (!why.empty()) TraceMessage("VRML: %s refused: %s\n", url.c_str(), why.c_str());
+  const std::string detail = why.empty() ? "" : "\n\n" + why;
+  if (m_sceneUrlIndex == kWorldUrl) return FallBackToDefaultWorld(detail);
+  AfxMessageBox(Settings().GetString("[DialogString]loadDefaultWorldErr") + " " + url + detail,
+                GetTopLevelParent());
 }
 
-void CKorvo3dCtrl::FallBackToDefaultWorld() {
+void CKorvo3dCtrl::FallBackToDefaultWorld(const std::string& detail) {
   const HWND self = GetSafeHwnd();
   m_sceneUrlIndex = kDefaultWorldUrl;
-  AfxMessageBox(Settings().GetString("[DialogString]loadWorldErr") + " " + m_sceneUrls[kWorldUrl],
+  AfxMessageBox(Settings().GetString("[DialogString]loadWorldErr") + " " + m_sceneUrls[kWorldUrl] + detail,
                 GetTopLevelParent());
   // The session goes on behind the box, and may have moved on to another place or view.
   if (IsWindow(self) && m_browser && m_sceneUrlIndex == kDefaultWorldUrl)

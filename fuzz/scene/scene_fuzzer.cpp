@@ -22,7 +22,7 @@ class Client final : public BrowserObserver {
     browser_.AnswerUrlRequest(url, {}, file_, answers_++ < kMaxAnswers ? 0 : 1);
   }
   void OnStatusText(const std::string&) override {}
-  void OnUrlError(const std::string&) override {}
+  void OnUrlError(const std::string&, const std::string&) override {}
   void OnLoadUrl(const std::string&, const std::string&) override {}
   void OnAnchor(const std::string&, const MFString&, const MFString&) override {}
   void OnViewpointChanged(const Vec3&, const Rotation&) override {}

@@ -34,8 +34,9 @@ class BrowserObserver {
    * link. */
   virtual void OnStatusText(const std::string& text) = 0;
   /** `url` could not be loaded. It is spelled as it was given, but a world's URL comes without its
-   * "#viewpoint". */
-  virtual void OnUrlError(const std::string& url) = 0;
+   * "#viewpoint". For a world that arrived but was refused, `why` says where and why, in the user's
+   * language; otherwise it is empty. */
+  virtual void OnUrlError(const std::string& url, const std::string& why) = 0;
   /** A script asks for `url` to be opened, with no parameter or a target alone. With both texts empty, the
    * browser is closing, and this is its last call. */
   virtual void OnLoadUrl(const std::string& url, const std::string& target) = 0;

@@ -65,6 +65,20 @@ TEST_F(WorldSwitch, SetConfigFileEntersItsPlaceInTheSameSession) {
   ASSERT_TRUE(Reaches("Attic"));
 }
 
+TEST_F(WorldSwitch, AnX3dSceneIsRefusedWithABoxAndThePlaceIsEnteredWithoutIt) {
+  here.script().ignored = {server::kOpenSession};
+  const std::string refused = " is in the X3D format, which is not shown. Only VRML97 worlds are.";
+  ExpectBox("The scene " + web.Url("/3d/vault.x3d") + refused);
+  Call(typelib::kSetConfigFile, Serve("Vault", "127.0.0.1", here, "3dscene ../3d/vault.x3d\n"));
+  ASSERT_TRUE(Reaches("Vault"));
+
+  const std::string attic = home.path() + "worlds/attic.X3DV";
+  ExpectBox("The scene " + attic + "?v=2" + refused);
+  Call(typelib::kSetConfigFile,
+       home.Write("worlds/attic.vtx", "scene attic.vtx\nsname Attic\n3dscene " + attic + "?v=2\n"));
+  ASSERT_TRUE(Reaches("Attic"));
+}
+
 TEST_F(WorldSwitch, AnotherPortMeansANewLoginAndTheSameHostKeepsThePassword) {
   TestMember bo(there, "Bo");
   ASSERT_TRUE(bo.Enter("x Beach"));

@@ -186,6 +186,13 @@ TEST_P(BothPages, AMissingWorldIsReportedAndF5TriesAgain) {
   });
   page.Load(web.Url("/late.vtx"));
   ASSERT_TRUE(PumpUntil([&] { return reported; }));
+  // Then the window says so, in place of the loading strip and in the status bar.
+  const std::string said = web.Url("/late.vtx") + " could not be loaded. Press F5 to try again.";
+  ASSERT_TRUE(RunUntil([&] { return page.GetStatusText() == said; }, 5s));
+  CWnd* const problem = FindWindowWithText(said);
+  ASSERT_NE(problem, nullptr);
+  EXPECT_TRUE(problem->IsWindowVisible());
+  SaveScreenshot(page, "missing-world");
 
   web.Serve("/late.vtx", "sname Plaza");
   Focus(Shell::Current()->GetWindow());

@@ -20,6 +20,7 @@ constexpr UINT kLoadingTimer = 0;
 constexpr UINT kLoadingStepMs = 1500;
 constexpr int kLastLoadingPicture = 10;
 constexpr CSize kLoadingPictureSize{125, 15};
+constexpr int kProblemMargin = 16;
 
 /** Any world can give a percentage; this keeps the arithmetic in range. */
 constexpr int kLargestPercent = 10000;
@@ -76,6 +77,8 @@ void CKorvoLayoutWnd::OnSize(UINT, int cx, int cy) {
     const CPoint corner((cx / 2) - (kLoadingPictureSize.cx / 2), (cy / 2) - (kLoadingPictureSize.cy / 2));
     loadingPicture_->MoveWindow(CRect(corner, kLoadingPictureSize));
   }
+  if (loadProblem_)
+    loadProblem_->MoveWindow(CRect(kProblemMargin, cy / 3, cx - kProblemMargin, cy - kProblemMargin));
   RecalcLayout();
 }
 
@@ -108,6 +111,18 @@ void CKorvoLayoutWnd::OnTimer() {
   loadingPicture_.reset();
   RecalcLayout();
   Invalidate();
+}
+
+void CKorvoLayoutWnd::ShowLoadProblem(const std::string& text) {
+  if (!IsLoading()) return;
+  KillTimer(kLoadingTimer);
+  loadingPicture_->ShowWindow(SW_HIDE);
+  if (!loadProblem_) {
+    loadProblem_ = std::make_unique<CStatic>();
+    loadProblem_->Create(WS_CHILD | WS_VISIBLE | SS_CENTER | SS_WRAP, CRect(), this);
+  }
+  loadProblem_->SetWindowText(text);
+  OnSize(0, size_.cx, size_.cy);
 }
 
 void CKorvoLayoutWnd::ShowLoadingStage(int stage) {

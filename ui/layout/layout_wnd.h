@@ -26,6 +26,8 @@ class CKorvoLayoutWnd : public CWnd, public LayoutWindow {
   void Set3dMode(Mode3d mode) { viewPane_->Set3dMode(mode); }
 
   bool IsLoading() const { return loadingPicture_ != nullptr; }
+  /** Says, in place of the loading strip, why nothing is coming. */
+  void ShowLoadProblem(const std::string& text);
 
  private:
   void OnSize(UINT type, int cx, int cy);
@@ -47,6 +49,7 @@ class CKorvoLayoutWnd : public CWnd, public LayoutWindow {
 
   SettingsDialogs settingsDialogs_;
   std::unique_ptr<CStatic> loadingPicture_;
+  std::unique_ptr<CStatic> loadProblem_;
   std::unique_ptr<CKorvoListPane> listPane_;
   std::unique_ptr<CKorvoChatPane> chatPane_;
   std::unique_ptr<CKorvo3dViewPane> viewPane_;

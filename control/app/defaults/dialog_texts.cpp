@@ -60,6 +60,9 @@ constexpr SettingDefault kDialogTexts[] = {
     {"[DialogString]vtxLoadError",
      "Can't open .vtx file.\nClear the cache of your browser and reload this page.\n\nIf this error persists "
      "please contact the webmaster.\n"},
+    {"[DialogString]vtxRetry", "%1 could not be loaded. Press F5 to try again."},
+    {"[DialogString]x3dSceneErr",
+     "The scene %1 is in the X3D format, which is not shown. Only VRML97 worlds are."},
     {"[DialogString]mvproLoadError", "veltrex Mirovan is already active in another window."},
     {"[DialogString]objectConfirm", "Do you really want to %1 the object?"},
     {"[DialogString]enterInteger", "Please enter an integer."},

@@ -13,9 +13,13 @@ bool DocumentLoad::Accept(const Loader::File& file) {
   constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
   std::string_view text = file.bytes;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  if (!text.starts_with("#VRML V2.0")) return false;
-  document_ = Parse(text, file.origin);
-  if (!document_) return false;
+  ParseProblem problem;
+  if (text.starts_with("#VRML V2.0")) document_ = Parse(text, file.origin, {}, &problem);
+  if (!document_) {
+    problem_ = std::move(problem);
+    return false;
+  }
+  problem_.reset();
 
   fragment_ = file.fragment;
   librariesMissing_ = document_->externals.size();

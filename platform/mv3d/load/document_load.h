@@ -16,6 +16,9 @@ class DocumentLoad {
   DocumentLoad(const DocumentLoad&) = delete;
   DocumentLoad& operator=(const DocumentLoad&) = delete;
 
+  /** Why the last file that arrived was refused; nothing when none was. */
+  const std::optional<ParseProblem>& problem() const { return problem_; }
+
  private:
   bool Accept(const Loader::File& file);
   void Define(Prototype& external, const std::shared_ptr<const Document>& library, const std::string& name);
@@ -25,6 +28,7 @@ class DocumentLoad {
   Done done_;
   std::shared_ptr<Document> document_;
   std::string fragment_;
+  std::optional<ParseProblem> problem_;
   std::vector<std::unique_ptr<DocumentLoad>> libraries_;
   std::size_t librariesMissing_ = 0;
   Loader::Ticket ticket_;

@@ -65,8 +65,18 @@ struct Document {
   std::vector<std::shared_ptr<Prototype>> externals;
 };
 
-/** Null for text that is not VRML97, or too large for its realm. Unknown nodes and fields, and routes that
- * lead nowhere, are skipped. `known` are PROTOs that the text may use without declaring them. */
-std::shared_ptr<Document> Parse(std::string_view text, OriginPtr origin, const Prototypes& known = {});
+/** Why a file was refused, and where. */
+struct ParseProblem {
+  enum class Cause { kNotVrml, kOutOfPlace, kEnded, kTooLarge };
+  Cause cause = Cause::kNotVrml;
+  int line = 0;      // from 1; 0 for the whole file
+  std::string word;  // what stands there
+};
+
+/** Null for text that is not VRML97, or too large for its realm; `problem` then says why. Unknown nodes and
+ * fields, and routes that lead nowhere, are skipped. `known` are PROTOs that the text may use without
+ * declaring them. */
+std::shared_ptr<Document> Parse(std::string_view text, OriginPtr origin, const Prototypes& known = {},
+                                ParseProblem* problem = nullptr);
 
 }  // namespace korvo::mv3d

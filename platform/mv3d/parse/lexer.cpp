@@ -19,9 +19,21 @@ bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+
 
 }  // namespace
 
-void Lexer::Fail() {
+void Lexer::Fail(Problem problem, const char* at) {
+  if (!ok_) return;
   ok_ = false;
+  if (at == nullptr) {
+    if (problem == Problem::kOutOfPlace && AtEnd()) problem = Problem::kEnded;
+    at = rest_.data();
+  }
+  problem_ = problem;
+  failedAt_ = std::clamp<std::ptrdiff_t>(at - text_.data(), 0, static_cast<std::ptrdiff_t>(text_.size()));
   rest_ = {};
+}
+
+const char* Lexer::Here() {
+  Peek();
+  return rest_.data();
 }
 
 bool Lexer::AtEnd() { return Peek() == 0; }
@@ -105,6 +117,7 @@ void Lexer::Read(bool& value) {
 
 void Lexer::Read(std::int32_t& value) {
   std::string_view word = Word();
+  const char* const at = word.data();
   const bool negative = word.starts_with('-');
   if (negative || word.starts_with('+')) word.remove_prefix(1);
   const bool hexadecimal = word.starts_with("0x") || word.starts_with("0X");
@@ -112,16 +125,17 @@ void Lexer::Read(std::int32_t& value) {
   std::uint32_t bits = 0;
   const auto [end, error] =
       std::from_chars(word.data(), word.data() + word.size(), bits, hexadecimal ? 16 : 10);
-  if (error != std::errc() || end != word.data() + word.size()) Fail();
+  if (error != std::errc() || end != word.data() + word.size()) Fail(Problem::kOutOfPlace, at);
   value = static_cast<std::int32_t>(negative ? 0 - bits : bits);
 }
 
 void Lexer::Read(double& value) {
+  const char* const at = Here();
   std::string_view word = StartsNumber(Peek()) ? Word() : std::string_view();
   if (word.starts_with('+')) word.remove_prefix(1);
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error == std::errc::invalid_argument || end != word.data() + word.size() || !std::isfinite(value))
-    Fail();
+    Fail(Problem::kOutOfPlace, at);
 }
 
 void Lexer::Read(float& value) {
@@ -139,7 +153,7 @@ void Lexer::Read(std::string& value) {
     if (rest_[i] == '\\' && i + 1 < rest_.size() && (rest_[i + 1] == '"' || rest_[i + 1] == '\\')) ++i;
     value += rest_[i];
   }
-  Fail();
+  Fail(Problem::kEnded);
 }
 
 void Lexer::Read(Vec2& value) {
@@ -170,14 +184,15 @@ void Lexer::Read(std::vector<T>& list) {
   if (!Accept('[')) return Read(list.emplace_back());
   while (Before(']')) {
     Read(list.emplace_back());
-    if (list.size() > kMaxListLength) Fail();
+    if (list.size() > kMaxListLength) Fail(Problem::kTooLarge);
   }
 }
 
 Value Lexer::Read(FieldType type) {
+  const char* const at = Here();
   Value value = DefaultValue(type);
   std::visit([this](auto& typed) { Read(typed); }, value);
-  if (!MakeValid(value)) Fail();
+  if (!MakeValid(value)) Fail(Problem::kOutOfPlace, at);
   return value;
 }
 

@@ -10,10 +10,18 @@ namespace korvo::mv3d {
 /** A cursor over VRML text with a sticky failure flag: after the first error everything reads as empty. */
 class Lexer {
  public:
-  explicit Lexer(std::string_view text) : rest_(text) {}
+  enum class Problem { kOutOfPlace, kEnded, kTooLarge };
+
+  explicit Lexer(std::string_view text) : text_(text), rest_(text) {}
 
   bool ok() const { return ok_; }
-  void Fail();
+  /** Only the first failure counts: where it was, at `at` or else where reading had got to, and why. */
+  void Fail(Problem problem = Problem::kOutOfPlace, const char* at = nullptr);
+  Problem problem() const { return problem_; }
+  /** The offset of the failure in the text. */
+  std::size_t failedAt() const { return failedAt_; }
+  /** Where the next word begins, for a later failure to name it. */
+  const char* Here();
   bool AtEnd();
 
   /** The next character that is not blank, or 0 at the end. */
@@ -51,8 +59,10 @@ class Lexer {
   template <class T>
   void Read(std::vector<T>& list);
 
-  std::string_view rest_;
+  std::string_view text_, rest_;
   bool ok_ = true;
+  Problem problem_ = Problem::kOutOfPlace;
+  std::size_t failedAt_ = 0;
 };
 
 }  // namespace korvo::mv3d

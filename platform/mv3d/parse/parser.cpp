@@ -33,9 +33,34 @@ class Parser {
     return in_.ok();
   }
 
+  ParseProblem Problem(std::string_view text) const {
+    using Cause = ParseProblem::Cause;
+    constexpr Cause kCauses[] = {Cause::kOutOfPlace, Cause::kEnded, Cause::kTooLarge};
+    const std::size_t at = in_.failedAt();
+    return {
+        kCauses[static_cast<int>(in_.problem())],
+        1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')),
+        std::string(WordAt(text.substr(at)))};
+  }
+
  private:
+  /** A bracket or a quote alone, or else what comes before the next blank, cut short. */
+  static std::string_view WordAt(std::string_view text) {
+    constexpr std::size_t kLongest = 24;
+    constexpr std::string_view kSymbols = "{}[]\"";
+    if (!text.empty() && kSymbols.find(text.front()) != std::string_view::npos) return text.substr(0, 1);
+    std::size_t length = 0;
+    while (length < std::min(text.size(), kLongest) && static_cast<unsigned char>(text[length]) > ' ' &&
+           kSymbols.find(text[length]) == std::string_view::npos)
+      ++length;
+    // Not in the middle of a character.
+    while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80)
+      --length;
+    return text.substr(0, length);
+  }
+
   void Spend(std::size_t bytes) {
-    if (!document_.charge.Add(bytes)) in_.Fail();
+    if (!document_.charge.Add(bytes)) in_.Fail(Lexer::Problem::kTooLarge);
   }
 
   void ParseStatement() {
@@ -51,7 +76,7 @@ class Parser {
     }
     const bool external = in_.Accept("EXTERNPROTO");
     if (!external && !in_.Accept("PROTO")) return false;
-    if (++depth_ > kMaxNesting || ++prototypeCount_ > kMaxPrototypes) in_.Fail();
+    if (++depth_ > kMaxNesting || ++prototypeCount_ > kMaxPrototypes) in_.Fail(Lexer::Problem::kTooLarge);
     ParsePrototype(external);
     --depth_;
     return true;
@@ -102,11 +127,13 @@ class Parser {
   }
 
   int ParseFieldDecl(NodeType& type) {
+    const char* const at = in_.Here();
     const std::optional<Access> access = AccessNamed(in_.Name());
     const FieldType fieldType = FieldTypeNamed(in_.Name());
     const std::string_view name = in_.Name();
     Spend(sizeof(FieldDecl));
-    if (!access || fieldType == FieldType::kNone || type.fields.size() >= kMaxInterfaceSize) in_.Fail();
+    if (type.fields.size() >= kMaxInterfaceSize) in_.Fail(Lexer::Problem::kTooLarge, at);
+    if (!access || fieldType == FieldType::kNone) in_.Fail(Lexer::Problem::kOutOfPlace, at);
     if (!in_.ok()) return kNoField;
     type.fields.push_back({std::string(name), *access, DefaultValue(fieldType)});
     return static_cast<int>(type.fields.size()) - 1;
@@ -153,7 +180,8 @@ class Parser {
     if (in_.Accept("USE")) return ParseUse(forScript);
     const std::string_view name = in_.Accept("DEF") ? in_.Name() : std::string_view();
     Body::Template node = TemplateOfType(in_.Name());
-    if (in_.Peek() != '{' || depth_ >= kMaxNesting) in_.Fail();
+    if (depth_ >= kMaxNesting) in_.Fail(Lexer::Problem::kTooLarge);
+    if (in_.Peek() != '{') in_.Fail();
     if (!node.type || !in_.ok()) {
       in_.Skip();
       return kNoNode;
@@ -244,9 +272,13 @@ class Parser {
 
 }  // namespace
 
-std::shared_ptr<Document> Parse(std::string_view text, OriginPtr origin, const Prototypes& known) {
+std::shared_ptr<Document> Parse(std::string_view text, OriginPtr origin, const Prototypes& known,
+                                ParseProblem* problem) {
   auto document = std::make_shared<Document>(std::move(origin));
-  return Parser(text, *document).ParseFile(known) ? document : nullptr;
+  Parser parser(text, *document);
+  if (parser.ParseFile(known)) return document;
+  if (problem) *problem = parser.Problem(text);
+  return nullptr;
 }
 
 }  // namespace korvo::mv3d

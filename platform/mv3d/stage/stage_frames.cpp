@@ -90,7 +90,7 @@ void Stage::Refresh() {
 
   world.frame.headlight = world.viewer.headlight();
   if (const NodePtr background = world.bindings.Top(Kind::kBackground))
-    AddBackdrop(world.frame, Inside(background));
+    AddBackdrop(world.frame, Inside(background), world.content.roots);
   if (const NodePtr fog = world.bindings.Top(Kind::kFog)) AddFog(world.frame, Inside(fog));
   ++frameNumber_;
   if (world.state == State::kShowing) ReportViewpoint();

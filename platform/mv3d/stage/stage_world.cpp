@@ -1,6 +1,8 @@
 #include "platform/mv3d/nodes/behaviours.h"
 #include "platform/mv3d/parse/builtin_types.h"
 #include "platform/mv3d/stage/stage.h"
+#include "platform/mv3d/stage/survey.h"
+#include "platform/mv3d/view/texts.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "platform/sound/wav_player.h"
@@ -98,12 +100,19 @@ void Stage::SetUrl(const std::string& url) {
 void Stage::ShowWorld(const std::shared_ptr<const Document>& document, const std::string& viewpoint) {
   World& world = *world_;
   std::optional<Content> content = document ? Instantiate(*document) : std::nullopt;
+  std::string why;
+  if (document && !content) {
+    why = Translate(kTooLargeText, localDirectory_);
+  } else if (!document && world.load && world.load->problem()) {
+    why = Explain(*world.load->problem(), localDirectory_);
+  }
   world.load.reset();
   world.state = content ? State::kShowing : State::kFailed;
   runtime_->Invalidate();
-  if (!content)
+  if (!content) {
     return Tell(BrowserObserver::kLoading,
-                [url = world.askedUrl](BrowserObserver& to) { to.OnUrlError(url); });
+                [url = world.askedUrl, why](BrowserObserver& to) { to.OnUrlError(url, why); });
+  }
 
   content->scripts.Adopt(std::move(world.content.scripts));
   world.content = std::move(*content);
@@ -113,8 +122,9 @@ void Stage::ShowWorld(const std::shared_ptr<const Document>& document, const std
   world.bindings = {};
   if (const NodePtr named = GetNode(viewpoint); named && Inside(named).kind() == Kind::kViewpoint)
     Bind(Inside(named), true);
-  for (const NodePtr& node : world.content.unstarted) {
-    if (IsBindable(Inside(node).kind()) && !world.bindings.Top(Inside(node).kind())) Bind(Inside(node), true);
+  // The first of each kind that the world shows is bound: none that a Switch or an LOD keeps out of sight.
+  for (const Placed& shown : Survey(world.content.roots, {}, world.viewer.CameraFor(view_)).bindables) {
+    if (!world.bindings.Top(Inside(shown.node).kind())) Bind(Inside(shown.node), true);
   }
   world.viewer.ReturnToViewpoint();
   world.content.Start();
@@ -128,7 +138,7 @@ void Stage::ShowWorld(const std::shared_ptr<const Document>& document, const std
 // naming it.
 void Stage::ReportUrlError(const std::string& url) {
   if (SplitFragment(url).url == SplitFragment(world_->askedUrl).url) return;
-  Tell(BrowserObserver::kLoading, [url](BrowserObserver& to) { to.OnUrlError(url); });
+  Tell(BrowserObserver::kLoading, [url](BrowserObserver& to) { to.OnUrlError(url, {}); });
 }
 
 void Stage::AnswerUrlRequest(const std::string& url, const std::string&, const std::string& localFile,

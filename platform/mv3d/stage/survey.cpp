@@ -168,7 +168,52 @@ class Surveyor {
   std::size_t trianglesLeft_ = 0;
 };
 
+/** Looks for a node through every choice of the groups above it, shown or not. */
+class Finder {
+ public:
+  explicit Finder(const SceneNode& sought) : sought_(sought) {}
+
+  std::optional<Matrix> Search(std::span<const NodePtr> nodes, const Matrix& place, int depth = 0) {
+    if (++depth > kMaxNesting) return std::nullopt;
+    for (const NodePtr& each : nodes) {
+      SceneNode* const node = Inside(each).Resolved();
+      if (--visitsLeft_ < 0) return std::nullopt;
+      if (!node) continue;
+      if (node == &sought_) return place;
+      const std::optional<Matrix> found =
+          node->kind() == Kind::kTransform
+              ? Search(node->Get<MFNode>("children"), place * node->Keep([&] { return MatrixOf(*node); }),
+                       depth)
+              : Search(ChildrenOf(*node), place, depth);
+      if (found) return found;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static const MFNode& ChildrenOf(const SceneNode& node) {
+    static const MFNode kNone;
+    switch (node.kind()) {
+      case Kind::kGroup:
+      case Kind::kAnchor:
+      case Kind::kBillboard:
+      case Kind::kCollision: return node.Get<MFNode>("children");
+      case Kind::kInline: return node.Get<MFNode>("children_changed");
+      case Kind::kSwitch: return node.Get<MFNode>("choice");
+      case Kind::kLod: return node.Get<MFNode>("level");
+      default: return kNone;
+    }
+  }
+
+  const SceneNode& sought_;
+  int visitsLeft_ = kWorldAllowance.visits;
+};
+
 }  // namespace
+
+std::optional<Matrix> PlaceInWorld(const MFNode& world, const SceneNode& node) {
+  return Finder(node).Search(world, {});
+}
 
 Frame Survey(const MFNode& world, const MFNode& added, const Camera& camera) {
   Frame frame{.camera = camera};

@@ -20,13 +20,25 @@ inline constexpr Text kFlyText{"fly", "Fly"};
 inline constexpr Text kExamineText{"examine", "Examine"};
 inline constexpr Text kHeadlightOnText{"headlightOn", "Headlight On"};
 inline constexpr Text kHeadlightOffText{"headlightOff", "Headlight Off"};
+// Why a world was refused.
+inline constexpr Text kNotVrmlText{"notVrml",
+                                   "It is not a VRML97 file: it does not begin with \"#VRML V2.0 utf8\"."};
+inline constexpr Text kAtLineText{"atLine", "Line %1: %2"};
+inline constexpr Text kOutOfPlaceText{"outOfPlace", "\"%1\" is out of place."};
+inline constexpr Text kEndsEarlyText{"endsEarly", "The file ends before what is open there is closed."};
+inline constexpr Text kTooLargeText{"tooLarge", "The world holds more, or nests deeper, than a world may."};
 
 /** What a translation must hold. */
-inline constexpr Text kAllTexts[] = {kLoadingText, kFailedText,      kNoGlText,
-                                     kReturnText,  kWalkText,        kFlyText,
-                                     kExamineText, kHeadlightOnText, kHeadlightOffText};
+inline constexpr Text kAllTexts[] = {kLoadingText,      kFailedText,  kNoGlText,    kReturnText,
+                                     kWalkText,         kFlyText,     kExamineText, kHeadlightOnText,
+                                     kHeadlightOffText, kNotVrmlText, kAtLineText,  kOutOfPlaceText,
+                                     kEndsEarlyText,    kTooLargeText};
 
 /** The file is read each time, for the user may have changed the language. */
 std::string Translate(const Text& text, const std::string& directory);
+
+struct ParseProblem;
+/** Says where and why a file was refused. */
+std::string Explain(const ParseProblem& problem, const std::string& directory);
 
 }  // namespace korvo::mv3d

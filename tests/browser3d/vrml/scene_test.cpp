@@ -80,6 +80,25 @@ TEST_F(Scenes3d, AMissingDefaultWorldEndsTheAttempts) {
   EXPECT_THAT(web.Requests(), SizeIs(2));
 }
 
+TEST_F(Scenes3d, ARefusedWorldSaysWhereAndWhyInItsBoxAndTheTrace) {
+  StartTracing();
+  const std::string world = Serve("/plaza.wrl", "Group { children [\n  Shape {}\n"),
+                    fallback = web.Serve("/page.wrl", "<html>");
+  Settings().SetString("[Server]3dscene", world);
+  Settings().SetString("[MultiUser]avatarVrmlSceneDefault", fallback);
+  CloseNextBox();
+  CloseNextBox();
+  OpenBrowser();
+  StartBridge();
+  ASSERT_TRUE(Await([this] { return boxes.size() == 2; }));
+  const std::string why = "Line 4: The file ends before what is open there is closed.";
+  EXPECT_THAT(boxes,
+              ElementsAre("Couldn't load VRML world. " + world + "\n\n" + why,
+                          "Couldn't load default VRML world. " + fallback +
+                              "\n\nIt is not a VRML97 file: it does not begin with \"#VRML V2.0 utf8\"."));
+  EXPECT_THAT(Trace(), HasSubstr("VRML: " + world + " refused: " + why + "\n"));
+}
+
 TEST_F(Scenes3d, AnotherPlaceBringsItsWorldAndMembersAndNothingOfTheLast) {
   Enter();
   const auto ada = Meet("Ada", "");

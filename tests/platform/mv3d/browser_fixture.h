@@ -51,7 +51,10 @@ class BrowserTest : public ::testing::Test, public BrowserObserver {
   ~BrowserTest() override { browser.SetObserver(nullptr, 0); }
 
   void OnStatusText(const std::string& text) override { heard.push_back("status " + text); }
-  void OnUrlError(const std::string& url) override { heard.push_back("error " + url); }
+  void OnUrlError(const std::string& url, const std::string& why) override {
+    heard.push_back("error " + url);
+    reasons.push_back(why);
+  }
   void OnLoadUrl(const std::string& url, const std::string& target) override {
     heard.push_back("open " + url + " " + target);
   }
@@ -113,7 +116,7 @@ class BrowserTest : public ::testing::Test, public BrowserObserver {
 
   os::TemporaryDirectory folder;
   std::map<std::string, std::string> web;
-  std::vector<std::string> requests, heard;
+  std::vector<std::string> requests, heard, reasons;
   std::vector<Vec3> eyes;
   Recorder recorder;
   BrowserWindow window;

@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include "platform/mv3d/scene/limits.h"
 #include "platform/sound/ring_buffer.h"
 #include "tests/platform/mv3d/browser_fixture.h"
 #include "tests/support/environment.h"
@@ -50,6 +51,44 @@ TEST_F(Loading, AFailedWorldIsReportedOnceAsItWasSpelled) {
     Settle();
     EXPECT_THAT(heard, ElementsAre("error " + url));
   }
+}
+
+TEST_F(Loading, ARefusedWorldSaysWhereAndWhy) {
+  std::string deep;
+  for (int level = 0; level < kMaxNesting + 1; ++level) deep += "Group { children\n";
+  const struct {
+    std::string text, why;
+  } cases[] = {
+      {kHeader + "Transform { children [\n  Shape { geometry Box { size 1 1 } }\n] }",
+       "Line 3: \"}\" is out of place."},
+      {kHeader + "\n# a comment\nTransform { translation 1 north 0 }", "Line 4: \"north\" is out of place."},
+      {kHeader + "Group { children [\n  Shape {}\n",
+       "Line 4: The file ends before what is open there is closed."},
+      {kHeader + "WorldInfo {\n  title \"Plaza }",
+       "Line 3: The file ends before what is open there is closed."},
+      {kHeader + "PROTO P [ field SFBool on TRUE, exposed SFBool off FALSE ] { Group {} }",
+       "Line 2: \"exposed\" is out of place."},
+      {kHeader + deep, "Line 152: The world holds more, or nests deeper, than a world may."},
+      {"#X3D V3.0 utf8\nShape {}", R"(It is not a VRML97 file: it does not begin with "#VRML V2.0 utf8".)"},
+  };
+  for (const auto& each : cases) {
+    heard.clear();
+    reasons.clear();
+    web[kWorldUrl] = each.text;
+    browser.SetUrl(kWorldUrl);
+    Settle();
+    EXPECT_THAT(heard, ElementsAre("error " + kWorldUrl)) << each.text;
+    EXPECT_THAT(reasons, ElementsAre(each.why)) << each.text;
+  }
+
+  // A world that never arrived has nothing to explain, and nor has a file besides the world.
+  reasons.clear();
+  browser.SetUrl("http://town.invalid/missing.wrl");
+  Settle();
+  web["http://town.invalid/broken.wrl"] = kHeader + "Group {";
+  Load("Inline { url \"broken.wrl\" }");
+  EXPECT_THAT(reasons, Not(IsEmpty()));
+  EXPECT_THAT(reasons, Each(IsEmpty()));
 }
 
 TEST_F(Loading, AGuestCannotFakeTheFailureOfTheWorld) {

@@ -94,6 +94,35 @@ TEST_F(Drawing, ShowsWhatTheStandardSays) {
   }
 }
 
+TEST_F(Drawing, BindsTheSkyThatTheWorldShowsAndTurnsItWithTheGroupsAboveIt) {
+  // Red above, green around the viewer, blue below.
+  const std::string sky =
+      "Background { skyAngle [0.3 1.2 1.9 2.8] skyColor [1 0 0, 1 0 0, 0 1 0, 0 1 0, 0 0 1] }";
+  const std::string up = "Transform { rotation 1 0 0 -1.5708 children ",
+                    down = "Transform { rotation 1 0 0 1.5708 children ";
+  const struct {
+    std::string what, text;
+    COLORREF color;
+  } cases[] = {
+      {"a sky in a choice not shown", "Switch { choice Background { skyColor 0 0 1 } } " + sky, kGreen},
+      {"a sky in a level not shown",
+       "LOD { range 100 level [Group {} Background { skyColor 0 0 1 }] } " + sky, kGreen},
+      {"a turned sky", up + sky + " }", kRed},
+      {"a chosen sky in a turned group", down + "Switch { whichChoice 0 choice " + sky + " } }", kBlue},
+  };
+  for (const auto& each : cases) {
+    Load(each.text);
+    EXPECT_THAT(Middle(), Looks(each.color)) << each.what;
+  }
+
+  // Bound by an event, a sky that is not shown still turns with its groups.
+  Load(up + "Switch { choice DEF Sky " + sky + " } }");
+  EXPECT_THAT(Middle(), Looks(kBlack));
+  ASSERT_TRUE(Set("Sky", "set_bind", true));
+  Settle();
+  EXPECT_THAT(Middle(), Looks(kRed));
+}
+
 TEST_F(Drawing, FollowsEventsButNotInsideABatch) {
   Load(Shape("material DEF M Material { diffuseColor 1 0 0 }"));
   browser.BeginUpdate();
