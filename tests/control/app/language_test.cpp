@@ -71,6 +71,7 @@ TEST_F(LanguageSwitch, KeepsWhatIsTheUsersOwnAlsoOverARestart) {
     if (restarted) home.Restart();
     for (const auto& own : kOwn) EXPECT_EQ(Settings().GetString(own.key), own.value) << own.key << restarted;
     EXPECT_EQ(Settings().GetString("[ButtonTitles]cancel"), "Abbrechen");
+    EXPECT_EQ(Settings().GetString("[CommonString]chatSeparator"), " :") << restarted;
     EXPECT_EQ(Settings().GetInt("[User]languageId"), kGerman);
     EXPECT_EQ(GetStockTexts().bold, "Fett");
   }
