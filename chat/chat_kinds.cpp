@@ -2,6 +2,7 @@
 
 #include "chat/chat_log.h"
 #include "chat/chat_tab_ctrl.h"
+#include "control/app/app.h"
 #include "control/app/settings.h"
 #include "control/app/text.h"
 #include "control/app/trace.h"
@@ -37,7 +38,11 @@ CKorvoUIChatPublic::CKorvoUIChatPublic(CWnd* page, ModelKey group) : CKorvoUICha
   protected_ = Settings().GetInt("[World Params]protectpublicinput") > (isPublic ? 0 : 1);
   EnableButton(&closeButton_, !isPublic);
   CKorvoUIChatPublic::EnableInput(true);
-  OpenLog(std::make_unique<CKorvoChatLog>(name, kGroupLog), WelcomeToGroup(name, isPublic));
+  // One log for the public chat, whatever the interface language calls it.
+  auto log = isPublic ? std::make_unique<CKorvoChatLog>(
+                            TheApp().GetEnglishText("[CommonString]publicChatTitle"), kPublicLog)
+                      : std::make_unique<CKorvoChatLog>(name, kGroupLog);
+  OpenLog(std::move(log), WelcomeToGroup(name, isPublic));
   CKorvoUIChatPublic::SendText(Announcement(kWindowOpened));
 }
 

@@ -50,7 +50,7 @@ std::string Heading() {
 
 std::string DirectoryFor(const std::string& name, ChatLogKind kind) {
   const CKorvoSettings& settings = Settings();
-  const bool isPublic = name == settings.GetString("[CommonString]publicChatTitle");
+  const bool isPublic = kind == kPublicLog || name == settings.GetString("[CommonString]publicChatTitle");
   const char* key = kind == kPrivateLog ? "[User]privateLogDirectory"
                     : isPublic          ? "[User]publicLogDirectory"
                                         : "[User]groupLogDirectory";

@@ -8,7 +8,8 @@
 
 namespace korvo {
 
-enum ChatLogKind { kPrivateLog, kGroupLog };
+/** A group's log goes with the public ones when the group has the public chat's title. */
+enum ChatLogKind { kPrivateLog, kGroupLog, kPublicLog };
 
 /** The HTML log of one chat window, in UTF-8. Whatever goes wrong with its file, no call fails or shows
  *  anything. User-interface thread only. */

@@ -29,7 +29,8 @@ inline constexpr std::string_view kUsage =
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
-    "F5 loads the world again. Settings, chat logs and sounds are kept in\n"
-    "$KORVO_HOME, by default $XDG_DATA_HOME/korvo. Web pages open in $BROWSER.\n";
+    "F5 loads the world again. Settings, chat logs, sounds and the window's place\n"
+    "are kept in $KORVO_HOME, by default $XDG_DATA_HOME/korvo. Web pages open in\n"
+    "$BROWSER. Started without a terminal, the program shows its refusals in a box.\n";
 
 }  // namespace korvo::host

@@ -8,6 +8,7 @@
 #include "host/page.h"
 #include "platform/os/program.h"
 #include "platform/win/application.h"
+#include "platform/win/dialog.h"
 
 namespace korvo::host {
 namespace {
@@ -17,6 +18,16 @@ constexpr int kWrongUsage = 2;
 int Fail(const std::string& problem, int status = EXIT_FAILURE) {
   std::fprintf(stderr, "korvo: %s\n", problem.c_str());
   return status;
+}
+
+/** Started from the desktop, with nobody to read standard error, the program says it in a box as well. */
+int Refuse(const std::string& problem) {
+  Fail(problem);
+  if (!os::HasTerminal() && !WindowSystem::FindDisplayProblem()) {
+    const WindowSystem windows("korvo");
+    AfxMessageBox(problem);
+  }
+  return kWrongUsage;
 }
 
 int Browse(const CommandLine& command) {
@@ -37,7 +48,7 @@ int Run(const CommandLine& command) {
   switch (command.action) {
     case CommandLine::Action::kHelp: std::fwrite(kUsage.data(), 1, kUsage.size(), stdout); break;
     case CommandLine::Action::kVersion: std::printf("korvo %s\n", os::ProgramVersion()); break;
-    case CommandLine::Action::kRefuse: return Fail(command.problem, kWrongUsage);
+    case CommandLine::Action::kRefuse: return Refuse(command.problem);
     case CommandLine::Action::kRun: return Browse(command);
   }
   return EXIT_SUCCESS;

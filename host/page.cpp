@@ -12,6 +12,9 @@
 #include "host/navigation.h"
 #include "host/plug_in_host.h"
 #include "platform/mv3d/browser_window.h"
+#include "platform/os/ini_file.h"
+#include "platform/os/program.h"
+#include "platform/os/strings.h"
 #include "platform/viscape/browser_window.h"
 #include "platform/win/application.h"
 #include "session/names.h"
@@ -25,6 +28,33 @@ constexpr CSize kSmallestSize = {560, 400};
 constexpr int kControlPercent = 36;
 constexpr int kLeastControlHeight = 220;
 constexpr UINT kReloadButton = 100;
+
+// Where the window was when the last run ended, in the user's own directory.
+constexpr char kPlaceFile[] = "window.ini";
+constexpr std::string_view kPlaceSection = "Window";
+constexpr std::string_view kPlaceEntries[] = {"left", "top", "width", "height"};
+constexpr int kLargestCoordinate = 1 << 20;
+
+std::optional<CRect> RememberedPlace() {
+  const os::IniFile file = os::IniFile::Load(os::HomeDirectory() + kPlaceFile);
+  std::vector<int> values;
+  for (const std::string_view entry : kPlaceEntries) {
+    const std::optional<int64_t> value = ParseInt(file.Get(kPlaceSection, entry).value_or(""));
+    if (!value || *value < -kLargestCoordinate || *value > kLargestCoordinate) return std::nullopt;
+    values.push_back(static_cast<int>(*value));
+  }
+  if (values[2] < kSmallestSize.cx || values[3] < kSmallestSize.cy) return std::nullopt;
+  return CRect(CPoint(values[0], values[1]), CSize(values[2], values[3]));
+}
+
+void RememberPlace(const CRect& place) {
+  const std::string path = os::HomeDirectory() + kPlaceFile;
+  os::IniFile file = os::IniFile::Load(path);
+  const int values[] = {place.left, place.top, place.Width(), place.Height()};
+  for (std::size_t index = 0; index < std::size(values); ++index)
+    file.Set(kPlaceSection, kPlaceEntries[index], std::to_string(values[index]));
+  file.Save(path);
+}
 
 std::string MemberNameOf(HWND client, viscape::EntityId id) {
   auto* bridge = dynamic_cast<CKorvoVisCtrl*>(CWnd::FromHandle(client));
@@ -51,11 +81,15 @@ Page::Page(Kind kind) : kind_(kind) {
   On(WM_CLOSE, &Page::OnClose);
   OnClicked(kReloadButton, &Page::OnReload);
   if (!Create(kTitle, kFirstSize, "korvo")) AfxThrowResourceException();
+  if (const std::optional<CRect> place = RememberedPlace()) PlaceOnScreen(*place);
   SetMinimumSize(kSmallestSize);
   ShowWindow(SW_SHOW);
 }
 
-Page::~Page() { Unload(); }
+Page::~Page() {
+  RememberPlace(GetWindowRect());
+  Unload();
+}
 
 void Page::Run(const std::string& worldUrl) {
   Load(worldUrl);

@@ -28,8 +28,9 @@ class Page : public CFrameWnd, public ControlSite {
  public:
   enum class Kind { kDirect, kPlugIn };
 
-  /** Opens the window, with nothing in it yet. */
+  /** Opens the window, with nothing in it yet, where the last one was closed if that is on a screen. */
   explicit Page(Kind kind);
+  /** Remembers the window's place for the next run. */
   ~Page() override;
 
   /** Shows a world, and those that it leads to, until the window is closed or a signal comes. */

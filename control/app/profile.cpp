@@ -35,11 +35,7 @@ EntryName SplitKey(std::string_view key) {
   return {key.substr(1, bracket - 1), key.substr(bracket + 1)};
 }
 
-/** A blank stands in for an empty item of a list. Without quotes it would read back empty, and end the list.
- */
-std::string Escaped(std::string_view value) {
-  return value == " " ? R"(" ")" : Replaced(value, "\n", kEscapedLineFeed);
-}
+std::string Escaped(std::string_view value) { return Replaced(value, "\n", kEscapedLineFeed); }
 
 }  // namespace
 

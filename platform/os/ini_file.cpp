@@ -24,14 +24,23 @@ std::string_view EntryOf(std::string_view line) {
   return TrimRight(line.substr(0, equals));
 }
 
-std::string_view ValueOf(std::string_view line) {
-  const std::string_view value = Trim(line.substr(line.find('=') + 1));
-  const bool quoted =
-      value.size() >= 2 && value.front() == value.back() && (value[0] == '"' || value[0] == '\'');
-  return quoted ? value.substr(1, value.size() - 2) : value;
+bool IsQuoted(std::string_view value) {
+  return value.size() >= 2 && value.front() == value.back() && (value[0] == '"' || value[0] == '\'');
 }
 
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+std::string_view ValueOf(std::string_view line) {
+  const std::string_view value = Trim(line.substr(line.find('=') + 1));
+  return IsQuoted(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+/** Quotes keep the blanks around a value, and a value that is quoted itself keeps its own. */
+std::string Written(std::string value) {
+  std::replace_if(value.begin(), value.end(), IsLineBreak, ' ');
+  if (Trim(value).size() != value.size() || IsQuoted(value)) return '"' + value + '"';
+  return value;
+}
 
 bool CanBeReadBack(std::string_view section, std::string_view entry) {
   return section.find_first_of("]\r\n") == std::string_view::npos && !entry.empty() &&
@@ -79,8 +88,7 @@ bool IniFile::Set(std::string_view section, std::string_view entry, std::string_
   section = Trim(section);
   entry = Trim(entry);
   if (!CanBeReadBack(section, entry)) return false;
-  std::string oneLine(value);
-  std::replace_if(oneLine.begin(), oneLine.end(), IsLineBreak, ' ');
+  const std::string oneLine = Written(std::string(value));
 
   if (auto* line = const_cast<Line*>(Find(section, entry))) {
     line->text = line->entry + '=' + oneLine;

@@ -25,7 +25,8 @@ class IniFile {
   /** The value without surrounding blanks or enclosing quotes; nothing when the entry is absent. */
   std::optional<std::string> Get(std::string_view section, std::string_view entry) const;
 
-  /** Line breaks in the value become blanks. False for a name that could not be read back. */
+  /** Line breaks in the value become blanks; otherwise `Get` gives the value back as it was, blanks and
+   *  quotes included. False for a name that could not be read back. */
   bool Set(std::string_view section, std::string_view entry, std::string_view value);
   void Remove(std::string_view section, std::string_view entry);
   void RemoveSection(std::string_view section);

@@ -1,5 +1,6 @@
 #include "platform/os/program.h"
 
+#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -51,6 +52,14 @@ std::string HomeDirectory() {
 const std::string& TempDirectory() {
   static const ProcessDirectory directory;
   return directory.path();
+}
+
+bool HasTerminal() {
+  if (isatty(STDERR_FILENO) != 0) return true;
+  const int terminal = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) return false;
+  close(terminal);
+  return true;
 }
 
 int CatchStopSignals() {

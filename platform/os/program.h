@@ -20,6 +20,10 @@ std::string HomeDirectory();
 /** A private temporary directory of this process, made at first use and removed at exit. */
 const std::string& TempDirectory();
 
+/** Whether someone may read what goes to standard error: it is a terminal, or the process has one. Not so
+ *  when the program was started from the desktop. */
+bool HasTerminal();
+
 /** Makes SIGINT and SIGTERM ask for an orderly end. Returns a descriptor that then becomes readable. */
 int CatchStopSignals();
 bool StopRequested();

@@ -44,7 +44,7 @@ std::optional<std::string> Registry::GetValue(std::string_view key, std::string_
 bool Registry::SetValue(std::string_view key, std::string_view name, std::string_view value) {
   MakeDirectories(std::string(DirectoryOf(file_)));
   IniFile ini = IniFile::Load(file_);
-  return ini.Set(key, EntryFor(name), '"' + std::string(value) + '"') && ini.Save(file_);
+  return ini.Set(key, EntryFor(name), value) && ini.Save(file_);
 }
 
 }  // namespace korvo::os

@@ -15,6 +15,8 @@ namespace {
 constexpr QMargins kStatusMargins{8, 3, 8, 3};
 // Leaves room for the title bar and the borders.
 constexpr QSize kDecoration{16, 48};
+// How much of a frame's top edge a screen must show, so that the user can take hold of it.
+constexpr int kGrip = 64;
 
 class FramePeer : public win::Peer {
  public:
@@ -57,6 +59,18 @@ bool CFrameWnd::Create(std::string_view title, CSize size, std::string_view icon
   // As the program's icon, so that dialogs have it too.
   QApplication::setWindowIcon(win::ToQt(CBitmap(icon)));
   return true;
+}
+
+bool CFrameWnd::PlaceOnScreen(const CRect& place) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    const QSize size = win::ToQt(place.Size()).boundedTo(area.size() - kDecoration);
+    const QRect edge = QRect(win::ToQt(place.TopLeft()), QSize(size.width(), kGrip)) & area;
+    if (edge.width() < kGrip || edge.height() < kGrip) continue;
+    MoveWindow(win::FromQt(QRect(win::ToQt(place.TopLeft()), size)));
+    return true;
+  }
+  return false;
 }
 
 void CFrameWnd::SetMinimumSize(CSize size) {

@@ -11,6 +11,10 @@ class CFrameWnd : public CWnd {
   /** Makes the frame, hidden, with `icon` from resources/images/. It is no larger than the screen. */
   bool Create(std::string_view title, CSize size, std::string_view icon);
 
+  /** Moves the frame to a place of an earlier run, no larger than the screen. False, with the frame left
+   *  where it is, when its top edge, where it is held to be moved, would not lie on any screen. */
+  bool PlaceOnScreen(const CRect& place);
+
   /** The smallest client area to which the user can shrink the frame. */
   void SetMinimumSize(CSize size);
 

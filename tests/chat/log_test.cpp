@@ -1,5 +1,8 @@
 #include "chat/chat_log.h"
+#include "control/app/app.h"
+#include "control/app/language_dialog.h"
 #include "tests/chat/chat_fixture.h"
+#include "tests/support/ui/ui.h"
 
 namespace korvo::test {
 namespace {
@@ -71,6 +74,22 @@ TEST_F(ChatLog, TheWorldAndTheUserDecideWhatIsKept) {
   Settings().SetInt("[User]chatLogEnabled", 0);
   const CKorvoChatLog off("Off", kGroupLog);
   EXPECT_FALSE(os::FileExists(home.path() + "chatLog/group/Off.htm"));
+}
+
+TEST_F(ChatLog, ThePublicChatKeepsOneLogInEveryLanguage) {
+  constexpr int kGerman = 2;
+  OnNextDialog([](CDialog& dialog) {
+    dialog.Item<CComboBox>(CKorvoLanguageDlg::kLanguageList).SetCurSel(kGerman);
+    dialog.SendMessage(WM_COMMAND, CKorvoLanguageDlg::kLanguageList | (CBN_SELCHANGE << 16));
+    Click(dialog.Item(IDOK));
+  });
+  TheApp().ChangeLanguage(false);
+  Start();
+  ASSERT_THAT(TabTitles(), ElementsAre(HasSubstr("ffentlich")));
+  Say(Public(), "hallo");
+  EXPECT_THAT(os::ListDirectory(home.path() + "chatLog/public/"),
+              ElementsAre(testing::Field(&os::FileInfo::name, "Public.htm")));
+  EXPECT_THAT(PublicLog(), HasSubstr("hallo"));
 }
 
 TEST_F(ChatLog, ThatCannotBeWrittenDoesNotDisturbTheChat) {

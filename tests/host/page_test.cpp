@@ -222,6 +222,38 @@ TEST_P(BothPages, DownloadsSucceedFailAndAreAbandonedWithThePage) {
   EXPECT_NE(slow->GetStatus(), CKorvoUrlLoader::kLoaded);
 }
 
+TEST(PageWindow, ComesBackWhereItWasClosedButNeverOffEveryScreen) {
+  const FreshHome home;
+  const CRect first = Page(Page::Kind::kDirect).GetWindowRect();
+  for (const CRect closed :
+       {CRect(CPoint(30, 40), CSize(700, 500)), CRect(CPoint(-300, 100), CSize(700, 480))}) {
+    Page(Page::Kind::kDirect).MoveWindow(closed);
+    EXPECT_EQ(Page(Page::Kind::kDirect).GetWindowRect(), closed) << home.Read("window.ini");
+  }
+
+  // The off-screen platform has one screen, smaller than a first window would be.
+  const struct {
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+    std::optional<CRect> opened;  // nothing: where a first window opens
+  } remembered[] = {
+      {"10", "10", "3000", "2000", CRect(CPoint(10, 10), first.Size())},
+      {"5000", "40", "700", "500", std::nullopt},
+      {"30", "-400", "700", "500", std::nullopt},
+      {"760", "40", "700", "500", std::nullopt},
+      {"30", "40", "x", "500", std::nullopt},
+      {"30", "40", "700", "", std::nullopt},
+  };
+  for (const auto& r : remembered) {
+    const std::string file = std::string("[Window]\nleft=") + r.left + "\ntop=" + r.top +
+                             "\nwidth=" + r.width + "\nheight=" + r.height + "\n";
+    home.Write("window.ini", file);
+    EXPECT_EQ(Page(Page::Kind::kDirect).GetWindowRect(), r.opened.value_or(first)) << file;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Page, BothPages, Values(Page::Kind::kDirect, Page::Kind::kPlugIn),
                          [](const auto& info) {
                            return info.param == Page::Kind::kDirect ? "Direct" : "PlugIn";

@@ -17,9 +17,10 @@ using namespace testing;
 
 class Program : public Test {
  protected:
-  os::Process Start(std::vector<std::string> arguments, const std::string& program = BuiltProgram()) const {
+  os::Process Start(std::vector<std::string> arguments, const std::string& program = BuiltProgram(),
+                    const std::vector<std::string>& environment = {"QT_QPA_PLATFORM=offscreen"}) const {
     arguments.insert(arguments.begin(), program);
-    return os::Process(arguments, {{"QT_QPA_PLATFORM=offscreen"}, scratch.path() + "output"});
+    return os::Process(arguments, {environment, scratch.path() + "output"});
   }
 
   static std::string BuiltProgram() { return KORVO_BUILD_DIRECTORY "/bin/korvo"; }
@@ -58,8 +59,9 @@ TEST_F(Program, RefusesWrongArgumentsInOneLine) {
       {{"missing.vtx"}, "missing.vtx"},
       {{scratch.path()}, "cannot read"},
   };
+  // Without a terminal, a refusal is also shown in a box, where a screen is.
   for (const auto& c : cases) {
-    EXPECT_NE(Start(c.arguments).Wait(), 0);
+    EXPECT_EQ(Start(c.arguments, BuiltProgram(), {"QT_QPA_PLATFORM=", "DISPLAY="}).Wait(), 2);
     EXPECT_THAT(SplitLines(Output()), ElementsAre(HasSubstr(c.problem)));
   }
   EXPECT_EQ(Start({"--help"}).Wait(), 0);

@@ -71,6 +71,7 @@ TEST_F(LanguageSwitch, KeepsWhatIsTheUsersOwnAlsoOverARestart) {
     if (restarted) home.Restart();
     for (const auto& own : kOwn) EXPECT_EQ(Settings().GetString(own.key), own.value) << own.key << restarted;
     EXPECT_EQ(Settings().GetString("[ButtonTitles]cancel"), "Abbrechen");
+    EXPECT_EQ(Settings().GetString("[CommonString]chatSeparator"), " :") << restarted;
     EXPECT_EQ(Settings().GetInt("[User]languageId"), kGerman);
     EXPECT_EQ(GetStockTexts().bold, "Fett");
   }
@@ -110,6 +111,24 @@ TEST_F(LanguageSwitch, TheDefaultNicknameAndTheMacrosFollowTheLanguageThereAndBa
   EXPECT_EQ(Settings().GetString("[Public Info]userName"), "Visitor");
   EXPECT_EQ(Settings().GetString("[ChatMacro]text01"), englishMacro);
   EXPECT_FALSE(os::FileExists(home.path() + "mv3d.ini"));
+}
+
+TEST_F(LanguageSwitch, TheEnglishTextIsTheBuiltInOneUnlessTheWorldChoseItsOwn) {
+  constexpr std::string_view kTitle = "[CommonString]publicChatTitle";
+  const struct {
+    int language;
+    const char* worldTitle;
+    const char* english;
+  } cases[] = {
+      {kEnglish, nullptr, "Public"}, {kGerman, nullptr, "Public"}, {kHebrew, nullptr, "Public"},
+      {kGerman, "Lobby", "Lobby"},   {kEnglish, "Lobby", "Lobby"},
+  };
+  for (const auto& c : cases) {
+    SwitchTo(c.language);
+    if (c.worldTitle != nullptr) Settings().SetString(kTitle, c.worldTitle);
+    EXPECT_EQ(TheApp().GetEnglishText(kTitle), c.english) << c.language;
+  }
+  EXPECT_EQ(TheApp().GetEnglishText("[No]key"), "");
 }
 
 TEST_F(LanguageSwitch, CancelChangesNoFileAndKeepsTheStore) {

@@ -195,11 +195,11 @@ TEST_F(SettingsStore, ADumpOfTheDefaultsReadsBackTheSame) {
   EXPECT_EQ(ProfileFile().Get("MultiUser", "socketMainTimer"), "200");
 
   home.Restart();
-  for (const auto table :
-       {WorldDefaults(), PresentationDefaults(), UserDefaults(), DialogTexts(), MessageTexts()}) {
+  for (const auto table : {WorldDefaults(), PresentationDefaults(), UserDefaults(), WindowTexts(),
+                           DialogTexts(), MessageTexts()}) {
     for (const SettingDefault& setting : table) EXPECT_EQ(Settings().GetString(setting.key), setting.value);
   }
-  EXPECT_EQ(Settings().GetString("[CommonString]chatSeparator"), ":");
+  EXPECT_EQ(Settings().GetString("[CommonString]chatSeparator"), " :");
 }
 
 TEST_F(SettingsStore, ADamagedProfileGivesWhatCanBeReadAndLosesNothing) {

@@ -106,6 +106,17 @@ TEST(IniFile, ReadsByTheProfileRules) {
   EXPECT_FALSE(ini.Get("Other", "name"));
 }
 
+TEST(IniFile, GivesBackWhatWasSetBlanksAndQuotesIncluded) {
+  IniFile ini;
+  for (const char* value :
+       {" :", "  lead", "trail\t", "\"quoted\"", "'single'", " ", "a \"b\" c", "\"half"}) {
+    ASSERT_TRUE(ini.Set("A", "x", value));
+    EXPECT_EQ(IniFile(ini.Text()).Get("A", "x"), value) << ini.Text();
+  }
+  ini.Set("A", "x", "plain words");
+  EXPECT_EQ(ini.Text(), "[A]\nx=plain words\n");
+}
+
 TEST(IniFile, ARewriteKeepsWhatItDoesNotUnderstand) {
   IniFile ini("junk\r\n[A]\r\nOne=1\r\n???\r\ntwo=2\r\n\r\n; about B\r\n[B]\r\n");
   ini.Set("a", "one", "changed");
