@@ -1,8 +1,6 @@
 #include "netlib/api/lock.h"
 
-#include <atomic>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "netlib/api/object.h"
@@ -10,12 +8,9 @@
 namespace korvo {
 namespace {
 
-// Recursive: a holder that takes it again only counts, without a call to the system.
 struct chiLibraryLock {
-  std::mutex mutex;
-  std::atomic<std::thread::id> owner;
-  int holds = 0;  // of the mutex, by its owner
-  int depth = 0;  // of holders that have not yet begun to let go
+  std::recursive_mutex mutex;
+  int depth = 0;
   std::vector<std::unique_ptr<CSObjectHeader>> deleted;
 };
 
@@ -29,21 +24,13 @@ chiLibraryLock& Lock() {
 
 chiLock::chiLock() {
   chiLibraryLock& lock = Lock();
-  const std::thread::id self = std::this_thread::get_id();
-  // Only this thread can have put its own id there.
-  if (lock.owner.load(std::memory_order_relaxed) != self) {
-    lock.mutex.lock();
-    lock.owner.store(self, std::memory_order_relaxed);
-  }
-  ++lock.holds;
+  lock.mutex.lock();
   ++lock.depth;
 }
 
 chiLock::~chiLock() {
   chiLibraryLock& lock = Lock();
   if (--lock.depth == 0) lock.deleted.clear();
-  if (--lock.holds != 0) return;
-  lock.owner.store(std::thread::id(), std::memory_order_relaxed);
   lock.mutex.unlock();
 }
 
