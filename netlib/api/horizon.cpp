@@ -100,7 +100,8 @@ float chiHorizon::DistanceTo(const CSAvatar& avatar) const {
 }
 
 int32_t chiHorizon::Refile(CSAvatar& avatar, const chnPose& pose) {
-  const int32_t filed = avatar.distance ? list_.IndexOf(&avatar, avatar.filedAt) : chiAvatarDistanceList::kNoItem;
+  const int32_t filed =
+      avatar.distance ? list_.IndexOf(&avatar, avatar.filedAt) : chiAvatarDistanceList::kNoItem;
   avatar.pose = pose;
   avatar.distance = DistanceTo(avatar);
   avatar.filingNumber = ++filings_;

@@ -43,7 +43,8 @@ int32_t Process(chnsessSession& session) {
   chnEvent event = std::move(session.events.queue.Pop());
   const chnEvtId id = event.id;
   const CSHandle handle = session.handle;
-  const chnEvtTable::Entry* entry = id > CHNEVT_NONE && id < kChnEvtCount ? &session.events.entries[id] : nullptr;
+  const chnEvtTable::Entry* entry =
+      id > CHNEVT_NONE && id < kChnEvtCount ? &session.events.entries[id] : nullptr;
   for (size_t index = 0; entry != nullptr && entry->active && index < entry->handlers.size(); ++index) {
     entry->handlers[index](id, event);
     entry = FindEntry(handle, id);  // a handler may change the list, or destroy the session

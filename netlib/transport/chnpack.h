@@ -57,11 +57,10 @@ class PacketReader {
   uint32_t Number() {
     const std::string_view field = bytes(kSize);
     if (field.empty()) return 0;
-    uint32_t value = 0;
-    [&]<size_t... kIndex>(std::index_sequence<kIndex...>) {
-      ((value = value << 8 | static_cast<uint8_t>(field[kIndex])), ...);
-    }(std::make_index_sequence<kSize>());
-    return value;
+    const auto bigEndian = [&field]<size_t... kIndex>(std::index_sequence<kIndex...>) {
+      return ((uint32_t{static_cast<uint8_t>(field[kIndex])} << 8 * (kSize - 1 - kIndex)) | ...);
+    };
+    return bigEndian(std::make_index_sequence<kSize>());
   }
 
   std::string_view rest_;
