@@ -5,7 +5,8 @@
 
 namespace korvo::bench {
 
-enum class Bound { kAtMost, kAtLeast };
+/** kBeside marks a figure that is shown beside the others for comparison, and has no target. */
+enum class Bound { kAtMost, kAtLeast, kBelow, kBeside };
 
 /** One speed figure. Each is measured in a process of its own, so it may start whatever it needs. */
 struct Figure {

@@ -20,8 +20,9 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: korvo-bench [NAME]\n"
-    "Measures each speed figure, or those whose name begins with NAME, and prints it beside its target.\n"
-    "The status is 0 only if every target is met.\n";
+    "Measures each speed figure, or those whose name begins with NAME, and prints it beside its target;\n"
+    "those marked (beside) are shown for comparison and have none. The status is 0 only if every target is "
+    "met.\n";
 constexpr int kPatienceMilliseconds = 60'000;
 constexpr int kWrongUsage = 2;
 constexpr std::size_t kLongestReason = 400;
@@ -91,31 +92,54 @@ Outcome MeasureApart(const Figure& figure, int stopEvent) {
   return outcome;
 }
 
+const char* Relation(Bound bound) {
+  switch (bound) {
+    case Bound::kAtMost: return "<=";
+    case Bound::kAtLeast: return ">=";
+    case Bound::kBelow: return "<";
+    case Bound::kBeside: break;
+  }
+  return "";
+}
+
+bool Met(Bound bound, double value, double target) {
+  if (bound == Bound::kAtLeast) return value >= target;
+  return bound == Bound::kBelow ? value < target : value <= target;
+}
+
 bool Report(const Figure& figure, const Outcome& outcome) {
   const double value = outcome.value;
-  const bool atMost = figure.bound == Bound::kAtMost;
-  const bool met = atMost ? value <= figure.target : value >= figure.target;
-  const std::string miss = std::isnan(value) ? "NOT MEASURED: " + outcome.failure : "MISSED";
-  std::printf("%-18s %-74s %7.2f %-4s (%s %g)  %s\n", figure.name.c_str(), figure.description.c_str(), value,
-              figure.unit.c_str(), atMost ? "<=" : ">=", figure.target, met ? "met" : miss.c_str());
+  const bool met = Met(figure.bound, value, figure.target);
+  const std::string unmeasured = "NOT MEASURED: " + outcome.failure;
+  std::string verdict = std::isnan(value) ? unmeasured : met ? "met" : "MISSED";
+  std::string target = Format("(%s %g)", Relation(figure.bound), figure.target);
+  if (figure.bound == Bound::kBeside) {
+    target = "(beside)";
+    verdict = std::isnan(value) ? unmeasured : "";
+  }
+  std::printf("%-25s %-87s %7.2f %-4s %-10s %s\n", figure.name.c_str(), figure.description.c_str(), value,
+              figure.unit.c_str(), target.c_str(), verdict.c_str());
   return met;
 }
 
 int Run(const std::string& prefix) {
   const int stopEvent = os::CatchStopSignals();
   int wanted = 0;
+  int besides = 0;  // shown for comparison, with no target
   int met = 0;
   for (const auto& [name, figure] : Figures()) {
     if (!name.starts_with(prefix)) continue;
     ++wanted;
-    if (!os::StopRequested() && Report(figure, MeasureApart(figure, stopEvent))) ++met;
+    const bool beside = figure.bound == Bound::kBeside;
+    if (!os::StopRequested() && Report(figure, MeasureApart(figure, stopEvent)) && !beside) ++met;
+    if (beside) ++besides;
   }
   if (wanted == 0) {
     std::fprintf(stderr, "korvo-bench: no figure is called '%s'; see --help\n", prefix.c_str());
     return kWrongUsage;
   }
-  std::printf("%d of %d targets met\n", met, wanted);
-  return met == wanted ? EXIT_SUCCESS : EXIT_FAILURE;
+  std::printf("%d of %d targets met\n", met, wanted - besides);
+  return met == wanted - besides ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct CSAvatar : CSObjectHeader {
   // These belong to chiHorizon.
   std::optional<float> distance;  // set while the avatar is in the distance list
   uint64_t filingNumber = 0;
+  int32_t filedAt = -1;  // where the distance list last had it; checked before use
   chiHorizonState horizonState = chiHorizonState::kOutside;
   chTimer leaveTimer;
 };

@@ -100,11 +100,13 @@ float chiHorizon::DistanceTo(const CSAvatar& avatar) const {
 }
 
 int32_t chiHorizon::Refile(CSAvatar& avatar, const chnPose& pose) {
-  const int32_t filed = avatar.distance ? list_.IndexOf(&avatar) : chiAvatarDistanceList::kNoItem;
+  const int32_t filed =
+      avatar.distance ? list_.IndexOf(&avatar, avatar.filedAt) : chiAvatarDistanceList::kNoItem;
   avatar.pose = pose;
   avatar.distance = DistanceTo(avatar);
   avatar.filingNumber = ++filings_;
-  return filed != chiAvatarDistanceList::kNoItem ? list_.Reposition(filed) : list_.Insert(&avatar);
+  avatar.filedAt = filed != chiAvatarDistanceList::kNoItem ? list_.Reposition(filed) : list_.Insert(&avatar);
+  return avatar.filedAt;
 }
 
 void chiHorizon::Rank() {

@@ -127,6 +127,12 @@ class chSortedList : public chListBase<T> {
     return this->kNoItem;
   }
 
+  /// The same, looking first at the index where the item was last seen.
+  int IndexOf(const T& item, int hint) const {
+    if (hint >= 0 && hint < this->Count() && *(this->begin() + hint) == item) return hint;
+    return IndexOf(item);
+  }
+
   bool Remove(const T& item) { return this->RemoveAt(IndexOf(item)).has_value(); }
 
   /// Moves the item at the index, whose key has changed, to where Remove and Insert would put it, and the
@@ -140,6 +146,11 @@ class chSortedList : public chListBase<T> {
       std::move_backward(to, from, from + 1);
       *to = std::move(item);
       return static_cast<int>(to - this->begin());
+    }
+    // Most moves leave an item where it was, which its successor tells without a search.
+    if (from + 1 == this->end() || Less{}(item, *(from + 1))) {
+      *from = std::move(item);
+      return index;
     }
     const auto to = std::upper_bound(from + 1, this->end(), item, Less{}) - 1;
     std::move(from + 1, to + 1, from);

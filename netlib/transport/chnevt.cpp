@@ -43,12 +43,13 @@ int32_t Process(chnsessSession& session) {
   chnEvent event = std::move(session.events.queue.Pop());
   const chnEvtId id = event.id;
   const CSHandle handle = session.handle;
-  // A handler may change the list, or destroy the session.
-  for (size_t index = 0;; ++index) {
-    const chnEvtTable::Entry* entry = FindEntry(handle, id);
-    if (entry == nullptr || !entry->active || index >= entry->handlers.size()) return 1;
+  const chnEvtTable::Entry* entry =
+      id > CHNEVT_NONE && id < kChnEvtCount ? &session.events.entries[id] : nullptr;
+  for (size_t index = 0; entry != nullptr && entry->active && index < entry->handlers.size(); ++index) {
     entry->handlers[index](id, event);
+    entry = FindEntry(handle, id);  // a handler may change the list, or destroy the session
   }
+  return 1;
 }
 
 }  // namespace

@@ -36,12 +36,23 @@ void chibuildPackCoord(PacketWriter& out, int32_t value) {
 
 // The leading one bits of the prefix count the bytes that follow; each adds seven bits to the magnitude.
 int32_t rcvpackUnpackCoord(PacketReader& in) {
-  const uint8_t prefix = in.u8();
-  const int following = std::countl_one(prefix);
   static_assert(std::countl_one(kFullWidthPrefix) == std::ssize(kPackedForms));
-  if (following >= 4) return in.i32();
-  uint32_t word = prefix;
-  for (const char byte : in.bytes(following)) word = word << 8 | static_cast<uint8_t>(byte);
+  const std::string_view ahead = in.ahead();
+  uint32_t word = 0;
+  int following = 0;
+  if (ahead.size() >= sizeof(uint32_t)) {
+    // Most coordinates are read with one load, whatever their size.
+    word = PacketReader(ahead).u32();
+    following = std::countl_one(static_cast<uint8_t>(word >> 24));
+    if (following >= 4) return in.skip(1).i32();
+    in.skip(following + 1);
+    word >>= 8 * (3 - following);
+  } else {
+    word = in.u8();
+    following = std::countl_one(static_cast<uint8_t>(word));
+    if (following >= 4) return in.i32();
+    for (const char byte : in.bytes(following)) word = word << 8 | static_cast<uint8_t>(byte);
+  }
   const int bits = kPackedForms[0].bits + 7 * following;
   const int32_t largest = (1 << bits) - 1;
   const int32_t magnitude = static_cast<int32_t>(word) & largest;

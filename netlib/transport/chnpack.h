@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "netlib/transport/packet.h"
 #include "platform/os/address.h"
@@ -18,6 +19,8 @@ class PacketReader {
 
   bool ok() const { return ok_; }
   bool atEnd() const { return rest_.empty(); }
+  /** What is left, without taking it. */
+  std::string_view ahead() const { return rest_; }
   size_t remaining() const { return rest_.size(); }
 
   std::string_view bytes(size_t count) {
@@ -49,13 +52,15 @@ class PacketReader {
   bool takeKindMark() { return rest_.size() > 1 && rest_.front() == '\0' && skip(1).ok(); }
 
  private:
+  // Spelt out byte by byte, so that the compiler makes one load of it.
   template <size_t kSize>
   uint32_t Number() {
     const std::string_view field = bytes(kSize);
-    uint32_t value = 0;
-    if (field.empty()) return value;
-    for (size_t i = 0; i < kSize; ++i) value = value << 8 | static_cast<uint8_t>(field[i]);
-    return value;
+    if (field.empty()) return 0;
+    const auto bigEndian = [&field]<size_t... kIndex>(std::index_sequence<kIndex...>) {
+      return ((uint32_t{static_cast<uint8_t>(field[kIndex])} << 8 * (kSize - 1 - kIndex)) | ...);
+    };
+    return bigEndian(std::make_index_sequence<kSize>());
   }
 
   std::string_view rest_;

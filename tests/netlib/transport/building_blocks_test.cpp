@@ -90,6 +90,15 @@ TEST(Lists, EqualItemsOfASortedListKeepTheirOrder) {
   EXPECT_THAT(std::vector(list.begin(), list.end()), ElementsAre(30, 40, 59, 55));
 }
 
+TEST(Lists, AnItemIsFoundInASortedListWhateverTheHintOfItsPlace) {
+  chSortedList<int> list;
+  for (const int item : {10, 20, 30, 40}) list.Insert(item);
+  for (const int hint : {-1, 0, 2, 3, 4, 99}) {
+    EXPECT_EQ(list.IndexOf(40, hint), 3) << hint;
+    EXPECT_EQ(list.IndexOf(35, hint), chSortedList<int>::kNoItem) << hint;
+  }
+}
+
 TEST(Lists, AnItemRepositionedInASortedListGoesWhereRemovingAndInsertingWouldPutIt) {
   struct ByTens {
     bool operator()(int a, int b) const { return a / 10 < b / 10; }

@@ -36,6 +36,10 @@ TEST(PackedIntegers, TakeTheShortestFormAndComeBack) {
     PacketReader in(bytes);
     EXPECT_EQ(rcvpackUnpackCoord(in), value);
     EXPECT_TRUE(in.ok() && in.atEnd()) << value;
+    // Inside a packet, further fields follow, and must be left where they are.
+    PacketReader followed(bytes + Bytes("FFFFFFFF"));
+    EXPECT_EQ(rcvpackUnpackCoord(followed), value);
+    EXPECT_TRUE(followed.ok() && followed.remaining() == 4) << value;
   }
   PacketReader neverWritten("\x7F\xFF\x01\x02\x03\x04");
   EXPECT_EQ(rcvpackUnpackCoord(neverWritten), 0);
