@@ -30,6 +30,8 @@ class Desktop {
 
   Desktop();
 
+  /** The value for $DISPLAY. */
+  const std::string& display() const { return server_.display(); }
   /** The environment in which a program uses this display. */
   const std::vector<std::string>& environment() const { return environment_; }
 

@@ -22,7 +22,7 @@ class ListPeer : public win::Peer {
   void OnDetach() override {
     list().SetPeer(nullptr);
     list().SetImages(nullptr);
-    list().rows().Clear();
+    list().ClearRows();
   }
 
  private:
@@ -65,7 +65,7 @@ int CListCtrl::InsertColumn(std::string_view title, int width) {
   ListWidget* list = ListOf(*this);
   if (list == nullptr) return -1;
   const int column = GetColumnCount();
-  list->columns().setHorizontalHeaderItem(column, new QStandardItem(win::ToQString(title)));
+  list->InsertColumn(column, win::ToQString(title));
   SetColumnWidth(column, width);
   return column;
 }
@@ -93,23 +93,20 @@ int CListCtrl::InsertItem(int row, std::string_view text, int image, ItemData da
   ListWidget* list = ListOf(*this);
   if (list == nullptr) return -1;
   row = PlaceOfNewRow(*list, row, text);
-  list->rows().Insert(row, data, {.texts = {std::string(text)}, .image = image});
-  list->Arrange();
+  list->InsertRow(row, data, {.texts = {std::string(text)}, .image = image});
   return row;
 }
 
 bool CListCtrl::DeleteItem(int row) {
   if (RowOf(*this, row) == nullptr) return false;
-  ListOf(*this)->rows().Erase(row);
-  ListOf(*this)->Arrange();
+  ListOf(*this)->EraseRow(row);
   return true;
 }
 
 bool CListCtrl::DeleteAllItems() {
   ListWidget* list = ListOf(*this);
   if (list == nullptr) return false;
-  list->rows().Clear();
-  list->Arrange();
+  list->ClearRows();
   return true;
 }
 
@@ -124,7 +121,7 @@ int CListCtrl::FindItem(ItemData data) const {
 }
 
 void CListCtrl::SortItems(int column, const std::function<bool(std::string_view, std::string_view)>& before) {
-  if (ListWidget* list = ListOf(*this)) list->rows().Sort(column, before);
+  if (ListWidget* list = ListOf(*this)) list->SortRows(column, before);
   Invalidate();
 }
 
@@ -133,6 +130,7 @@ void CListCtrl::SetItemText(int row, int column, std::string_view text) {
   if (item == nullptr || column < 0 || item->Text(column) == text) return;
   if (column >= static_cast<int>(item->texts.size())) item->texts.resize(column + 1);
   item->texts[column] = text;
+  ListOf(*this)->ChangedText(row, column);
   Invalidate();
 }
 

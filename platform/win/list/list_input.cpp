@@ -77,6 +77,7 @@ void ListWidget::SetState(int row, UINT state, UINT mask) {
     rows_.SetFocus(-1);
   }
   viewport()->update();
+  TellState();
 }
 
 void ListWidget::SelectOnly(int row) {
@@ -162,6 +163,7 @@ void ListWidget::EditLabel() {
     edit.text = FromQString(text);
     if (Notify(LVN_ENDLABELEDIT, edit) == 0) return;
     if (ListRow* edited = rows_.At(rows_.focus())) edited->texts.front() = edit.text;
+    ChangedText(rows_.focus(), 0);
   });
   editor->setText(ToQString(rows_.At(row)->Text(0)));
   editor->selectAll();

@@ -22,6 +22,7 @@ constexpr int kFaintSelectionAlpha = 56;
 }  // namespace
 
 ListWidget::ListWidget() {
+  InstallListAccessibility();
   setFrameShape(QFrame::NoFrame);
   setContextMenuPolicy(Qt::NoContextMenu);
   header_.setModel(&columns_);

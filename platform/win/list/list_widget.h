@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 
+#include "platform/win/list/accessible_table.h"
 #include "platform/win/list/rows.h"
 #include "platform/win/list_ctrl.h"
 #include "platform/win/qt/peer.h"
@@ -27,7 +28,18 @@ class ListWidget : public QAbstractScrollArea {
   /** To be called after rows came or went. */
   void Arrange();
 
+  // list_changes.cpp: changes of the rows that are also told to assistive technology.
+  void InsertRow(int row, ListRows::Data data, ListRow content);
+  void EraseRow(int row);
+  void ClearRows();
+  void SortRows(int column, const ListRows::TextOrder& before);
+  /** To be called after a text has changed. */
+  void ChangedText(int row, int column);
+  void InsertColumn(int column, const QString& title);
+  ListCells& cells() { return cells_; }
+
   QHeaderView& header() { return header_; }
+  const QHeaderView& header() const { return header_; }
   QStandardItemModel& columns() { return columns_; }
 
   // In viewport coordinates.
@@ -54,6 +66,13 @@ class ListWidget : public QAbstractScrollArea {
   QRect Mirrored(const QRect& rect) const;
   void PaintRow(QPainter& painter, int row) const;
   void PaintText(QPainter& painter, int row, int column) const;
+
+  // list_changes.cpp
+  void focusInEvent(QFocusEvent* event) override;
+  void TellTable(QAccessibleTableModelChangeEvent::ModelChangeType change, int row = -1, int column = -1);
+  /** Tells of the rows that were selected or unselected, or given the focus, since it last told. */
+  void TellState();
+  void TellFocus();
 
   // list_input.cpp
   void mousePressEvent(QMouseEvent* event) override;
@@ -85,6 +104,9 @@ class ListWidget : public QAbstractScrollArea {
   QStandardItemModel columns_;
   QHeaderView header_{Qt::Horizontal, this};
   Press press_;
+  ListCells cells_;
+  std::vector<ListRows::Key> toldSelection_;  // in the order of keys
+  ListRows::Key toldFocus_ = ListRows::kNoKey;
 };
 
 }  // namespace korvo::win

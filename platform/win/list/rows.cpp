@@ -31,6 +31,11 @@ int ListRows::IndexOf(Slot slot) const {
   return kept.index = static_cast<int>(found - ranks_.begin());
 }
 
+// Every row in the list has a rank above 0.
+int ListRows::IndexOfKey(Key key) const {
+  return key < slots_.size() && slots_[key].row.rank != 0 ? IndexOf(key) : -1;
+}
+
 std::size_t ListRows::EntryOf(Data data) const {
   std::size_t entry = HomeOf(data, entries_.size());
   while (entries_[entry].slot != kNone && entries_[entry].data != data)

@@ -34,6 +34,17 @@ class ListRows {
   /** -1 when no row has it. */
   int Find(Data data) const;
 
+  /** Names a row for as long as it is in the list, wherever it moves. A row that comes later may be given the
+   * key of one that has gone. */
+  using Key = std::uint32_t;
+  /** The key of no row. */
+  static constexpr Key kNoKey = ~Key{0};
+  Key KeyAt(int index) const { return SlotAt(index); }
+  /** -1 for a key that names no row. */
+  int IndexOfKey(Key key) const;
+  /** In the order of their keys. */
+  std::vector<Key> SelectedKeys() const { return {selected_.begin(), selected_.end()}; }
+
   /** Where a row with this label belongs among rows in that order: after its equals. */
   int PlaceOf(std::string_view label, const TextOrder& before) const;
   void Insert(int index, Data data, ListRow row);
@@ -56,7 +67,7 @@ class ListRows {
 
  private:
   using Slot = std::uint32_t;
-  static constexpr Slot kNone = ~Slot{0};
+  static constexpr Slot kNone = kNoKey;
 
   /** A row where it is kept. Rows with the same data are chained from the newest to the oldest. */
   struct Kept {

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <QAccessible>
 #include <algorithm>
 #include <random>
 #include <string>
 
 #include "platform/win/frame_wnd.h"
 #include "platform/win/list_ctrl.h"
+#include "platform/win/qt/peer.h"
 #include "tests/support/ui/ui.h"
 
 namespace korvo {
@@ -186,6 +188,47 @@ TEST_F(ListView, ItsOwnerDrawsRowsAndAcceptsEditedLabels) {
     PressKey(key);
   }
   EXPECT_EQ(list.GetItemText(0, 0), "new");
+}
+
+// Cells are made only when asked for, and must go on naming the same text however the rows move.
+TEST_F(ListView, OffersAssistiveTechnologyATableWhoseCellsFollowTheirRows) {
+  Create(LVS_REPORT, {"a", "b", "c"});
+  list.SetItemText(1, 1, "2 KB");
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(win::WidgetOf(list));
+  ASSERT_EQ(table->role(), QAccessible::Table);
+  QAccessibleTableInterface& grid = *table->tableInterface();
+  EXPECT_EQ(table->childCount(), 4 * 2);
+  EXPECT_EQ(table->child(1)->text(QAccessible::Name), "Size");
+  QAccessibleInterface* size = grid.cellAt(1, 1);
+  const QAccessible::Id gone = QAccessible::uniqueId(grid.cellAt(2, 0));
+
+  list.InsertItem(0, "new");
+  list.DeleteItem(3);
+  list.SortItems(0, [](std::string_view a, std::string_view b) { return a > b; });
+  EXPECT_EQ(QAccessible::accessibleInterface(gone), nullptr);
+  const int row = size->tableCellInterface()->rowIndex();
+  EXPECT_EQ(list.GetItemText(row, 1), "2 KB");
+  EXPECT_EQ(size->text(QAccessible::Name), "2 KB");
+  EXPECT_EQ(grid.cellAt(row, 1), size);
+  EXPECT_EQ(table->indexOfChild(size), (row + 1) * 2 + 1);
+  EXPECT_EQ(table->child((row + 1) * 2 + 1), size);
+
+  EXPECT_TRUE(grid.selectRow(row));
+  EXPECT_THAT(Selected(), ElementsAre("b"));
+  Click(list, Label(0));
+  EXPECT_EQ(grid.selectedRows(), QList<int>{0});
+  EXPECT_TRUE(grid.cellAt(0, 0)->state().focused);
+  EXPECT_FALSE(size->state().selected);
+
+  const QAccessible::Id kept = QAccessible::uniqueId(size);
+  list.DeleteAllItems();
+  EXPECT_EQ(QAccessible::accessibleInterface(kept), nullptr);
+  EXPECT_EQ(table->childCount(), 2);
+  list.ModifyStyle(LVS_REPORT, 0);
+  list.InsertItem(0, "icon");
+  EXPECT_EQ(table->role(), QAccessible::List);
+  EXPECT_EQ(table->child(0)->role(), QAccessible::ListItem);
+  EXPECT_EQ(table->child(0)->text(QAccessible::Name), "icon");
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// A screen reader's view of the lists: the real program, on the real server, is read through the bus of
+// assistive technology by a script that uses the library screen readers use, and that clicks and presses keys
+// where that library says the rows are.
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/os/program.h"
+#include "platform/os/strings.h"
+#include "tests/desktop/assistive_bus.h"
+#include "tests/desktop/desktop.h"
+#include "tests/support/eventually.h"
+#include "tests/support/net/server_program.h"
+
+namespace korvo::test {
+namespace {
+
+// Debian's, for which its accessibility library is built.
+constexpr char kPython[] = "/usr/bin/python3";
+constexpr int kSkipped = 77;
+
+constexpr char kWorldFile[] =
+    "server %HOST%\nport %PORT%\nscene room.vtx\nsname Room\n3dscene room.wrl\nlisttabflag 111111111\n"
+    "useversionserver 0\n";
+constexpr char kRoom[] = "#VRML V2.0 utf8\nViewpoint { position 0 1.75 0 }\n";
+constexpr char kServerFile[] =
+    "[Place Room]\nurl = room.vtx\n\n[Group Readers]\nplace = Room\ndescription = 0\n\n"
+    "[Bot Guide]\nplace = Room\n";
+
+class ScreenReader : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!bus.missing().empty()) GTEST_SKIP() << "not installed: " << bus.missing();
+    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "not installed: " << kPython << " (python3)";
+    os::WriteFile(site.path() + "room.vtx", kWorldFile);
+    os::WriteFile(site.path() + "room.wrl", kRoom);
+    os::WriteFile(site.path() + "server.ini", kServerFile);
+    server.emplace(site.path());
+    korvo.emplace(std::vector<std::string>{os::ProgramDirectory() + "../bin/korvo", server->Url("/room.vtx")},
+                  os::Process::Options{Environment(), home.path() + "output"});
+    ASSERT_TRUE(desktop.Activate("Nickname and Interests")) << Output();
+    desktop.Press("ctrl+a");
+    desktop.Type("Ada");
+    desktop.Press("Return");
+    ASSERT_TRUE(desktop.Activate("^Room - Korvo")) << Output();
+    desktop.Maximize();
+  }
+
+  void TearDown() override {
+    if (!korvo) return;
+    korvo->Signal(SIGTERM);
+    EXPECT_EQ(korvo->Wait(), 0) << Output();
+  }
+
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> variables = desktop.environment();
+    const std::vector<std::string> bus_variables = bus.environment();
+    variables.insert(variables.end(), bus_variables.begin(), bus_variables.end());
+    variables.insert(variables.end(), {"KORVO_HOME=" + home.path(), "SDL_AUDIODRIVER=dummy", "BROWSER=true",
+                                       "http_proxy=", "LIBGL_ALWAYS_SOFTWARE=1"});
+    return variables;
+  }
+
+  std::string Output() const { return os::ReadFile(home.path() + "output").value_or(""); }
+
+  Desktop desktop;
+  AssistiveBus bus{desktop.display()};
+  os::TemporaryDirectory site;
+  os::TemporaryDirectory home;
+  std::optional<ServerProgram> server;
+  std::optional<os::Process> korvo;
+};
+
+TEST_F(ScreenReader, ReadsTheListsAsTablesAndHearsTheSelectionMove) {
+  const std::string report = home.path() + "screen reader";
+  os::Process reader({kPython, KORVO_DESKTOP_SCRIPTS "screen_reader.py"}, {Environment(), report});
+  const int status = reader.Wait();
+  const std::string heard = os::ReadFile(report).value_or("");
+  if (status == kSkipped) GTEST_SKIP() << heard;
+  EXPECT_EQ(status, 0) << heard << Output();
+}
+
+}  // namespace
+}  // namespace korvo::test
