@@ -39,7 +39,7 @@ ListWidget::ListWidget() {
 }
 
 void ListWidget::SetStyle(UINT style) {
-  style_ = style;
+  const bool reshaped = ((std::exchange(style_, style) ^ style) & LVS_REPORT) != 0;
   // In a dialog the list needs an outline; on a page it fills the pane.
   setFrameShape(HasStyle(WS_TABSTOP) ? QFrame::StyledPanel : QFrame::NoFrame);
   header_.setDefaultAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
@@ -47,6 +47,8 @@ void ListWidget::SetStyle(UINT style) {
   header_.setVisible(HasStyle(LVS_REPORT));
   PlaceHeader();
   Arrange();
+  // Icons are a list of one column, without titles.
+  if (reshaped) TellTable(QAccessibleTableModelChangeEvent::ModelReset);
 }
 
 void ListWidget::SetImages(const CImageList* images) {
