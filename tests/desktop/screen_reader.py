@@ -60,6 +60,7 @@ def application():
 def tables(node):
     if node.getRole() in (pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST) and "Table" in pyatspi.listInterfaces(node):
         yield node
+        return
     for index in range(node.childCount):
         child = node.getChildAtIndex(index)
         if child is not None:
@@ -80,6 +81,19 @@ def table_titled(columns):
     return app and next((table for table in tables(app) if titles(table) == columns), None)
 
 
+def holds(table, wanted_rows):
+    texts = rows(table)
+    return all(any(row[:len(wanted)] == wanted for row in texts) for wanted in wanted_rows)
+
+
+def table_holding(columns, wanted_rows):
+    """The table with those titles, once it has rows that begin with those texts."""
+    def found():
+        table = table_titled(columns)
+        return table if table and holds(table, wanted_rows) else None
+    return eventually(found)
+
+
 def rows(table):
     """Each row's texts, read cell by cell."""
     grid = table.queryTable()
@@ -87,7 +101,7 @@ def rows(table):
             for row in range(grid.nRows)]
 
 
-def check_table(table, columns, wanted_rows):
+def check_table(table, columns):
     """The titles come first among the children, then the cells row by row, and each is found both ways."""
     grid = table.queryTable()
     check(grid.nColumns == len(columns), f"{columns}: {grid.nColumns} columns")
@@ -97,8 +111,6 @@ def check_table(table, columns, wanted_rows):
         check(header.getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER, f"{title}: role {header.getRoleName()}")
         check(grid.getColumnDescription(column) == title, f"{title}: {grid.getColumnDescription(column)!r}")
     texts = rows(table)
-    for wanted in wanted_rows:
-        check(any(row[:len(wanted)] == wanted for row in texts), f"{columns}: no row {wanted} in {texts}")
     for row in range(grid.nRows):
         for column in range(grid.nColumns):
             cell = grid.getAccessibleAt(row, column)
@@ -146,21 +158,22 @@ def main():
     for kind in ("object:state-changed:selected", "focus:"):
         pyatspi.Registry.registerEventListener(record, kind)
 
-    members = eventually(lambda: table_titled(MEMBERS))
-    if not check(members, f"no table of members among {all_titles()}"):
+    members = table_holding(MEMBERS, [["Ada"], ["Guide"]])
+    if not check(members, f"no table of members Ada and Guide among {all_titles()}"):
         return
-    names = check_table(members, MEMBERS, [["Ada"], ["Guide"]])
-    places = eventually(lambda: table_titled(PLACES))
-    if check(places, "no table of places"):
-        check_table(places, PLACES, [["Room"]])
-    groups = eventually(lambda: table_titled(GROUPS))
-    if check(groups, "no table of groups"):
-        check_table(groups, GROUPS, [["Public"], ["Readers"]])
+    names = check_table(members, MEMBERS)
+    for columns, wanted in ((PLACES, [["Room"]]), (GROUPS, [["Public"], ["Readers"]])):
+        table = table_holding(columns, wanted)
+        if check(table, f"no table {columns} with {wanted}"):
+            check_table(table, columns)
 
     # Where the table says the first member's name is, once the window is laid out, a click selects that member.
     first = names[0][0]
     cell = members.queryTable().getAccessibleAt(0, 0).queryComponent()
-    place = eventually(lambda: (lambda box: box.width > 0 and box)(cell.getExtents(pyatspi.DESKTOP_COORDS)))
+    def laid_out():
+        box = cell.getExtents(pyatspi.DESKTOP_COORDS)
+        return box if box.width > 0 else None
+    place = eventually(laid_out)
     if not check(place, f"{first}: no place on the screen"):
         return
     subprocess.run(["xdotool", "mousemove", str(place.x + place.width // 2), str(place.y + place.height // 2),
