@@ -100,6 +100,7 @@ class Community {
   Scene& CreateScene(const PlaceEntry& place);
   Scene* FindScene(std::string_view title);
   std::optional<Refusal> Admit(const Session& session, const Scene* scene, const Avatar& avatar) const;
+  bool IsNameTaken(const Session& session, std::string_view name);
   Avatar& Enter(Scene& scene, Avatar avatar);
   Avatar& EnterBot(Scene& scene, const BotEntry& bot);
   void Leave(Avatar& avatar);

@@ -11,6 +11,8 @@ constexpr char kObjectBotName[] = "Objects";
 // The oldest client that speaks the current forms; assumed of one that names no version.
 constexpr std::uint32_t kPlainClientVersion = 103;
 constexpr std::size_t kMaxScenesPerSession = 16;
+// A client sends a keep-alive every 6 s, so one that has missed three is gone.
+constexpr Ticks kSilentSession = 20'000;
 
 // A scene's name is "URL title". The title alone tells the place, for clients spell its URL in many ways.
 PlaceEntry PlaceNamed(std::string_view name) {
@@ -82,6 +84,8 @@ void Community::OnOpenScene(Request& request) {
     if (Avatar* earlier = Visitor(request.session, known->id)) Leave(*earlier);
   }
 
+  // Before the place is looked up, for a session that this ends may take the place with it.
+  if (IsNameTaken(request.session, avatar.Name())) return request.Refuse(Refusal::kBadNickname);
   Scene* scene = FindScene(place.title);
   if (const auto refusal = Admit(request.session, scene, avatar)) return request.Refuse(*refusal);
   if (const Disguise* disguise = FindIn(script_.disguises, std::string(avatar.Name()))) {
@@ -104,6 +108,19 @@ std::optional<Refusal> Community::Admit(const Session& session, const Scene* sce
   if (!place.password.empty() && place.password != session.password) return Refusal::kPasswordNeeded;
   if (place.capacity != 0 && scene->MemberCount() >= place.capacity) return Refusal::kFull;
   return std::nullopt;
+}
+
+/** Whether another session or a bot goes by that name, in any place. A session that has gone silent has lost
+ *  its member, who may well be the one who is back: it is ended rather than keep the name from them. */
+bool Community::IsNameTaken(const Session& session, std::string_view name) {
+  if (name.empty()) return false;  // a nickname that did not fit the request follows in its own
+  for (const auto& [id, other] : avatars_) {
+    if (other.session == &session || other.Name() != name) continue;
+    if (!other.session || now_ - other.session->lastHeard <= kSilentSession) return true;
+    EndSession(*other.session);
+    return IsNameTaken(session, name);
+  }
+  return false;
 }
 
 Avatar& Community::Enter(Scene& scene, Avatar avatar) {

@@ -85,8 +85,11 @@ TEST_F(ServerAvatars, TwoThousandMembersAreListedWholeAndHearALine) {
     const Path path{{kCy.host, port}, kServer};
     const Id session = 3 + 2 * port;
     community->Receive(path, Hex("13 00000071 0001 00 01 00"), now);
+    // Each goes by a name of its own, or the server would refuse it.
+    const std::string name{static_cast<char>('!' + port / 90), static_cast<char>('!' + port % 90)};
     community->Receive(
-        path, Writer().u8(1).u32(session).bytes(Hex("0002 04 11000000 05 'Plaza' 01 'm' 00 00")).data(), now);
+        path, Writer().u8(1).u32(session).bytes(Hex("0002 04 11000000 05 'Plaza'")).text(name).u16(0).data(),
+        now);
     community->Receive(
         path, Writer().u8(29).u32(session + 1).bytes(Hex("0003 08 00000003 0000001b 00000000")).data(), now);
   }

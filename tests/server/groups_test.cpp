@@ -137,6 +137,8 @@ TEST_F(ServerGroups, TheAppointedModeratorNeedsThePassword) {
   Offer({.groups = {{.topic = "Public", .moderator = "Ada", .password = "gavel"}}});
   const Member impostor = Arrive(kBo, "Ada");
   EXPECT_EQ(community->FindGroup(impostor.avatar, "Public")->moderator, 0u);
+  // Only then is the name free again.
+  AskWith(kBo, Writer().u8(15).u32(impostor.session).u16(++sequence).data());
   const Member real = Arrive(kAda, "Ada", "Plaza", "gavel");
   EXPECT_EQ(community->FindGroup(real.avatar, "Public")->moderator, real.avatar);
 }

@@ -76,6 +76,34 @@ TEST_F(ServerSessions, APlaceIsRefusedForItsReason) {
   EXPECT_NE(community->FindAvatar(Arrive(kBo, "Bo", "Vault", "secret").avatar), nullptr);
 }
 
+TEST_F(ServerSessions, ANameThatAnotherMemberOrABotHasIsRefusedInEveryPlace) {
+  Offer({.places = {{"Garden", "g.vtx"}}, .bots = {{"Guide", "Garden"}}});
+  const Member ada = Arrive(kAda, "Ada");
+  const Id session = Reader(Ask(kBo, "13 00000071 0102 02 'bo' 01 00").at(0).substr(1)).u32();
+  const auto open = [&](Address member, Id in, const std::string& place, const std::string& nickname) {
+    Writer request = Writer().u8(1).u32(in).u16(++sequence).bytes(Hex("04 11000000")).text(place);
+    const Bytes packet = request.text(nickname + '\0').bytes(Hex("00 00")).data();
+    const Packets answer = AskWith(member, packet);
+    return answer.size() == 1 && answer[0] == Writer().u8(9).u8(15).bytes(packet).data();
+  };
+  const struct {
+    std::string place, nickname;
+    bool refused;
+  } cases[] = {
+      {"w.vtx Plaza", "Ada", true},  {"g.vtx Garden", "Ada\1Dr.", true}, {"g.vtx Garden", "Guide", true},
+      {"w.vtx Plaza", "ada", false}, {"g.vtx Garden", "Adam", false},
+  };
+  for (const auto& [place, nickname, refused] : cases) {
+    EXPECT_EQ(open(kBo, session, place, nickname), refused) << place << ", " << nickname;
+  }
+  EXPECT_FALSE(open(kAda, ada.session, "g.vtx Garden", "Ada")) << "her own session, in a second place";
+
+  // Ada's client has gone silent, so she is not there any more: this may be her, back from elsewhere.
+  Pass(25'000);
+  EXPECT_FALSE(open(kBo, session, "w.vtx Plaza", "Ada"));
+  EXPECT_EQ(community->SessionCount(), 1u);
+}
+
 TEST_F(ServerSessions, ScenesAreListedByNameOrByTitleAndUrl) {
   Offer({.places = {{"Garden", "g.vtx"}}});
   Arrive(kAda, "Ada");
