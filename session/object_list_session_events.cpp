@@ -47,7 +47,8 @@ void CKorvoObjectList::OnOpenSession(int result) {
   // Only an open session can ask where to register.
   if (result == CSErrAuthNeeded) return AskForRegistration("");
   if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall002"))) return;
-  if (enterAfterLogin_) EnterScene("", "", "", "");
+  // A hub's error or stand-alone notice keeps the next login out of the scene, not every later one.
+  if (std::exchange(enterAfterLogin_, true)) EnterScene("", "", "", "");
 }
 
 void CKorvoObjectList::OnLoginTimedOut() {

@@ -273,7 +273,7 @@ TEST_F(Login, ALostServerTakesIgnoredMembersAndEveryChatWindowAlong) {
   EXPECT_THAT(tabs.Titles(), ElementsAre("Public"));
 }
 
-TEST_F(Login, HubMessagesAreShownByTheirKindAndAnErrorKeepsTheUserOutOfTheScene) {
+TEST_F(Login, HubMessagesAreShownByTheirKindAndAnErrorKeepsTheNextLoginOutOfTheScene) {
   ASSERT_TRUE(LogIn());
   server::Community& hub = network.community();
   hub.SendHubMessage(server::HubKind::kInformation, "http://hub.invalid/news side");
@@ -292,6 +292,9 @@ TEST_F(Login, HubMessagesAreShownByTheirKindAndAnErrorKeepsTheUserOutOfTheScene)
   RunFor(30s);
   EXPECT_EQ(model.GetPublicGroupKey(), 0);
   EXPECT_FALSE(model.HasHandle(scene));
+
+  Ask(WM_KORVO_UI_RECONNECT);
+  EXPECT_TRUE(AwaitPublicChat()) << "the logins after that one enter again";
 }
 
 TEST_F(Login, WaitsForThePlugInUpdateAndGoesAheadEvenIfItFails) {
