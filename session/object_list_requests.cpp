@@ -81,6 +81,7 @@ void CKorvoObjectList::AskUserName() {
 bool CKorvoObjectList::RequestCloseSession() {
   OnObjectPreDelete(false);
   avatarChanged_ = false;
+  hasSceneListInfo_ = false;  // until the next login says whether the server sends them
   uiCtrl_.SendMessage(WM_KORVO_REQ_CLOSESESSION);
   // A session that had lost its server goes without announcing the deletion of its current scene.
   for (const ModelKey scene : records_.KeysOf(kHandleScene)) DropScene(scene);

@@ -92,6 +92,8 @@ void CKorvoObjectList::OnHubMessage(int kind) {
 void CKorvoObjectList::OnLostServer() {
   TraceHandler(__func__, 0);
   OnObjectPreDelete(true);
+  // Its last totals are no longer true, and the lists now count what they hold.
+  hasSceneListInfo_ = false;
   if (++serverLosses_ > Settings().GetInt("[Firewall]automaticreconnect")) {
     ShowErrorBox(FormatSetting("[ErrorMessages]csError004", sessionParams_.server));
   }

@@ -3,6 +3,7 @@
 namespace korvo::test {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ElementsAre;
 
 class ListTabsTest : public LayoutTest {
@@ -76,6 +77,28 @@ TEST_F(ListTabsTest, LabelsCountTheMembersHereAndEverywhere) {
   EXPECT_EQ(Label(kTabPlaces), "2 Places");
   MouseMove(ListTabs(), ListTabs().GetItemRect(0).CenterPoint());
   EXPECT_EQ(ShownToolTip(), "People");
+}
+
+TEST_F(ListTabsTest, WhileTheServerIsLostTheLabelsCountWhatTheListsStillHold) {
+  ASSERT_TRUE(Start());
+  const auto ada = AddMember("Ada");
+  const auto bo = AddMember("Bo", {}, "http://worlds.invalid/garden.vtx Garden");
+  ShowList(kTabPlaces);
+  ShowList(kTabAvatars);
+  Settle();
+  ASSERT_EQ(Label(kTabAvatars), "2 / 3 People");
+  std::string members;
+  std::string places;
+  OnNextDialog([&](CDialog& box) {
+    RunFor(3s);
+    members = Label(kTabAvatars);
+    places = Label(kTabPlaces);
+    Click(box.Item(IDOK));
+  });
+  network.community().DropAllSessions();
+  ASSERT_TRUE(RunUntil([&] { return !members.empty(); }));
+  EXPECT_EQ(members, "1 People");
+  EXPECT_EQ(places, " ");
 }
 
 TEST_F(ListTabsTest, AWorldCanKeepTheOtherPlacesOutOfTheCount) {
