@@ -170,5 +170,25 @@ TEST_F(Chat, MutingSilencesThePublicChatAndTellsTheOthers) {
               testing::Contains(ChatCommand("Me listens no longer to the group", CHATCMD_STATUS, "")));
 }
 
+TEST_F(Chat, APublicChatMutedBeforeTheServerWasLostIsMutedInTheNextSessionAndSaysSo) {
+  Settings().SetInt("[Firewall]automaticreconnect", 1);
+  model.SetMutePublic(true);
+  const ModelKey chat = model.GetPublicGroupKey();
+  network.community().DropAllSessions();
+  ASSERT_TRUE(RunUntil([&] { return model.GetPublicGroupKey() != chat; }));
+  ASSERT_TRUE(AwaitPublicChat());
+  const auto bo = AddMember("Bo");
+  bo->Say("hello");
+  Settle();
+
+  EXPECT_THAT(tabs.TakeLines(), ElementsAre("! Me listens no longer to the group", "+ Bo"));
+  EXPECT_FALSE(tabs.Window("Public").inputEnabled);
+  EXPECT_TRUE(model.IsPublicMuted());
+  model.SetMutePublic(false);
+  bo->Say("again");
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), ElementsAre("! Me is now listening to the group again", "Bo: again"));
+}
+
 }  // namespace
 }  // namespace korvo::test
