@@ -91,6 +91,25 @@ TEST_F(Places, MenusOfferTheirPropertiesAndAWayToTheOthers) {
   EXPECT_THAT(MenuOfRow(list, "Plaza"), ElementsAre("Plaza", "-", "Cancel Menu", "-", "Properties"));
 }
 
+TEST_F(Places, CountsFollowMembersWhoChangePlaces) {
+  ASSERT_TRUE(Start());
+  const auto ada = AddMember("Ada");
+  CKorvoUIList& list = ShowPlaces();
+  const auto count = [&list](const std::string& place) { return list.GetItemText(RowOf(list, place), 1); };
+  ASSERT_EQ(count("Plaza"), "2");
+
+  ASSERT_TRUE(ada->LeaveScene() && ada->Enter(kGarden));
+  RunFor(3s);
+  EXPECT_EQ(count("Plaza"), "1");
+  EXPECT_EQ(count("Garden"), "1");
+
+  DoubleClick(list, RowPoint(list, "Garden"));
+  ASSERT_TRUE(AwaitPublicChat());
+  RunFor(3s);
+  EXPECT_EQ(RowOf(list, "Plaza"), -1) << "a place that is not on offer closes with its last member";
+  EXPECT_EQ(count("Garden"), "2");
+}
+
 TEST_F(Places, TheirPropertiesAreReadOnlyAndLeadNowhere) {
   Settings().SetString("[Server]3dscene", "plaza.txt");
   ASSERT_TRUE(Start());

@@ -41,7 +41,11 @@ void CKorvoUIPlaceList::SetRowCount(int row, int count) {
 
 void CKorvoUIPlaceList::SetCurrentSceneCount(int count) {
   const int row = helper_.FindItem(model_.GetCurrentSceneKey());
-  if (row >= 0) SetRowCount(row, count);
+  if (row < 0) return;
+  // Whoever came here left another place, and whoever went went somewhere: the server does not say by
+  // itself how many the other places hold now.
+  if (IsWindowVisible() && LeadingInt(GetItemText(row, kCountColumn)) != count) model_.RequestSceneList();
+  SetRowCount(row, count);
 }
 
 int CKorvoUIPlaceList::GetTotalUserCount() const {
