@@ -101,7 +101,10 @@ TEST_P(ConnectionWay, IsTakenAtOnceWithRelogon) {
       TypeInto(dialog.Item(way.portField), std::to_string(network.port()));
       Settings().SetInt("[Server]port", 1);  // only the proxy leads anywhere
     }
-    network.script().deafToUdp = true;
+    // Once the user has taken leave over UDP, only the new way leads anywhere.
+    network.script().onPacket = [this](server::BytesView packet) {
+      if (packet.front() == server::kClose) network.script().deafToUdp = true;
+    };
     Click(dialog.Item(Firewall::kRelogon));
     Click(dialog.Item(IDOK));
   });
