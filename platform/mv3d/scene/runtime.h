@@ -65,6 +65,10 @@ class Runtime {
   void CallObservers();
 
   std::uint64_t NextStamp() { return ++lastStamp_; }
+  /** Rises whenever a field that holds nodes changes, or the world's top nodes do: groups may then hold other
+   * nodes. */
+  std::uint64_t regroupings() const { return regroupings_; }
+  void Regroup() { ++regroupings_; }
   void Wake() const;
   void Invalidate();
   /** Whether anything that is seen or sensed has changed since the last call. */
@@ -93,6 +97,7 @@ class Runtime {
   std::deque<std::function<void()>> observerCalls_;
   std::uint64_t cascade_ = 0;
   std::uint64_t lastStamp_ = 0;
+  std::uint64_t regroupings_ = 0;
   std::size_t cost_ = 0;
   int depth_ = 0;
   double time_ = 0;

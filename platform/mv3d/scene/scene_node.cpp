@@ -75,6 +75,7 @@ bool SceneNode::Store(int field, Value value) {
   if (held == value) return true;
   if (!charge_.Replace(HeapBytes(held), HeapBytes(value))) return false;
   held.swap(value);
+  if (HoldsNodes(type_->fields[field].type())) runtime().Regroup();
   // What a sensor reports changes nothing, but an Inline shows what it reports.
   if (type_->fields[field].has_value() || kind() == Kind::kInline) Touch();
   return true;

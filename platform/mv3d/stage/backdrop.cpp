@@ -64,14 +64,13 @@ std::vector<Drawn> MakeBackdrop(const SceneNode& background) {
 
 }  // namespace
 
-void AddBackdrop(Frame& frame, SceneNode& background, const MFNode& world) {
+void AddBackdrop(Frame& frame, SceneNode& background, const std::optional<Matrix>& place) {
   // The sky's last colour goes on past its last angle.
   if (const MFColor& sky = background.Get<MFColor>("skyColor"); !sky.empty()) {
     frame.sky = Clamped(sky[std::min(sky.size() - 1, background.Get<MFFloat>("skyAngle").size())]);
   }
   frame.backdrop = background.Keep([&] { return MakeBackdrop(background); });
-  const Matrix* shown = frame.PlaceOfBindable(background.shared_from_this());
-  if (const std::optional<Matrix> place = shown ? *shown : PlaceInWorld(world, background)) {
+  if (place) {
     for (Drawn& part : frame.backdrop) part.place = Matrix::Of(place->Orientation()) * part.place;
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/mv3d/stage/pointer.h"
 #include "platform/mv3d/stage/region_sensors.h"
 #include "platform/mv3d/stage/viewer.h"
+#include "platform/mv3d/stage/whereabouts.h"
 #include "platform/sound/ring_buffer.h"
 
 namespace korvo::mv3d {
@@ -87,6 +88,7 @@ class Stage final : public Browser, private SceneHost {
     std::optional<MFNode> replacement;
     MFNode added;
     Bindings bindings;
+    Whereabouts backgroundWhereabouts;  // of a bound Background that the world does not show
     Viewer viewer;
     Pointer pointer;
     RegionSensors regionSensors;

@@ -50,6 +50,7 @@ void Stage::Advance() {
   loader_.Run();
   if (world_->replacement) {
     world_->content.roots = *std::exchange(world_->replacement, std::nullopt);
+    runtime_->Regroup();
     runtime_->Invalidate();
   }
   nextTick_ = runtime_->Tick();
@@ -89,8 +90,11 @@ void Stage::Refresh() {
   }
 
   world.frame.headlight = world.viewer.headlight();
-  if (const NodePtr background = world.bindings.Top(Kind::kBackground))
-    AddBackdrop(world.frame, Inside(background), world.content.roots);
+  if (const NodePtr background = world.bindings.Top(Kind::kBackground)) {
+    const Matrix* const shown = world.frame.PlaceOfBindable(background);
+    AddBackdrop(world.frame, Inside(background),
+                shown ? *shown : world.backgroundWhereabouts.Find(world.content.roots, Inside(background)));
+  }
   if (const NodePtr fog = world.bindings.Top(Kind::kFog)) AddFog(world.frame, Inside(fog));
   ++frameNumber_;
   if (world.state == State::kShowing) ReportViewpoint();

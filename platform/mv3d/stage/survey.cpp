@@ -92,7 +92,7 @@ class Surveyor {
   void Visit(SceneNode& node, const Context& context) {
     switch (node.kind()) {
       case Kind::kShape: return AddShape(node, context);
-      case Kind::kTransform: return VisitMoved(node, context, node.Keep([&] { return MatrixOf(node); }));
+      case Kind::kTransform: return VisitMoved(node, context, TransformMatrix(node));
       case Kind::kBillboard:
         return VisitMoved(node, context, FacingTheViewer(node, context.place, frame_.camera.pose));
       case Kind::kGroup: VisitChildren(node.Get<MFNode>("children"), context); break;
@@ -127,13 +127,7 @@ class Surveyor {
   }
 
   void VisitLevel(const SceneNode& lod, const Context& context) {
-    const MFNode& levels = lod.Get<MFNode>("level");
-    const MFFloat& ranges = lod.Get<MFFloat>("range");
-    const float distance =
-        Length(context.place.Inverse().Point(frame_.camera.pose.position) - lod.Get<Vec3>("center"));
-    std::ptrdiff_t level = 0;
-    while (level + 1 < std::ssize(levels) && level < std::ssize(ranges) && distance >= ranges[level]) ++level;
-    VisitOne(levels, level, context);
+    VisitOne(lod.Get<MFNode>("level"), LevelSeen(lod, context.place, frame_.camera.pose.position), context);
   }
 
   void VisitCollision(SceneNode& collision, Context context) {
@@ -168,51 +162,20 @@ class Surveyor {
   std::size_t trianglesLeft_ = 0;
 };
 
-/** Looks for a node through every choice of the groups above it, shown or not. */
-class Finder {
- public:
-  explicit Finder(const SceneNode& sought) : sought_(sought) {}
-
-  std::optional<Matrix> Search(std::span<const NodePtr> nodes, const Matrix& place, int depth = 0) {
-    if (++depth > kMaxNesting) return std::nullopt;
-    for (const NodePtr& each : nodes) {
-      SceneNode* const node = Inside(each).Resolved();
-      if (--visitsLeft_ < 0) return std::nullopt;
-      if (!node) continue;
-      if (node == &sought_) return place;
-      const std::optional<Matrix> found =
-          node->kind() == Kind::kTransform
-              ? Search(node->Get<MFNode>("children"), place * node->Keep([&] { return MatrixOf(*node); }),
-                       depth)
-              : Search(ChildrenOf(*node), place, depth);
-      if (found) return found;
-    }
-    return std::nullopt;
-  }
-
- private:
-  static const MFNode& ChildrenOf(const SceneNode& node) {
-    static const MFNode kNone;
-    switch (node.kind()) {
-      case Kind::kGroup:
-      case Kind::kAnchor:
-      case Kind::kBillboard:
-      case Kind::kCollision: return node.Get<MFNode>("children");
-      case Kind::kInline: return node.Get<MFNode>("children_changed");
-      case Kind::kSwitch: return node.Get<MFNode>("choice");
-      case Kind::kLod: return node.Get<MFNode>("level");
-      default: return kNone;
-    }
-  }
-
-  const SceneNode& sought_;
-  int visitsLeft_ = kWorldAllowance.visits;
-};
-
 }  // namespace
 
-std::optional<Matrix> PlaceInWorld(const MFNode& world, const SceneNode& node) {
-  return Finder(node).Search(world, {});
+const Matrix& TransformMatrix(SceneNode& transform) {
+  return transform.Keep([&] { return MatrixOf(transform); });
+}
+
+std::ptrdiff_t LevelSeen(const SceneNode& lod, const Matrix& place, Vec3 eye) {
+  const MFNode& levels = lod.Get<MFNode>("level");
+  const MFFloat& ranges = lod.Get<MFFloat>("range");
+  // Seen through a group that flattens space, the distance is no number, and the first level is shown.
+  const float distance = Length(place.Inverse().Point(eye) - lod.Get<Vec3>("center"));
+  std::ptrdiff_t level = 0;
+  while (level + 1 < std::ssize(levels) && level < std::ssize(ranges) && distance >= ranges[level]) ++level;
+  return level;
 }
 
 Frame Survey(const MFNode& world, const MFNode& added, const Camera& camera) {

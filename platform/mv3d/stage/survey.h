@@ -8,12 +8,14 @@ namespace korvo::mv3d {
  * used up its own allowance. */
 Frame Survey(const MFNode& world, const MFNode& added, const Camera& camera);
 
-/** Where a node of the world is, also when a Switch or an LOD does not show it; nothing when it is not there.
- */
-std::optional<Matrix> PlaceInWorld(const MFNode& world, const SceneNode& node);
+/** What a Transform does to its children, kept until it changes. */
+const Matrix& TransformMatrix(SceneNode& transform);
+/** The level that an LOD at `place` shows to an eye at `eye`. */
+std::ptrdiff_t LevelSeen(const SceneNode& lod, const Matrix& place, Vec3 eye);
 
-/** Puts a Background's sky, ground and panorama behind everything, turned as the groups above it are. */
-void AddBackdrop(Frame& frame, SceneNode& background, const MFNode& world);
+/** Puts a Background's sky, ground and panorama behind everything, turned as `place`, where it is in the
+ * world, says. */
+void AddBackdrop(Frame& frame, SceneNode& background, const std::optional<Matrix>& place);
 void AddFog(Frame& frame, const SceneNode& fog);
 
 }  // namespace korvo::mv3d

@@ -115,10 +115,19 @@ TEST_F(Drawing, BindsTheSkyThatTheWorldShowsAndTurnsItWithTheGroupsAboveIt) {
     EXPECT_THAT(Middle(), Looks(each.color)) << each.what;
   }
 
-  // Bound by an event, a sky that is not shown still turns with its groups.
-  Load(up + "Switch { choice DEF Sky " + sky + " } }");
+  // Bound by an event, a sky that is not shown still turns with its groups, also when they change.
+  Load("DEF Turn " + up + "DEF Choice Switch { choice DEF Sky " + sky + " } } " + up +
+       "Switch { choice DEF Holder Group {} } }");
   EXPECT_THAT(Middle(), Looks(kBlack));
   ASSERT_TRUE(Set("Sky", "set_bind", true));
+  Settle();
+  EXPECT_THAT(Middle(), Looks(kRed));
+  ASSERT_TRUE(Set("Turn", "set_rotation", Rotation{1, 0, 0, 1.5708f}));
+  Settle();
+  EXPECT_THAT(Middle(), Looks(kBlue));
+  ASSERT_TRUE(Set("Choice", "set_choice", MFNode{}));
+  Settle();
+  ASSERT_TRUE(Set("Holder", "set_children", MFNode{browser.GetNode("Sky")}));
   Settle();
   EXPECT_THAT(Middle(), Looks(kRed));
 }

@@ -1,0 +1,106 @@
+#include "platform/mv3d/stage/whereabouts.h"
+
+#include "platform/mv3d/scene/runtime.h"
+#include "platform/mv3d/stage/survey.h"
+
+namespace korvo::mv3d {
+namespace {
+
+/** Where the nodes below a node are. */
+Matrix PlaceBelow(SceneNode& node, const Matrix& place) {
+  return node.kind() == Kind::kTransform ? place * TransformMatrix(node) : place;
+}
+
+/** The nodes below a node, as seen from `eye`: only the chosen choice and the level shown. Without an eye,
+ * all of them. */
+std::span<const NodePtr> NodesBelow(const SceneNode& node, const Matrix& place,
+                                    const std::optional<Vec3>& eye) {
+  const auto one = [](const MFNode& nodes, std::ptrdiff_t index) {
+    return index >= 0 && index < std::ssize(nodes) ? std::span(&nodes[index], 1) : std::span<const NodePtr>();
+  };
+  switch (node.kind()) {
+    case Kind::kGroup:
+    case Kind::kTransform:
+    case Kind::kAnchor:
+    case Kind::kBillboard:
+    case Kind::kCollision: return node.Get<MFNode>("children");
+    case Kind::kInline: return node.Get<MFNode>("children_changed");
+    case Kind::kSwitch:
+      if (eye) return one(node.Get<MFNode>("choice"), node.Get<std::int32_t>("whichChoice"));
+      return node.Get<MFNode>("choice");
+    case Kind::kLod:
+      if (eye) return one(node.Get<MFNode>("level"), LevelSeen(node, place, *eye));
+      return node.Get<MFNode>("level");
+    default: return {};
+  }
+}
+
+/** Walks the world in the order of its text, until `stop` says that it has found what it was looking for. */
+class Finder {
+ public:
+  using Stop = std::function<bool(SceneNode& node, const Matrix& place)>;
+
+  Finder(std::optional<Vec3> eye, Stop stop) : eye_(eye), stop_(std::move(stop)) {}
+
+  /** True when `stop` was. `way` then holds the index of each step down to the node, the last step first. */
+  bool Search(std::span<const NodePtr> nodes, const Matrix& place, int depth = 0) {
+    if (++depth > kMaxNesting) return false;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      if (--visitsLeft_ < 0) return false;
+      SceneNode* const node = Inside(nodes[i]).Resolved();
+      if (!node) continue;
+      const Matrix below = PlaceBelow(*node, place);
+      if (stop_(*node, place) || Search(NodesBelow(*node, below, eye_), below, depth)) {
+        way.push_back(i);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<std::size_t> way;
+
+ private:
+  std::optional<Vec3> eye_;
+  Stop stop_;
+  int visitsLeft_ = kWorldAllowance.visits;
+};
+
+}  // namespace
+
+std::optional<Matrix> Whereabouts::Find(const MFNode& world, SceneNode& node) {
+  const std::uint64_t regroupings = node.runtime().regroupings();
+  if (node_.lock().get() == &node) {
+    if (way_) {
+      if (const std::optional<Matrix> place = Follow(world, node)) return place;
+    } else if (regroupings_ == regroupings) {
+      return std::nullopt;
+    }
+  }
+  node_ = node.shared_from_this();
+  regroupings_ = regroupings;
+  std::optional<Matrix> found;
+  Finder finder(std::nullopt, [&](SceneNode& each, const Matrix& place) {
+    if (&each == &node) found = place;
+    return found.has_value();
+  });
+  way_.reset();
+  if (finder.Search(world, {})) way_.emplace(finder.way.rbegin(), finder.way.rend());
+  return found;
+}
+
+std::optional<Matrix> Whereabouts::Follow(const MFNode& world, const SceneNode& node) const {
+  std::span<const NodePtr> nodes = world;
+  Matrix place;
+  for (std::size_t step = 0; step < way_->size(); ++step) {
+    const std::size_t index = (*way_)[step];
+    SceneNode* const at = index < nodes.size() ? Inside(nodes[index]).Resolved() : nullptr;
+    if (!at) return std::nullopt;
+    if (step + 1 == way_->size()) return at == &node ? std::optional(place) : std::nullopt;
+    place = PlaceBelow(*at, place);
+    nodes = NodesBelow(*at, place, std::nullopt);
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvo::mv3d

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/mv3d/stage/frame.h"
+
+// Where nodes are in the world, also where no survey goes.
+
+namespace korvo::mv3d {
+
+/** Where a node is in the world, also when a Switch or an LOD does not show it, for a node that a survey does
+ * not find. It keeps the way down to the node, and searches the world again only when that way is broken or,
+ * for a node that was not there, when a field that holds nodes has changed. */
+class Whereabouts {
+ public:
+  /** Nothing when the node is not in the world. */
+  std::optional<Matrix> Find(const MFNode& world, SceneNode& node);
+
+ private:
+  std::optional<Matrix> Follow(const MFNode& world, const SceneNode& node) const;
+
+  std::weak_ptr<Node> node_;
+  std::optional<std::vector<std::size_t>> way_;  // an index at each step down; nothing when not there
+  std::uint64_t regroupings_ = 0;
+};
+
+}  // namespace korvo::mv3d
