@@ -110,6 +110,8 @@ class Stage final : public Browser, private SceneHost {
 
   void DropWorld();
   void ShowWorld(const std::shared_ptr<const Document>& document, const std::string& viewpoint);
+  /** Binds the first node of each bindable kind that the world holds, where nothing is bound yet. */
+  void BindFirst();
   void ReportUrlError(const std::string& url);
   OriginPtr MakeOrigin(bool guest, std::string url, bool reachesLocalFiles) const;
   std::optional<Content> MakeContent(std::string_view text, OriginPtr origin);

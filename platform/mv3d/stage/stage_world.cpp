@@ -122,16 +122,30 @@ void Stage::ShowWorld(const std::shared_ptr<const Document>& document, const std
   world.bindings = {};
   if (const NodePtr named = GetNode(viewpoint); named && Inside(named).kind() == Kind::kViewpoint)
     Bind(Inside(named), true);
-  // The first of each kind that the world shows is bound: none that a Switch or an LOD keeps out of sight.
-  for (const Placed& shown : Survey(world.content.roots, {}, world.viewer.CameraFor(view_)).bindables) {
-    if (!world.bindings.Top(Inside(shown.node).kind())) Bind(Inside(shown.node), true);
-  }
-  world.viewer.ReturnToViewpoint();
+  BindFirst();
   world.content.Start();
 
   if (const NodePtr zone = GetNode(kZoneName)) OfferZone(zone);
   Tell(BrowserObserver::kLoading, [url = world.url](BrowserObserver& to) { to.OnSceneChanged(url); });
   Inside(ownEvents_).Send("worldUrl_changed", world.url);
+}
+
+// The Viewpoint comes first: which level of an LOD the world holds depends on where it is seen from.
+void Stage::BindFirst() {
+  World& world = *world_;
+  const auto bindFirst = [&](bool viewpoint) {
+    for (const NodePtr& node :
+         FirstBindables(world.content.roots, world.viewer.CameraFor(view_).pose.position)) {
+      SceneNode& first = Inside(node);
+      if ((first.kind() == Kind::kViewpoint) == viewpoint && !world.bindings.Top(first.kind()))
+        Bind(first, true);
+    }
+  };
+  bindFirst(true);
+  world.viewer.ReturnToViewpoint();
+  world.viewer.Follow(world.bindings.Top(Kind::kViewpoint), nullptr,
+                      Survey(world.content.roots, {}, world.viewer.CameraFor(view_)));
+  bindFirst(false);
 }
 
 // The client takes an error about the world's URL for the end of the world, so no avatar may cause one by

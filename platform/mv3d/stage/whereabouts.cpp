@@ -6,6 +6,8 @@
 namespace korvo::mv3d {
 namespace {
 
+constexpr std::size_t kBindableKinds = 4;
+
 /** Where the nodes below a node are. */
 Matrix PlaceBelow(SceneNode& node, const Matrix& place) {
   return node.kind() == Kind::kTransform ? place * TransformMatrix(node) : place;
@@ -67,6 +69,17 @@ class Finder {
 };
 
 }  // namespace
+
+MFNode FirstBindables(const MFNode& world, Vec3 eye) {
+  MFNode first;
+  Finder(eye, [&](SceneNode& node, const Matrix&) {
+    const auto sameKind = [&](const NodePtr& found) { return Inside(found).kind() == node.kind(); };
+    if (IsBindable(node.kind()) && !node.guest() && std::ranges::none_of(first, sameKind))
+      first.push_back(node.shared_from_this());
+    return first.size() == kBindableKinds;
+  }).Search(world, {});
+  return first;
+}
 
 std::optional<Matrix> Whereabouts::Find(const MFNode& world, SceneNode& node) {
   const std::uint64_t regroupings = node.runtime().regroupings();

@@ -107,6 +107,14 @@ TEST_F(Drawing, BindsTheSkyThatTheWorldShowsAndTurnsItWithTheGroupsAboveIt) {
       {"a sky in a choice not shown", "Switch { choice Background { skyColor 0 0 1 } } " + sky, kGreen},
       {"a sky in a level not shown",
        "LOD { range 100 level [Group {} Background { skyColor 0 0 1 }] } " + sky, kGreen},
+      {"a sky in the level that the viewpoint sees",
+       "LOD { range 100 level [Group {} Background { skyColor 0 0 1 }] } Viewpoint { position 0 0 500 } " +
+           sky,
+       kBlue},
+      {"a sky after the first node of a prototype",
+       "PROTO Sky [] { Group {} Background { skyColor 0 0 1 } } Sky {} " + sky, kGreen},
+      {"a sky shrunk to nothing", "Transform { scale 0 0 0 children Background { skyColor 0 0 1 } } " + sky,
+       kBlue},
       {"a turned sky", up + sky + " }", kRed},
       {"a chosen sky in a turned group", down + "Switch { whichChoice 0 choice " + sky + " } }", kBlue},
   };
