@@ -169,9 +169,10 @@ const Matrix& TransformMatrix(SceneNode& transform) {
 }
 
 std::ptrdiff_t LevelSeen(const SceneNode& lod, const Matrix& place, Vec3 eye) {
+  // Within a group that flattens space there is no distance to the eye: the first level stands.
+  if (!place.IsRegular()) return 0;
   const MFNode& levels = lod.Get<MFNode>("level");
   const MFFloat& ranges = lod.Get<MFFloat>("range");
-  // Seen through a group that flattens space, the distance is no number, and the first level is shown.
   const float distance = Length(place.Inverse().Point(eye) - lod.Get<Vec3>("center"));
   std::ptrdiff_t level = 0;
   while (level + 1 < std::ssize(levels) && level < std::ssize(ranges) && distance >= ranges[level]) ++level;
