@@ -27,12 +27,21 @@ void TraceEvent(const char* name, const CcsObject& object, int value) {
 
 void CKorvoUICtrl::EvtSessionOpen(int value) {
   TraceEvent(__func__, value);
-  Broadcast(WM_KORVO_EVT_SESSIONOPEN, value, 0, kPosted);
+  if (!IsAnswerOfLostSession(value)) Broadcast(WM_KORVO_EVT_SESSIONOPEN, value, 0, kPosted);
 }
 
 void CKorvoUICtrl::EvtSessionOpenScene(int value) {
   TraceEvent(__func__, value);
-  Broadcast(WM_KORVO_EVT_SESSIONOPENSCENE, value, 0, kPosted);
+  if (!IsAnswerOfLostSession(value)) Broadcast(WM_KORVO_EVT_SESSIONOPENSCENE, value, 0, kPosted);
+}
+
+/** A refusal that comes with the loss of the session would be taken for a second loss, whose reconnect
+ *  would close the session that the first one opens. */
+bool CKorvoUICtrl::IsAnswerOfLostSession(int value) const {
+  if (!serverLost_ || value >= 0) return false;
+  TraceMessage("CKorvoUICtrl: the session has lost its server, so its refusal ( %d ) is not passed on\n",
+               value);
+  return true;
 }
 
 void CKorvoUICtrl::EvtSessionNewScene(CcsScene& scene) {
@@ -168,7 +177,8 @@ void CKorvoUICtrl::EvtSceneUrl(int value) {
 
 void CKorvoUICtrl::EvtSessionLostServer() {
   TraceEvent(__func__);
-  Broadcast(WM_KORVO_EVT_SESSIONLOSTSERVER, 0, 0, kSent);
+  // Every refusal that ends the session tells of the loss again.
+  if (!std::exchange(serverLost_, true)) Broadcast(WM_KORVO_EVT_SESSIONLOSTSERVER, 0, 0, kSent);
 }
 
 void CKorvoUICtrl::EvtSessionHubMessage(int value) {

@@ -254,6 +254,23 @@ TEST_F(Login, ALostServerIsAlwaysReconnectedAndReportedOnceTheLossesExceedTheSet
   EXPECT_EQ(model.GetHandleName(model.GetCurrentSceneKey()), TestMember::kScene);
 }
 
+TEST_F(Login, ALoginRefusedWithTheEndOfTheSessionIsOneLossAndTheNextLoginStays) {
+  network.script().refusals[server::kOpenSession] = Refusal::kNoSession;
+  OnNextDialog([&](CDialog& box) {
+    network.script().refusals.clear();
+    Click(box.Item(IDOK));
+  });
+  model.RequestOpenSession(true);
+  ASSERT_TRUE(AwaitPublicChat());
+  const ModelKey chat = model.GetPublicGroupKey();
+  RunFor(1min);
+  EXPECT_THAT(shell.boxTexts,
+              ElementsAre("Connection to the community server 127.0.0.1 lost. Trying to reconnect."));
+  EXPECT_EQ(model.GetPublicGroupKey(), chat)
+      << "no second reconnect closes the session that the first opened";
+  EXPECT_EQ(network.community().SessionCount(), 1U);
+}
+
 TEST_F(Login, ALostServerTakesIgnoredMembersAndEveryChatWindowAlong) {
   Settings().SetInt("[Firewall]automaticreconnect", 1);
   ASSERT_TRUE(LogIn());
