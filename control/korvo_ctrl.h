@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "control/app/shell.h"
@@ -139,7 +140,8 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   bool rightAligned_ = false;
 
   bool paramsRead_ = false;
-  std::string failedWorld_;  // a world file that could not be read, until the window says so
+  std::string failedWorld_;              // a world file that could not be read, until the window says so
+  std::set<std::string> refusedScenes_;  // each is refused with a box once
   std::string configUrl_;
   worldFile::AvatarChoice avatar_;
 };

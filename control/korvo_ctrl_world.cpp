@@ -110,14 +110,16 @@ void CKorvoCtrl::ShowLoadFailure() {
   ShowStatus(text);
 }
 
-// Such a place gets no 3D view, which would otherwise stay empty without a word.
+// Such a place gets no 3D view, which would otherwise stay empty without a word. The place is entered all
+// the same, so the box waits until the request is on its way, and is not shown again at every reconnect.
 void CKorvoCtrl::RefuseX3dScene() {
   std::string scene = Settings().GetString("[Server]3dscene");
   if (scene.empty()) scene = Settings().GetString("[Server]scene");
   if (!IsX3dScene(scene)) return;
   TraceMessage("CKorvoCtrl::Set3dMode() %s is not shown\n", scene.c_str());
-  CKorvoErrorDlg box(FormatSetting("[DialogString]x3dSceneErr", BeforeFirstBlank(scene)));
-  RunModal(box);
+  scene = BeforeFirstBlank(scene);
+  if (!refusedScenes_.insert(scene).second) return;
+  PostTask([text = FormatSetting("[DialogString]x3dSceneErr", scene)] { ShowErrorBox(text); });
 }
 
 void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {

@@ -79,6 +79,23 @@ TEST_F(WorldSwitch, AnX3dSceneIsRefusedWithABoxAndThePlaceIsEnteredWithoutIt) {
   ASSERT_TRUE(Reaches("Attic"));
 }
 
+TEST_F(WorldSwitch, AnX3dSceneIsRefusedOnceAndItsBoxHoldsUpNoLogin) {
+  bool enteredBehindTheBox = false;
+  OnNextDialog([&](CDialog& box) {
+    enteredBehindTheBox = Reaches("Vault");
+    Click(box.Item(IDOK));
+  });
+  Call(typelib::kSetConfigFile, Serve("Vault", "127.0.0.1", here, "3dscene ../3d/vault.x3d\n"));
+  ASSERT_TRUE(PumpUntil([&] { return enteredBehindTheBox; }));
+
+  // Any further box would wait for an answer that never comes, and fail the test.
+  for (const UINT again : {WM_KORVO_UI_RECONNECT, WM_KORVO_UI_RELOADSCENE}) {
+    Model().PostMessage(again);
+    RunFor(2s);
+    ASSERT_TRUE(Reaches("Vault"));
+  }
+}
+
 TEST_F(WorldSwitch, AnotherPortMeansANewLoginAndTheSameHostKeepsThePassword) {
   TestMember bo(there, "Bo");
   ASSERT_TRUE(bo.Enter("x Beach"));
