@@ -1,5 +1,7 @@
 #include "platform/win/frame_wnd.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -14,7 +16,8 @@ namespace {
 
 constexpr QMargins kStatusMargins{8, 3, 8, 3};
 // Leaves room for the title bar and the borders.
-constexpr QSize kDecoration{16, 48};
+constexpr QMargins kFrame{8, 40, 8, 8};
+constexpr QSize kDecoration{kFrame.left() + kFrame.right(), kFrame.top() + kFrame.bottom()};
 // How much of a frame's top edge a screen must show, so that the user can take hold of it.
 constexpr int kGrip = 64;
 
@@ -67,7 +70,11 @@ bool CFrameWnd::PlaceOnScreen(const CRect& place) {
     const QSize size = win::ToQt(place.Size()).boundedTo(area.size() - kDecoration);
     const QRect edge = QRect(win::ToQt(place.TopLeft()), QSize(size.width(), kGrip)) & area;
     if (edge.width() < kGrip || edge.height() < kGrip) continue;
-    MoveWindow(win::FromQt(QRect(win::ToQt(place.TopLeft()), size)));
+    // All of it, with its title bar, on the screen whose part it is.
+    const QRect room = area.marginsRemoved(kFrame);
+    const QPoint topLeft(std::max(room.left(), std::min(place.left, room.right() + 1 - size.width())),
+                         std::max(room.top(), std::min(place.top, room.bottom() + 1 - size.height())));
+    MoveWindow(win::FromQt(QRect(topLeft, size)));
     return true;
   }
   return false;

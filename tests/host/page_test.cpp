@@ -225,13 +225,21 @@ TEST_P(BothPages, DownloadsSucceedFailAndAreAbandonedWithThePage) {
 TEST(PageWindow, ComesBackWhereItWasClosedButNeverOffEveryScreen) {
   const FreshHome home;
   const CRect first = Page(Page::Kind::kDirect).GetWindowRect();
-  for (const CRect closed :
-       {CRect(CPoint(30, 40), CSize(700, 500)), CRect(CPoint(-300, 100), CSize(700, 480))}) {
-    Page(Page::Kind::kDirect).MoveWindow(closed);
-    EXPECT_EQ(Page(Page::Kind::kDirect).GetWindowRect(), closed) << home.Read("window.ini");
+  // The off-screen platform has one screen of 800 x 800, smaller than a first window would be; a window
+  // that it only partly shows comes back whole, with its borders and title bar on it.
+  const struct {
+    CRect closed;
+    CRect opened;
+  } closings[] = {
+      {CRect(CPoint(30, 40), CSize(700, 500)), CRect(CPoint(30, 40), CSize(700, 500))},
+      {CRect(CPoint(-300, 100), CSize(700, 480)), CRect(CPoint(8, 100), CSize(700, 480))},
+      {CRect(CPoint(300, 400), CSize(700, 480)), CRect(CPoint(92, 312), CSize(700, 480))},
+  };
+  for (const auto& c : closings) {
+    Page(Page::Kind::kDirect).MoveWindow(c.closed);
+    EXPECT_EQ(Page(Page::Kind::kDirect).GetWindowRect(), c.opened) << home.Read("window.ini");
   }
 
-  // The off-screen platform has one screen, smaller than a first window would be.
   const struct {
     const char* left;
     const char* top;
@@ -239,7 +247,8 @@ TEST(PageWindow, ComesBackWhereItWasClosedButNeverOffEveryScreen) {
     const char* height;
     std::optional<CRect> opened;  // nothing: where a first window opens
   } remembered[] = {
-      {"10", "10", "3000", "2000", CRect(CPoint(10, 10), first.Size())},
+      {"10", "10", "3000", "2000", CRect(CPoint(8, 40), first.Size())},
+      {"300", "200", "800", "600", CRect(CPoint(8, 192), CSize(first.Width(), 600))},
       {"5000", "40", "700", "500", std::nullopt},
       {"30", "-400", "700", "500", std::nullopt},
       {"760", "40", "700", "500", std::nullopt},
