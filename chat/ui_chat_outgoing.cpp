@@ -37,21 +37,40 @@ bool HoldsKeyword(std::string_view text, const std::string& keywords) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-/** What is typed after the last `word` that stands alone in the text. It is cut off there; nothing is
- *  taken when only blanks follow. */
-std::optional<std::string> TakeTypedName(std::string& text, std::string_view word) {
+/** Where `word` stands alone in the text, between blanks or the ends, ignoring case. */
+std::vector<std::size_t> StandAloneOccurrences(const std::string& text, std::string_view word) {
   const std::string lowerText = ToLower(text);
   const std::string lowerWord = ToLower(word);
-  for (std::size_t at = lowerText.rfind(lowerWord); at != std::string::npos;
-       at = at == 0 ? std::string::npos : lowerText.rfind(lowerWord, at - 1)) {
+  std::vector<std::size_t> found;
+  for (std::size_t at = lowerText.find(lowerWord); !word.empty() && at != std::string::npos;
+       at = lowerText.find(lowerWord, at + 1)) {
     const std::size_t end = at + word.size();
     if ((at > 0 && !IsBlank(text[at - 1])) || (end < text.size() && !IsBlank(text[end]))) continue;
-    std::string name(Trim(std::string_view(text).substr(end), " \t\n"));
-    if (name.empty()) return std::nullopt;
-    text.erase(end);
-    return name;
+    found.push_back(at);
+    at = end - 1;
   }
-  return std::nullopt;
+  return found;
+}
+
+/** Each `word` followed by a typed name becomes the macro's text addressed to that name: what stands
+ *  between it and the next `word`. One with nothing typed after it is left as it is. Nothing when none
+ *  names anybody. */
+std::optional<std::string> AddressTypedNames(const std::string& text, std::string_view word,
+                                             const std::string& macroText) {
+  const std::vector<std::size_t> found = StandAloneOccurrences(text, word);
+  std::string result;
+  std::size_t copied = 0;
+  for (std::size_t index = 0; index < found.size(); ++index) {
+    const std::size_t end = found[index] + word.size();
+    const std::size_t next = index + 1 < found.size() ? found[index + 1] : text.size();
+    const std::string_view name = Trim(std::string_view(text).substr(end, next - end), " \t\n");
+    if (name.empty()) continue;
+    result += text.substr(copied, found[index] - copied) + Replaced(macroText, "%2", name);
+    if (next < text.size()) result += ' ';
+    copied = next;
+  }
+  if (copied == 0) return std::nullopt;
+  return result + text.substr(copied);
 }
 
 }  // namespace
@@ -74,15 +93,15 @@ void CKorvoUIChat::ExpandMacro(std::string& text, const std::string& target) con
   bool isAction = false;
   for (std::size_t index = 0; index < std::min(words.size(), texts.size()); ++index) {
     // A name typed after the word is whom the macro addresses, in place of the selected member.
-    std::string typed = text;
     std::optional<std::string> named;
-    if (Contains(texts[index], "%2")) named = TakeTypedName(typed, words[index]);
-    const auto expanded =
+    if (Contains(texts[index], "%2")) named = AddressTypedNames(text, words[index], texts[index]);
+    const std::string& typed = named ? *named : text;
+    auto expanded =
         CKorvoApp::ReplaceAll(typed, words[index], texts[index], /*ignoreCase=*/true, /*wholeWords=*/true);
-    if (!expanded) continue;
-    text = *expanded;
+    if (!expanded && !named) continue;
+    text = expanded ? std::move(*expanded) : typed;
     isAction |= Contains(text, "%1");
-    CKorvoApp::FormatString2(text, GetOwnName(), named.value_or(target));
+    CKorvoApp::FormatString2(text, GetOwnName(), target);
   }
   if (isAction && !model_.TestHandleFlag(key_, kHandleModerated))
     AppendChatCommand(text, CHATCMD_TEXTGESTURE, "");

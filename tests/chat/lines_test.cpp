@@ -153,6 +153,12 @@ TEST_F(ChatLines, ANameTypedAfterAMacroIsItsTargetOnce) {
       {"/g1 Alice /g4 Bob",
        false,
        {ChatCommand("Me waves hello to Alice Me smiles at Bob", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
+      {"/g1 Alice /g1 Bob",
+       false,
+       {ChatCommand("Me waves hello to Alice Me waves hello to Bob", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
+      {"/g1 /g1 Bob",
+       true,
+       {ChatCommand("Me waves hello to Ada Me waves hello to Bob", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
       {"/g1", true, {ChatCommand("Me waves hello to Ada", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
       {"/g9 out loud", true, {ChatCommand("Me laughs out loud", CHATCMD_TEXTGESTURE, "")}},
   };
