@@ -110,6 +110,29 @@ TEST_F(Places, CountsFollowMembersWhoChangePlaces) {
   EXPECT_EQ(count("Garden"), "2");
 }
 
+TEST_F(Places, ComingsAndGoingsAskForFreshCountsOnlyEveryFewSeconds) {
+  ASSERT_TRUE(Start());
+  const auto ada = AddMember("Ada");
+  CKorvoUIList& list = ShowPlaces();
+  const auto count = [&list](const std::string& place) { return list.GetItemText(RowOf(list, place), 1); };
+  int asked = 0;
+  network.script().onPacket = [&](server::BytesView packet) {
+    const bool forPlaces =
+        packet.size() > 7 && (packet[7] == server::kSceneList || packet[7] == server::kShortSceneList);
+    if (packet[0] == server::kRequest && forPlaces) ++asked;
+  };
+
+  for (int second = 0; second < 20; ++second) {
+    ASSERT_TRUE(ada->LeaveScene() && ada->Enter(second % 2 == 0 ? kGarden : TestMember::kScene));
+    RunFor(1s);
+  }
+  EXPECT_LE(asked, 5) << "twenty changes of the count here in twenty seconds";
+  ASSERT_TRUE(ada->LeaveScene() && ada->Enter(kGarden));
+  RunFor(6s);
+  EXPECT_EQ(count("Plaza"), "1");
+  EXPECT_EQ(count("Garden"), "1") << "the last change is shown all the same";
+}
+
 TEST_F(Places, TheirPropertiesAreReadOnlyAndLeadNowhere) {
   Settings().SetString("[Server]3dscene", "plaza.txt");
   ASSERT_TRUE(Start());

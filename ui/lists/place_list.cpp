@@ -11,6 +11,8 @@ namespace korvo {
 namespace {
 
 enum Image { kImagePlace, kImageCurrentPlace };
+constexpr UINT kAskTimer = 1;
+constexpr UINT kAskIntervalMs = 5000;
 constexpr std::string_view kPictures[] = {"row_place", "row_place_current"};
 
 std::string PlaceName(const std::string& scene) {
@@ -20,6 +22,7 @@ std::string PlaceName(const std::string& scene) {
 }  // namespace
 
 CKorvoUIPlaceList::CKorvoUIPlaceList(CWnd* parent) : CKorvoUIList(parent, kListPlaces, kModelListStyle) {
+  On(WM_TIMER, &CKorvoUIPlaceList::OnTimer);
   for (const std::string_view picture : kPictures) helper_.AddBitmap(picture);
   InsertColumn(Settings().GetString("[CommonString]headerPlaceName"));
   InsertColumn(Settings().GetString("[ListTabs]tabAvatarName"));
@@ -44,8 +47,27 @@ void CKorvoUIPlaceList::SetCurrentSceneCount(int count) {
   if (row < 0) return;
   // Whoever came here left another place, and whoever went went somewhere: the server does not say by
   // itself how many the other places hold now.
-  if (IsWindowVisible() && LeadingInt(GetItemText(row, kCountColumn)) != count) model_.RequestSceneList();
+  if (IsWindowVisible() && LeadingInt(GetItemText(row, kCountColumn)) != count) AskForCounts();
   SetRowCount(row, count);
+}
+
+// With people coming and going that would be a question every second or so: one every few seconds says
+// as much.
+void CKorvoUIPlaceList::AskForCounts() {
+  if (askPending_ != AskPending::kNone) {
+    askPending_ = AskPending::kAgain;
+    return;
+  }
+  model_.RequestSceneList();
+  askPending_ = AskPending::kQuiet;
+  SetTimer(kAskTimer, kAskIntervalMs);
+}
+
+void CKorvoUIPlaceList::OnTimer() {
+  KillTimer(kAskTimer);
+  const bool again = askPending_ == AskPending::kAgain;
+  askPending_ = AskPending::kNone;
+  if (again && IsWindowVisible()) AskForCounts();
 }
 
 int CKorvoUIPlaceList::GetTotalUserCount() const {

@@ -21,7 +21,11 @@ class CKorvoUIPlaceList : public CKorvoUIList {
   void OnColumnClick(const NMLISTVIEW& click) override;
 
   void SetRowCount(int row, int count);
+  void AskForCounts();
+  void OnTimer();
 
+  /** Fresh counts were asked for a moment ago; `kAgain` once the count here has changed since. */
+  enum class AskPending { kNone, kQuiet, kAgain } askPending_ = AskPending::kNone;
   int sortColumn_ = kCountColumn;
 };
 
