@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "control/app/shell.h"
@@ -140,8 +139,7 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   bool rightAligned_ = false;
 
   bool paramsRead_ = false;
-  std::string failedWorld_;              // a world file that could not be read, until the window says so
-  std::set<std::string> refusedScenes_;  // each is refused with a box once
+  std::string failedWorld_;  // a world file that could not be read, until the window says so
   std::string configUrl_;
   worldFile::AvatarChoice avatar_;
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "control/app/documents.h"
@@ -118,7 +119,9 @@ void CKorvoCtrl::RefuseX3dScene() {
   if (!IsX3dScene(scene)) return;
   TraceMessage("CKorvoCtrl::Set3dMode() %s is not shown\n", scene.c_str());
   scene = BeforeFirstBlank(scene);
-  if (!refusedScenes_.insert(scene).second) return;
+  // A world loaded again makes a new control, and the user has been told all the same.
+  static std::set<std::string> refused;
+  if (!refused.insert(scene).second) return;
   PostTask([text = FormatSetting("[DialogString]x3dSceneErr", scene)] { ShowErrorBox(text); });
 }
 

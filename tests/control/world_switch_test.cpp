@@ -80,12 +80,15 @@ TEST_F(WorldSwitch, AnX3dSceneIsRefusedWithABoxAndThePlaceIsEnteredWithoutIt) {
 }
 
 TEST_F(WorldSwitch, AnX3dSceneIsRefusedOnceAndItsBoxHoldsUpNoLogin) {
+  const std::string world = Serve("Vault", "127.0.0.1", here,
+                                  "nickname Ada\nauthenticationid ada\nauthenticationpw engine\n"
+                                  "3dscene ../3d/keep.x3d\n");
   bool enteredBehindTheBox = false;
   OnNextDialog([&](CDialog& box) {
     enteredBehindTheBox = Reaches("Vault");
     Click(box.Item(IDOK));
   });
-  Call(typelib::kSetConfigFile, Serve("Vault", "127.0.0.1", here, "3dscene ../3d/vault.x3d\n"));
+  Call(typelib::kSetConfigFile, world);
   ASSERT_TRUE(PumpUntil([&] { return enteredBehindTheBox; }));
 
   // Any further box would wait for an answer that never comes, and fail the test.
@@ -94,6 +97,10 @@ TEST_F(WorldSwitch, AnX3dSceneIsRefusedOnceAndItsBoxHoldsUpNoLogin) {
     RunFor(2s);
     ASSERT_TRUE(Reaches("Vault"));
   }
+  NewControl();  // as the window does when the world is loaded again
+  LoadFrom(world);
+  Activate();
+  ASSERT_TRUE(Reaches("Vault"));
 }
 
 TEST_F(WorldSwitch, AnotherPortMeansANewLoginAndTheSameHostKeepsThePassword) {
