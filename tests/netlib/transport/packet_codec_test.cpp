@@ -37,7 +37,8 @@ TEST(PackedIntegers, TakeTheShortestFormAndComeBack) {
     EXPECT_EQ(rcvpackUnpackCoord(in), value);
     EXPECT_TRUE(in.ok() && in.atEnd()) << value;
     // Inside a packet, further fields follow, and must be left where they are.
-    PacketReader followed(bytes + Bytes("FFFFFFFF"));
+    const std::string packet = bytes + Bytes("FFFFFFFF");
+    PacketReader followed(packet);
     EXPECT_EQ(rcvpackUnpackCoord(followed), value);
     EXPECT_TRUE(followed.ok() && followed.remaining() == 4) << value;
   }
