@@ -99,7 +99,11 @@ void CKorvoUIChat::ExpandMacro(std::string& text, const std::string& target) con
     auto expanded =
         CKorvoApp::ReplaceAll(typed, words[index], texts[index], /*ignoreCase=*/true, /*wholeWords=*/true);
     if (!expanded && !named) continue;
-    text = expanded ? std::move(*expanded) : typed;
+    if (expanded) {
+      text = std::move(*expanded);
+    } else {
+      text = *named;
+    }
     isAction |= Contains(text, "%1");
     CKorvoApp::FormatString2(text, GetOwnName(), target);
   }

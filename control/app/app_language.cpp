@@ -141,7 +141,7 @@ void CKorvoApp::CopyUserSettings(CKorvoSettings& to, const CKorvoSettings& from,
 }
 
 std::string CKorvoApp::GetEnglishText(std::string_view key) const {
-  const std::string text = settings_->GetString(key);
+  std::string text = settings_->GetString(key);
   const Language& language = LanguageOf(settings_->GetInt("[User]languageId"));
   const std::optional<std::string_view> builtIn = BuiltInText(key);
   if (language.suffix.empty() || !builtIn) return text;
