@@ -35,16 +35,16 @@ void chibuildPackCoord(PacketWriter& out, int32_t value) {
   out.u8(kFullWidthPrefix).i32(value);
 }
 
-int32_t rcvpackUnpackShortCoord(PacketReader& in) {
+rcvpackCoordRead rcvpackUnpackShortCoord(PacketReader in) {
   static_assert(std::countl_one(kFullWidthPrefix) == std::ssize(kPackedForms));
   uint32_t word = in.u8();
   const int following = std::countl_one(static_cast<uint8_t>(word));
-  if (following >= 4) return in.i32();
+  if (following >= 4) return {in.i32(), in};
   for (const char byte : in.bytes(following)) word = word << 8 | static_cast<uint8_t>(byte);
   const int bits = kPackedForms[0].bits + 7 * following;
   const int32_t largest = (1 << bits) - 1;
   const int32_t magnitude = static_cast<int32_t>(word) & largest;
-  return word & (1u << bits) ? magnitude - largest : magnitude;
+  return {word & (1u << bits) ? magnitude - largest : magnitude, in};
 }
 
 std::string chnpackTerminated(std::string_view bytes) {

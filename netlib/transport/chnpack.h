@@ -130,12 +130,22 @@ void chibuildPackCoord(PacketWriter& out, int32_t value);
 /** The magnitude bits of the one-byte form of a packed integer. */
 constexpr int kPackedShortestBits = 6;
 
-/** Reads a packed integer that may end the packet in fewer than four bytes. */
-int32_t rcvpackUnpackShortCoord(PacketReader& in);
+struct rcvpackCoordRead {
+  int32_t value;
+  PacketReader rest;
+};
+
+/** Reads a packed integer that may end the packet in fewer than four bytes. The reader is taken and given
+ *  back by value, so that the callers' own can stay in registers. */
+rcvpackCoordRead rcvpackUnpackShortCoord(PacketReader in);
 
 /** Reads a packed integer. Positions carry several, so most are read here with one load and no call. */
 inline int32_t rcvpackUnpackCoord(PacketReader& in) {
-  if (in.remaining() < sizeof(uint32_t)) return rcvpackUnpackShortCoord(in);
+  if (in.remaining() < sizeof(uint32_t)) {
+    const rcvpackCoordRead read = rcvpackUnpackShortCoord(in);
+    in = read.rest;
+    return read.value;
+  }
   // The leading one bits of the prefix count the bytes that follow; each adds seven bits to the magnitude.
   uint32_t word = in.peekU32();
   const int following = std::countl_one(word);
