@@ -46,13 +46,13 @@ void WriteAvatar(PacketWriter& out, int member) {
 
 }  // namespace
 
-std::map<int, int> raised;
+std::array<int, CSEvtShFieldNew + 1> raised;
 
 Client::Client() {
   csInit(0, nullptr, 17, 0);
   csSetUseVersionServer(0);
   session = csSessionCreate();
-  raised.clear();
+  raised = {};
   for (const int code : {CSEvtAvatarMoved, CSEvtGrpData, CSEvtAvatarNew, CSEvtGrpMemberList}) {
     csRegisterHandler(session, code, Count);
     csActivateEvent(session, code, 1);

@@ -1,7 +1,7 @@
 // The network library through its public functions, with the server played by hand.
 #pragma once
 
-#include <map>
+#include <array>
 #include <string>
 
 #include "korvo/csapi.h"
@@ -14,8 +14,8 @@ constexpr uint32_t kScene = 0x70;
 constexpr uint32_t kFirstMember = 0x1000;
 
 /** Events raised in the client, by code: chat lines whatever their flags, the others only with the value 0.
- */
-extern std::map<int, int> raised;
+ *  An array, so that counting costs the client's handler no more than the other contenders pay for theirs. */
+extern std::array<int, CSEvtShFieldNew + 1> raised;
 
 /** A client that has entered a scene and its public group. */
 class Client {

@@ -83,8 +83,12 @@ class chHandleTable {
     Slot& slot = SlotOf(handle);
     slot.inUse = false;
     --count_;
+    ++frees_;
     return std::move(slot.object);
   }
+
+  /// How many handles have been freed: while it stays the same, every object that was there still is.
+  uint64_t FreeCount() const { return frees_; }
 
   /// The next handle in slot order, or 0 at the end. A walk starts with cursor 0 and survives any
   /// change to the table.
@@ -152,6 +156,7 @@ class chHandleTable {
   std::vector<Slot> slots_;
   size_t count_ = 0;
   size_t hint_ = 0;
+  uint64_t frees_ = 0;
   mutable chHandleError lastError_ = chHandleError::kNone;
 };
 

@@ -201,8 +201,8 @@ void chnConn::Accept(std::string_view packet, os::Address from) {
 }
 
 void chnConn::Queue(std::string_view packet, os::Address from) {
-  chnDatagram& slot = received_.Push();
-  slot.bytes.assign(packet);
+  chnArrival& slot = received_.Push();
+  slot.bytes.assign(packet.begin(), packet.end());
   slot.peer = from;
 }
 
@@ -224,9 +224,11 @@ void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
   }
 }
 
-chnErr chnConn::Receive(chnDatagram& datagram) {
+chnErr chnConn::Receive(chnArrival& datagram) {
   if (!received_.empty()) {
-    std::swap(datagram, received_.Pop());
+    chnArrival& arrived = received_.Pop();
+    datagram.bytes.swap(arrived.bytes);
+    datagram.peer = arrived.peer;
     return kChnOk;
   }
   if (loss_ != kChnOk) return loss_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "netlib/transport/chfifo.h"
 #include "netlib/transport/chnhttp.h"
@@ -26,6 +27,14 @@ struct chnDatagram {
   os::Address peer;
 };
 
+/** A datagram that has come in. Its room passes from the queue to the reader and back, without a copy. */
+struct chnArrival {
+  std::vector<char> bytes;
+  os::Address peer;
+
+  std::string_view view() const { return {bytes.data(), bytes.size()}; }
+};
+
 /** Nothing here waits: the transport moves on only inside Poll and SendTo. An attempt that brings no data in
  *  time gives way to another transport; a connection that was up and is lost stays lost. */
 class chnConn {
@@ -41,7 +50,7 @@ class chnConn {
   void Poll();
 
   /** Hands over the oldest queued datagram. With none left: kChnWouldBlock, or the failure that Poll met. */
-  chnErr Receive(chnDatagram& datagram);
+  chnErr Receive(chnArrival& datagram);
 
   /** Whether the latest Poll found the socket empty, and all that it read has been handed over. */
   bool Drained() const { return socketEmptied_ && received_.empty(); }
@@ -147,7 +156,7 @@ class chnConn {
 
   std::unique_ptr<uint8_t[]> readBuffer_;
   std::array<os::Datagram, os::Socket::kLargestBatch> batch_;  // slices of readBuffer_
-  chFifo<chnDatagram> received_;
+  chFifo<chnArrival> received_;
   int droppedErrors_ = 0;
 
   std::optional<chnDatagram> login_;

@@ -45,9 +45,12 @@ int32_t Process(chnsessSession& session) {
   const CSHandle handle = session.handle;
   const chnEvtTable::Entry* entry =
       id > CHNEVT_NONE && id < kChnEvtCount ? &session.events.entries[id] : nullptr;
+  const chHandleTable<chnsessSession>& sessions = chnsessGetTable();
   for (size_t index = 0; entry != nullptr && entry->active && index < entry->handlers.size(); ++index) {
+    const uint64_t freed = sessions.FreeCount();
     entry->handlers[index](id, event);
-    entry = FindEntry(handle, id);  // a handler may change the list, or destroy the session
+    // A handler may change the list, or destroy the session.
+    if (sessions.FreeCount() != freed) entry = FindEntry(handle, id);
   }
   return 1;
 }

@@ -18,6 +18,7 @@ struct PackedForm {
 
 constexpr PackedForm kPackedForms[] = {{0x00, 1, 6}, {0x80, 2, 13}, {0xC0, 3, 20}, {0xE0, 4, 27}};
 constexpr uint8_t kFullWidthPrefix = 0xF0;
+static_assert(kPackedForms[0].bits == kPackedShortestBits);
 
 }  // namespace
 
@@ -34,29 +35,16 @@ void chibuildPackCoord(PacketWriter& out, int32_t value) {
   out.u8(kFullWidthPrefix).i32(value);
 }
 
-// The leading one bits of the prefix count the bytes that follow; each adds seven bits to the magnitude.
-int32_t rcvpackUnpackCoord(PacketReader& in) {
+rcvpackCoordRead rcvpackUnpackShortCoord(PacketReader in) {
   static_assert(std::countl_one(kFullWidthPrefix) == std::ssize(kPackedForms));
-  const std::string_view ahead = in.ahead();
-  uint32_t word = 0;
-  int following = 0;
-  if (ahead.size() >= sizeof(uint32_t)) {
-    // Most coordinates are read with one load, whatever their size.
-    word = PacketReader(ahead).u32();
-    following = std::countl_one(static_cast<uint8_t>(word >> 24));
-    if (following >= 4) return in.skip(1).i32();
-    in.skip(following + 1);
-    word >>= 8 * (3 - following);
-  } else {
-    word = in.u8();
-    following = std::countl_one(static_cast<uint8_t>(word));
-    if (following >= 4) return in.i32();
-    for (const char byte : in.bytes(following)) word = word << 8 | static_cast<uint8_t>(byte);
-  }
+  uint32_t word = in.u8();
+  const int following = std::countl_one(static_cast<uint8_t>(word));
+  if (following >= 4) return {in.i32(), in};
+  for (const char byte : in.bytes(following)) word = word << 8 | static_cast<uint8_t>(byte);
   const int bits = kPackedForms[0].bits + 7 * following;
   const int32_t largest = (1 << bits) - 1;
   const int32_t magnitude = static_cast<int32_t>(word) & largest;
-  return word & (1u << bits) ? magnitude - largest : magnitude;
+  return {word & (1u << bits) ? magnitude - largest : magnitude, in};
 }
 
 std::string chnpackTerminated(std::string_view bytes) {

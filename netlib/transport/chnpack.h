@@ -1,6 +1,7 @@
 // Reading and writing the big-endian fields of packets and frames.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -47,6 +48,9 @@ class PacketReader {
   /** A length byte and that many bytes. */
   std::string_view text() { return bytes(u8()); }
   os::Address address() { return {u32(), u16()}; }
+
+  /** The next four bytes as a number, without taking them. There must be four left. */
+  uint32_t peekU32() const { return PacketReader(rest_).u32(); }
 
   /** Takes the zero byte that marks data of another kind than text, if it is there and is not the last. */
   bool takeKindMark() { return rest_.size() > 1 && rest_.front() == '\0' && skip(1).ok(); }
@@ -122,7 +126,37 @@ class PacketWriter {
 
 /** A packed integer takes one to five bytes; the shortest form is written. */
 void chibuildPackCoord(PacketWriter& out, int32_t value);
-int32_t rcvpackUnpackCoord(PacketReader& in);
+
+/** The magnitude bits of the one-byte form of a packed integer. */
+constexpr int kPackedShortestBits = 6;
+
+struct rcvpackCoordRead {
+  int32_t value;
+  PacketReader rest;
+};
+
+/** Reads a packed integer that may end the packet in fewer than four bytes. The reader is taken and given
+ *  back by value, so that the callers' own can stay in registers. */
+rcvpackCoordRead rcvpackUnpackShortCoord(PacketReader in);
+
+/** Reads a packed integer. Positions carry several, so most are read here with one load and no call. */
+inline int32_t rcvpackUnpackCoord(PacketReader& in) {
+  if (in.remaining() < sizeof(uint32_t)) {
+    const rcvpackCoordRead read = rcvpackUnpackShortCoord(in);
+    in = read.rest;
+    return read.value;
+  }
+  // The leading one bits of the prefix count the bytes that follow; each adds seven bits to the magnitude.
+  uint32_t word = in.peekU32();
+  const int following = std::countl_one(word);
+  if (following >= 4) return in.skip(1).i32();
+  in.skip(following + 1);
+  word >>= 8 * (3 - following);
+  const int bits = kPackedShortestBits + 7 * following;
+  const uint32_t largest = (1u << bits) - 1;
+  const auto magnitude = static_cast<int32_t>(word & largest);
+  return word >> bits & 1 ? magnitude - static_cast<int32_t>(largest) : magnitude;
+}
 
 /** The type byte; 0, which is no type, for an empty packet. */
 inline uint8_t chnpackType(std::string_view packet) { return PacketReader(packet).u8(); }

@@ -46,7 +46,7 @@ chnErr chnsessRecvDatagram(chnsessSession& session) {
     session.connection->Poll();
     result = session.connection->Receive(session.datagram);
   }
-  if (result == kChnOk) Count(session.received, session.datagram.bytes);
+  if (result == kChnOk) Count(session.received, session.datagram.view());
   return result;
 }
 
@@ -74,7 +74,7 @@ void ReceiveSome(chnsessSession& session) {
       session.connection.reset();
       return chnsessEvtSessionLost(session, result);
     }
-    rcvpackDispatch(session, session.datagram.bytes, session.datagram.peer);
+    rcvpackDispatch(session, session.datagram.view(), session.datagram.peer);
   }
 }
 
