@@ -147,15 +147,15 @@ inline int32_t rcvpackUnpackCoord(PacketReader& in) {
     return read.value;
   }
   // The leading one bits of the prefix count the bytes that follow; each adds seven bits to the magnitude.
-  uint32_t word = in.peekU32();
+  const uint32_t word = in.peekU32();
   const int following = std::countl_one(word);
   if (following >= 4) return in.skip(1).i32();
   in.skip(following + 1);
-  word >>= 8 * (3 - following);
-  const int bits = kPackedShortestBits + 7 * following;
-  const uint32_t largest = (1u << bits) - 1;
-  const auto magnitude = static_cast<int32_t>(word & largest);
-  return word >> bits & 1 ? magnitude - static_cast<int32_t>(largest) : magnitude;
+  // Without its prefix, the sign bit leads: shifted down arithmetically, the field is the sign extended over
+  // the magnitude, which is one below the value when negative, for that carries the form's largest magnitude.
+  const auto field =
+      static_cast<int32_t>(word << (following + 1)) >> (32 - kPackedShortestBits - 1 - 7 * following);
+  return field - (field >> 31);
 }
 
 /** The type byte; 0, which is no type, for an empty packet. */
