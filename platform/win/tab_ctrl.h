@@ -30,6 +30,9 @@ class CTabCtrl : public CWnd {
 
   void SetItemText(int index, std::string_view text);
   std::string GetItemText(int index) const;
+  /** What assistive technology reads for the tab, where its label alone (a picture, a count) says too little.
+   *  An empty name leaves it the label. */
+  void SetItemAccessibleName(int index, std::string_view name);
   void SetItemImage(int index, int image);
   int GetItemImage(int index) const;
 

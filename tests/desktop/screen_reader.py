@@ -18,6 +18,8 @@ PATIENCE = 30  # seconds; no machine should need that long
 MEMBERS = ["Nickname", "Interests"]
 PLACES = ["Location", "People"]
 GROUPS = ["Groupname", "People"]
+# Each list is named as its tab is titled.
+NAMES = {"People": MEMBERS, "Places": PLACES, "Groups": GROUPS}
 
 problems = []
 events = []
@@ -124,6 +126,29 @@ def check_table(table, columns):
     return texts
 
 
+def page_tabs(node):
+    if node.getRole() == pyatspi.ROLE_PAGE_TAB:
+        yield node
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            yield from page_tabs(child)
+
+
+def check_names(tables_by_name):
+    """Each list's table says which list it is, and so does each tab, even one that shows only a picture."""
+    for name, table in tables_by_name.items():
+        check(table.name == name, f"{name}: the table is named {table.name!r}")
+    tabs = [tab.name for tab in page_tabs(application())]
+    check(all(tab.strip() for tab in tabs), f"tabs named {tabs}")
+    for name in tables_by_name:
+        check(any(tab.endswith(name) for tab in tabs), f"no tab named {name} among {tabs}")
+
+
+def click(box, x, y):
+    subprocess.run(["xdotool", "mousemove", str(box.x + x), str(box.y + y), "click", "1"], check=True)
+
+
 def has_states(cell, *states):
     have = cell.getState()
     return all(have.contains(state) for state in states)
@@ -162,10 +187,13 @@ def main():
     if not check(members, f"no table of members Ada and Guide among {all_titles()}"):
         return
     names = check_table(members, MEMBERS)
-    for columns, wanted in ((PLACES, [["Room"]]), (GROUPS, [["Public"], ["Readers"]])):
-        table = table_holding(columns, wanted)
-        if check(table, f"no table {columns} with {wanted}"):
-            check_table(table, columns)
+    found = {"People": members}
+    for name, wanted in (("Places", [["Room"]]), ("Groups", [["Public"], ["Readers"]])):
+        table = table_holding(NAMES[name], wanted)
+        if check(table, f"no table {NAMES[name]} with {wanted}"):
+            check_table(table, NAMES[name])
+            found[name] = table
+    check_names(found)
 
     # Where the table says the first member's name is, once the window is laid out, a click selects that member.
     first = names[0][0]
@@ -176,8 +204,7 @@ def main():
     place = eventually(laid_out)
     if not check(place, f"{first}: no place on the screen"):
         return
-    subprocess.run(["xdotool", "mousemove", str(place.x + place.width // 2), str(place.y + place.height // 2),
-                    "click", "1"], check=True)
+    click(place, place.width // 2, place.height // 2)
     check_chosen(members, first)
 
     # The next key moves the selection and the focus on, and the row that had them says that it has lost them.

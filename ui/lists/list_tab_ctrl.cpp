@@ -112,6 +112,8 @@ void CKorvoListTabCtrl::AddTab(ListTabKind kind) {
   tab.page = std::make_unique<CKorvoBitmapPane>(this);
   tab.list = description.makeList(tab.page.get());
   tab.name = Settings().GetString(SettingOf(kind, "Name"));
+  // Assistive technology names the list as its tab is titled.
+  tab.list->SetWindowText(tab.name);
   tab.firstImage = images_.GetImageCount();
   for (const char* look : {"_selected", "", "_changed"})
     images_.Add(CBitmap(std::string(description.picture) + look));
@@ -162,12 +164,15 @@ void CKorvoListTabCtrl::SetTabItem(ListTabKind kind, Look look) {
 }
 
 void CKorvoListTabCtrl::BuildTabLabel(ListTabKind kind) {
-  std::string label = CountText(kind);
-  if (label == "0") label = " ";
-  if (kind == current_) label += " " + tabs_[kind].name;
+  const std::string& name = tabs_[kind].name;
+  const std::string count = CountText(kind);
+  std::string label = count == "0" ? " " : count;
+  if (kind == current_) label += " " + name;
   // A plain tab shows its name alone, and is as wide as its label.
-  if ((GetStyle() & TCS_OWNERDRAWFIXED) != 0) label = tabs_[kind].name;
+  if ((GetStyle() & TCS_OWNERDRAWFIXED) != 0) label = name;
   SetItemText(GetTabIndex(kind), label);
+  // A screen reader hears the whole title, also of a tab that shows only its picture or its count.
+  SetItemAccessibleName(GetTabIndex(kind), count.empty() ? name : count + " " + name);
 }
 
 std::string CKorvoListTabCtrl::CountText(ListTabKind kind) {

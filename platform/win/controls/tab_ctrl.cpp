@@ -287,6 +287,13 @@ std::string CTabCtrl::GetItemText(int index) const {
   return bar != nullptr ? bar->items[index].text : std::string();
 }
 
+void CTabCtrl::SetItemAccessibleName(int index, std::string_view name) {
+  TabBar* bar = BarWith(*this, index);
+  const QString text = win::ToQString(name);
+  // Each change is told to assistive technology, so an unchanged name is left alone.
+  if (bar != nullptr && bar->accessibleTabName(index) != text) bar->setAccessibleTabName(index, text);
+}
+
 void CTabCtrl::SetItemImage(int index, int image) {
   TabBar* bar = BarWith(*this, index);
   if (bar != nullptr && std::exchange(bar->items[index].image, image) != image) bar->Refresh(index);
