@@ -213,6 +213,15 @@ def main():
     check_chosen(members, names[1][0])
     check(eventually(lambda: told("object:state-changed:selected", first, 0)), f"{first}: told {events}")
 
+    # A click on the empty space below the rows clears the selection, and the row that had it hears so at once.
+    del events[:]
+    box = members.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    click(box, 5, box.height - 5)
+    second = names[1][0]
+    check(eventually(lambda: not list(members.queryTable().getSelectedRows())
+                     and told("object:state-changed:selected", second, 0)),
+          f"{second}: selected rows {list(members.queryTable().getSelectedRows())}, told {events}")
+
 
 main()
 for problem in problems:

@@ -85,6 +85,8 @@ void ListWidget::SelectOnly(int row) {
   rows_.SetAnchor(row);
   SetState(row, kCurrent, kCurrent);
   viewport()->update();
+  // With no row to choose, SetState tells nothing; the rows that lost the selection are told of it now.
+  if (!rows_.Has(row)) TellState();
 }
 
 void ListWidget::ExtendSelection(int row, Qt::KeyboardModifiers keys) {
