@@ -111,12 +111,15 @@ std::optional<Refusal> Community::Admit(const Session& session, const Scene* sce
 }
 
 /** Whether another session or a bot goes by that name, in any place. A session that has gone silent has lost
- *  its member, who may well be the one who is back: it is ended rather than keep the name from them. */
+ *  its member, who may well be the one who is back; one from the same installation has surely lost her, as
+ *  her client restarted or lost its way before it could close. Either is ended rather than keep her name. */
 bool Community::IsNameTaken(const Session& session, std::string_view name) {
   if (name.empty()) return false;  // a nickname that did not fit the request follows in its own
   for (const auto& [id, other] : avatars_) {
     if (other.session == &session || other.Name() != name) continue;
-    if (!other.session || now_ - other.session->lastHeard <= kSilentSession) return true;
+    if (!other.session) return true;
+    const bool sameClient = !session.clientId.empty() && other.session->clientId == session.clientId;
+    if (!sameClient && now_ - other.session->lastHeard <= kSilentSession) return true;
     EndSession(*other.session);
     return IsNameTaken(session, name);
   }

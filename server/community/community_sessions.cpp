@@ -8,6 +8,7 @@ constexpr std::size_t kMaxSessions = 10'000;
 constexpr Ticks kTendingInterval = 100;
 // After this, the same login from the same address is a restarted client and not a late copy.
 constexpr Ticks kLateLoginCopy = 10'000;
+constexpr std::size_t kClientIdSize = 8;
 // A client disregards this many refusals before it believes that its session is gone.
 constexpr int kDisregardedRefusals = 4;
 // Spreads the envelope numbers of successive sessions, which a client at one address may still remember.
@@ -27,6 +28,9 @@ void Community::OnLogin(const Path& path, BytesView packet) {
   in.u8();
   const BytesView password = UpToNul(in.text());
   if (!in.ok()) return;
+  BytesView clientId = in.left() >= kClientIdSize ? in.bytes(kClientIdSize) : BytesView();
+  // An installation that could not prove its id sends zeros: that tells nobody apart.
+  if (clientId.find_first_not_of('\0') == BytesView::npos) clientId = {};
 
   Session* session = FindIn(sessions_, KeyOf(path.member));
   if (session && (session->login != packet || now_ - session->confirmed.value_or(now_) > kLateLoginCopy)) {
@@ -38,7 +42,7 @@ void Community::OnLogin(const Path& path, BytesView packet) {
       return outlet_.Send(path, RefusalOf(packet, Refusal::kOutOfResources));
     const Id id = NewId();
     const Courier courier(outlet_, static_cast<std::uint16_t>(id * kSequenceStride));
-    Session fresh{id, path, courier, Bytes(packet), std::string(password), now_};
+    Session fresh{id, path, courier, Bytes(packet), std::string(password), now_, Bytes(clientId)};
     session = &sessions_.emplace(KeyOf(path.member), std::move(fresh)).first->second;
   }
   outlet_.Send(path,

@@ -26,6 +26,8 @@ struct Session {
   Bytes login;
   std::string password;
   Ticks lastHeard;
+  /** The installation's id that the login carried; empty when it carried none, or only zeros. */
+  Bytes clientId = {};
   /** When the client showed that it had the login's answer. */
   std::optional<Ticks> confirmed = {};
   RecentRequests recent = {};

@@ -104,6 +104,34 @@ TEST_F(ServerSessions, ANameThatAnotherMemberOrABotHasIsRefusedInEveryPlace) {
   EXPECT_EQ(community->SessionCount(), 1u);
 }
 
+TEST_F(ServerSessions, AMemberWhoseClientRestartedComesBackUnderHerNameAtOnce) {
+  const Bytes installation = Hex("5a1f00c3 0b7e9d21");
+  const auto login = [&](Address member, const Bytes& clientId) {
+    const Writer request = Writer().bytes(Hex("13 00000071")).u16(++sequence).text("ada").u8(1).text("");
+    return Reader(AskWith(member, Writer(request).bytes(clientId).data()).at(0).substr(1)).u32();
+  };
+  const auto enter = [&](Address member, Id session) {
+    Writer request = Writer().u8(1).u32(session).u16(++sequence).bytes(Hex("04 11000000 0b 'w.vtx Plaza'"));
+    const Packets answer =
+        AskWith(member, request.text(std::string("Ada") + '\0').bytes(Hex("00 00")).data());
+    return !answer.empty() && answer[0].starts_with('\x02') ? Reader(answer[0].substr(7)).u32() : Id{0};
+  };
+  const Id before = enter(kAda, login(kAda, installation));
+  ASSERT_NE(before, 0u);
+
+  // Another installation, or one that cannot tell which it is, may not take her name while she is there.
+  for (const Bytes& other : {Hex("5a1f00c3 0b7e9d22"), Hex("00000000 00000000"), Bytes()}) {
+    EXPECT_EQ(enter(kBo, login(kBo, other)), 0u) << other.size();
+  }
+
+  // Her client was killed and started again, on another port, before the server missed her.
+  Pass(1'000);
+  const Id after = enter(kCy, login(kCy, installation));
+  EXPECT_NE(after, 0u);
+  EXPECT_EQ(community->FindAvatar(before), nullptr);
+  EXPECT_EQ(community->SessionCount(), 2u) << "hers and the one refused last";
+}
+
 TEST_F(ServerSessions, ScenesAreListedByNameOrByTitleAndUrl) {
   Offer({.places = {{"Garden", "g.vtx"}}});
   Arrive(kAda, "Ada");
