@@ -96,18 +96,24 @@ TEST_F(Places, CountsFollowMembersWhoChangePlaces) {
   const auto ada = AddMember("Ada");
   CKorvoUIList& list = ShowPlaces();
   const auto count = [&list](const std::string& place) { return list.GetItemText(RowOf(list, place), 1); };
+  const auto total = [&list] { return dynamic_cast<CKorvoUIPlaceList&>(list).GetTotalUserCount(); };
   ASSERT_EQ(count("Plaza"), "2");
+
+  const auto bo = AddMember("Bo", {}, kGarden);
+  RunFor(3s);
+  EXPECT_EQ(count("Garden"), "1") << "a member who came straight to another place";
+  EXPECT_EQ(total(), model.GetSceneListInfo().totalUsers);
 
   ASSERT_TRUE(ada->LeaveScene() && ada->Enter(kGarden));
   RunFor(3s);
   EXPECT_EQ(count("Plaza"), "1");
-  EXPECT_EQ(count("Garden"), "1");
+  EXPECT_EQ(count("Garden"), "2");
 
   DoubleClick(list, RowPoint(list, "Garden"));
   ASSERT_TRUE(AwaitPublicChat());
   RunFor(3s);
   EXPECT_EQ(RowOf(list, "Plaza"), -1) << "a place that is not on offer closes with its last member";
-  EXPECT_EQ(count("Garden"), "2");
+  EXPECT_EQ(count("Garden"), "3");
 }
 
 TEST_F(Places, ComingsAndGoingsAskForFreshCountsOnlyEveryFewSeconds) {

@@ -1,5 +1,7 @@
 #include "ui/lists/place_list.h"
 
+#include <utility>
+
 #include "control/app/settings.h"
 #include "platform/os/strings.h"
 #include "session/names.h"
@@ -49,6 +51,13 @@ void CKorvoUIPlaceList::SetCurrentSceneCount(int count) {
   // itself how many the other places hold now.
   if (IsWindowVisible() && LeadingInt(GetItemText(row, kCountColumn)) != count) AskForCounts();
   SetRowCount(row, count);
+}
+
+void CKorvoUIPlaceList::SetServerTotal(int total) {
+  // Whoever came to the community or left it may have done so in another place, whose count the server
+  // does not push.
+  const int previous = std::exchange(serverTotal_, total);
+  if (previous >= 0 && previous != total && IsWindowVisible()) AskForCounts();
 }
 
 // With people coming and going that would be a question every second or so: one every few seconds says
