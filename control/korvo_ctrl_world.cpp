@@ -111,18 +111,29 @@ void CKorvoCtrl::ShowLoadFailure() {
   ShowStatus(text);
 }
 
+namespace {
+
+// A world loaded again makes a new control, and the user has been told all the same.
+std::set<std::string>& RefusedX3dScenes() {
+  static std::set<std::string> refused;
+  return refused;
+}
+
+}  // namespace
+
 // Such a place gets no 3D view, which would otherwise stay empty without a word. The place is entered all
-// the same, so the box waits until the request is on its way, and is not shown again at every reconnect.
+// the same, so the box waits until the request is on its way, and is not shown again at every reconnect;
+// the status bar says why at every visit.
 void CKorvoCtrl::RefuseX3dScene() {
   std::string scene = Settings().GetString("[Server]3dscene");
   if (scene.empty()) scene = Settings().GetString("[Server]scene");
   if (!IsX3dScene(scene)) return;
   TraceMessage("CKorvoCtrl::Set3dMode() %s is not shown\n", scene.c_str());
   scene = BeforeFirstBlank(scene);
-  // A world loaded again makes a new control, and the user has been told all the same.
-  static std::set<std::string> refused;
-  if (!refused.insert(scene).second) return;
-  PostTask([text = FormatSetting("[DialogString]x3dSceneErr", scene)] { ShowErrorBox(text); });
+  const std::string text = FormatSetting("[DialogString]x3dSceneErr", scene);
+  ShowStatus(text);
+  if (!RefusedX3dScenes().insert(scene).second) return;
+  PostTask([text] { ShowErrorBox(text); });
 }
 
 void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {

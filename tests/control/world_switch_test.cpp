@@ -90,17 +90,26 @@ TEST_F(WorldSwitch, AnX3dSceneIsRefusedOnceAndItsBoxHoldsUpNoLogin) {
   });
   Call(typelib::kSetConfigFile, world);
   ASSERT_TRUE(PumpUntil([&] { return enteredBehindTheBox; }));
+  // After the box, the window still says why its 3D view stays empty, at every visit.
+  const std::string said = "The scene " + web.Url("/3d/keep.x3d") +
+                           " is in the X3D format, which is not shown. Only VRML97 worlds are.";
+  const auto saysWhy = [&] { return !page.statusTexts.empty() && page.statusTexts.back() == said; };
+  EXPECT_TRUE(saysWhy());
 
   // Any further box would wait for an answer that never comes, and fail the test.
   for (const UINT again : {WM_KORVO_UI_RECONNECT, WM_KORVO_UI_RELOADSCENE}) {
+    page.statusTexts.clear();
     Model().PostMessage(again);
     RunFor(2s);
     ASSERT_TRUE(Reaches("Vault"));
+    EXPECT_TRUE(saysWhy()) << again;
   }
   NewControl();  // as the window does when the world is loaded again
+  page.statusTexts.clear();
   LoadFrom(world);
   Activate();
   ASSERT_TRUE(Reaches("Vault"));
+  EXPECT_TRUE(saysWhy());
 }
 
 TEST_F(WorldSwitch, AnotherPortMeansANewLoginAndTheSameHostKeepsThePassword) {
