@@ -136,6 +136,8 @@ void CKorvoCtrl::RefuseX3dScene() {
   PostTask([text] { ShowErrorBox(text); });
 }
 
+void CKorvoCtrl::ForgetRefusedX3dScenes() { RefusedX3dScenes().clear(); }
+
 void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {
   url = MakeAbsoluteUrl(base, url, configUrl_);
 }

@@ -34,6 +34,7 @@ void RecordingPage::OnGetUrl(const std::string& url, const char* target) {
 
 ControlTest::~ControlTest() {
   control = nullptr;
+  CKorvoCtrl::ForgetRefusedX3dScenes();
   SetHostWindow(kNoWindow);
   SetRightToLeftDialogs(false);
 }
