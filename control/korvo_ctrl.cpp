@@ -108,7 +108,11 @@ void CKorvoCtrl::Set3dMode(Mode3d mode) {
   if (layoutWnd_ == nullptr) return;
   layoutWnd_->Set3dMode(mode);
   rightAligned_ = Settings().GetInt("[World Params]rightaligned") != 0;
-  if (mode == Mode3d::kNone) RefuseX3dScene();
+  if (mode == Mode3d::kNone) {
+    RefuseX3dScene();
+  } else {
+    TakeX3dNoteAway();
+  }
 }
 
 void CKorvoCtrl::ShutDown() {

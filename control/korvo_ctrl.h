@@ -122,10 +122,13 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   // korvo_ctrl_world.cpp
   void ShowLoadError(const std::string& source);
   void RefuseX3dScene();
+  void TakeX3dNoteAway();
   void ShowLoadFailure();
 
   const bool otherInstanceActive_;
   bool holdsInstanceFlag_;
+  /** The status bar says why the place has no 3D view. */
+  bool x3dNoteShown_ = false;
 
   std::unique_ptr<CKorvoUICtrl> uiCtrl_;
   std::unique_ptr<CKorvoObjectList> objectList_;

@@ -127,13 +127,18 @@ std::set<std::string>& RefusedX3dScenes() {
 void CKorvoCtrl::RefuseX3dScene() {
   std::string scene = Settings().GetString("[Server]3dscene");
   if (scene.empty()) scene = Settings().GetString("[Server]scene");
-  if (!IsX3dScene(scene)) return;
+  if (!IsX3dScene(scene)) return TakeX3dNoteAway();
   TraceMessage("CKorvoCtrl::Set3dMode() %s is not shown\n", scene.c_str());
   scene = BeforeFirstBlank(scene);
   const std::string text = FormatSetting("[DialogString]x3dSceneErr", scene);
   ShowStatus(text);
+  x3dNoteShown_ = true;
   if (!RefusedX3dScenes().insert(scene).second) return;
   PostTask([text] { ShowErrorBox(text); });
+}
+
+void CKorvoCtrl::TakeX3dNoteAway() {
+  if (std::exchange(x3dNoteShown_, false)) ShowStatus("");
 }
 
 void CKorvoCtrl::ForgetRefusedX3dScenes() { RefusedX3dScenes().clear(); }

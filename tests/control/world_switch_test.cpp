@@ -110,6 +110,10 @@ TEST_F(WorldSwitch, AnX3dSceneIsRefusedOnceAndItsBoxHoldsUpNoLogin) {
   Activate();
   ASSERT_TRUE(Reaches("Vault"));
   EXPECT_TRUE(saysWhy());
+
+  Call(typelib::kSetConfigFile, web.Url("/w/Plaza.vtx"));
+  ASSERT_TRUE(Reaches("Plaza"));
+  EXPECT_FALSE(saysWhy()) << "the note goes with the place";
 }
 
 TEST_F(WorldSwitch, AnotherPortMeansANewLoginAndTheSameHostKeepsThePassword) {
