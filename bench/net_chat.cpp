@@ -33,6 +33,9 @@ std::string AckOf(std::string_view envelope) {
   return PacketWriter(PKT_ACK).bytes(envelope.substr(1, 2)).take();
 }
 
+// The echo of line N travels under sequence N + 1, as Echo sends it.
+std::string AckOfEcho(int line) { return PacketWriter(PKT_ACK).u16(static_cast<uint16_t>(line + 1)).take(); }
+
 // The server's answer to a line: its acknowledgement, then the line as another member's.
 void Echo(test::UdpHost& server, int line) {
   for (const std::string& envelope : server.Take(PKT_RELIABLE)) {
@@ -66,7 +69,7 @@ Costs MeasureLines() {
       [&](int number) {
         costs.datagrams += bare.Send(envelope);
         Echo(bare.server, number);
-        costs.datagrams += bare.ReceiveEach(2) + bare.Send(AckOf(envelope));
+        costs.datagrams += bare.ReceiveEach(2) + bare.Send(AckOfEcho(number));
       },
       [&](int) {
         costs.echo += bare.Send(line);
