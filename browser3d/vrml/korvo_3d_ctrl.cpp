@@ -70,6 +70,8 @@ void CKorvo3dCtrl::ShutDown() {
   if (!m_objectList) return;
 
   m_uiCtrl->RemoveTimerClient(std::exchange(m_timerClient, nullptr));
+  // Without its bridge nobody drives the world that it loaded, so the view shows none.
+  if (m_browser && m_connected) m_browser->SetUrl("");
   if (m_browser) ReleaseScene(true);
   for (const CKorvoListenerKind kind : kListenerKinds) m_objectList->RemoveListener(this, kind);
   RemoveAllAvatars();

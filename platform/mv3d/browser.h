@@ -86,7 +86,8 @@ class Browser : public virtual IUnknown {
 
   /** Drops the world, with all nodes added to it, and loads another in the background: an http or https URL,
    * or a local file, either with an optional "#viewpoint". The end is "worldUrl_changed" or OnUrlError, and
-   * never comes before this call returns. Nodes that are added meanwhile stay. */
+   * never comes before this call returns. Nodes that are added meanwhile stay. An empty URL leaves the
+   * browser with no world at all. */
   virtual void SetUrl(const std::string& url) = 0;
   /** The absolute URL of the loaded world; empty while there is none. */
   virtual std::string GetWorldUrl() const = 0;

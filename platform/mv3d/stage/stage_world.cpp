@@ -90,6 +90,7 @@ void Stage::DropWorld() {
 
 void Stage::SetUrl(const std::string& url) {
   DropWorld();
+  if (url.empty()) return;
   world_->state = State::kLoading;
   world_->askedUrl = url.starts_with('#') ? url : SplitFragment(url).url;
   world_->load = std::make_unique<DocumentLoad>(

@@ -125,6 +125,22 @@ TEST_F(Scenes3d, AnotherPlaceBringsItsWorldAndMembersAndNothingOfTheLast) {
   EXPECT_THAT(Avatars(), IsEmpty());
 }
 
+TEST_F(Scenes3d, APlaceWithoutA3dViewTakesTheLastWorldAway) {
+  Enter();
+  ASSERT_TRUE(AwaitWorld("plaza.wrl"));
+  // As the view pane does for a place that it shows no world of.
+  shell.onSet3dMode = [this](Mode3d mode) {
+    if (mode != Mode3d::kNone || !bridge) return;
+    bridge->DestroyWindow();
+    bridge.reset();
+  };
+  GoTo("Vault", web.Url("/3d/vault.x3d"));
+  EXPECT_EQ(browser().GetWorldUrl(), "");
+  EXPECT_EQ(Zone(), nullptr);
+  RunFor(1s);
+  EXPECT_EQ(browser().GetWorldUrl(), "") << "nor is anything loaded instead";
+}
+
 TEST_F(Scenes3d, WalkingIsReportedAtMostEvery300Milliseconds) {
   Enter();
   const auto ada = Meet("Ada", "");
