@@ -121,7 +121,8 @@ def check_table(table, columns):
             check(index == (row + 1) * grid.nColumns + column, f"{texts[row]}, {column}: index {index}")
             check((grid.getRowAtIndex(index), grid.getColumnAtIndex(index)) == (row, column),
                   f"{texts[row]}, {column}: at {index} is {grid.getRowAtIndex(index)}")
-            check(table.getChildAtIndex(index).name == texts[row][column], f"{texts[row]}: child {index}")
+            # A count may change while the table is read, so the child is compared with the cell as it is now.
+            check(table.getChildAtIndex(index).name == cell.name, f"{texts[row]}: child {index}")
             check(grid.getColumnHeader(column).name == columns[column], f"{texts[row]}: header {column}")
     return texts
 
