@@ -1,7 +1,7 @@
 """Reads the lists of the running client as a screen reader does, through the accessibility bus, and uses them as
 a person who hears them would: clicks a member's row where the table says it is, and moves on with a key.
 
-Prints what it finds wrong and exits with 1, or with 77 if the accessibility library is not installed."""
+Prints what it finds wrong and exits with 1, also when the accessibility library is not installed."""
 
 import subprocess
 import sys
@@ -12,7 +12,7 @@ try:
     from gi.repository import GLib
 except ImportError as error:
     print(f"the accessibility library for Python is not installed: {error}")
-    sys.exit(77)
+    sys.exit(1)
 
 PATIENCE = 30  # seconds; no machine should need that long
 MEMBERS = ["Nickname", "Interests"]

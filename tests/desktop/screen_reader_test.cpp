@@ -19,7 +19,6 @@ namespace {
 
 // Debian's, for which its accessibility library is built.
 constexpr char kPython[] = "/usr/bin/python3";
-constexpr int kSkipped = 77;
 
 constexpr char kWorldFile[] =
     "server %HOST%\nport %PORT%\nscene room.vtx\nsname Room\n3dscene room.wrl\nlisttabflag 111111111\n"
@@ -32,8 +31,9 @@ constexpr char kServerFile[] =
 class ScreenReader : public testing::Test {
  protected:
   void SetUp() override {
-    if (!bus.missing().empty()) GTEST_SKIP() << "not installed: " << bus.missing();
-    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "not installed: " << kPython << " (python3)";
+    // The package list brings every piece, so a missing one is a fault of the set-up, not a pass.
+    ASSERT_TRUE(bus.missing().empty()) << "the accessibility bus needs " << bus.missing();
+    ASSERT_EQ(access(kPython, X_OK), 0) << "not installed: " << kPython << " (python3-pyatspi)";
     os::WriteFile(site.path() + "room.vtx", kWorldFile);
     os::WriteFile(site.path() + "room.wrl", kRoom);
     os::WriteFile(site.path() + "server.ini", kServerFile);
@@ -78,7 +78,6 @@ TEST_F(ScreenReader, ReadsTheListsAsTablesAndHearsTheSelectionMove) {
   os::Process reader({kPython, KORVO_DESKTOP_SCRIPTS "screen_reader.py"}, {Environment(), report});
   const int status = reader.Wait();
   const std::string heard = os::ReadFile(report).value_or("");
-  if (status == kSkipped) GTEST_SKIP() << heard;
   EXPECT_EQ(status, 0) << heard << Output();
 }
 
