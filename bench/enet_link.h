@@ -1,9 +1,12 @@
 // ENet on the same workloads, as a comparison. Built only where ENet was found; the product never uses it.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "bench/bench.h"
 
 namespace korvo::bench {
 
@@ -38,5 +41,19 @@ class EnetLink {
   struct Hosts;
   std::unique_ptr<Hosts> hosts_;
 };
+
+/** The median over `runs` runs of `measure` of one of its costs over another. A run that failed, or a figure
+ *  of ENet where ENet could not be measured (its cost left NaN), is unmeasured, with the reason. */
+template <typename Costs>
+double MedianCostRatio(int runs, Costs (*measure)(), double Costs::*over, double Costs::*under) {
+  return Median(runs, [&] {
+    const Costs costs = measure();
+    if (!costs.failure.empty()) return Unmeasured(costs.failure);
+    if (std::isnan(costs.enet) && (over == &Costs::enet || under == &Costs::enet)) {
+      return Unmeasured(EnetLink::Missing().empty() ? "ENet does not connect" : EnetLink::Missing());
+    }
+    return costs.*over / costs.*under;
+  });
+}
 
 }  // namespace korvo::bench

@@ -97,14 +97,7 @@ Costs MeasureLines() {
 }
 
 double MedianRatio(double Costs::*over, double Costs::*under) {
-  return Median(kRuns, [&] {
-    const Costs costs = MeasureLines();
-    if (!costs.failure.empty()) return Unmeasured(costs.failure);
-    if (std::isnan(costs.enet) && (over == &Costs::enet || under == &Costs::enet)) {
-      return Unmeasured(EnetLink::Missing().empty() ? "ENet does not connect" : EnetLink::Missing());
-    }
-    return costs.*over / costs.*under;
-  });
+  return MedianCostRatio(kRuns, &MeasureLines, over, under);
 }
 
 const Registration kChat(

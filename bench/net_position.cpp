@@ -72,14 +72,7 @@ Costs MeasureBursts() {
 }
 
 double MedianRatio(double Costs::*over, double Costs::*under) {
-  return Median(kRuns, [&] {
-    const Costs costs = MeasureBursts();
-    if (!costs.failure.empty()) return Unmeasured(costs.failure);
-    if (std::isnan(costs.enet) && (over == &Costs::enet || under == &Costs::enet)) {
-      return Unmeasured(EnetLink::Missing().empty() ? "ENet does not connect" : EnetLink::Missing());
-    }
-    return costs.*over / costs.*under;
-  });
+  return MedianCostRatio(kRuns, &MeasureBursts, over, under);
 }
 
 const Registration kPosition(

@@ -137,35 +137,29 @@ TEST_F(ChatLines, ANameTypedAfterAMacroIsItsTargetOnce) {
   Settings().SetString("[ChatMacro]text09", "%1 laughs");
   Start();
   RecordingListTabs lists;
+  // Each row: what is typed, whether Ada is selected, the line that goes out, and the gesture it plays.
   const struct {
     const char* typed;
     bool adaSelected;
-    std::vector<std::string> heard;
+    const char* said;
+    const char* gesture;
   } kCases[] = {
-      {"/g1 Alice", false, {ChatCommand("Me waves hello to Alice", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
-      {"/g4 Bob", true, {ChatCommand("Me smiles at Bob", CHATCMD_TEXTGESTURE, ""), Gesture("3")}},
-      {"/G1   Alice  ",
-       true,
-       {ChatCommand("Me waves hello to Alice", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
-      {"well /g1 Alice",
-       false,
-       {ChatCommand("well Me waves hello to Alice", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
-      {"/g1 Alice /g4 Bob",
-       false,
-       {ChatCommand("Me waves hello to Alice Me smiles at Bob", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
-      {"/g1 Alice /g1 Bob",
-       false,
-       {ChatCommand("Me waves hello to Alice Me waves hello to Bob", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
-      {"/g1 /g1 Bob",
-       true,
-       {ChatCommand("Me waves hello to Ada Me waves hello to Bob", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
-      {"/g1", true, {ChatCommand("Me waves hello to Ada", CHATCMD_TEXTGESTURE, ""), Gesture("0")}},
-      {"/g9 out loud", true, {ChatCommand("Me laughs out loud", CHATCMD_TEXTGESTURE, "")}},
+      {"/g1 Alice", false, "Me waves hello to Alice", "0"},
+      {"/g4 Bob", true, "Me smiles at Bob", "3"},
+      {"/G1   Alice  ", true, "Me waves hello to Alice", "0"},
+      {"well /g1 Alice", false, "well Me waves hello to Alice", "0"},
+      {"/g1 Alice /g4 Bob", false, "Me waves hello to Alice Me smiles at Bob", "0"},
+      {"/g1 Alice /g1 Bob", false, "Me waves hello to Alice Me waves hello to Bob", "0"},
+      {"/g1 /g1 Bob", true, "Me waves hello to Ada Me waves hello to Bob", "0"},
+      {"/g1", true, "Me waves hello to Ada", "0"},
+      {"/g9 out loud", true, "Me laughs out loud", nullptr},
   };
-  for (const auto& [typed, adaSelected, heard] : kCases) {
+  for (const auto& [typed, adaSelected, said, gesture] : kCases) {
     lists.selected = adaSelected ? Avatar("Ada") : -1;
     ada->Forget();
     Say(Public(), typed);
+    std::vector<std::string> heard{ChatCommand(said, CHATCMD_TEXTGESTURE, "")};
+    if (gesture) heard.push_back(Gesture(gesture));
     EXPECT_EQ(ada->Heard(), heard) << typed;
   }
 }
