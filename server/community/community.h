@@ -94,13 +94,14 @@ class Community {
   void OnClose(const Path& path, BytesView packet);
   void OnAuthUrl(Request& request);
   void TendSessions();
+  bool ClaimName(Session& claimant, std::string_view name);
   void EndSession(Session& session);
 
   // community_scenes.cpp
   Scene& CreateScene(const PlaceEntry& place);
   Scene* FindScene(std::string_view title);
   std::optional<Refusal> Admit(const Session& session, const Scene* scene, const Avatar& avatar) const;
-  bool IsNameTaken(const Session& session, std::string_view name);
+  const Avatar* NameHolder(const Session& session, std::string_view name) const;
   Avatar& Enter(Scene& scene, Avatar avatar);
   Avatar& EnterBot(Scene& scene, const BotEntry& bot);
   void Leave(Avatar& avatar);

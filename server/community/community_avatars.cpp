@@ -101,6 +101,7 @@ void Community::OnAttributes(Request& request) {
   Avatar* own = OwnAvatar(request.session, id);
 
   Writer ack = request.Head(kAttributesAck).u8(subject).u32(scene).u32(id);
+  std::optional<Refusal> refusal;
   while (in.left() > 0) {
     const std::uint8_t tag = in.u8();
     const BytesView value = in.text();
@@ -108,9 +109,17 @@ void Community::OnAttributes(Request& request) {
     ack.u8(tag);
     if (own && tag == kTagDefinition) own->definition = value;
     if (own && tag == kTagPublicInfo) own->publicInfo = value;
-    if (own && tag == kTagNickname && own->nickname.empty()) own->nickname = UpToNul(value);
+    if (own && tag == kTagNickname && own->nickname.empty()) {
+      std::string nickname = TidyNickname(UpToNul(value));
+      if (ClaimName(request.session, NameIn(nickname))) {
+        own->nickname = std::move(nickname);
+      } else {
+        refusal = Refusal::kBadNickname;
+      }
+    }
   }
   if (!in.ok()) return request.Refuse(Refusal::kFailed);
+  if (refusal) return request.Refuse(*refusal);
   request.answer = ack.data();
 }
 

@@ -11,8 +11,6 @@ constexpr char kObjectBotName[] = "Objects";
 // The oldest client that speaks the current forms; assumed of one that names no version.
 constexpr std::uint32_t kPlainClientVersion = 103;
 constexpr std::size_t kMaxScenesPerSession = 16;
-// A client sends a keep-alive every 6 s, so one that has missed three is gone.
-constexpr Ticks kSilentSession = 20'000;
 
 // A scene's name is "URL title". The title alone tells the place, for clients spell its URL in many ways.
 PlaceEntry PlaceNamed(std::string_view name) {
@@ -72,7 +70,8 @@ void Community::OnOpenScene(Request& request) {
   Avatar avatar;
   avatar.attributeWord = Reader(in.text()).u32() & ~kAttributeIgnored;
   const PlaceEntry place = PlaceNamed(UpToNul(in.text()));
-  avatar.nickname = UpToNul(in.text());
+  const BytesView nickname = UpToNul(in.text());
+  avatar.nickname = TidyNickname(nickname);
   avatar.publicInfo = in.text();
   avatar.definition = in.text();
   avatar.clientVersion = in.left() >= sizeof(std::uint32_t) ? in.u32() : kPlainClientVersion;
@@ -84,8 +83,10 @@ void Community::OnOpenScene(Request& request) {
     if (Avatar* earlier = Visitor(request.session, known->id)) Leave(*earlier);
   }
 
+  // Only a nickname that did not fit comes empty; it follows in its own packet.
+  if (avatar.Name().empty() && !nickname.empty()) return request.Refuse(Refusal::kBadNickname);
   // Before the place is looked up, for a session that this ends may take the place with it.
-  if (IsNameTaken(request.session, avatar.Name())) return request.Refuse(Refusal::kBadNickname);
+  if (!ClaimName(request.session, avatar.Name())) return request.Refuse(Refusal::kBadNickname);
   Scene* scene = FindScene(place.title);
   if (const auto refusal = Admit(request.session, scene, avatar)) return request.Refuse(*refusal);
   if (const Disguise* disguise = FindIn(script_.disguises, std::string(avatar.Name()))) {
@@ -110,20 +111,14 @@ std::optional<Refusal> Community::Admit(const Session& session, const Scene* sce
   return std::nullopt;
 }
 
-/** Whether another session or a bot goes by that name, in any place. A session that has gone silent has lost
- *  its member, who may well be the one who is back; one from the same installation has surely lost her, as
- *  her client restarted or lost its way before it could close. Either is ended rather than keep her name. */
-bool Community::IsNameTaken(const Session& session, std::string_view name) {
-  if (name.empty()) return false;  // a nickname that did not fit the request follows in its own
+/** The avatar of another session, or the bot, that goes by this name in any place; null while it is free.
+ *  Names are compared as people read them, whatever their case. */
+const Avatar* Community::NameHolder(const Session& session, std::string_view name) const {
+  if (name.empty()) return nullptr;
   for (const auto& [id, other] : avatars_) {
-    if (other.session == &session || other.Name() != name) continue;
-    if (!other.session) return true;
-    const bool sameClient = !session.clientId.empty() && other.session->clientId == session.clientId;
-    if (!sameClient && now_ - other.session->lastHeard <= kSilentSession) return true;
-    EndSession(*other.session);
-    return IsNameTaken(session, name);
+    if (other.session != &session && EqualsNoCase(other.Name(), name)) return &other;
   }
-  return false;
+  return nullptr;
 }
 
 Avatar& Community::Enter(Scene& scene, Avatar avatar) {

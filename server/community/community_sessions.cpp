@@ -14,6 +14,15 @@ constexpr int kDisregardedRefusals = 4;
 // Spreads the envelope numbers of successive sessions, which a client at one address may still remember.
 constexpr Id kSequenceStride = 7'919;
 
+// A member's client that restarted, or lost its way before it could close, logs in again from her
+// installation or from her host. Behind a proxy, the host is this machine's and tells nobody apart; but a
+// connection that breaks ends its session by itself.
+bool IsReturnOf(const Session& newer, const Session& older) {
+  if (older.supplantedHost == newer.path.member.host) return false;
+  if (!newer.clientId.empty() && newer.clientId == older.clientId) return true;
+  return !newer.path.proxied && !older.path.proxied && newer.path.member.host == older.path.member.host;
+}
+
 Writer HubMessage(std::uint32_t stamp, HubKind kind, std::string_view text) {
   return Writer().u8(kHubMessage).u32(stamp).u8(static_cast<std::uint8_t>(kind)).bytes(text).u8(0);
 }
@@ -89,6 +98,19 @@ void Community::TendSessions() {
       session.recent.ForgetOld(now_);
     }
   }
+}
+
+/** Whether the session may go by this name. A member holds her name for as long as her session lasts, except
+ *  against herself: the sessions that her client left behind are ended. Somebody else at that host may have
+ *  lost her name so, who logs in again; she does not end the session that took it. */
+bool Community::ClaimName(Session& claimant, std::string_view name) {
+  while (const Avatar* holder = NameHolder(claimant, name)) {
+    Session* older = holder->session;
+    if (!older || !IsReturnOf(claimant, *older)) return false;
+    claimant.supplantedHost = older->path.member.host;
+    EndSession(*older);
+  }
+  return true;
 }
 
 void Community::EndSession(Session& session) {

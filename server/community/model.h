@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/strings.h"
 #include "server/catalog.h"
 #include "server/community/courier.h"
 #include "server/community/recent_requests.h"
@@ -19,6 +20,17 @@ using Id = std::uint32_t;
 
 struct Scene;
 
+/** A nickname without the titles that may follow it. */
+inline std::string_view NameIn(std::string_view nickname) {
+  return nickname.substr(0, nickname.find('\x01'));
+}
+
+/** Blanks around a nickname, or around the name before its titles, are no part of it. */
+inline std::string TidyNickname(std::string_view nickname) {
+  const std::string_view name = NameIn(nickname);
+  return std::string(Trim(name)).append(nickname.substr(name.size()));
+}
+
 struct Session {
   Id id;
   Path path;
@@ -28,6 +40,9 @@ struct Session {
   Ticks lastHeard;
   /** The installation's id that the login carried; empty when it carried none, or only zeros. */
   Bytes clientId = {};
+  /** The host of the session that this one's login ended as her own, left behind by her client. It may have
+   *  been somebody else's at that host, who logs in again and must not take the name back in turn. */
+  std::optional<std::uint32_t> supplantedHost = {};
   /** When the client showed that it had the login's answer. */
   std::optional<Ticks> confirmed = {};
   RecentRequests recent = {};
@@ -72,7 +87,7 @@ struct Avatar {
   std::optional<Pose> toldPose;
 
   /** The nickname without the titles that may follow it. */
-  std::string_view Name() const { return std::string_view(nickname).substr(0, nickname.find('\x01')); }
+  std::string_view Name() const { return NameIn(nickname); }
   bool IsVisible() const { return placed && !(attributeWord & kAttributeInvisible); }
 };
 

@@ -45,7 +45,7 @@ void Switchboard::Route(ProxiedMember& sender, const Frame& frame) {
   if (!loggedIn && frame.address.port != kVersionServerPort) sender.server = frame.address;
 
   if (IsServer(sender, frame.address)) {
-    const Path path{sender.address, frame.address};
+    const Path path{sender.address, frame.address, true};
     if (!IsEncoded(sender)) return exchange_.Receive(path, frame.payload);
     if (Reader(frame.payload).u8() == kPluginData)
       exchange_.Receive(path, script_.encoding.decode(frame.payload));

@@ -8,6 +8,9 @@ namespace korvo::server {
 struct Path {
   Address member;
   Address server;
+  /** The member came by TCP or through the tunnel: `member` is the port of this machine that stands for it,
+   * and its host says nothing of where the member is. */
+  bool proxied = false;
 };
 
 /** Where the community's datagrams leave. */

@@ -86,7 +86,7 @@ TEST_F(ServerAvatars, TwoThousandMembersAreListedWholeAndHearALine) {
     const Id session = 3 + 2 * port;
     community->Receive(path, Hex("13 00000071 0001 00 01 00"), now);
     // Each goes by a name of its own, or the server would refuse it.
-    const std::string name{static_cast<char>('!' + port / 90), static_cast<char>('!' + port % 90)};
+    const std::string name = std::to_string(port);
     community->Receive(
         path, Writer().u8(1).u32(session).bytes(Hex("0002 04 11000000 05 'Plaza'")).text(name).u16(0).data(),
         now);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/server/community_fixture.h"
 
 namespace korvo::test {
@@ -83,53 +85,97 @@ TEST_F(ServerSessions, ANameThatAnotherMemberOrABotHasIsRefusedInEveryPlace) {
   const auto open = [&](Address member, Id in, const std::string& place, const std::string& nickname) {
     Writer request = Writer().u8(1).u32(in).u16(++sequence).bytes(Hex("04 11000000")).text(place);
     const Bytes packet = request.text(nickname + '\0').bytes(Hex("00 00")).data();
-    const Packets answer = AskWith(member, packet);
-    return answer.size() == 1 && answer[0] == Writer().u8(9).u8(15).bytes(packet).data();
+    return std::ranges::count(AskWith(member, packet), Writer().u8(9).u8(15).bytes(packet).data()) == 1;
   };
   const struct {
     std::string place, nickname;
     bool refused;
   } cases[] = {
-      {"w.vtx Plaza", "Ada", true},  {"g.vtx Garden", "Ada\1Dr.", true}, {"g.vtx Garden", "Guide", true},
-      {"w.vtx Plaza", "ada", false}, {"g.vtx Garden", "Adam", false},
+      {"w.vtx Plaza", "Ada", true},    {"g.vtx Garden", "Ada\1Dr.", true},
+      {"g.vtx Garden", "Guide", true}, {"w.vtx Plaza", "ada", true},
+      {"w.vtx Plaza", " ADA\t", true}, {"g.vtx Garden", "guide \1Dr.", true},
+      {"w.vtx Plaza", " \t ", true},   {"g.vtx Garden", "Adam", false},
   };
   for (const auto& [place, nickname, refused] : cases) {
     EXPECT_EQ(open(kBo, session, place, nickname), refused) << place << ", " << nickname;
   }
   EXPECT_FALSE(open(kAda, ada.session, "g.vtx Garden", "Ada")) << "her own session, in a second place";
 
-  // Ada's client has gone silent, so she is not there any more: this may be her, back from elsewhere.
+  // She holds her name for as long as her session lasts, silent or not.
   Pass(25'000);
+  EXPECT_TRUE(open(kBo, session, "w.vtx Plaza", "Ada"));
+  Pass(66'000);
   EXPECT_FALSE(open(kBo, session, "w.vtx Plaza", "Ada"));
   EXPECT_EQ(community->SessionCount(), 1u);
 }
 
+TEST_F(ServerSessions, ANicknameIsKeptWithoutTheBlanksAroundIt) {
+  for (const std::string& typed : {std::string(" Ada \1Dr. "), std::string("Ada\1Dr. ")}) {
+    Offer({});
+    const Member ada = Arrive(kAda, typed);
+    EXPECT_EQ(community->FindAvatar(ada.avatar)->nickname, "Ada\1Dr. ") << typed;
+  }
+
+  // A nickname that did not fit the request comes with the attributes after it, and is held to the same rule.
+  Arrive(kBo, "Bo");
+  const auto late = [&](Address member, const std::string& nickname) {
+    const Id session = Reader(Ask(member, "13 00000071 0102 02 'cy' 01 00").at(0).substr(1)).u32();
+    Writer open =
+        Writer().u8(1).u32(session).u16(++sequence).bytes(Hex("04 11000000 0b 'w.vtx Plaza' 00 00 00"));
+    const Id avatar = Reader(AskWith(member, open.data()).at(0).substr(7)).u32();
+    Writer attributes = Writer().u8(23).u32(session).u16(++sequence).u8(29).u32(2).u32(avatar);
+    const Bytes packet = attributes.u8(3).text(nickname + '\0').data();
+    const Packets answer = AskWith(member, packet);
+    return std::pair(answer.at(0) == Writer().u8(9).u8(15).bytes(packet).data(), avatar);
+  };
+  EXPECT_TRUE(late(kCy, " bo").first);
+  const auto [refused, avatar] = late({kCy.host, 0x2000}, " Cy ");
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(community->FindAvatar(avatar)->nickname, "Cy");
+}
+
 TEST_F(ServerSessions, AMemberWhoseClientRestartedComesBackUnderHerNameAtOnce) {
   const Bytes installation = Hex("5a1f00c3 0b7e9d21");
-  const auto login = [&](Address member, const Bytes& clientId) {
+  const auto login = [&](Address member, const Bytes& clientId, bool proxied = false) {
     const Writer request = Writer().bytes(Hex("13 00000071")).u16(++sequence).text("ada").u8(1).text("");
-    return Reader(AskWith(member, Writer(request).bytes(clientId).data()).at(0).substr(1)).u32();
+    community->Receive({member, kServer, proxied}, Writer(request).bytes(clientId).data(), now);
+    return Reader(Received(member).at(0).substr(1)).u32();
   };
-  const auto enter = [&](Address member, Id session) {
+  const auto enter = [&](Address member, Id session, const std::string& nickname = "Ada") {
     Writer request = Writer().u8(1).u32(session).u16(++sequence).bytes(Hex("04 11000000 0b 'w.vtx Plaza'"));
-    const Packets answer =
-        AskWith(member, request.text(std::string("Ada") + '\0').bytes(Hex("00 00")).data());
+    const Packets answer = AskWith(member, request.text(nickname + '\0').bytes(Hex("00 00")).data());
     return !answer.empty() && answer[0].starts_with('\x02') ? Reader(answer[0].substr(7)).u32() : Id{0};
   };
-  const Id before = enter(kAda, login(kAda, installation));
-  ASSERT_NE(before, 0u);
+  const Id first = enter(kAda, login(kAda, installation));
+  ASSERT_NE(first, 0u);
 
-  // Another installation, or one that cannot tell which it is, may not take her name while she is there.
+  // Another installation, or one that cannot tell which it is, may not take her name from another host.
   for (const Bytes& other : {Hex("5a1f00c3 0b7e9d22"), Hex("00000000 00000000"), Bytes()}) {
     EXPECT_EQ(enter(kBo, login(kBo, other)), 0u) << other.size();
   }
 
-  // Her client was killed and started again, on another port, before the server missed her.
+  // Her client was killed and started again before the server missed her: on another host, with her
+  // installation's id; on her host, at another port, with none.
   Pass(1'000);
-  const Id after = enter(kCy, login(kCy, installation));
-  EXPECT_NE(after, 0u);
-  EXPECT_EQ(community->FindAvatar(before), nullptr);
+  const Id second = enter(kCy, login(kCy, installation));
+  EXPECT_NE(second, 0u);
+  EXPECT_EQ(community->FindAvatar(first), nullptr);
+  const Id third = enter({kCy.host, 0x2000}, login({kCy.host, 0x2000}, {}));
+  EXPECT_NE(third, 0u);
+  EXPECT_EQ(community->FindAvatar(second), nullptr);
   EXPECT_EQ(community->SessionCount(), 2u) << "hers and the one refused last";
+
+  // Two members at one host who chose one name: the one who lost it does not take it back as her client logs
+  // in again, from a port of its own.
+  EXPECT_EQ(enter({kCy.host, 0x2001}, login({kCy.host, 0x2001}, {})), 0u);
+  EXPECT_NE(community->FindAvatar(third), nullptr);
+
+  // Members behind the proxy all seem to come from this machine, and nobody takes another's name that way.
+  constexpr Address kProxied[] = {{kServer.host, 0x3000}, {kServer.host, 0x3001}};
+  const Id proxied = enter(kProxied[0], login(kProxied[0], {}, true), "Eve");
+  ASSERT_NE(proxied, 0u);
+  EXPECT_EQ(enter(kProxied[1], login(kProxied[1], {}, true), "Eve"), 0u);
+  EXPECT_NE(community->FindAvatar(proxied), nullptr);
 }
 
 TEST_F(ServerSessions, ScenesAreListedByNameOrByTitleAndUrl) {
