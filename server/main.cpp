@@ -52,9 +52,36 @@ std::optional<std::string> Apply(const std::string& option, const char* value, O
   return std::nullopt;
 }
 
+/** "2 places (Plaza, Garden)", or "no bot". */
+template <typename Entry, typename Name>
+std::string Listed(const std::vector<Entry>& entries, const char* kind, Name name) {
+  if (entries.empty()) return Format("no %s", kind);
+  std::string list = Format("%zu %s%s (", entries.size(), kind, entries.size() == 1 ? "" : "s");
+  for (const Entry& entry : entries)
+    list += std::string(&entry == &entries.front() ? "" : ", ") + name(entry);
+  return list + ')';
+}
+
+/** What the catalog offers, in one line. */
+std::string Summary(const std::string& path, const Catalog& catalog) {
+  const std::string places = Listed(catalog.places, "place", [](const PlaceEntry& e) { return e.title; });
+  const std::string groups = Listed(catalog.groups, "group", [](const GroupEntry& e) { return e.topic; });
+  const std::string bots = Listed(catalog.bots, "bot", [](const BotEntry& e) { return e.nickname; });
+  const std::string objects = Listed(catalog.objects, "object", [](const ObjectEntry& e) { return e.name; });
+  return Format(
+      "read %s: %s, %s, %s, %s; %s", path.c_str(), places.c_str(), groups.c_str(), bots.c_str(),
+      objects.c_str(),
+      catalog.opensUnlistedPlaces ? "other places open when asked for" : "other places are refused");
+}
+
 bool LoadCatalog(Options& options, std::string& error) {
   const std::string path = options.root + kCatalogFile;
-  if (options.root.empty() || !os::Stat(path)) return true;
+  if (options.root.empty()) return true;
+  if (!os::Stat(path)) {
+    std::printf("korvo-server: %s has no %s: any place opens when asked for\n", options.root.c_str(),
+                kCatalogFile);
+    return true;
+  }
   const std::optional<std::string> text = os::ReadFile(path);
   error = "cannot be read";
   std::optional<Catalog> catalog = text ? ParseCatalog(*text, error) : std::nullopt;
@@ -63,6 +90,7 @@ bool LoadCatalog(Options& options, std::string& error) {
     return false;
   }
   options.catalog = std::move(*catalog);
+  std::printf("korvo-server: %s\n", Summary(path, options.catalog).c_str());
   if (!options.catalog.versionNotice.empty())
     options.versionAddress = {options.address.host, kVersionServerPort};
   return true;

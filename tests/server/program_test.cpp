@@ -6,6 +6,7 @@
 #include "platform/os/process.h"
 #include "platform/os/program.h"
 #include "platform/os/socket.h"
+#include "platform/os/strings.h"
 #include "tests/support/eventually.h"
 
 namespace korvo::test {
@@ -24,13 +25,26 @@ class KorvoServer : public testing::Test {
   std::string output = directory.path() + "output";
 };
 
-TEST_F(KorvoServer, TellsItsPortAndStopsInOrder) {
+TEST_F(KorvoServer, TellsWhatItOffersAndItsPortAndStopsInOrder) {
+  os::WriteFile(
+      directory.path() + "server.ini",
+      "[Server]\nunlistedPlaces = 0\n[Place Plaza]\n[Place Garden]\n[Group Lecture]\n[Bot Guide]\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {directory.path(), "read " + directory.path() +
+                             "server.ini: 2 places \\(Plaza, Garden\\), 1 group \\(Lecture\\), 1 bot "
+                             "\\(Guide\\), no object; other places are refused"},
+      {os::DataDirectory() + "demo/help",
+       "[^\n]+/demo/help/ has no server.ini: any place opens when asked for"},
+  };
   for (const int signal : {SIGINT, SIGTERM}) {
-    os::Process server = Run({"--port", "0", "--root", os::DataDirectory() + "demo"});
-    ASSERT_TRUE(Eventually([&] { return Output().ends_with('\n'); }));
-    EXPECT_THAT(Output(), testing::MatchesRegex("korvo-server: listening on 127.0.0.1:[1-9][0-9]+\n"));
-    server.Signal(signal);
-    EXPECT_EQ(server.Wait(), 0);
+    for (const auto& [root, offer] : cases) {
+      os::Process server = Run({"--port", "0", "--root", root});
+      ASSERT_TRUE(Eventually([&] { return Contains(Output(), "listening on") && Output().ends_with('\n'); }));
+      EXPECT_THAT(Output(), testing::MatchesRegex("korvo-server: " + offer +
+                                                  "\nkorvo-server: listening on 127.0.0.1:[1-9][0-9]+\n"));
+      server.Signal(signal);
+      EXPECT_EQ(server.Wait(), 0);
+    }
   }
 }
 

@@ -16,12 +16,17 @@ std::vector<std::string> CommandLine(const std::string& root) {
 }  // namespace
 
 ServerProgram::ServerProgram(const std::string& root) : process_(CommandLine(root), {.outputFile = output_}) {
-  std::string line;
+  // It first says what it offers.
+  constexpr std::string_view kListening = "listening on ";
+  std::string said;
   Eventually([&] {
-    line = os::ReadFile(output_).value_or("");
-    return line.ends_with('\n') || !process_.started() || process_.Status();
+    said = os::ReadFile(output_).value_or("");
+    return (Contains(said, kListening) && said.ends_with('\n')) || !process_.started() || process_.Status();
   });
-  if (Contains(line, "listening on")) port_ = LeadingInt(line.substr(line.rfind(':') + 1));
+  const std::size_t listening = said.find(kListening);
+  if (listening == std::string::npos) return;
+  const std::string_view address = std::string_view(said).substr(listening + kListening.size());
+  port_ = LeadingInt(address.substr(address.find(':') + 1));
 }
 
 }  // namespace korvo::test
