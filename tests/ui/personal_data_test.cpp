@@ -43,8 +43,9 @@ TEST_F(PersonalData, ChangesReachTheOtherMemberAndTheProfile) {
   });
   ASSERT_TRUE(AwaitPublicChat());
 
-  ASSERT_THAT(ada->Others(), ElementsAre("A name of more than "));
-  const CSHandle me = ada->Avatar("A name of more than ");
+  // Cut at twenty bytes; the server keeps no blank at its end.
+  ASSERT_THAT(ada->Others(), ElementsAre("A name of more than"));
+  const CSHandle me = ada->Avatar("A name of more than");
   csAvatarReqDefinition(me, 1);
   csAvatarReqPublicInfo(me, 1);
   Settle();
