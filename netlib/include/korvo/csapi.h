@@ -410,12 +410,14 @@ const char* csAvatarGetMotionName(CSHandle avatar);
 int32_t csAvatarGetAttr(CSHandle avatar);
 
 /* The next four fail with CSErrNotReceived until there is a value. */
+/** NULL also for an avatar whose definition is empty, as is the server's object bot's, even after
+ *  CSEvtAvatarDefinition has reported 0. */
 const char* csAvatarGetDefinition(CSHandle avatar);
 /** A new tag object that holds the business card, yet to be parsed. You delete it. */
 CSHandle csAvatarGetPublicInfo(CSHandle avatar);
 /** Dotted decimal, in a buffer that the next call overwrites. */
 const char* csAvatarGetIpAddress(CSHandle avatar);
-/** The place, and the rotation as an axis and an angle in radians. */
+/** The place, and the rotation as an axis and an angle in radians. On failure all seven are 0. */
 int32_t csAvatarGetPosition(CSHandle avatar, float* x, float* y, float* z, float* axisX, float* axisY,
                             float* axisZ, float* angle);
 
