@@ -1,5 +1,6 @@
 /* The Korvo network library: log in to a community server, enter a scene, see its avatars, and
- * talk in groups and in private calls. Link with -lkorvonet.
+ * talk in groups and in private calls. Build with `pkg-config --cflags --libs korvonet`. The install's
+ * share/doc/Korvo/examples/greeter.c is a whole bot: it logs in, greets, answers, walks and leaves.
  *
  *     csInit(1, NULL, clientType, version);
  *     CSHandle session = csSessionCreate();
