@@ -15,10 +15,10 @@
 #include <string.h>
 
 enum {
-  /* Told to the server, which tells the other members: clients use 17 and their version as a number. */
-  kClientType = 17,
+  /* The other members see this client type as that of a bot. The version goes to the version server. */
+  kClientType = 0x31,
   kVersion = 10000,
-  /* The public chat: everybody may read, write and join. */
+  /* As Korvo's client joins the public chat; 0x08 keeps us in the group. */
   kPublicAccess = 0x1f,
   kCycleMs = 50,
   kCyclesPerStep = 40,

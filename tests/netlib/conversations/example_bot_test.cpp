@@ -20,8 +20,9 @@ TEST(ExampleBot, GreetsAnswersWalksAndSaysGoodByeAtSigterm) {
     return os::ReadFile(directory.path() + name).value_or("");
   };
 
-  os::Process bot({os::ProgramDirectory() + "../examples/greeter", "127.0.0.1", port, "Greeter"},
-                  {.outputFile = directory.path() + "Greeter"});
+  os::Process bot(
+      {os::ProgramDirectory() + "../examples/greeter", "127.0.0.1", port, "Greeter"},
+      {.environment = {"KORVO_VERSION_SERVER=127.0.0.1:9"}, .outputFile = directory.path() + "Greeter"});
   ASSERT_TRUE(Eventually([&] { return Contains(transcript("Greeter"), "entered"); }))
       << transcript("Greeter");
   os::Process ada({os::ProgramDirectory() + "scripted-member", "Ada", "udp", port,  //
