@@ -20,18 +20,21 @@ TEST(ExampleBot, GreetsAnswersWalksAndSaysGoodByeAtSigterm) {
     return os::ReadFile(directory.path() + name).value_or("");
   };
 
+  // What Ada says before the bot comes is replayed to it as the group's history, and is not answered.
+  os::Process ada({os::ProgramDirectory() + "scripted-member", "Ada", "udp", port,  //
+                   "say", "Greeter, are you there?", "await", "Greeter says Hello, Ada!", "say",
+                   "Greeter, how are you?", "await", "Greeter says Ada, you said:, how are you?", "await",
+                   "Greeter is at 2.00", "await", "Greeter is gone"},
+                  {.outputFile = directory.path() + "Ada"});
+  ASSERT_TRUE(Eventually([&] { return Contains(transcript("Ada"), "Ada says Greeter, are you there?"); }))
+      << transcript("Ada");
   os::Process bot(
       {os::ProgramDirectory() + "../examples/greeter", "127.0.0.1", port, "Greeter"},
       {.environment = {"KORVO_VERSION_SERVER=127.0.0.1:9"}, .outputFile = directory.path() + "Greeter"});
-  ASSERT_TRUE(Eventually([&] { return Contains(transcript("Greeter"), "entered"); }))
-      << transcript("Greeter");
-  os::Process ada({os::ProgramDirectory() + "scripted-member", "Ada", "udp", port,  //
-                   "await", "Greeter says Hello, Ada!", "say", "Greeter, how are you?", "await",
-                   "Greeter says Ada, you said:, how are you?", "await", "Greeter is at 2.00", "await",
-                   "Greeter is gone"},
-                  {.outputFile = directory.path() + "Ada"});
   ASSERT_TRUE(Eventually([&] { return Contains(transcript("Ada"), "Greeter is at 2.00"); }))
-      << transcript("Ada");
+      << transcript("Ada") << transcript("Greeter");
+  EXPECT_THAT(transcript("Ada"), testing::Not(testing::HasSubstr("are you there?\nGreeter says")));
+  EXPECT_THAT(transcript("Greeter"), testing::Not(testing::HasSubstr("you said:, are you there?")));
   EXPECT_THAT(transcript("Ada"), testing::Not(testing::HasSubstr("Greeter says Good-bye!")));
 
   bot.Signal(SIGTERM);
