@@ -62,6 +62,13 @@ std::optional<std::string> VerifiedContent(const std::string& file, const std::s
   return content;
 }
 
+/** The network library enters a plug-in only through this function; one without it would be left out unseen.
+ */
+bool HasEntryPoint(std::string_view library) {
+  const auto loaded = os::Library::Load(library);
+  return loaded && loaded->Find<void()>(kPlugInEntryPoint) != nullptr;
+}
+
 }  // namespace
 
 bool IsPlugInName(std::string_view name) {
@@ -89,9 +96,7 @@ InstallFailure InstallPlugIn(const std::string& file, const std::string& install
   if (!library) return failure;
   // A signature does not say what it was given for, and a speech package has one too.
   if (!IsPlugInName(name) || !library->starts_with(kLibraryMagic)) return InstallFailure::kContent;
-  // The network library enters a plug-in only through this function; one without it would be left out unseen.
-  const auto loaded = os::Library::Load(*library);
-  if (!loaded || loaded->Find<void()>(kPlugInEntryPoint) == nullptr) return InstallFailure::kEntryPoint;
+  if (!HasEntryPoint(*library)) return InstallFailure::kEntryPoint;
   Staging staging(installDirectory);
   const bool stored = os::WriteFile(staging.PathOf(name), *library) &&
                       os::CopyFile(SignatureOf(file), staging.PathOf(SignatureOf(name))) &&
@@ -101,7 +106,10 @@ InstallFailure InstallPlugIn(const std::string& file, const std::string& install
 
 std::string InstalledVersion(const std::string& name, const std::string& installDirectory) {
   const std::string file = installDirectory + name;
-  if (!os::IsPlainFileName(name) || !os::TrustedKeys::Load(installDirectory).ReadVerified(file)) return "";
+  if (!os::IsPlainFileName(name)) return "";
+  // One that cannot be used is as good as none, so that a download replaces it.
+  const auto library = os::TrustedKeys::Load(installDirectory).ReadVerified(file);
+  if (!library || !HasEntryPoint(*library)) return "";
   const std::string signature = os::ReadFile(SignatureOf(file)).value_or("");
   const std::vector<std::string_view> lines = SplitLines(signature);
   if (lines.size() <= kTrustedCommentLine || !lines[kTrustedCommentLine].starts_with(kVersionComment))

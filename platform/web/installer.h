@@ -29,8 +29,8 @@ bool IsPlugInName(std::string_view name);
  *  it has its entry point. */
 InstallFailure InstallPlugIn(const std::string& file, const std::string& installDirectory);
 
-/** What follows "version=" in the signed comment of an installed plug-in. Empty when the plug-in is missing
- *  or fails its check. */
+/** What follows "version=" in the signed comment of an installed plug-in. Empty when the plug-in is missing,
+ *  fails its check or lacks its entry point. */
 std::string InstalledVersion(const std::string& name, const std::string& installDirectory);
 
 /** Makes the files of NAME.zip the content of the folder "speech/NAME/". They must have plain names. */

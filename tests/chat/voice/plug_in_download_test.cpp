@@ -114,6 +114,15 @@ TEST_F(PlugInDownload, IsNotNeededWhenTheInstalledVersionIsLaterAsAText) {
   EXPECT_THAT(web.Requests(), IsEmpty());
 }
 
+TEST_F(PlugInDownload, OneInstalledWithoutItsEntryPointIsReplacedWhateverItsVersion) {
+  const std::string unusable = os::ReadFile(os::ProgramDirectory() + "no-plugin.so").value();
+  publisher.Sign(home.Write("plug.dll", unusable), "version=1.2");
+  ASSERT_TRUE(LogIn());
+  EXPECT_TRUE(home.Read("plug.dll") == library);
+  EXPECT_GT(maskedPackets, 0);
+  EXPECT_THAT(shell.boxTexts, IsEmpty());
+}
+
 TEST_F(PlugInDownload, CanBeCancelled) {
   Install("1.0");
   Dlg* dialog = StartSlowDownload();
