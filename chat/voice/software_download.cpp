@@ -159,9 +159,12 @@ void CKorvoSoftwareDownload::OnBytesReceived(const SetupNotification& received) 
   }
 }
 
-// The setup control has checked the library's signature before putting it in place.
+// The setup control has checked the library's signature and its entry point before putting it in place.
 void CKorvoSoftwareDownload::OnDone(const SetupNotification& done) {
-  Finish(done.value != 0 ? Result::kDone : Result::kFailed);
+  if (done.value != 0) return Finish(Result::kDone);
+  setup_->TraceFailure("CKorvoSoftwareDownload::OnDone", file_);
+  cause_ = setup_->GetFailureText();
+  Finish(Result::kFailed);
 }
 
 void CKorvoSoftwareDownload::OnCancel() {
@@ -171,7 +174,9 @@ void CKorvoSoftwareDownload::OnCancel() {
 
 void CKorvoSoftwareDownload::Finish(Result result) {
   DestroyWindow();  // The timer and the setup control's transfer end with it.
-  resultText_ = result == Result::kDone ? "" : WorldParam("extftperrormsg");
+  resultText_ = result == Result::kDone ? ""
+                : cause_.empty()        ? WorldParam("extftperrormsg")
+                                        : WorldParam("extftperrormsg") + "\n\n" + cause_;
   model_.RequestOpenSession(false, this);
 }
 

@@ -59,6 +59,7 @@ class CKorvoSoftwareDownload : public CDialog, public SoftwareDownload {
   std::string directory_;
   std::string file_;
   std::uint64_t fileSize_ = 0;
+  std::string cause_;  // why the software itself was refused, if it was
   std::string resultText_;
 };
 

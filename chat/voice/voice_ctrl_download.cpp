@@ -122,7 +122,9 @@ void CKorvoVoiceCtrl::OnDownloadDone(const SetupNotification& done) {
   if (done.value != 0) {
     ShowInfoBox(Settings().GetString("[ErrorMessages]ttsError007"));
   } else {
-    ShowErrorBox(Settings().GetString("[ErrorMessages]ttsError008"));
+    setup_->TraceFailure("CKorvoVoiceCtrl::OnDownloadDone", package_);
+    const std::string cause = setup_->GetFailureText();
+    ShowErrorBox(cause.empty() ? Settings().GetString("[ErrorMessages]ttsError008") : cause);
   }
   downloadRunning_ = false;
   ResumeAfterDownload();

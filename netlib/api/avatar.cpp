@@ -180,16 +180,17 @@ const char* csAvatarGetIpAddress(CSHandle handle) {
 
 int32_t csAvatarGetPosition(CSHandle handle, float* x, float* y, float* z, float* axisX, float* axisY,
                             float* axisZ, float* angle) {
+  // Without a position every output is 0, so that none keeps what the caller's variable held.
   const chiCall<CSAvatar> avatar(handle);
-  if (!avatar) return kFailed;
-  if (!avatar->pose) return avatar.FailQuietly(CSErrNotReceived);
-  const chnPose& pose = *avatar->pose;
+  const chnPose pose = avatar && avatar->pose ? *avatar->pose : chnPose{};
   const std::pair<float*, float> values[] = {{x, pose.x},         {y, pose.y},         {z, pose.z},
                                              {axisX, pose.axisX}, {axisY, pose.axisY}, {axisZ, pose.axisZ},
                                              {angle, pose.angle}};
   for (const auto& [out, value] : values) {
     if (out != nullptr) *out = value;
   }
+  if (!avatar) return kFailed;
+  if (!avatar->pose) return avatar.FailQuietly(CSErrNotReceived);
   return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/web/installer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/os/files.h"
+#include "platform/os/library.h"
 #include "platform/os/signature.h"
 #include "platform/os/strings.h"
 #include "platform/web/zip_archive.h"
@@ -11,6 +13,7 @@ namespace korvo::web {
 namespace {
 
 constexpr std::string_view kLibraryMagic = "\177ELF";
+constexpr char kPlugInEntryPoint[] = "epclinit";
 constexpr std::string_view kVersionComment = "trusted comment: version=";
 constexpr size_t kTrustedCommentLine = 2;
 constexpr std::string_view kPackageSuffix = ".zip";
@@ -50,26 +53,63 @@ class Staging {
   std::vector<std::pair<std::string, std::string>> moves_;
 };
 
+/** The bytes of a file whose signature is a trusted publisher's; else nothing, and `failure` says why. */
+std::optional<std::string> VerifiedContent(const std::string& file, const std::string& installDirectory,
+                                           InstallFailure& failure) {
+  auto content = os::TrustedKeys::Load(installDirectory).ReadVerified(file);
+  if (!content)
+    failure = os::FileExists(SignatureOf(file)) ? InstallFailure::kUntrusted : InstallFailure::kUnsigned;
+  return content;
+}
+
+/** The network library enters a plug-in only through this function; one without it would be left out unseen.
+ */
+bool HasEntryPoint(std::string_view library) {
+  const auto loaded = os::Library::Load(library);
+  return loaded && loaded->Find<void()>(kPlugInEntryPoint) != nullptr;
+}
+
 }  // namespace
 
 bool IsPlugInName(std::string_view name) {
   return os::IsPlainFileName(name) && (EndsWithNoCase(name, ".dll") || EndsWithNoCase(name, ".so"));
 }
 
-bool InstallPlugIn(const std::string& file, const std::string& installDirectory) {
+std::string_view Describe(InstallFailure failure) {
+  switch (failure) {
+    case InstallFailure::kNone: return "installed";
+    case InstallFailure::kDownload: return "the download failed";
+    case InstallFailure::kUnsigned: return "no signature came with it";
+    case InstallFailure::kUntrusted: return "its signature is no trusted publisher's for these bytes";
+    case InstallFailure::kContent: return "it is signed, but its content is not what was asked for";
+    case InstallFailure::kEntryPoint:
+      return "it is signed, but does not load or lacks the entry point epclinit";
+    case InstallFailure::kStoring: return "it could not be stored";
+  }
+  return "";
+}
+
+InstallFailure InstallPlugIn(const std::string& file, const std::string& installDirectory) {
   const std::string name(os::FileNameOf(file));
-  const auto library = os::TrustedKeys::Load(installDirectory).ReadVerified(file);
+  InstallFailure failure = InstallFailure::kNone;
+  const auto library = VerifiedContent(file, installDirectory, failure);
+  if (!library) return failure;
   // A signature does not say what it was given for, and a speech package has one too.
-  if (!IsPlugInName(name) || !library || !library->starts_with(kLibraryMagic)) return false;
+  if (!IsPlugInName(name) || !library->starts_with(kLibraryMagic)) return InstallFailure::kContent;
+  if (!HasEntryPoint(*library)) return InstallFailure::kEntryPoint;
   Staging staging(installDirectory);
-  return os::WriteFile(staging.PathOf(name), *library) &&
-         os::CopyFile(SignatureOf(file), staging.PathOf(SignatureOf(name))) &&
-         staging.Commit({name, SignatureOf(name)});
+  const bool stored = os::WriteFile(staging.PathOf(name), *library) &&
+                      os::CopyFile(SignatureOf(file), staging.PathOf(SignatureOf(name))) &&
+                      staging.Commit({name, SignatureOf(name)});
+  return stored ? InstallFailure::kNone : InstallFailure::kStoring;
 }
 
 std::string InstalledVersion(const std::string& name, const std::string& installDirectory) {
   const std::string file = installDirectory + name;
-  if (!os::IsPlainFileName(name) || !os::TrustedKeys::Load(installDirectory).ReadVerified(file)) return "";
+  if (!os::IsPlainFileName(name)) return "";
+  // One that cannot be used is as good as none, so that a download replaces it.
+  const auto library = os::TrustedKeys::Load(installDirectory).ReadVerified(file);
+  if (!library || !HasEntryPoint(*library)) return "";
   const std::string signature = os::ReadFile(SignatureOf(file)).value_or("");
   const std::vector<std::string_view> lines = SplitLines(signature);
   if (lines.size() <= kTrustedCommentLine || !lines[kTrustedCommentLine].starts_with(kVersionComment))
@@ -77,20 +117,28 @@ std::string InstalledVersion(const std::string& name, const std::string& install
   return std::string(Trim(lines[kTrustedCommentLine].substr(kVersionComment.size())));
 }
 
-bool InstallSpeechPackage(const std::string& file, const std::string& installDirectory) {
-  const auto archive = os::TrustedKeys::Load(installDirectory).ReadVerified(file);
-  const auto entries = archive ? ReadZip(*archive, kLargestPackage) : std::nullopt;
-  if (!file.ends_with(kPackageSuffix) || !entries || entries->empty()) return false;
+InstallFailure InstallSpeechPackage(const std::string& file, const std::string& installDirectory) {
+  InstallFailure failure = InstallFailure::kNone;
+  const auto archive = VerifiedContent(file, installDirectory, failure);
+  if (!archive) return failure;
+  const auto entries = ReadZip(*archive, kLargestPackage);
   const std::string name(os::FileNameOf(file.substr(0, file.size() - kPackageSuffix.size())));
+  const auto isPlain = [](const ZipEntry& entry) { return os::IsPlainFileName(entry.name); };
+  if (!file.ends_with(kPackageSuffix) || !entries || entries->empty() || !os::IsPlainFileName(name) ||
+      !std::ranges::all_of(*entries, isPlain)) {
+    return InstallFailure::kContent;
+  }
   const std::string packages = installDirectory + "speech/";
-  if (!os::IsPlainFileName(name) || !os::MakeDirectories(packages)) return false;
+  if (!os::MakeDirectories(packages)) return InstallFailure::kStoring;
 
   Staging staging(packages);
   const std::string folder = staging.PathOf(name + "/");
   const auto unpack = [&folder](const ZipEntry& entry) {
-    return os::IsPlainFileName(entry.name) && os::WriteFile(folder + entry.name, entry.content);
+    return os::WriteFile(folder + entry.name, entry.content);
   };
-  return os::MakeDirectories(folder) && std::ranges::all_of(*entries, unpack) && staging.Commit({name});
+  const bool stored =
+      os::MakeDirectories(folder) && std::ranges::all_of(*entries, unpack) && staging.Commit({name});
+  return stored ? InstallFailure::kNone : InstallFailure::kStoring;
 }
 
 }  // namespace korvo::web

@@ -68,7 +68,9 @@ class SetupControl::Job {
     const std::string suffix(os::kSignatureSuffix);
     DownloadOptions options = Options();
     options.maxBytes = kLargestSignature;
-    return TransferToFile(url + suffix, file + suffix, options).ok();
+    if (TransferToFile(url + suffix, file + suffix, options).ok()) return true;
+    os::RemoveFile(file + suffix);  // what an error page left there is no signature
+    return false;
   }
 
  private:
@@ -132,29 +134,38 @@ void SetupControl::Download(const std::string& directory, const std::string& fil
   Start([this, file, url = UrlOf(directory, file), size = fileSize_](Job& job) {
     const auto staged = std::make_shared<const StagedFile>(file);
     const auto report = [this](std::uint64_t received) { Raise(SetupEvent::kBytesReceived, received); };
-    const bool fetched = os::IsPlainFileName(file) && job.Fetch(url, staged->path, size, report) &&
-                         (staged->IsDescription() || job.FetchSignature(url, staged->path));
+    const bool fetched = os::IsPlainFileName(file) && job.Fetch(url, staged->path, size, report);
+    // Without its signature the file is still taken, so that the check can say what is missing.
+    if (fetched && !staged->IsDescription()) job.FetchSignature(url, staged->path);
     job.Post([this, result = fetched ? staged : nullptr] { OnDownloaded(result); });
   });
 }
 
 void SetupControl::OnDownloaded(std::shared_ptr<const StagedFile> staged) {
-  const bool stored =
-      staged && (!staged->IsDescription() ||
-                 os::CopyFile(staged->path, installDirectory_ + std::string(kDownloadDescription)));
-  if (!stored) return Raise(SetupEvent::kDone, false);
+  failure_ = !staged ? InstallFailure::kDownload
+             : staged->IsDescription() &&
+                     !os::CopyFile(staged->path, installDirectory_ + std::string(kDownloadDescription))
+                 ? InstallFailure::kStoring
+                 : InstallFailure::kNone;
+  if (failure_ != InstallFailure::kNone) return Raise(SetupEvent::kDone, false);
   staged_ = std::move(staged);
   Raise(SetupEvent::kBytesReceived, fileSize_);
 }
 
 void SetupControl::CloseTransfer() {
   // Installing and saying so are one step, so that no cancelling can come between them.
-  Start([this](Job& job) { job.Post([this] { Raise(SetupEvent::kDone, Install()); }); });
+  Start([this](Job& job) {
+    job.Post([this] {
+      failure_ = Install();
+      Raise(SetupEvent::kDone, failure_ == InstallFailure::kNone);
+    });
+  });
 }
 
-bool SetupControl::Install() {
+InstallFailure SetupControl::Install() {
   const auto staged = std::exchange(staged_, nullptr);
-  return staged && (isPackage_ ? InstallSpeechPackage : InstallPlugIn)(staged->path, installDirectory_);
+  if (!staged) return InstallFailure::kDownload;
+  return (isPackage_ ? InstallSpeechPackage : InstallPlugIn)(staged->path, installDirectory_);
 }
 
 }  // namespace korvo::web

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/web/installer.h"
+
 namespace korvo::web {
 
 /** The one file that is not software: it is stored in the install directory as it comes, unsigned. */
@@ -15,7 +17,7 @@ enum class SetupEvent {
   kBytesReceived = 1,  ///< so far; the file's whole size is reported once, when it has all arrived
   kConnected = 2,      ///< see `GetConnectStatus`
   kFileSize = 3,       ///< 0 when the file is not there
-  kDone = 4,           ///< 1 when the software is installed; 0 when its download or its check failed
+  kDone = 4,           ///< 1 when the software is installed; 0 when it failed, see `GetFailure`
 };
 
 /** Downloads one signed plug-in or speech package after another, and installs it.
@@ -53,6 +55,8 @@ class SetupControl {
   /** Has `CloseTransfer` unpack the download as a speech package; else it is taken as a plug-in. */
   void RunInstaller() { isPackage_ = true; }
   void CloseTransfer();
+  /** Why the last download was not installed; kNone after one that was. */
+  InstallFailure GetFailure() const { return failure_; }
 
  private:
   class Job;
@@ -62,7 +66,7 @@ class SetupControl {
   void Raise(SetupEvent event, std::uint64_t value);
   std::string UrlOf(const std::string& directory, const std::string& file) const;
   void OnDownloaded(std::shared_ptr<const StagedFile> staged);
-  bool Install();
+  InstallFailure Install();
 
   const std::string installDirectory_;
   const Owner owner_;
@@ -72,6 +76,7 @@ class SetupControl {
   std::uint64_t fileSize_ = 0;
   std::shared_ptr<const StagedFile> staged_;
   bool isPackage_ = false;
+  InstallFailure failure_ = InstallFailure::kNone;
   std::unique_ptr<Job> job_;
 };
 

@@ -29,6 +29,14 @@ constexpr SettingDefault kMessageTexts[] = {
     {"[ErrorMessages]ttsError008",
      "Voice software downloaded but extracting archive failed.\nPlease visit http://www.veltrex.invalid\nfor "
      " manual download instructions."},
+    {"[ErrorMessages]setupUnsigned",
+     "The software was downloaded, but no signature came with it, so it was not installed."},
+    {"[ErrorMessages]setupUntrusted",
+     "The software was downloaded, but its signature is not that of a publisher in your trusted-keys.pub, or "
+     "the file was changed after it was signed, so it was not installed."},
+    {"[ErrorMessages]setupNoEntryPoint",
+     "The plug-in was downloaded and its signature holds, but it does not load or lacks its entry point "
+     "epclinit, so it was not installed."},
     {"[ErrorMessages]csLoginError",
      "No connection to community server %1 established.\n\nEither the server is down at the moment\nor you "
      "are behind a firewall.\n\nPlease check your 'Firewall Settings'."},

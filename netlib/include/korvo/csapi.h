@@ -1,5 +1,6 @@
 /* The Korvo network library: log in to a community server, enter a scene, see its avatars, and
- * talk in groups and in private calls. Link with -lkorvonet.
+ * talk in groups and in private calls. Build with `pkg-config --cflags --libs korvonet`. The install's
+ * share/doc/Korvo/examples/greeter.c is a whole bot: it logs in, greets, answers, walks and leaves.
  *
  *     csInit(1, NULL, clientType, version);
  *     CSHandle session = csSessionCreate();
@@ -167,7 +168,12 @@ typedef int (*CSEventHandler)(int code, CSHandle handle, int32_t value);
 /** Starts the library; does nothing if it is running. Always returns 0.
  *  `startSockets` 1 also starts the system's sockets. `directory`, ending in '/', holds the tuning
  *  file "pemra.ini" and the installation's id "csinit.dat"; NULL uses neither. `clientType` (a byte)
- *  and `version` are told to servers. Clears the error handler. */
+ *  and `version` are told to servers. Clears the error handler.
+ *  The client type goes to the community server in the top byte of the own avatar's attribute word,
+ *  and the other members see it as csAvatarGetAttr: Korvo's own client is 0x11 (17) and a bot 0x31
+ *  (49). The version goes only to the version server; Korvo's own client gives 40300. The
+ *  installation id is the client id of each login, by which a server can tell this installation
+ *  coming back. */
 int32_t csInit(int32_t startSockets, const char* directory, uint32_t clientType, uint32_t version);
 
 /** Closes and deletes every session, with all pre-delete events, and stops the library.
@@ -201,7 +207,11 @@ int32_t csSetExtProtUse(int32_t enabled);
 /** A text for the plug-in. Set them in ascending order: each ends the list. 0 is the plug-in
  *  directory, which is also where offered files lie; 4 is the library's file name. Needs no csInit. */
 int32_t csSetExtProtParam(int32_t index, const char* text);
-/** Whether the next login also tells the version server who we are. Needs no csInit. */
+/** Whether the next login also tells the version server who we are: once in a process, just before
+ *  its first login, one UDP datagram with the client type and the version goes to port 9876 of
+ *  version.korvo.invalid, or of the HOST or HOST:PORT that the environment variable
+ *  KORVO_VERSION_SERVER names. Nothing waits for an answer; one comes as CSEvtSessionHubMessage. On
+ *  at first. Needs no csInit. */
 int32_t csSetUseVersionServer(int32_t enabled);
 /** How long an incoming call rings: 1 to 2,147,483 seconds, 60 at first. */
 int32_t csSetRingTimeout(int32_t seconds);
@@ -410,12 +420,14 @@ const char* csAvatarGetMotionName(CSHandle avatar);
 int32_t csAvatarGetAttr(CSHandle avatar);
 
 /* The next four fail with CSErrNotReceived until there is a value. */
+/** NULL also for an avatar whose definition is empty, as is the server's object bot's, even after
+ *  CSEvtAvatarDefinition has reported 0. */
 const char* csAvatarGetDefinition(CSHandle avatar);
 /** A new tag object that holds the business card, yet to be parsed. You delete it. */
 CSHandle csAvatarGetPublicInfo(CSHandle avatar);
 /** Dotted decimal, in a buffer that the next call overwrites. */
 const char* csAvatarGetIpAddress(CSHandle avatar);
-/** The place, and the rotation as an axis and an angle in radians. */
+/** The place, and the rotation as an axis and an angle in radians. On failure all seven are 0. */
 int32_t csAvatarGetPosition(CSHandle avatar, float* x, float* y, float* z, float* axisX, float* axisY,
                             float* axisZ, float* angle);
 
@@ -425,7 +437,9 @@ void csAvatarSetNickname(CSHandle avatar, const char* nickname);
 void csAvatarSetDefinition(CSHandle avatar, const char* definition);
 /** Copies the tag object's buffer, which must have been built. */
 void csAvatarSetPublicInfo(CSHandle avatar, CSHandle tagObj);
-/** While the own avatar is visible, the axis may not be (0, 0, 0). */
+/** In the world file's own coordinates, as the 3D view has them: metres, with y up; a member's eyes
+ *  are about 1.75 above the ground. The rotation is an axis and an angle in radians; (0, 1, 0, 0)
+ *  looks along -z. While the own avatar is visible, the axis may not be (0, 0, 0). */
 void csAvatarSetPosition(CSHandle avatar, float x, float y, float z, float axisX, float axisY, float axisZ,
                          float angle);
 
@@ -471,13 +485,21 @@ typedef enum CSGrpRequest {
 
 typedef enum CSGrpDataFlags {
   CSGrpDataFromOther = 1,
-  CSGrpDataAlternate = 2, /**< came in the alternate packet type */
+  /** A line said before you joined, replayed by the server: the history of a group, old lines that a
+   *  bot has answered before, a "bye" among them. */
+  CSGrpDataAlternate = 2,
   CSGrpDataWhisper = 4
 } CSGrpDataFlags;
 
 /** Starts the group with this topic, or joins it if it exists, and returns it. `access` is 0 to 255;
  *  `description` may be NULL. The answer is CSEvtGrpStart. An unanswered start or join is repeated
- *  before it times out, three times in a group's life. */
+ *  before it times out, three times in a group's life.
+ *  The library only passes the access bits on, and a join with 0 is a leave. Korvo's client reads 0x08:
+ *  the starter stays in the group; without it Korvo leaves a group that it has started at once, as it
+ *  does with the groups of a world file, which it starts with 0x57. korvo-server reads 0x40: it keeps
+ *  the group when nobody is in it. Korvo starts the public chat and the groups of its users with 0x1f,
+ *  joins with 0x1b, and adds 0x80 to both where the world has voice. The description is the number of
+ *  the group's voice language as text: "0" English, "1" German. */
 CSHandle csGrpReqStart(CSHandle session, int32_t access, int32_t force, const char* topic,
                        const char* description);
 /** Joins a known group. The answer is CSEvtGrpJoin. If this or one of the group's two questions is
@@ -530,7 +552,10 @@ int32_t csGrpSndData(CSHandle group);
 int32_t csGrpSndWhisper(CSHandle group, CSHandle avatar);
 /** When your own lines raise CSEvtGrpData: 0 (at first) once they are acknowledged, 1 at once. */
 void csGrpSetOptResponse(CSHandle session, int32_t atOnce);
-/** The text of the last CSEvtGrpData. Lines are joined by CR LF, without the empty ones. */
+/** The text of the last CSEvtGrpData. Lines are joined by CR LF, without the empty ones. It comes as it
+ *  was sent: one that ends in 0x01, a code, a payload and 0x01 carries a command, such as a gesture,
+ *  a link, a moderation notice from the server, voice settings or an object message, which Korvo does
+ *  not show as said (docs/protocol.md lists them). */
 const char* csGrpGetInText(CSHandle group);
 /** Its sender's avatar. */
 CSHandle csGrpGetInMember(CSHandle group);

@@ -94,19 +94,34 @@ TEST_F(SpeechPackage, ABadOneLeavesTheInstalledOneSpeaking) {
   home.Write(kInstalled, installed);
   voice.SetVoiceActive(true);
   const std::string good = Pack();
-  const std::pair<const char*, std::function<void()>> kFaults[] = {
-      {"a stranger's", [&] { Publish(good, Publisher()); }},
-      {"changed", [&] { europe.Serve(kPackagePath, good + " "); }},
-      {"cut off", [&] { europe.ServeCutOff(kPackagePath, good); }},
-      {"unsigned", [&] { europe.Fail(kPackagePath + std::string(".minisig"), 404); }},
-      {"no archive", [&] { Publish(good.substr(0, good.size() / 2), publisher); }},
-      {"damaged", [&] { Publish(Replaced(good, "free", "fees"), publisher); }},
-      {"escaping", [&] { Publish(Pack("../../../out"), publisher); }},
+  StartTracing();
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    const char* box;
+    const char* trace;
+  } kFaults[] = {
+      {"a stranger's", [&] { Publish(good, Publisher()); }, "[ErrorMessages]setupUntrusted",
+       "signature is no"},
+      {"changed", [&] { europe.Serve(kPackagePath, good + " "); }, "[ErrorMessages]setupUntrusted",
+       "trusted"},
+      {"cut off", [&] { europe.ServeCutOff(kPackagePath, good); }, "[ErrorMessages]ttsError008", "download"},
+      {"unsigned", [&] { europe.Fail(kPackagePath + std::string(".minisig"), 404); },
+       "[ErrorMessages]setupUnsigned", "no signature"},
+      {"no archive", [&] { Publish(good.substr(0, good.size() / 2), publisher); },
+       "[ErrorMessages]ttsError008", "content"},
+      {"damaged", [&] { Publish(Replaced(good, "free", "fees"), publisher); }, "[ErrorMessages]ttsError008",
+       "content"},
+      {"escaping", [&] { Publish(Pack("../../../out"), publisher); }, "[ErrorMessages]ttsError008",
+       "content"},
   };
-  for (const auto& [name, spoil] : kFaults) {
+  for (const auto& [name, spoil, box, trace] : kFaults) {
     Publish(good, publisher);
     spoil();
-    EXPECT_EQ(Download(), Text("[ErrorMessages]ttsError008")) << name;
+    const size_t traced = Trace().size();
+    EXPECT_EQ(Download(), Text(box)) << name;
+    EXPECT_THAT(Trace().substr(traced), testing::HasSubstr("OnDownloadDone(FAILED: vtxgr.zip: ")) << name;
+    EXPECT_THAT(Trace().substr(traced), testing::HasSubstr(trace)) << name;
     EXPECT_EQ(home.Read(kInstalled), installed) << name;
   }
   EXPECT_FALSE(os::FileExists(home.path() + "out"));

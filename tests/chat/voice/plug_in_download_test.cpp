@@ -114,6 +114,15 @@ TEST_F(PlugInDownload, IsNotNeededWhenTheInstalledVersionIsLaterAsAText) {
   EXPECT_THAT(web.Requests(), IsEmpty());
 }
 
+TEST_F(PlugInDownload, OneInstalledWithoutItsEntryPointIsReplacedWhateverItsVersion) {
+  const std::string unusable = os::ReadFile(os::ProgramDirectory() + "no-plugin.so").value();
+  publisher.Sign(home.Write("plug.dll", unusable), "version=1.2");
+  ASSERT_TRUE(LogIn());
+  EXPECT_TRUE(home.Read("plug.dll") == library);
+  EXPECT_GT(maskedPackets, 0);
+  EXPECT_THAT(shell.boxTexts, IsEmpty());
+}
+
 TEST_F(PlugInDownload, CanBeCancelled) {
   Install("1.0");
   Dlg* dialog = StartSlowDownload();
@@ -141,6 +150,7 @@ class FailingPlugInDownload : public PlugInDownload, public testing::WithParamIn
       {"Missing", [this] { web.Fail(kLibrary, 404); }},
       {"Unsigned", [this] { web.Fail(kSignature, 404); }},
       {"NoLibrary", [this] { Publish("PK, a signed speech package"); }},
+      {"NoEntryPoint", [this] { Publish(os::ReadFile(os::ProgramDirectory() + "no-plugin.so").value()); }},
       {"NoServer", [] { SetWorldParam("extftplocation", "de"); }},
       {"NoLocation", [] { SetWorldParam("extftplocation", ""); }},
       {"NoDescription", [this] { web.Fail(kDescription, 404); }},
@@ -154,20 +164,29 @@ class FailingPlugInDownload : public PlugInDownload, public testing::WithParamIn
 TEST_P(FailingPlugInDownload, SaysSoTouchesNothingAndLogsIn) {
   Install("1.0");
   const std::string signature = home.Read("plug.dll.minisig");
+  StartTracing();
   faults.at(GetParam())();
   AnswerNextDialog(IDOK);
   model.RequestOpenSession(true);
   ASSERT_TRUE(DialogCloses() && AwaitPublicChat());
-  EXPECT_THAT(shell.boxTexts, ElementsAre("Software update failed."));
+  // Where the software itself is at fault, the box says how.
+  const std::map<std::string, const char*> causes = {{"Tampered", "[ErrorMessages]setupUntrusted"},
+                                                     {"Unsigned", "[ErrorMessages]setupUnsigned"},
+                                                     {"NoEntryPoint", "[ErrorMessages]setupNoEntryPoint"}};
+  const auto cause = causes.find(GetParam());
+  EXPECT_THAT(shell.boxTexts, ElementsAre(cause == causes.end() ? "Software update failed."
+                                                                : "Software update failed.\n\n" +
+                                                                      Settings().GetString(cause->second)));
+  if (cause != causes.end()) EXPECT_THAT(Trace(), testing::HasSubstr("OnDone(FAILED: plug.dll: "));
   EXPECT_TRUE(home.Read("plug.dll") == library + "1.0");
   EXPECT_EQ(home.Read("plug.dll.minisig"), signature);
   EXPECT_FALSE(Contains(home.Read("mvpro.ini"), "ELF"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, FailingPlugInDownload,
-                         testing::Values("Tampered", "CutOff", "Missing", "Unsigned", "NoLibrary", "NoServer",
-                                         "NoLocation", "NoDescription", "NotDescribed", "OneBlank",
-                                         "TheProfile", "APath"),
+                         testing::Values("Tampered", "CutOff", "Missing", "Unsigned", "NoLibrary",
+                                         "NoEntryPoint", "NoServer", "NoLocation", "NoDescription",
+                                         "NotDescribed", "OneBlank", "TheProfile", "APath"),
                          [](const auto& row) { return row.param; });
 
 }  // namespace

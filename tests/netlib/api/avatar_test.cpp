@@ -1,9 +1,12 @@
+#include <array>
+
 #include "tests/netlib/api/in_scene.h"
 
 namespace korvo::test {
 namespace {
 
 using Avatars = InScene;
+using testing::Each;
 
 TEST_F(Avatars, EveryAttributeOfAnotherMemberCanBeFetched) {
   TestMember bo(network, "Bo", {.definition = "bo.wrl", .publicInfo = {{"fnm", "Boris"}}});
@@ -31,6 +34,18 @@ TEST_F(Avatars, EveryAttributeOfAnotherMemberCanBeFetched) {
   const CSHandle card = csAvatarGetPublicInfo(avatar);
   ASSERT_EQ(csTagObjParseBuffer(card), 0);
   EXPECT_STREQ(reinterpret_cast<const char*>(csTagObjFindTag(card, "fnm", CSTagText)->value), "Boris");
+}
+
+TEST_F(Avatars, AnUnknownPositionLeavesNoOutputAsItWas) {
+  TestMember bo(network, "Bo");
+  Welcome(bo);
+  for (const CSHandle avatar : {ada.Avatar("Bo"), CSHandle{12345}}) {
+    std::array<float, 7> out;
+    out.fill(99);
+    EXPECT_EQ(csAvatarGetPosition(avatar, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6]), -1);
+    EXPECT_THAT(out, Each(0)) << avatar;
+  }
+  EXPECT_EQ(csGetLastError(ada.Avatar("Bo")), CSErrNotReceived);
 }
 
 TEST_F(Avatars, OnlyAForcedRequestRestartsOneThatIsPending) {
