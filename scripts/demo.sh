@@ -52,7 +52,7 @@ join_server() {
     say "starting the local server"
     if ! start_server $usual_port; then
       local refusal
-      refusal=$(cat "$state/server.log")
+      refusal=$(tail -n 1 "$state/server.log")  # what the server read comes before
       start_server 0 || fail "$refusal"$'\n'"$(cat "$state/server.log")"
       say "port $usual_port cannot be had (${refusal#korvo-server: }), so the local server listens on port" \
         "$(sed -n 's/.*listening on .*://p' "$state/server.log"); every member that scripts/run starts meets there"

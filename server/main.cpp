@@ -99,6 +99,7 @@ bool LoadCatalog(Options& options, std::string& error) {
 int Serve(Options options) {
   std::string error;
   if (!LoadCatalog(options, error)) return Complain(error, kFailed);
+  std::fflush(stdout);  // What was read comes before a refusal of the port, which goes to standard error.
   os::CatchStopSignals();
   const std::unique_ptr<Server> server = Server::Start(std::move(options), error);
   if (!server) return Complain(error, kFailed);
