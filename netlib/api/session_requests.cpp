@@ -92,6 +92,8 @@ void chiSessionRcvLost(const chnSessionLost& notice) {
   CSSession* session = chiSessionOfNet(notice.session);
   if (session == nullptr) return;
   session->serverLost = true;
+  // A login that the server turned away has its answer in the loss.
+  session->openRequest.Finish();
   chiRaiseEvent(*session, CSEvtSessionLostServer,
                 chiAnswerValue(notice.error, {{kChnUnknownId, CSErrServerGaveUp},
                                               {kChnBadFrameLength, CSErrConnectionBadFrame},
