@@ -10,6 +10,7 @@
 
 #include "control/app/dialog_session.h"
 #include "control/app/shell.h"
+#include "platform/os/clock.h"
 #include "platform/win/wnd.h"
 #include "session/chat_command.h"
 #include "session/chat_views.h"
@@ -339,6 +340,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void AskForRegistration(const std::string& url);
   void OnHubMessage(int kind);
   void OnLostServer();
+  /** Logs in again after a pause that doubles with each refusal in a row. */
+  void OnLoginRefused();
   void OnOpenScene(int result);
   void FileCurrentScene(CcsScene& scene);
   void FileOwnAvatar(CcsAvatar& avatar);
@@ -439,6 +442,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   bool avatarChanged_ = false;
   bool reconnect_ = false;
   int serverLosses_ = 0;
+  int loginRefusals_ = 0;  // in a row
+  os::Ticks loginRetryAt_ = 0;
   bool hasSceneListInfo_ = false;
   SceneListInfo sceneListInfo_;
   std::unique_ptr<SoftwareDownload> download_;

@@ -1,5 +1,7 @@
 // From the answer to the login to a furnished scene, and what the server says about the session.
 
+#include <algorithm>
+
 #include "control/app/message_dialogs.h"
 #include "control/app/register_dialog.h"
 #include "control/app/settings.h"
@@ -17,6 +19,9 @@ constexpr std::pair<std::string_view, void (CcsSession::*)(int)> kHorizonSetting
     {"[MultiUser]avatarHorizon", &CcsSession::SetHorizon},
     {"[MultiUser]maxNeighboursPP", &CcsSession::SetMaxNeighboursPP},
 };
+
+constexpr os::Ticks kFirstLoginRetry = 5 * os::kTicksPerSecond;
+constexpr os::Ticks kLastLoginRetry = 2 * 60 * os::kTicksPerSecond;
 
 void ApplyHorizon(CcsSession& session) {
   for (const auto& [key, apply] : kHorizonSettings) {
@@ -43,6 +48,7 @@ void CKorvoObjectList::OnOpenSession(int result) {
   TraceHandler(__func__, result);
   SetLoadState(kLoadSessionOpen);
   if (result == CSErrTimedOut) return OnLoginTimedOut();
+  if (result == 0) loginRefusals_ = 0;
   hasSceneListInfo_ = uiCtrl_.GetSessionInfo(sceneListInfo_);
   // Only an open session can ask where to register.
   if (result == CSErrAuthNeeded) return AskForRegistration("");
@@ -94,10 +100,24 @@ void CKorvoObjectList::OnLostServer() {
   OnObjectPreDelete(true);
   // Its last totals are no longer true, and the lists now count what they hold.
   hasSceneListInfo_ = false;
+  const CcsSession* session = uiCtrl_.GetSession();
+  if (session && !session->IsLoggedIn()) return OnLoginRefused();
   if (++serverLosses_ > Settings().GetInt("[Firewall]automaticreconnect")) {
     ShowErrorBox(FormatSetting("[ErrorMessages]csError004", sessionParams_.server));
   }
   PostMessage(WM_KORVO_UI_RECONNECT);
+}
+
+void CKorvoObjectList::OnLoginRefused() {
+  const std::string text = FormatSetting("[ErrorMessages]csLoginRefused", sessionParams_.server);
+  AddSystemLine(0, text);
+  const os::Ticks pause = std::min(kFirstLoginRetry << std::min(loginRefusals_, 8), kLastLoginRetry);
+  TraceMessage("CKorvoObjectList: the server refused the login; the next one follows in %lld ms\n",
+               static_cast<long long>(pause));
+  // The refused session goes now; a session of its own would go on sending until then.
+  RequestCloseSession();
+  loginRetryAt_ = os::NowTicks() + pause;
+  if (loginRefusals_++ == 0) ShowErrorBox(text);
 }
 
 void CKorvoObjectList::OnOpenScene(int result) {

@@ -254,21 +254,29 @@ TEST_F(Login, ALostServerIsAlwaysReconnectedAndReportedOnceTheLossesExceedTheSet
   EXPECT_EQ(model.GetHandleName(model.GetCurrentSceneKey()), TestMember::kScene);
 }
 
-TEST_F(Login, ALoginRefusedWithTheEndOfTheSessionIsOneLossAndTheNextLoginStays) {
+TEST_F(Login, AServerThatTurnsEveryLoginAwayIsNamedOnceAndAskedEverMoreRarely) {
+  constexpr auto kRefused = "The community server 127.0.0.1 refused the login. Trying again later.";
+  int logins = 0;
+  network.script().onPacket = [&](server::BytesView packet) {
+    if (!packet.empty() && packet[0] == server::kOpenSession) ++logins;
+  };
   network.script().refusals[server::kOpenSession] = Refusal::kNoSession;
-  OnNextDialog([&](CDialog& box) {
-    network.script().refusals.clear();
-    Click(box.Item(IDOK));
-  });
+  AnswerNextDialog(IDOK);
   model.RequestOpenSession(true);
-  ASSERT_TRUE(AwaitPublicChat());
+  RunFor(3min);
+  EXPECT_THAT(shell.boxTexts, ElementsAre(kRefused)) << "not a lost connection, and not again and again";
+  const auto refusals = std::ranges::count(tabs.placeholder.lines, std::string("! ") + kRefused);
+  EXPECT_GE(refusals, 4);
+  EXPECT_LE(refusals, 7) << "each pause is longer than the last";
+  EXPECT_LE(logins, 6 * refusals) << "a refused session sends nothing more";
+
+  network.script().refusals.clear();
+  ASSERT_TRUE(RunUntil([&] { return model.GetPublicGroupKey() != 0; }, 3min));
   const ModelKey chat = model.GetPublicGroupKey();
-  RunFor(1min);
-  EXPECT_THAT(shell.boxTexts,
-              ElementsAre("Connection to the community server 127.0.0.1 lost. Trying to reconnect."));
-  EXPECT_EQ(model.GetPublicGroupKey(), chat)
-      << "no second reconnect closes the session that the first opened";
+  RunFor(3min);
+  EXPECT_EQ(model.GetPublicGroupKey(), chat) << "no later retry closes the session that was let in";
   EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_EQ(shell.boxTexts.size(), 1U);
 }
 
 TEST_F(Login, ALostServerTakesIgnoredMembersAndEveryChatWindowAlong) {
