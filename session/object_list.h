@@ -342,6 +342,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OnLostServer();
   /** Logs in again after a pause that doubles with each refusal in a row. */
   void OnLoginRefused();
+  void AskForAnotherNickname();
   void OnOpenScene(int result);
   void FileCurrentScene(CcsScene& scene);
   void FileOwnAvatar(CcsAvatar& avatar);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "control/app/entry_dialog.h"
 #include "control/app/message_dialogs.h"
 #include "control/app/register_dialog.h"
 #include "control/app/settings.h"
@@ -123,7 +124,10 @@ void CKorvoObjectList::OnLoginRefused() {
 void CKorvoObjectList::OnOpenScene(int result) {
   TraceHandler(__func__, result);
   SetLoadState(kLoadSceneOpen);
-  if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall004"))) return;
+  if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall004"))) {
+    if (result == CSErrNicknameNotAllowed) AskForAnotherNickname();
+    return;
+  }
   // The answer was posted, so the user may have left again.
   CcsSession* session = uiCtrl_.GetSession();
   CcsScene* scene = session ? session->GetCurrentScene() : nullptr;
@@ -137,6 +141,12 @@ void CKorvoObjectList::OnOpenScene(int result) {
   RequestGroupList();
   RequestAvatarAll();
   if (!hasSceneListInfo_) RequestSceneList();
+}
+
+// The dialog of the first login; its own end, where the world fixes the name, leaves the place refused.
+void CKorvoObjectList::AskForAnotherNickname() {
+  CKorvoEntryDlg dialog(&control_.GetWindow());
+  if (control_.RunModal(dialog) == CKorvoEntryDlg::kChosen) EnterScene("", "", "", "");
 }
 
 void CKorvoObjectList::FileCurrentScene(CcsScene& scene) {

@@ -188,12 +188,47 @@ TEST_F(Login, EachRefusalShowsItsOwnMessage) {
   };
   for (const auto& refused : cases) {
     network.script().refusals = {{refused.request, refused.refusal}};
+    const std::size_t before = shell.boxTexts.size();
+    AnswerNextDialog(IDOK);
+    // Another nickname is asked for; this user gives none.
+    if (refused.refusal == Refusal::kBadNickname)
+      OnNextDialog([](CDialog& entry) { entry.EndDialog(IDCANCEL); });
     model.PostMessage(WM_KORVO_UI_RECONNECT);
-    EXPECT_THAT(AwaitBox(), HasSubstr(refused.text));
+    ASSERT_TRUE(RunUntil([&] { return shell.boxTexts.size() > before; }));
+    EXPECT_THAT(shell.boxTexts.back(), HasSubstr(refused.text));
     Settle();
   }
   EXPECT_EQ(shell.boxTexts.size(), std::size(cases));
   EXPECT_EQ(model.GetCurrentSceneKey(), 0);
+}
+
+TEST_F(Login, ARefusedNicknameIsAskedForAgainAndTheNewOneEnters) {
+  const auto ada = AddMember("Ada");
+  network.script().refusals = {{server::kOpenScene, Refusal::kBadNickname}};
+  AnswerNextDialog(IDOK);
+  OnNextDialog([&](CDialog& dialog) {
+    network.script().refusals.clear();
+    TypeInto(dialog.Item(CKorvoEntryDlg::kNickname), "Rover");
+    Click(dialog.Item(CKorvoEntryDlg::kGo));
+  });
+  model.RequestOpenSession(true);
+
+  ASSERT_TRUE(AwaitPublicChat());
+  EXPECT_THAT(shell.boxTexts, ElementsAre("It's not allowed to use such a nickname."));
+  EXPECT_THAT(ada->Others(), ElementsAre("Rover"));
+  EXPECT_EQ(Text("[Public Info]userName"), "Rover");
+}
+
+TEST_F(Login, ANicknameThatTheWorldFixesIsNotAskedForAgain) {
+  Settings().SetString("[World Params]protectname", "1");
+  Settings().SetString("[Public Info]interests", "chess");
+  network.script().refusals = {{server::kOpenScene, Refusal::kBadNickname}};
+  model.RequestOpenSession(true);
+  EXPECT_THAT(AwaitBox(), HasSubstr("nickname"));
+  Settle();
+  EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_EQ(model.GetCurrentSceneKey(), 0);
+  EXPECT_EQ(shell.boxTexts.size(), 1U) << "the dialog ends by itself, and nothing is tried again";
 }
 
 TEST_F(Login, OtherResultsAreExplainedByWhatWasBeingTried) {
