@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "control/app/dialog_session.h"
 #include "control/app/shell.h"
@@ -342,6 +343,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OnLostServer();
   /** Logs in again after a pause that doubles with each refusal in a row. */
   void OnLoginRefused();
+  void KeepGroupsToRejoin();
   void AskForAnotherNickname();
   void OnOpenScene(int result);
   void FileCurrentScene(CcsScene& scene);
@@ -443,7 +445,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   bool avatarChanged_ = false;
   bool reconnect_ = false;
   int serverLosses_ = 0;
-  int loginRefusals_ = 0;  // in a row
+  int loginRefusals_ = 0;                    // in a row
+  std::vector<std::string> groupsToRejoin_;  // by name, since their records went with the server
   os::Ticks loginRetryAt_ = 0;
   bool hasSceneListInfo_ = false;
   SceneListInfo sceneListInfo_;

@@ -98,6 +98,7 @@ void CKorvoObjectList::OnHubMessage(int kind) {
 
 void CKorvoObjectList::OnLostServer() {
   TraceHandler(__func__, 0);
+  KeepGroupsToRejoin();
   OnObjectPreDelete(true);
   // Its last totals are no longer true, and the lists now count what they hold.
   hasSceneListInfo_ = false;
@@ -107,6 +108,16 @@ void CKorvoObjectList::OnLostServer() {
     ShowErrorBox(FormatSetting("[ErrorMessages]csError004", sessionParams_.server));
   }
   PostMessage(WM_KORVO_UI_RECONNECT);
+}
+
+// The chats that the user had joined, for the next entry; a loss before it has none of its own to add.
+void CKorvoObjectList::KeepGroupsToRejoin() {
+  for (const ModelKey key : records_.KeysOf(kHandleGroup)) {
+    const std::string name = GetHandleName(key);
+    if (key != publicGroup_ && HasChatWindow(key) &&
+        std::ranges::find(groupsToRejoin_, name) == groupsToRejoin_.end())
+      groupsToRejoin_.push_back(name);
+  }
 }
 
 void CKorvoObjectList::OnLoginRefused() {
@@ -138,6 +149,8 @@ void CKorvoObjectList::OnOpenScene(int result) {
   ApplyHorizon(*session);
   RequestGroupStart("", "", kGroupAccessOpen, true);
   StartGroupsOfWorld();
+  for (const std::string& name : std::exchange(groupsToRejoin_, {}))
+    RequestGroupStart(name, std::to_string(OwnVoiceLanguage()), kGroupAccessOpen, true);
   RequestGroupList();
   RequestAvatarAll();
   if (!hasSceneListInfo_) RequestSceneList();

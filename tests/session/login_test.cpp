@@ -314,7 +314,7 @@ TEST_F(Login, AServerThatTurnsEveryLoginAwayIsNamedOnceAndAskedEverMoreRarely) {
   EXPECT_EQ(shell.boxTexts.size(), 1U);
 }
 
-TEST_F(Login, ALostServerTakesIgnoredMembersAndEveryChatWindowAlong) {
+TEST_F(Login, ALostServerTakesIgnoredMembersAndPrivateChatsAlongAndJoinsTheGroupChatsAgain) {
   Settings().SetInt("[Firewall]automaticreconnect", 1);
   ASSERT_TRUE(LogIn());
   const auto ada = AddMember("Ada");
@@ -330,7 +330,18 @@ TEST_F(Login, ALostServerTakesIgnoredMembersAndEveryChatWindowAlong) {
   LoseServer();
 
   EXPECT_THAT(members.Take(), testing::IsSupersetOf({"gone Ada", "gone Bo"}));
-  EXPECT_THAT(tabs.Titles(), ElementsAre("Public"));
+  ASSERT_TRUE(RunUntil([&] {
+    return tabs.Titles() == Texts{"Public", "Chess"};
+  })) << "the chat that the user had joined is joined again; the private one has ended";
+  const auto cy = AddMember("Cy");
+  cy->Join("Chess");
+  cy->Say("back again", "Chess");
+  Settle();
+  EXPECT_THAT(tabs.TakeLines("Chess"), testing::Contains("Cy: back again"));
+
+  AnswerNextDialog(IDOK);
+  LoseServer();
+  EXPECT_TRUE(RunUntil([&] { return tabs.Titles() == Texts{"Public", "Chess"}; }));
 }
 
 TEST_F(Login, HubMessagesAreShownByTheirKindAndAnErrorKeepsTheNextLoginOutOfTheScene) {
