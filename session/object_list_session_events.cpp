@@ -100,6 +100,8 @@ void CKorvoObjectList::OnLostServer() {
   TraceHandler(__func__, 0);
   KeepGroupsToRejoin();
   OnObjectPreDelete(true);
+  // The public chat stays for its window, with the user as its only member.
+  NotifyListeners(kListenGroups, WM_KORVO_OBJ_CHANGED, publicGroup_, kPosted);
   // Its last totals are no longer true, and the lists now count what they hold.
   hasSceneListInfo_ = false;
   const CcsSession* session = uiCtrl_.GetSession();
