@@ -84,6 +84,7 @@ void CKorvoObjectList::RemoveTimerClient(CKorvoTimerClient* client) { uiCtrl_.Re
 
 void CKorvoObjectList::OnTick() {
   RemindOfPendingCalls();
+  if (loginRetryAt_ != 0 && os::NowTicks() >= loginRetryAt_) PostMessage(WM_KORVO_UI_RECONNECT);
   if (hasSceneListInfo_) uiCtrl_.GetSessionInfo(sceneListInfo_);
   if (std::exchange(downloadEnded_, false)) download_.reset();
 

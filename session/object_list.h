@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "control/app/dialog_session.h"
 #include "control/app/shell.h"
+#include "platform/os/clock.h"
 #include "platform/win/wnd.h"
 #include "session/chat_command.h"
 #include "session/chat_views.h"
@@ -339,6 +341,10 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void AskForRegistration(const std::string& url);
   void OnHubMessage(int kind);
   void OnLostServer();
+  /** Logs in again after a pause that doubles with each refusal in a row. */
+  void OnLoginRefused();
+  void KeepGroupsToRejoin();
+  void AskForAnotherNickname();
   void OnOpenScene(int result);
   void FileCurrentScene(CcsScene& scene);
   void FileOwnAvatar(CcsAvatar& avatar);
@@ -439,6 +445,9 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   bool avatarChanged_ = false;
   bool reconnect_ = false;
   int serverLosses_ = 0;
+  int loginRefusals_ = 0;                    // in a row
+  std::vector<std::string> groupsToRejoin_;  // by name, since their records went with the server
+  os::Ticks loginRetryAt_ = 0;
   bool hasSceneListInfo_ = false;
   SceneListInfo sceneListInfo_;
   std::unique_ptr<SoftwareDownload> download_;

@@ -1,5 +1,8 @@
 // From the answer to the login to a furnished scene, and what the server says about the session.
 
+#include <algorithm>
+
+#include "control/app/entry_dialog.h"
 #include "control/app/message_dialogs.h"
 #include "control/app/register_dialog.h"
 #include "control/app/settings.h"
@@ -17,6 +20,9 @@ constexpr std::pair<std::string_view, void (CcsSession::*)(int)> kHorizonSetting
     {"[MultiUser]avatarHorizon", &CcsSession::SetHorizon},
     {"[MultiUser]maxNeighboursPP", &CcsSession::SetMaxNeighboursPP},
 };
+
+constexpr os::Ticks kFirstLoginRetry = 5 * os::kTicksPerSecond;
+constexpr os::Ticks kLastLoginRetry = 2 * 60 * os::kTicksPerSecond;
 
 void ApplyHorizon(CcsSession& session) {
   for (const auto& [key, apply] : kHorizonSettings) {
@@ -43,6 +49,7 @@ void CKorvoObjectList::OnOpenSession(int result) {
   TraceHandler(__func__, result);
   SetLoadState(kLoadSessionOpen);
   if (result == CSErrTimedOut) return OnLoginTimedOut();
+  if (result == 0) loginRefusals_ = 0;
   hasSceneListInfo_ = uiCtrl_.GetSessionInfo(sceneListInfo_);
   // Only an open session can ask where to register.
   if (result == CSErrAuthNeeded) return AskForRegistration("");
@@ -91,19 +98,49 @@ void CKorvoObjectList::OnHubMessage(int kind) {
 
 void CKorvoObjectList::OnLostServer() {
   TraceHandler(__func__, 0);
+  KeepGroupsToRejoin();
   OnObjectPreDelete(true);
+  // The public chat stays for its window, with the user as its only member.
+  NotifyListeners(kListenGroups, WM_KORVO_OBJ_CHANGED, publicGroup_, kPosted);
   // Its last totals are no longer true, and the lists now count what they hold.
   hasSceneListInfo_ = false;
+  const CcsSession* session = uiCtrl_.GetSession();
+  if (session && !session->IsLoggedIn()) return OnLoginRefused();
   if (++serverLosses_ > Settings().GetInt("[Firewall]automaticreconnect")) {
     ShowErrorBox(FormatSetting("[ErrorMessages]csError004", sessionParams_.server));
   }
   PostMessage(WM_KORVO_UI_RECONNECT);
 }
 
+// The chats that the user had joined, for the next entry; a loss before it has none of its own to add.
+void CKorvoObjectList::KeepGroupsToRejoin() {
+  for (const ModelKey key : records_.KeysOf(kHandleGroup)) {
+    const std::string name = GetHandleName(key);
+    if (key != publicGroup_ && HasChatWindow(key) &&
+        std::ranges::find(groupsToRejoin_, name) == groupsToRejoin_.end())
+      groupsToRejoin_.push_back(name);
+  }
+}
+
+void CKorvoObjectList::OnLoginRefused() {
+  const std::string text = FormatSetting("[ErrorMessages]csLoginRefused", sessionParams_.server);
+  AddSystemLine(0, text);
+  const os::Ticks pause = std::min(kFirstLoginRetry << std::min(loginRefusals_, 8), kLastLoginRetry);
+  TraceMessage("CKorvoObjectList: the server refused the login; the next one follows in %lld ms\n",
+               static_cast<long long>(pause));
+  // The refused session goes now; a session of its own would go on sending until then.
+  RequestCloseSession();
+  loginRetryAt_ = os::NowTicks() + pause;
+  if (loginRefusals_++ == 0) ShowErrorBox(text);
+}
+
 void CKorvoObjectList::OnOpenScene(int result) {
   TraceHandler(__func__, result);
   SetLoadState(kLoadSceneOpen);
-  if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall004"))) return;
+  if (IsCsError(result, Settings().GetString("[ErrorMessages]socketCall004"))) {
+    if (result == CSErrNicknameNotAllowed) AskForAnotherNickname();
+    return;
+  }
   // The answer was posted, so the user may have left again.
   CcsSession* session = uiCtrl_.GetSession();
   CcsScene* scene = session ? session->GetCurrentScene() : nullptr;
@@ -114,9 +151,17 @@ void CKorvoObjectList::OnOpenScene(int result) {
   ApplyHorizon(*session);
   RequestGroupStart("", "", kGroupAccessOpen, true);
   StartGroupsOfWorld();
+  for (const std::string& name : std::exchange(groupsToRejoin_, {}))
+    RequestGroupStart(name, std::to_string(OwnVoiceLanguage()), kGroupAccessOpen, true);
   RequestGroupList();
   RequestAvatarAll();
   if (!hasSceneListInfo_) RequestSceneList();
+}
+
+// The dialog of the first login; its own end, where the world fixes the name, leaves the place refused.
+void CKorvoObjectList::AskForAnotherNickname() {
+  CKorvoEntryDlg dialog(&control_.GetWindow());
+  if (control_.RunModal(dialog) == CKorvoEntryDlg::kChosen) EnterScene("", "", "", "");
 }
 
 void CKorvoObjectList::FileCurrentScene(CcsScene& scene) {

@@ -42,6 +42,7 @@ void CKorvoObjectList::OnUIReloadScene() {
 }
 
 void CKorvoObjectList::OnUIReconnect() {
+  loginRetryAt_ = 0;
   RequestCloseSession();
   RequestOpenSession(true);
 }

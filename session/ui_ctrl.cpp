@@ -113,7 +113,6 @@ void CKorvoUICtrl::CreateSession() {
   CcsSession::SetUseVersionServer(Settings().GetInt("[World Params]useversionserver"));
   CcsSessionCallback& callback = *this;
   session_ = std::make_unique<CcsSession>(callback);
-  serverLost_ = false;
   TraceMessage("CKorvoUICtrl::CKorvoUICtrl() - created Session object (%p)\n",
                static_cast<void*>(session_.get()));
 }

@@ -87,7 +87,6 @@ class CKorvoUICtrl : public CWnd, private CcsSessionCallback {
   int OnReqGroupMemberList(WPARAM, const CKorvoGroupRequest& request);
   int OnReqPeerCall(WPARAM, CKorvoPeerCallParams& call);
   bool BeginRequest(const char* name, const void* block = nullptr) const;
-  bool IsAnswerOfLostSession(int value) const;
 
   void EvtSessionOpen(int value) override;
   void EvtSessionOpenScene(int value) override;
@@ -135,8 +134,6 @@ class CKorvoUICtrl : public CWnd, private CcsSessionCallback {
 
   UINT cycleMs_ = 0;
   std::unique_ptr<CcsSession> session_;
-  /** The current session has told of its loss; what it answers after that is told by the loss. */
-  bool serverLost_ = false;
   /** Closed sessions that library calls on the stack may still be using. */
   std::vector<std::unique_ptr<CcsSession>> retiredSessions_;
   WindowList listeners_;

@@ -27,21 +27,12 @@ void TraceEvent(const char* name, const CcsObject& object, int value) {
 
 void CKorvoUICtrl::EvtSessionOpen(int value) {
   TraceEvent(__func__, value);
-  if (!IsAnswerOfLostSession(value)) Broadcast(WM_KORVO_EVT_SESSIONOPEN, value, 0, kPosted);
+  Broadcast(WM_KORVO_EVT_SESSIONOPEN, value, 0, kPosted);
 }
 
 void CKorvoUICtrl::EvtSessionOpenScene(int value) {
   TraceEvent(__func__, value);
-  if (!IsAnswerOfLostSession(value)) Broadcast(WM_KORVO_EVT_SESSIONOPENSCENE, value, 0, kPosted);
-}
-
-/** A refusal that comes with the loss of the session would be taken for a second loss, whose reconnect
- *  would close the session that the first one opens. */
-bool CKorvoUICtrl::IsAnswerOfLostSession(int value) const {
-  if (!serverLost_ || value >= 0) return false;
-  TraceMessage("CKorvoUICtrl: the session has lost its server, so its refusal ( %d ) is not passed on\n",
-               value);
-  return true;
+  Broadcast(WM_KORVO_EVT_SESSIONOPENSCENE, value, 0, kPosted);
 }
 
 void CKorvoUICtrl::EvtSessionNewScene(CcsScene& scene) {
@@ -177,8 +168,7 @@ void CKorvoUICtrl::EvtSceneUrl(int value) {
 
 void CKorvoUICtrl::EvtSessionLostServer() {
   TraceEvent(__func__);
-  // Every refusal that ends the session tells of the loss again.
-  if (!std::exchange(serverLost_, true)) Broadcast(WM_KORVO_EVT_SESSIONLOSTSERVER, 0, 0, kSent);
+  Broadcast(WM_KORVO_EVT_SESSIONLOSTSERVER, 0, 0, kSent);
 }
 
 void CKorvoUICtrl::EvtSessionHubMessage(int value) {

@@ -55,7 +55,7 @@ void CKorvoEntryDlg::OnGo() {
   if (!IsNicknameFixed()) Settings().Store("[Public Info]userName", nickname_, true);
   Settings().Store("[Public Info]interests", interests_, true);
   Settings().StoreInt("[MultiUser]offline", startOffline_ ? 1 : 0, true);
-  EndDialog(0);
+  EndDialog(kChosen);
 }
 
 }  // namespace korvo

@@ -14,6 +14,8 @@ class CKorvoEntryDlg : public CDialog {
   static constexpr UINT kInterests = 230;
   static constexpr UINT kGo = 232;
   static constexpr UINT kStartOffline = 233;
+  /** How "Go" ends it. */
+  static constexpr int kChosen = 0;
 
   explicit CKorvoEntryDlg(CWnd* parent = nullptr);
 

@@ -67,6 +67,17 @@ bool chiGrpLoseMember(CSGrp& group, CSHandle avatar) {
   return group.alive;
 }
 
+void chiGrpForgetOthers(CSGrp& group, CSHandle own) {
+  const bool stays = group.HasMember(own);
+  group.members.Clear();
+  group.memberSeen.clear();
+  if (stays) {
+    group.memberSeen.emplace(own, true);
+    group.members.Append(own);
+  }
+  group.memberCount = static_cast<uint16_t>(group.members.Count());
+}
+
 void chiGrpClearSeenMarks(CSGrp& group) {
   for (auto& [avatar, seen] : group.memberSeen) seen = false;
 }

@@ -61,6 +61,8 @@ bool chiGrpMemberLeft(CSGrp& group, CSHandle avatar);
 /** The same, and deletes the group if that was its last member. */
 bool chiGrpLoseMember(CSGrp& group, CSHandle avatar);
 
+/** Keeps only the own avatar as a member, and raises nothing: the server that knew the others is gone. */
+void chiGrpForgetOthers(CSGrp& group, CSHandle own);
 void chiGrpClearSeenMarks(CSGrp& group);
 bool chiGrpDropUnseenMembers(CSGrp& group);
 

@@ -92,6 +92,9 @@ void chiSessionRcvLost(const chnSessionLost& notice) {
   CSSession* session = chiSessionOfNet(notice.session);
   if (session == nullptr) return;
   session->serverLost = true;
+  // A login that the server turned away has its answer in the loss.
+  session->openRequest.Finish();
+  for (CSGrp& group : session->groups) chiGrpForgetOthers(group, session->myAvatar->handle);
   chiRaiseEvent(*session, CSEvtSessionLostServer,
                 chiAnswerValue(notice.error, {{kChnUnknownId, CSErrServerGaveUp},
                                               {kChnBadFrameLength, CSErrConnectionBadFrame},

@@ -13,13 +13,17 @@ chnAvatarPose PoseOf(const chnsessScene& scene, const chnavAvatar& avatar) {
 
 }  // namespace
 
-void chnsessEvtSessionLost(chnsessSession& session, int32_t error) {
-  if (!std::exchange(session.lossReportArmed, false)) return;
+void chnsessEnd(chnsessSession& session, int32_t error) {
+  const chnSessionPhase was = std::exchange(session.phase, chnSessionPhase::kEnded);
+  if (was == chnSessionPhase::kEnded) return;
+  chnsessDropConnection(session);
+  const bool turnedAway = was == chnSessionPhase::kLoggingIn && error == kChnUnknownId;
+  if (was != chnSessionPhase::kOpen && !turnedAway) return;
   chnsessAddEvent(session, CHNEVT_SESSION_LOST, chnSessionLost{error, session.handle});
 }
 
 void chnsessEvtSessionOpen(chnsessSession& session, CSHandle context, int32_t error) {
-  if (error == 0) session.lossReportArmed = true;
+  if (error == 0) session.phase = chnSessionPhase::kOpen;
   chnsessAddEvent(session, CHNEVT_SESSION_OPEN, chnSessionOpen{error, context, session.serverSessionId});
 }
 

@@ -19,8 +19,10 @@ void chnsessAddEvent(chnsessSession& session, chnEvtId id, Payload payload) {
 
 // ---- Sessions and scenes ----
 
-/** Reports the loss once for each successful login. */
-void chnsessEvtSessionLost(chnsessSession& session, int32_t error);
+/** Ends the session for good: it drops its connection and queues, and reports its loss. A later end changes
+ *  nothing. A login that the server turns away (`kChnUnknownId`) ends it as a loss too; one whose connection
+ *  fails reports nothing, since its request times out. */
+void chnsessEnd(chnsessSession& session, int32_t error);
 void chnsessEvtSessionOpen(chnsessSession& session, CSHandle context, int32_t error = 0);
 
 /** `request` is the PKT_AUTH_URL that is answered or refused. */

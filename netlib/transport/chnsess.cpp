@@ -75,7 +75,7 @@ int32_t chnsessOpen(CSHandle handle, CSHandle context, std::string_view host, in
   return WithSession(handle, [&](chnsessSession& session) {
     chnsessDropConnection(session);
     session.serverSessionId = 0;
-    session.lossReportArmed = false;
+    session.phase = chnSessionPhase::kLoggingIn;
     chnErr result = Connect(session, host, port);
     if (result == kChnOk) result = chibuildSessionOpen(session, context, userId, password);
     if (result != kChnOk) chnsessDropConnection(session);

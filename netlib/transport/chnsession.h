@@ -31,6 +31,9 @@ struct chnEvtTable {
   size_t released = 0;  // how many of the queued events chnEvtReceive has passed on for processing
 };
 
+/** Where a session is in its one life from login to end. */
+enum class chnSessionPhase : uint8_t { kIdle, kLoggingIn, kOpen, kEnded };
+
 /** Stands for a scene-list value that the server is too old to send. */
 constexpr uint32_t kNoSceneListValue = UINT32_MAX;
 
@@ -52,7 +55,7 @@ struct chnsessSession {
   chnRouteTable routes{};
   uint32_t serverSessionId = 0;
   uint32_t serverVersion = 0;
-  bool lossReportArmed = false;
+  chnSessionPhase phase = chnSessionPhase::kIdle;
   uint32_t versionStamp = 0;  // marks the hub messages that are meant for this session
   bool awaitsVersionStamp = false;
 

@@ -70,10 +70,7 @@ void ReceiveSome(chnsessSession& session) {
   for (int count = 0; count < kDatagramsPerPoll && session.connection; ++count) {
     const chnErr result = chnsessRecvDatagram(session);
     if (result == kChnWouldBlock) return;
-    if (result != kChnOk) {
-      session.connection.reset();
-      return chnsessEvtSessionLost(session, result);
-    }
+    if (result != kChnOk) return chnsessEnd(session, result);
     rcvpackDispatch(session, session.datagram.view(), session.datagram.peer);
   }
 }

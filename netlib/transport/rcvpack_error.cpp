@@ -115,11 +115,10 @@ void OnAuthUrl(Refusal& refusal) { chnsessEvtAuthUrl(refusal.session, refusal.pa
 struct RefusalRow {
   chnPacketType type;
   void (*report)(Refusal&);
-  bool evenIfSessionUnknown = false;  // for the others, the loss of the session says it all
 };
 
 constexpr RefusalRow kRefusedRequests[] = {
-    {PKT_OPEN_SESSION, OnLogin, true},   {PKT_OPEN_SCENE, OnOpenScene, true},
+    {PKT_OPEN_SESSION, OnLogin},         {PKT_OPEN_SCENE, OnOpenScene},
     {PKT_GROUP_START, OnGroupStart},     {PKT_REQUEST, OnRequest},
     {PKT_STATE_REQUEST, OnStateRequest}, {PKT_STATE, OnMotionName},
     {PKT_GROUP_QUERY, OnGroupQuery},     {PKT_GROUP_INFO, OnGroupJoin},
@@ -146,18 +145,14 @@ void rcvpackOnError(const rcvpackMessage& message) {
   const uint8_t number = in.u8();
   const std::string_view refused = in.rest();
   if (refused.empty()) return;
-  const bool sessionUnknown = number == kErrorSessionUnknown;
+  // The end of the session is the one answer to everything that was under way in it.
+  if (number == kErrorSessionUnknown) return chnsessEnd(session, kChnUnknownId);
   const chnRequestHead head(refused);
   if (IsKeepAlive(head.type)) rcvpackTakePendingByType(message, head.type);
   const auto row = std::ranges::find(kRefusedRequests, head.type, &RefusalRow::type);
-  const bool known = row != std::end(kRefusedRequests);
-  const auto request = known ? rcvpackTakePending(message, head.sequence) : std::nullopt;
-  if (sessionUnknown) {
-    // A session that never opened has no loss to report, except this one: the server has turned it away.
-    if (request && head.type == PKT_OPEN_SESSION) session.lossReportArmed = true;
-    chnsessEvtSessionLost(session, kChnUnknownId);
-  }
-  if (!request || row->report == nullptr || (sessionUnknown && !row->evenIfSessionUnknown)) return;
+  const auto request =
+      row != std::end(kRefusedRequests) ? rcvpackTakePending(message, head.sequence) : std::nullopt;
+  if (!request || row->report == nullptr) return;
   Refusal refusal{session, RefusalFor(number), refused, head, request->context};
   row->report(refusal);
 }

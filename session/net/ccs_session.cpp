@@ -140,6 +140,11 @@ std::unique_ptr<CcsTagObj> CcsSession::CreateTagObj() {
 }
 CcsPeer* CcsSession::CreatePeer() { return CcsPeer::FromHandle(csPeerCreate(handle_)); }
 
+bool CcsSession::IsLoggedIn() const {
+  const int32_t state = csSessionGetState(handle_);
+  return state == CSSessionOpen || state == CSSessionInScene;
+}
+
 int CcsSession::GetConnectionInfo(SceneListInfo& info) const {
   std::uint32_t totalUsers = 0;
   std::uint32_t sceneUsers = 0;

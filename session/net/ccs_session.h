@@ -55,6 +55,8 @@ class CcsSession {
   void ProcessEvents();
 
   int GetLastError() const;
+  /** Whether the server has accepted the login; a lost session stays as it was. */
+  bool IsLoggedIn() const;
   void SetServer(const std::string& host, int port);
   void SetUserId(const std::string& user);
   void SetPasswd(const std::string& password);

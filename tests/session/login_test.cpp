@@ -188,12 +188,47 @@ TEST_F(Login, EachRefusalShowsItsOwnMessage) {
   };
   for (const auto& refused : cases) {
     network.script().refusals = {{refused.request, refused.refusal}};
+    const std::size_t before = shell.boxTexts.size();
+    AnswerNextDialog(IDOK);
+    // Another nickname is asked for; this user gives none.
+    if (refused.refusal == Refusal::kBadNickname)
+      OnNextDialog([](CDialog& entry) { entry.EndDialog(IDCANCEL); });
     model.PostMessage(WM_KORVO_UI_RECONNECT);
-    EXPECT_THAT(AwaitBox(), HasSubstr(refused.text));
+    ASSERT_TRUE(RunUntil([&] { return shell.boxTexts.size() > before; }));
+    EXPECT_THAT(shell.boxTexts.back(), HasSubstr(refused.text));
     Settle();
   }
   EXPECT_EQ(shell.boxTexts.size(), std::size(cases));
   EXPECT_EQ(model.GetCurrentSceneKey(), 0);
+}
+
+TEST_F(Login, ARefusedNicknameIsAskedForAgainAndTheNewOneEnters) {
+  const auto ada = AddMember("Ada");
+  network.script().refusals = {{server::kOpenScene, Refusal::kBadNickname}};
+  AnswerNextDialog(IDOK);
+  OnNextDialog([&](CDialog& dialog) {
+    network.script().refusals.clear();
+    TypeInto(dialog.Item(CKorvoEntryDlg::kNickname), "Rover");
+    Click(dialog.Item(CKorvoEntryDlg::kGo));
+  });
+  model.RequestOpenSession(true);
+
+  ASSERT_TRUE(AwaitPublicChat());
+  EXPECT_THAT(shell.boxTexts, ElementsAre("It's not allowed to use such a nickname."));
+  EXPECT_THAT(ada->Others(), ElementsAre("Rover"));
+  EXPECT_EQ(Text("[Public Info]userName"), "Rover");
+}
+
+TEST_F(Login, ANicknameThatTheWorldFixesIsNotAskedForAgain) {
+  Settings().SetString("[World Params]protectname", "1");
+  Settings().SetString("[Public Info]interests", "chess");
+  network.script().refusals = {{server::kOpenScene, Refusal::kBadNickname}};
+  model.RequestOpenSession(true);
+  EXPECT_THAT(AwaitBox(), HasSubstr("nickname"));
+  Settle();
+  EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_EQ(model.GetCurrentSceneKey(), 0);
+  EXPECT_EQ(shell.boxTexts.size(), 1U) << "the dialog ends by itself, and nothing is tried again";
 }
 
 TEST_F(Login, OtherResultsAreExplainedByWhatWasBeingTried) {
@@ -254,24 +289,32 @@ TEST_F(Login, ALostServerIsAlwaysReconnectedAndReportedOnceTheLossesExceedTheSet
   EXPECT_EQ(model.GetHandleName(model.GetCurrentSceneKey()), TestMember::kScene);
 }
 
-TEST_F(Login, ALoginRefusedWithTheEndOfTheSessionIsOneLossAndTheNextLoginStays) {
+TEST_F(Login, AServerThatTurnsEveryLoginAwayIsNamedOnceAndAskedEverMoreRarely) {
+  constexpr auto kRefused = "The community server 127.0.0.1 refused the login. Trying again later.";
+  int logins = 0;
+  network.script().onPacket = [&](server::BytesView packet) {
+    if (!packet.empty() && packet[0] == server::kOpenSession) ++logins;
+  };
   network.script().refusals[server::kOpenSession] = Refusal::kNoSession;
-  OnNextDialog([&](CDialog& box) {
-    network.script().refusals.clear();
-    Click(box.Item(IDOK));
-  });
+  AnswerNextDialog(IDOK);
   model.RequestOpenSession(true);
-  ASSERT_TRUE(AwaitPublicChat());
+  RunFor(3min);
+  EXPECT_THAT(shell.boxTexts, ElementsAre(kRefused)) << "not a lost connection, and not again and again";
+  const auto refusals = std::ranges::count(tabs.placeholder.lines, std::string("! ") + kRefused);
+  EXPECT_GE(refusals, 4);
+  EXPECT_LE(refusals, 7) << "each pause is longer than the last";
+  EXPECT_LE(logins, 6 * refusals) << "a refused session sends nothing more";
+
+  network.script().refusals.clear();
+  ASSERT_TRUE(RunUntil([&] { return model.GetPublicGroupKey() != 0; }, 3min));
   const ModelKey chat = model.GetPublicGroupKey();
-  RunFor(1min);
-  EXPECT_THAT(shell.boxTexts,
-              ElementsAre("Connection to the community server 127.0.0.1 lost. Trying to reconnect."));
-  EXPECT_EQ(model.GetPublicGroupKey(), chat)
-      << "no second reconnect closes the session that the first opened";
+  RunFor(3min);
+  EXPECT_EQ(model.GetPublicGroupKey(), chat) << "no later retry closes the session that was let in";
   EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_EQ(shell.boxTexts.size(), 1U);
 }
 
-TEST_F(Login, ALostServerTakesIgnoredMembersAndEveryChatWindowAlong) {
+TEST_F(Login, ALostServerTakesIgnoredMembersAndPrivateChatsAlongAndJoinsTheGroupChatsAgain) {
   Settings().SetInt("[Firewall]automaticreconnect", 1);
   ASSERT_TRUE(LogIn());
   const auto ada = AddMember("Ada");
@@ -287,7 +330,18 @@ TEST_F(Login, ALostServerTakesIgnoredMembersAndEveryChatWindowAlong) {
   LoseServer();
 
   EXPECT_THAT(members.Take(), testing::IsSupersetOf({"gone Ada", "gone Bo"}));
-  EXPECT_THAT(tabs.Titles(), ElementsAre("Public"));
+  ASSERT_TRUE(RunUntil([&] {
+    return tabs.Titles() == Texts{"Public", "Chess"};
+  })) << "the chat that the user had joined is joined again; the private one has ended";
+  const auto cy = AddMember("Cy");
+  cy->Join("Chess");
+  cy->Say("back again", "Chess");
+  Settle();
+  EXPECT_THAT(tabs.TakeLines("Chess"), testing::Contains("Cy: back again"));
+
+  AnswerNextDialog(IDOK);
+  LoseServer();
+  EXPECT_TRUE(RunUntil([&] { return tabs.Titles() == Texts{"Public", "Chess"}; }));
 }
 
 TEST_F(Login, HubMessagesAreShownByTheirKindAndAnErrorKeepsTheNextLoginOutOfTheScene) {

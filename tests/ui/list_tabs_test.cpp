@@ -84,21 +84,26 @@ TEST_F(ListTabsTest, WhileTheServerIsLostTheLabelsCountWhatTheListsStillHold) {
   const auto ada = AddMember("Ada");
   const auto bo = AddMember("Bo", {}, "http://worlds.invalid/garden.vtx Garden");
   ShowList(kTabPlaces);
+  const CKorvoUIList& groups = ShowList(kTabGroups);
   ShowList(kTabAvatars);
   Settle();
   ASSERT_EQ(Label(kTabAvatars), "2 / 3 People");
+  ASSERT_THAT(Rows(groups, 1), ElementsAre("2"));
   std::string members;
   std::string places;
+  std::vector<std::string> groupCounts;
   OnNextDialog([&](CDialog& box) {
     RunFor(3s);
     members = Label(kTabAvatars);
     places = Label(kTabPlaces);
+    groupCounts = Rows(groups, 1);
     Click(box.Item(IDOK));
   });
   network.community().DropAllSessions();
   ASSERT_TRUE(RunUntil([&] { return !members.empty(); }));
   EXPECT_EQ(members, "1 People");
   EXPECT_EQ(places, " ");
+  EXPECT_THAT(groupCounts, ElementsAre("1")) << "the public chat counts only the user";
 }
 
 TEST_F(ListTabsTest, AWorldCanKeepTheOtherPlacesOutOfTheCount) {

@@ -53,6 +53,7 @@ constexpr SettingDefault kMessageTexts[] = {
     {"[ErrorMessages]csError009",
      "Received an undefined message from version server at version.veltrex.invalid."},
     {"[ErrorMessages]csError010", "No connection to community server %1. Try to reload the place."},
+    {"[ErrorMessages]csLoginRefused", "The community server %1 refused the login. Trying again later."},
     {"[ErrorMessages]csError020", "You do not have permission to access this world."},
     {"[ErrorMessages]csError021", "You do not have permission to use the object."},
     {"[ErrorMessages]csError030",

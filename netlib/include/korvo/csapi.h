@@ -305,7 +305,8 @@ int32_t csSessionGetLocalPort(CSHandle session);
 void csSessionSetUserId(CSHandle session, const char* userId);
 void csSessionSetPasswd(CSHandle session, const char* password);
 
-/** Logs a closed session in to its server. Slow. The answer is CSEvtSessionOpen. */
+/** Logs a closed session in to its server. Slow. The answer is CSEvtSessionOpen, or CSEvtSessionLostServer
+ *  alone when the server turns the session away. */
 int32_t csSessionReqOpen(CSHandle session, int32_t force);
 /** Leaves the scene, deletes the scenes and tag objects, and logs out. */
 int32_t csSessionSndClose(CSHandle session);

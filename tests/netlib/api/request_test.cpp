@@ -96,9 +96,10 @@ TEST_F(Requests, ALoginThatTheServerDisownsLosesTheSessionForGood) {
     for (const TestMember::Event& event : bo.events()) seen.emplace_back(event.code, event.value);
     return seen;
   };
-  EXPECT_EQ(bo.LogIn(), CSErrRefused);
-  EXPECT_THAT(answers(), ElementsAre(std::pair(CSEvtSessionLostServer, CSErrServerGaveUp),
-                                     std::pair(CSEvtSessionOpen, CSErrRefused)));
+  ASSERT_EQ(csSessionReqOpen(bo.session(), 1), 0);
+  network.RunFor(3 * 60'000);
+  EXPECT_THAT(answers(), ElementsAre(std::pair(CSEvtSessionLostServer, CSErrServerGaveUp)))
+      << "the loss is the login's one answer: no refusal beside it, and no time-out after it";
   EXPECT_EQ(csSessionGetState(bo.session()), CSSessionClosed);
 
   network.script().refusals.clear();

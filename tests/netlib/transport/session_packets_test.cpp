@@ -38,9 +38,9 @@ TEST_F(Wire, ARefusedLoginIsReportedOnceAndNotResent) {
     client.Open(server.address());
     const std::string login = server.TakeLast();
     for (int repeat = 0; repeat < 6; ++repeat) Refuse(server, number, login);
-    std::vector<std::string> reported{Format("login error %s 0", code)};
-    if (number == 4) reported.insert(reported.begin(), "lost error -2063");  // and the session is gone
-    EXPECT_THAT(client.Events(), testing::ElementsAreArray(reported));
+    // Error 4 ends the session, and its loss is the one report.
+    const std::string reported = number == 4 ? "lost error -2063" : Format("login error %s 0", code);
+    EXPECT_THAT(client.Events(), ElementsAre(reported));
     client.RunFor(5000);
     EXPECT_THAT(server.Take(), IsEmpty());
   }
