@@ -71,6 +71,20 @@ TEST_F(PersonalData, ChangesReachTheOtherMemberAndTheProfile) {
   EXPECT_THAT(Restarted().GetList(kRecent), ElementsAre("http://avatars.invalid/sailor.wrl", "mine.wrl"));
 }
 
+TEST_F(PersonalData, BeforeTheLoginShowsTheAvatarOfThePlaceToCome) {
+  Settings().SetString("[Server]3dscene", kWorld);
+  CreateLayout();
+  OnNextDialog([](CDialog& dialog) {
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kAvatarChoice), "mine.wrl");
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kClientType), "");
+    Click(dialog.Item(Dialog::kOk));
+  });
+  Dialog dialog(model.GetOwnAvatarKey());
+  shell.RunModal(dialog);
+  EXPECT_EQ(Restarted().GetString(kWorn), "mine.wrl");
+  EXPECT_FALSE(Restarted().IsInIni("[MultiUser]avatarViscapeDefinition"));
+}
+
 TEST_F(PersonalData, TheTenLatestAvatarsAreKeptWithTheChosenOneFirst) {
   for (int n = 1; n <= 10; ++n)
     Settings().Store(CKorvoSettings::ListKey(kRecent, n), std::to_string(n), true);
