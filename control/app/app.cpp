@@ -47,6 +47,7 @@ void TellWindowsTheLanguage(const CKorvoSettings& settings) {
   settings.GetString("[ButtonTitles]ok", texts.ok);
   settings.GetString("[ButtonTitles]cancel", texts.cancel);
   settings.GetString("[DialogString]enterInteger", texts.enterInteger);
+  settings.GetString("[DialogString]textCut", texts.textCut);
   settings.GetString("[DialogTitles]font", texts.fontTitle);
   settings.GetString("[DialogString]fontBold", texts.bold);
   settings.GetString("[DialogString]fontItalic", texts.italic);

@@ -38,6 +38,7 @@ TEST_F(PersonalData, ChangesReachTheOtherMemberAndTheProfile) {
   Open("Personal Data", [](CDialog& dialog) {
     EXPECT_EQ(dialog.GetDlgItemText(Dialog::kNickname), "Me");
     TypeInto(dialog.Item(Dialog::kNickname), "A name of more than twenty bytes");
+    EXPECT_EQ(ShownToolTip(), "That was too long for this field: its end was left out.");
     TypeInto(dialog.Item(Dialog::kInterests), "sailing");
     TypeInto(dialog.Item(Dialog::kLastName), "");
     dialog.SetDlgItemText(Dialog::kAvatarChoice, "http://avatars.invalid/sailor.wrl");
