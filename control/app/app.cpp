@@ -44,6 +44,8 @@ std::string ProxyOfEnvironment() {
 void TellWindowsTheLanguage(const CKorvoSettings& settings) {
   SetCodePage(LanguageOf(settings.GetInt("[User]languageId")).codePage);
   StockTexts& texts = GetStockTexts();
+  // The layer's own boxes tell of something that went wrong: a refused entry, a link that cannot be shown.
+  settings.GetString("[DialogTitles]error", texts.title);
   settings.GetString("[ButtonTitles]ok", texts.ok);
   settings.GetString("[ButtonTitles]cancel", texts.cancel);
   settings.GetString("[DialogString]enterInteger", texts.enterInteger);

@@ -188,6 +188,17 @@ TEST_F(Connection, ARangeThatRunsBackwardsOrAProxyWithoutAnAddressIsRefused) {
   }
   EXPECT_EQ(home.Read("mvpro.ini"), profile);
 
+  // Its box is titled as the other error boxes are.
+  Open("Firewall Configuration", [&](CDialog& dialog) {
+    TypeInto(dialog.Item(Firewall::kMinPort), "5000");
+    OnNextDialog([](CDialog& box) {
+      EXPECT_EQ(box.GetWindowText(), "veltrex Mirovan: Error");
+      Click(box.Item(IDOK));
+    });
+    Click(dialog.Item(IDOK));
+    Click(dialog.Item(IDCANCEL));
+  });
+
   // A proxy that is not chosen keeps whatever its hidden fields hold.
   Open("Firewall Configuration", [&](CDialog& dialog) {
     Click(dialog.Item(Firewall::kTcp));
