@@ -30,6 +30,10 @@ void CreateChatButton(CBitmapButton& button, CWnd& parent, UINT id, std::string_
   button.LoadBitmaps(name, name + "_pressed", name + "_disabled");
 }
 
+std::string_view SendPicture() {
+  return IsSettingOn("[World Params]rightaligned") ? "chat_send_rtl" : "chat_send";
+}
+
 void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool rightAligned) {
   if (rightAligned) place.OffsetRect(row.left + row.right - place.left - place.right, 0);
   control.MoveWindow(place);

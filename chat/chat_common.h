@@ -49,6 +49,9 @@ CKorvoCharFormat ChatFormat(int points);
 /** Makes a button of the pictures `picture`, `picture`_pressed and `picture`_disabled. */
 void CreateChatButton(CBitmapButton& button, CWnd& parent, UINT id, std::string_view picture);
 
+/** The send button's picture, which points the other way when the input row is mirrored. */
+std::string_view SendPicture();
+
 /** Places a control of the input row, which is mirrored when `rightAligned`. */
 void PlaceInRow(CWnd& control, CRect place, const CRect& row, bool rightAligned);
 

@@ -28,7 +28,7 @@ CKorvoWhisperDlg::CKorvoWhisperDlg(CKorvoUIChat* whisper)
 bool CKorvoWhisperDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   input_.CreateIn(*this);
-  CreateChatButton(sendButton_, *this, CKorvoUIChat::kSendButton, "chat_send");
+  CreateChatButton(sendButton_, *this, CKorvoUIChat::kSendButton, SendPicture());
   CreateChatButton(closeButton_, *this, CKorvoUIChat::kCloseButton, "chat_close");
   OnSize();
   input_.SetFocus();

@@ -47,7 +47,8 @@ Element TakeOut(std::vector<Element>& elements, int index) {
 
 CKorvoChatTabCtrl::CKorvoChatTabCtrl(CWnd* parent) : model_(RequireModel()), images_(kImageSize) {
   const UINT look = IsSettingOn("[User]noDefLayout") ? TCS_BUTTONS : 0;
-  if (!Create(WS_CHILD | WS_VISIBLE | look, {}, parent)) AfxThrowResourceException();
+  const UINT direction = IsSettingOn("[World Params]rightaligned") ? kRightToLeftStyles : 0;
+  if (!Create(WS_CHILD | WS_VISIBLE | look, {}, parent, 0, direction)) AfxThrowResourceException();
   for (const char* image : kImages) {
     if (images_.Add(CBitmap(image)) == -1) AfxThrowResourceException("a picture of the chat tabs is missing");
   }

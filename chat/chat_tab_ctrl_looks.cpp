@@ -79,9 +79,13 @@ void CKorvoChatTabCtrl::PlaceLogo() {
   const CRect client = GetClientRect();
   const CRect last = GetItemRect(TabCount() - 1);
   const bool wanted = !IsSettingOn("[World Params]noveltrexicon") && !IsSettingOn("[User]noDefLayout");
+  // Right to left, the tabs start at the right, and the room beside them is at the left.
+  const bool mirrored = IsSettingOn("[World Params]rightaligned");
+  const int room = mirrored ? last.left - client.left : client.right - last.right;
   CRect place;
-  if (wanted && !client.IsRectEmpty() && client.right - last.right >= kLogoRoom) {
-    place = CRect(last.right + kLogoGap, client.top, client.right, last.bottom);
+  if (wanted && !client.IsRectEmpty() && room >= kLogoRoom) {
+    place = mirrored ? CRect(client.left, client.top, last.left - kLogoGap, last.bottom)
+                     : CRect(last.right + kLogoGap, client.top, client.right, last.bottom);
     place.DeflateRect(1, 1);
   }
   logo_.MoveWindow(place);

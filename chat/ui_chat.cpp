@@ -47,7 +47,7 @@ CKorvoUIChat::~CKorvoUIChat() {
 void CKorvoUIChat::CreateControls() {
   history_.CreateIn(*this);
   input_.CreateIn(*this);
-  CreateChatButton(sendButton_, *this, kSendButton, "chat_send");
+  CreateChatButton(sendButton_, *this, kSendButton, SendPicture());
   CreateChatButton(closeButton_, *this, kCloseButton, "chat_close");
   CreateChatButton(optionsButton_, *this, kOptionsButton, "chat_options");
   CreateChatButton(fontLargerButton_, *this, kFontLargerButton, "chat_larger");

@@ -33,6 +33,8 @@ constexpr UINT kReloadButton = 100;
 constexpr char kPlaceFile[] = "window.ini";
 constexpr std::string_view kPlaceSection = "Window";
 constexpr std::string_view kPlaceEntries[] = {"left", "top", "width", "height"};
+// The frame as the window system keeps it; the four entries above serve a file that lacks it.
+constexpr std::string_view kGeometryEntry = "geometry";
 constexpr int kLargestCoordinate = 1 << 20;
 
 std::optional<CRect> RememberedPlace() {
@@ -47,12 +49,17 @@ std::optional<CRect> RememberedPlace() {
   return CRect(CPoint(values[0], values[1]), CSize(values[2], values[3]));
 }
 
-void RememberPlace(const CRect& place) {
+std::string RememberedGeometry() {
+  return os::IniFile::Load(os::HomeDirectory() + kPlaceFile).Get(kPlaceSection, kGeometryEntry).value_or("");
+}
+
+void RememberPlace(const CRect& place, const std::string& geometry) {
   const std::string path = os::HomeDirectory() + kPlaceFile;
   os::IniFile file = os::IniFile::Load(path);
   const int values[] = {place.left, place.top, place.Width(), place.Height()};
   for (std::size_t index = 0; index < std::size(values); ++index)
     file.Set(kPlaceSection, kPlaceEntries[index], std::to_string(values[index]));
+  file.Set(kPlaceSection, kGeometryEntry, geometry);
   file.Save(path);
 }
 
@@ -81,13 +88,15 @@ Page::Page(Kind kind) : kind_(kind) {
   On(WM_CLOSE, &Page::OnClose);
   OnClicked(kReloadButton, &Page::OnReload);
   if (!Create(kTitle, kFirstSize, "korvo")) AfxThrowResourceException();
-  if (const std::optional<CRect> place = RememberedPlace()) PlaceOnScreen(*place);
+  if (!RestoreGeometry(RememberedGeometry())) {
+    if (const std::optional<CRect> place = RememberedPlace()) PlaceOnScreen(*place);
+  }
   SetMinimumSize(kSmallestSize);
   ShowWindow(SW_SHOW);
 }
 
 Page::~Page() {
-  RememberPlace(GetWindowRect());
+  RememberPlace(GetWindowRect(), SaveGeometry());
   Unload();
 }
 

@@ -200,7 +200,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
                   const std::string& frameset);
   bool RequestOpenScene(const std::string& scene, Mode3d browserType);
   bool RequestCloseScene(bool resetColours);
-  /** The 3D view that a URL needs; with null, that of the current scene. The answer is remembered. */
+  /** The 3D view that a URL needs; with null, that of the current scene, or before the first one that of
+   *  "[Server]3dscene". The answer is remembered. */
   Mode3d GetBrowserType(const char* url);
   /** Shows the VRML view ahead of the login, if "[Server]3dscene" needs it. */
   void OpenWorldScene();

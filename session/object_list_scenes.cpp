@@ -129,7 +129,9 @@ bool CKorvoObjectList::RequestCloseScene(bool resetColours) {
 
 Mode3d CKorvoObjectList::GetBrowserType(const char* url) {
   std::string world = url ? url : "";
-  if (!url && currentScene_ != 0) world = GetSceneUrlOrName(currentScene_);
+  // Before the first scene, the world's own 3D scene is the one to come.
+  if (!url)
+    world = currentScene_ != 0 ? GetSceneUrlOrName(currentScene_) : Settings().GetString("[Server]3dscene");
   browserType_ = Mode3d::kNone;
   if (HasExtension(world, ".svr")) browserType_ = Mode3d::kViscape;
   if (HasExtension(world, ".wr")) browserType_ = Mode3d::kVrml;

@@ -104,9 +104,10 @@ void CKorvoVoiceCtrl::OnFileSize(const SetupNotification& size) {
 }
 
 void CKorvoVoiceCtrl::OnBytesReceived(const SetupNotification& received) {
-  Shell::Current()->ShowStatus(Settings().GetString(kDownloadingText) + Format(" %lu of %lu KB",
-                                                                               received.value / kBytesPerKb,
-                                                                               packageSize_ / kBytesPerKb));
+  // Rounded up, so that a package smaller than a kilobyte does not read as "0 of 0 KB".
+  const auto kilobytes = [](std::uint64_t bytes) { return (bytes + kBytesPerKb - 1) / kBytesPerKb; };
+  Shell::Current()->ShowStatus(Settings().GetString(kDownloadingText) +
+                               Format(" %lu of %lu KB", kilobytes(received.value), kilobytes(packageSize_)));
   if (received.value != packageSize_) return;
   speech_->CloseLanguage(downloadLanguage_);
   packageSize_ = 0;

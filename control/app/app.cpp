@@ -44,9 +44,12 @@ std::string ProxyOfEnvironment() {
 void TellWindowsTheLanguage(const CKorvoSettings& settings) {
   SetCodePage(LanguageOf(settings.GetInt("[User]languageId")).codePage);
   StockTexts& texts = GetStockTexts();
+  // The layer's own boxes tell of something that went wrong: a refused entry, a link that cannot be shown.
+  settings.GetString("[DialogTitles]error", texts.title);
   settings.GetString("[ButtonTitles]ok", texts.ok);
   settings.GetString("[ButtonTitles]cancel", texts.cancel);
   settings.GetString("[DialogString]enterInteger", texts.enterInteger);
+  settings.GetString("[DialogString]textCut", texts.textCut);
   settings.GetString("[DialogTitles]font", texts.fontTitle);
   settings.GetString("[DialogString]fontBold", texts.bold);
   settings.GetString("[DialogString]fontItalic", texts.italic);

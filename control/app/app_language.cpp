@@ -65,7 +65,8 @@ void CarryTable(CKorvoSettings& to, const CKorvoSettings& from, std::string_view
   for (const std::string_view base : {ids, texts}) {
     int number = 0;
     for (const std::string& item : from.GetList(base)) {
-      if (++number <= rows) to.SetString(CKorvoSettings::ListKey(base, number), item);
+      if (++number > rows) break;
+      to.SetString(CKorvoSettings::ListKey(base, number), item.empty() ? CKorvoSettings::kKeptEmpty : item);
     }
   }
 }

@@ -21,7 +21,7 @@ CKorvoSettings& Settings() { return *TheApp().GetSettings(); }
 bool CKorvoSettings::GetString(std::string_view key, std::string& value) const {
   const auto found = values_.find(key);
   if (found == values_.end()) return false;
-  value = found->second;
+  value = found->second == kKeptEmpty ? "" : found->second;
   return true;
 }
 

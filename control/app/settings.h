@@ -54,6 +54,10 @@ class CKorvoSettings {
   /** Change the value for this session only. An empty value removes the key. Always true. */
   bool SetString(std::string_view key, std::string_view value);
   bool SetInt(std::string_view key, int value);
+  /** An empty value would remove its key and bring the default back, so an empty text is stored as this one
+   *  blank, which reads back as empty. */
+  static constexpr std::string_view kKeptEmpty = " ";
+
   /** As the setters; with `write` the profile file follows. False when that write fails; memory changes
    * anyway. */
   bool Store(std::string_view key, std::string_view value, bool write);

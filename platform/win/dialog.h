@@ -87,6 +87,7 @@ struct StockTexts {
   std::string ok = "OK";
   std::string cancel = "Cancel";
   std::string enterInteger = "Please enter an integer.";
+  std::string textCut = "That was too long for this field: its end was left out.";
   std::string fontTitle = "Font";
   std::string bold = "Bold";
   std::string italic = "Italic";

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/os/strings.h"
 #include "platform/win/qt/convert.h"
 #include "platform/win/qt/peer.h"
 
@@ -20,6 +21,21 @@ constexpr QMargins kFrame{8, 40, 8, 8};
 constexpr QSize kDecoration{kFrame.left() + kFrame.right(), kFrame.top() + kFrame.bottom()};
 // How much of a frame's top edge a screen must show, so that the user can take hold of it.
 constexpr int kGrip = 64;
+
+constexpr std::size_t kMarginCount = 4;
+constexpr int kLargestMargin = 1000;
+
+/** Moves and if need be shrinks a frame, whose borders and title bar are `margins`, onto the screen that
+ *  shows most of it. */
+void KeepWhole(QWidget& frame, const QMargins& margins) {
+  QRect outer = frame.geometry().marginsAdded(margins);
+  const QScreen* screen = QGuiApplication::screenAt(outer.center());
+  const QRect area = (screen != nullptr ? screen : frame.screen())->availableGeometry();
+  outer.setSize(outer.size().boundedTo(area.size()));
+  outer.moveTo(std::clamp(outer.left(), area.left(), area.right() + 1 - outer.width()),
+               std::clamp(outer.top(), area.top(), area.bottom() + 1 - outer.height()));
+  frame.setGeometry(outer.marginsRemoved(margins));
+}
 
 class FramePeer : public win::Peer {
  public:
@@ -78,6 +94,40 @@ bool CFrameWnd::PlaceOnScreen(const CRect& place) {
     return true;
   }
   return false;
+}
+
+// The toolkit's own record of the frame, then the frame's borders and title bar as the window system drew
+// them: the toolkit brings a frame back where it was, but keeps only its title bar on a screen.
+std::string CFrameWnd::SaveGeometry() const {
+  const QWidget* frame = win::WidgetOf(*this);
+  if (frame == nullptr) return {};
+  const QRect outer = frame->frameGeometry();
+  const QRect inner = frame->geometry();
+  std::string saved = frame->saveGeometry().toBase64().toStdString();
+  for (const int margin : {inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom()}) {
+    saved += ' ' + std::to_string(margin);
+  }
+  return saved;
+}
+
+bool CFrameWnd::RestoreGeometry(std::string_view saved) {
+  QWidget* frame = win::WidgetOf(*this);
+  const std::vector<std::string_view> parts = Split(saved, ' ');
+  if (frame == nullptr || parts.size() != 1 + kMarginCount) return false;
+  int margins[kMarginCount];
+  for (std::size_t index = 0; index < kMarginCount; ++index) {
+    const std::optional<int64_t> margin = ParseInt(parts[index + 1]);
+    if (!margin || *margin < 0 || *margin > kLargestMargin) return false;
+    margins[index] = static_cast<int>(*margin);
+  }
+  const auto record =
+      QByteArray::fromBase64Encoding(QByteArray(parts[0].data(), static_cast<qsizetype>(parts[0].size())),
+                                     QByteArray::AbortOnBase64DecodingErrors);
+  if (!record || record.decoded.isEmpty() || !frame->restoreGeometry(record.decoded)) return false;
+  if (!frame->isMaximized() && !frame->isFullScreen())
+    KeepWhole(*frame, {margins[0], margins[1], margins[2], margins[3]});
+  return true;
 }
 
 void CFrameWnd::SetMinimumSize(CSize size) {

@@ -15,6 +15,13 @@ class CFrameWnd : public CWnd {
    *  where it is, when its top edge, where it is held to be moved, would not lie on any screen. */
   bool PlaceOnScreen(const CRect& place);
 
+  /** Where the frame stands, its title bar and borders included, and whether it is maximized: a text of one
+   *  line, for a settings file. Empty before the frame exists. */
+  std::string SaveGeometry() const;
+  /** Brings back what `SaveGeometry` gave, whole on a screen, shrunk to fit if need be, and on another screen
+   *  when that one is gone. False, with the frame left where it is, for a text that is no saved geometry. */
+  bool RestoreGeometry(std::string_view saved);
+
   /** The smallest client area to which the user can shrink the frame. */
   void SetMinimumSize(CSize size);
 

@@ -123,6 +123,19 @@ TEST_F(ChatControls, TheInputsMenuPastesOverThePromptAndCuts) {
   RightClick(input, {5, 5});
 }
 
+TEST_F(ChatControls, APasteLongerThanTheInputTakesSaysThatItWasCut) {
+  Start();
+  CKorvoUIChatInput& input = Public().GetInput();
+  TypeInto(input, "a line that fits says nothing");
+  EXPECT_EQ(ShownToolTip(), "");
+
+  SetClipboardText(std::string(2000, 'x'));
+  PressKey('A', MK_CONTROL);
+  PressKey('V', MK_CONTROL);
+  EXPECT_EQ(input.GetWindowText(), std::string(255, 'x'));
+  EXPECT_EQ(ShownToolTip(), "That was too long for this field: its end was left out.");
+}
+
 TEST_F(ChatControls, TheHistorysMenuFollowsTheSelection) {
   Start();
   const RecordingBrowser browser;

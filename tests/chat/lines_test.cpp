@@ -83,6 +83,14 @@ TEST_F(ChatLines, HebrewStandsAtTheRightUnderAMirroredHeader) {
   EXPECT_LT(name.middle.x, detail.middle.x);
   EXPECT_LT(Public().GetDlgItem(CKorvoUIChat::kOptionsButton)->GetWindowRect().left,
             Public().GetInput().GetWindowRect().left);
+  // The send arrow points to the left, away from the input beside it: its notch is on the right.
+  const std::vector<CWnd*> controls = Public().GetChildren();
+  CWnd& send = **std::ranges::find_if(controls, [](CWnd* control) {
+    return dynamic_cast<CBitmapButton*>(control) != nullptr &&
+           control->GetDlgCtrlID() == CKorvoUIChat::kSendButton;
+  });
+  EXPECT_EQ(PixelAt(send, {14, 11}), PixelAt(send, {1, 1}));
+  EXPECT_NE(PixelAt(send, {8, 11}), PixelAt(send, {1, 1}));
   EXPECT_THAT(PublicLog(), HasSubstr("<p align=right><FONT COLOR='#ff0000'>2שלום לכולם!</FONT>"));
   SaveScreenshot(shell, "chat_hebrew");
   OnNextMenu([](CMenu&) { SaveMenuScreenshot("chat_options_menu_right"); });

@@ -28,6 +28,15 @@ TEST_F(ChatLog, HoldsEachLineEscapedInItsColours) {
           "<p align=left><FONT COLOR='#ff0000'>&lt;script&gt;x&lt;/script&gt; &amp; cafés</FONT> \n<br>"));
 }
 
+TEST_F(ChatLog, ShowsASendersControlCharactersWithoutPassingThemOn) {
+  Start();
+  ada->Say("\x1b]0;owned\x07\x1b[2Jgone\b\x7f\ttab");
+  Settle();
+  const std::string log = PublicLog();
+  EXPECT_THAT(log, HasSubstr("\u241b]0;owned\u2407\u241b[2Jgone\u2408\u2421\ttab</FONT>"));
+  EXPECT_EQ(log.find_first_of("\x1b\x07\b\x7f"), std::string::npos);
+}
+
 TEST_F(ChatLog, IsAppendedToEmptiedWhileOpenAndDeletedOnceClosed) {
   const std::string path = home.path() + "chatLog/private/Ada.htm";
   const auto content = [&] { return home.Read("chatLog/private/Ada.htm"); };

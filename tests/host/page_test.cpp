@@ -225,15 +225,16 @@ TEST_P(BothPages, DownloadsSucceedFailAndAreAbandonedWithThePage) {
 TEST(PageWindow, ComesBackWhereItWasClosedButNeverOffEveryScreen) {
   const FreshHome home;
   const CRect first = Page(Page::Kind::kDirect).GetWindowRect();
-  // The off-screen platform has one screen of 800 x 800, smaller than a first window would be; a window
-  // that it only partly shows comes back whole, with its borders and title bar on it.
+  // The off-screen platform has one screen of 800 x 800, smaller than a first window would be, and draws a
+  // border of 2 pixels around a frame; a window that it only partly shows comes back whole, border and all.
   const struct {
     CRect closed;
     CRect opened;
   } closings[] = {
       {CRect(CPoint(30, 40), CSize(700, 500)), CRect(CPoint(30, 40), CSize(700, 500))},
-      {CRect(CPoint(-300, 100), CSize(700, 480)), CRect(CPoint(8, 100), CSize(700, 480))},
-      {CRect(CPoint(300, 400), CSize(700, 480)), CRect(CPoint(92, 312), CSize(700, 480))},
+      {CRect(CPoint(-300, 100), CSize(700, 480)), CRect(CPoint(2, 100), CSize(700, 480))},
+      {CRect(CPoint(300, 400), CSize(700, 480)), CRect(CPoint(98, 318), CSize(700, 480))},
+      {CRect(CPoint(50, 60), CSize(790, 900)), CRect(CPoint(8, 2), CSize(790, 796))},
   };
   for (const auto& c : closings) {
     Page(Page::Kind::kDirect).MoveWindow(c.closed);

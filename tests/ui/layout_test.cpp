@@ -54,6 +54,22 @@ TEST_F(Layout, OfflineThePanesAppearWithTheOfflineLine) {
               testing::HasSubstr(Settings().GetString("[CommonString]offline")));
 }
 
+TEST_F(Layout, RightToLeftBothTabBarsStartAtTheRightAndTheLogoStandsBesideThem) {
+  Settings().SetInt("[World Params]rightaligned", 1);
+  ASSERT_TRUE(Start());
+  Resize(1200);
+  for (CTabCtrl* tabs : {static_cast<CTabCtrl*>(&ChatTabs()), static_cast<CTabCtrl*>(&ListTabs())}) {
+    EXPECT_GT(tabs->GetItemRect(0).right, tabs->GetClientRect().right - 4);
+  }
+  EXPECT_GT(ListTabs().GetItemRect(0).left, ListTabs().GetItemRect(1).left);
+  const std::vector<CWnd*> parts = ChatTabs().GetChildren();
+  const auto logo =
+      std::ranges::find_if(parts, [](CWnd* part) { return dynamic_cast<CStatic*>(part) != nullptr; });
+  ASSERT_NE(logo, parts.end());
+  EXPECT_FALSE((*logo)->GetWindowRect().IsRectEmpty());
+  EXPECT_LT(ChatTabs().ScreenToClient((*logo)->GetWindowRect()).right, ChatTabs().GetItemRect(0).left);
+}
+
 TEST_F(Layout, ThePanesFollowTheFrameSizesAtRunTime) {
   ASSERT_TRUE(Start());
   const std::tuple<const char*, int, int> cases[] = {

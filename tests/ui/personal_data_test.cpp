@@ -32,12 +32,15 @@ class PersonalData : public SettingsTest {
 };
 
 TEST_F(PersonalData, ChangesReachTheOtherMemberAndTheProfile) {
+  Settings().Store("[Public Info]lastName", "Lovelace", /*write=*/true);
   ASSERT_TRUE(Start());
   const auto ada = AddMember("Ada", {}, kWorld);
   Open("Personal Data", [](CDialog& dialog) {
     EXPECT_EQ(dialog.GetDlgItemText(Dialog::kNickname), "Me");
     TypeInto(dialog.Item(Dialog::kNickname), "A name of more than twenty bytes");
+    EXPECT_EQ(ShownToolTip(), "That was too long for this field: its end was left out.");
     TypeInto(dialog.Item(Dialog::kInterests), "sailing");
+    TypeInto(dialog.Item(Dialog::kLastName), "");
     dialog.SetDlgItemText(Dialog::kAvatarChoice, "http://avatars.invalid/sailor.wrl");
     PressKey(VK_RETURN);
   });
@@ -55,10 +58,33 @@ TEST_F(PersonalData, ChangesReachTheOtherMemberAndTheProfile) {
   const auto* published =
       static_cast<const char*>(csTagObjGetBuffer(csAvatarGetPublicInfo(me), &length, &header));
   EXPECT_THAT(std::string(published, length), HasSubstr("sailing"));
+  // Each text attribute is its tag, a zero byte and the text's length in four bytes, high byte first.
+  EXPECT_THAT(std::string(published, length), HasSubstr(std::string("lnm\0\0\0\0\0", 8)));
 
-  EXPECT_EQ(Settings().GetString("[Public Info]firstName"), " ");
+  // The emptied field keeps its key, so that no default comes back, and reads as empty.
+  EXPECT_TRUE(Restarted().IsInIni("[Public Info]lastName"));
+  EXPECT_EQ(Settings().GetString("[Public Info]lastName"), "");
+  EXPECT_EQ(Restarted().GetString("[Public Info]lastName"), "");
+  Open("Personal Data", [](CDialog& dialog) {
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kLastName), "");
+    Click(dialog.Item(IDCANCEL));
+  });
   EXPECT_EQ(Restarted().GetString("[Public Info]interests"), "sailing");
   EXPECT_THAT(Restarted().GetList(kRecent), ElementsAre("http://avatars.invalid/sailor.wrl", "mine.wrl"));
+}
+
+TEST_F(PersonalData, BeforeTheLoginShowsTheAvatarOfThePlaceToCome) {
+  Settings().SetString("[Server]3dscene", kWorld);
+  CreateLayout();
+  OnNextDialog([](CDialog& dialog) {
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kAvatarChoice), "mine.wrl");
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kClientType), "");
+    Click(dialog.Item(Dialog::kOk));
+  });
+  Dialog dialog(model.GetOwnAvatarKey());
+  shell.RunModal(dialog);
+  EXPECT_EQ(Restarted().GetString(kWorn), "mine.wrl");
+  EXPECT_FALSE(Restarted().IsInIni("[MultiUser]avatarViscapeDefinition"));
 }
 
 TEST_F(PersonalData, TheTenLatestAvatarsAreKeptWithTheChosenOneFirst) {

@@ -144,6 +144,70 @@ TEST_F(Connection, APortThatIsNoNumberIsRefusedAndCancelStoresNothing) {
   EXPECT_FALSE(model.GetReconnect());
 }
 
+TEST_F(Connection, ARangeThatRunsBackwardsOrAProxyWithoutAnAddressIsRefused) {
+  constexpr char kPorts[] =
+      "The local ports must run from a lower to a higher number, each from 1 to 65535, or be 0 to 0 for any "
+      "port.";
+  constexpr char kProxy[] = "Please enter the proxy's host and a port from 1 to 65535.";
+  struct Case {
+    UINT button;
+    std::vector<std::pair<UINT, const char*>> typed;
+    const char* refusal;
+    UINT focused;
+  };
+  const Case kCases[] = {
+      {Firewall::kUdp,
+       {{Firewall::kMinPort, "4300"}, {Firewall::kMaxPort, "4200"}},
+       kPorts,
+       Firewall::kMinPort},
+      {Firewall::kUdp,
+       {{Firewall::kMinPort, "4200"}, {Firewall::kMaxPort, "70000"}},
+       kPorts,
+       Firewall::kMinPort},
+      {Firewall::kUdp, {{Firewall::kMinPort, "0"}, {Firewall::kMaxPort, "4299"}}, kPorts, Firewall::kMinPort},
+      {Firewall::kHttpProxy,
+       {{Firewall::kHttpHost, " "}, {Firewall::kHttpPort, "0"}},
+       kProxy,
+       Firewall::kHttpHost},
+      {Firewall::kHttpProxy,
+       {{Firewall::kHttpHost, "web.invalid"}, {Firewall::kHttpPort, "0"}},
+       kProxy,
+       Firewall::kHttpPort},
+      {Firewall::kCsProxy, {{Firewall::kCsHost, ""}, {Firewall::kCsPort, "3000"}}, kProxy, Firewall::kCsHost},
+  };
+  ASSERT_TRUE(Start());
+  const std::string profile = home.Read("mvpro.ini");
+  for (const Case& refused : kCases) {
+    Open("Firewall Configuration", [&](CDialog& dialog) {
+      Click(dialog.Item(refused.button));
+      for (const auto& [field, text] : refused.typed) TypeInto(dialog.Item(field), text);
+      EXPECT_EQ(Refusal([&] { Click(dialog.Item(IDOK)); }), refused.refusal);
+      EXPECT_EQ(CWnd::GetFocus(), &dialog.Item(refused.focused));
+      Click(dialog.Item(IDCANCEL));
+    });
+  }
+  EXPECT_EQ(home.Read("mvpro.ini"), profile);
+
+  // Its box is titled as the other error boxes are.
+  Open("Firewall Configuration", [&](CDialog& dialog) {
+    TypeInto(dialog.Item(Firewall::kMinPort), "5000");
+    OnNextDialog([](CDialog& box) {
+      EXPECT_EQ(box.GetWindowText(), "veltrex Mirovan: Error");
+      Click(box.Item(IDOK));
+    });
+    Click(dialog.Item(IDOK));
+    Click(dialog.Item(IDCANCEL));
+  });
+
+  // A proxy that is not chosen keeps whatever its hidden fields hold.
+  Open("Firewall Configuration", [&](CDialog& dialog) {
+    Click(dialog.Item(Firewall::kTcp));
+    dialog.SetDlgItemText(Firewall::kHttpPort, "0");
+    Click(dialog.Item(IDOK));
+  });
+  EXPECT_EQ(Restarted().GetInt("[Firewall]firewallOption"), 2);
+}
+
 TEST_F(Connection, OffersTheBrowsersProxyItsToolTipsAndItsHelpPage) {
   const ScopedVariable proxy("http_proxy", "http://web.invalid:3128/");
   Settings().SetString("[World Params]helpfw", "http://help.invalid/fw side");

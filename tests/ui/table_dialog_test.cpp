@@ -76,7 +76,7 @@ TEST_F(Tables, EmptiedKeywordsDoNotCutOffTheRowsAfterThem) {
     Click(dialog.Item(TableDialog::kUpdate));
     Click(dialog.Item(IDOK));
   });
-  EXPECT_EQ(StoredKeywords("2"), " ");
+  EXPECT_EQ(StoredKeywords("2"), "");
   EXPECT_EQ(StoredKeywords("9"), later);
 }
 

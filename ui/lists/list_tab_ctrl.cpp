@@ -36,7 +36,8 @@ CKorvoListTabCtrl::CKorvoListTabCtrl(CWnd* parent) : model_(RequireModel()) {
   On(WM_MOUSEMOVE, &CKorvoListTabCtrl::OnMouseMove);
   OnReflected(TCN_SELCHANGE, &CKorvoListTabCtrl::OnSelChange);
   const UINT look = IsPlainLook() ? TCS_OWNERDRAWFIXED | TCS_BUTTONS : 0;
-  if (!Create(WS_CHILD | WS_VISIBLE | look, CRect(), parent) || !tooltip_.Create(this)) {
+  const UINT direction = Settings().GetInt("[World Params]rightaligned") != 0 ? kRightToLeftStyles : 0;
+  if (!Create(WS_CHILD | WS_VISIBLE | look, CRect(), parent, 0, direction) || !tooltip_.Create(this)) {
     AfxThrowResourceException();
   }
   if (look == 0) SetImageList(&images_);

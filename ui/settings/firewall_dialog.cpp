@@ -15,6 +15,7 @@ namespace korvo {
 namespace {
 
 constexpr std::size_t kLongestToolTip = 79;
+constexpr int kHighestPort = 65535;
 
 struct Choice {
   UINT button;
@@ -73,6 +74,7 @@ void CKorvoFirewallDlg::DoDataExchange(CDataExchange& exchange) {
   DDX_Text(exchange, kHttpPort, httpProxy_.port);
   DDX_Text(exchange, kCsHost, csProxy_.host);
   DDX_Text(exchange, kCsPort, csProxy_.port);
+  if (exchange.IsSaving() && !exchange.HasFailed()) CheckValues(exchange);
 }
 
 void CKorvoFirewallDlg::ReadSettings() {
@@ -117,6 +119,21 @@ void CKorvoFirewallDlg::ShowProxyFields(UINT button) {
   show({kHostLabel, kPortLabel}, cs || http);
   show({kCsHost, kCsPort}, cs);
   show({kHttpHost, kHttpPort}, http);
+}
+
+// A login would go on over a range that runs backwards or a proxy without an address, and never say so.
+void CKorvoFirewallDlg::CheckValues(CDataExchange& exchange) const {
+  const auto isPort = [](int port) { return port >= 1 && port <= kHighestPort; };
+  const bool anyPort = minPort_ == 0 && maxPort_ == 0;
+  if (!anyPort && (!isPort(minPort_) || !isPort(maxPort_) || minPort_ > maxPort_)) {
+    return exchange.Fail(kMinPort, Settings().GetString("[DialogString]firewallPorts"));
+  }
+  const bool cs = radioIndex_ == MapOption(kFirewallCsProxy);
+  if (!cs && radioIndex_ != MapOption(kFirewallHttpTunnel)) return;
+  const Proxy& proxy = cs ? csProxy_ : httpProxy_;
+  const std::string refusal = Settings().GetString("[DialogString]firewallProxy");
+  if (Trim(proxy.host).empty()) return exchange.Fail(cs ? kCsHost : kHttpHost, refusal);
+  if (!isPort(proxy.port)) exchange.Fail(cs ? kCsPort : kHttpPort, refusal);
 }
 
 void CKorvoFirewallDlg::OnOK() {

@@ -49,6 +49,7 @@ class CKorvoFirewallDlg : public CDialog {
   void DoDataExchange(CDataExchange& exchange) override;
   void OnOK() override;
 
+  void CheckValues(CDataExchange& exchange) const;
   void ReadSettings();
   void StoreSettings() const;
   void ShowProxyFields(UINT button);

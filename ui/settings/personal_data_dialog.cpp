@@ -50,9 +50,8 @@ std::string ProductName(int clientType) {
   return Settings().GetString("[CommonString]productUnknown");
 }
 
-/** An empty value would remove the key, and bring its default back. */
 void StoreField(std::string_view key, const std::string& text) {
-  Settings().Store(key, text.empty() ? " " : text, /*write=*/true);
+  Settings().Store(key, text.empty() ? CKorvoSettings::kKeptEmpty : text, /*write=*/true);
 }
 
 }  // namespace

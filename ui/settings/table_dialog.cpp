@@ -83,7 +83,9 @@ void TableDialog::WriteTable() const {
     for (int row = 0; row < list_.GetItemCount(); ++row) {
       // An empty value would remove its key, and with that end the list.
       const std::string cell = list_.GetItemText(row, column);
-      Settings().Store(CKorvoSettings::ListKey(base, row + 1), cell.empty() ? " " : cell, /*write=*/true);
+      Settings().Store(CKorvoSettings::ListKey(base, row + 1),
+                       cell.empty() ? CKorvoSettings::kKeptEmpty : cell,
+                       /*write=*/true);
     }
   }
 }

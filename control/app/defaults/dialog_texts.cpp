@@ -66,6 +66,11 @@ constexpr SettingDefault kDialogTexts[] = {
     {"[DialogString]mvproLoadError", "veltrex Mirovan is already active in another window."},
     {"[DialogString]objectConfirm", "Do you really want to %1 the object?"},
     {"[DialogString]enterInteger", "Please enter an integer."},
+    {"[DialogString]textCut", "That was too long for this field: its end was left out."},
+    {"[DialogString]firewallPorts",
+     "The local ports must run from a lower to a higher number, each from 1 to 65535, or be 0 to 0 for any "
+     "port."},
+    {"[DialogString]firewallProxy", "Please enter the proxy's host and a port from 1 to 65535."},
     {"[DialogString]fontBold", "Bold"},
     {"[DialogString]fontItalic", "Italic"},
     {"[DialogString]cannotOpen", "Cannot open %1"},

@@ -1,13 +1,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 #include "platform/win/controls.h"
 #include "platform/win/controls/edit_peer.h"
+#include "platform/win/dialog.h"
 
 namespace korvo {
-namespace {
-
 using win::EditPeer;
+
+namespace {
 
 class LineEditPeer : public EditPeer {
  public:
@@ -68,6 +70,12 @@ class MultilineEditPeer : public EditPeer {
 };
 
 }  // namespace
+
+void EditPeer::TellCut() const {
+  const QWidget& field = *widget();
+  const QString note = win::ToQString(GetStockTexts().textCut);
+  QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), note, widget());
+}
 
 void CEdit::LimitText(std::size_t bytes) {
   if (auto* peer = win::PeerOf<EditPeer>(*this)) peer->limit = bytes;

@@ -61,9 +61,15 @@ class EditPeer : public Peer {
       kept -= units;
       bytes -= BytesOf(text.mid(kept, units));
     }
-    if (kept != caret) Replace(text.remove(kept, caret - kept), kept);
+    if (kept != caret) {
+      Replace(text.remove(kept, caret - kept), kept);
+      TellCut();
+    }
     SendCommand(EN_CHANGE);
   }
+
+  /** A paste that the limit cuts short would otherwise lose its end without a word. */
+  void TellCut() const;
 
  private:
   static constexpr int kFramePadding = 6;

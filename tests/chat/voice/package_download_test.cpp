@@ -84,7 +84,7 @@ TEST_F(SpeechPackage, IsOfferedByAGermanWorldAndSpeaksOnceItHasArrived) {
   europe.Release(kPackagePath);
   ASSERT_TRUE(PumpUntil([this] { return shell.boxTexts.size() == 2; }));
   EXPECT_THAT(shell.boxTexts, ElementsAre("Download voice software ...", Text("[ErrorMessages]ttsError007")));
-  EXPECT_EQ(shell.statusTexts.back(), "Download voice software ... 40 of 40 KB");
+  EXPECT_EQ(shell.statusTexts.back(), "Download voice software ... 41 of 41 KB");
   EXPECT_GT(SecondsOfGerman(), 0.4);
   EXPECT_TRUE(voice.CheckVoiceSettings());
 }
@@ -152,6 +152,7 @@ TEST_F(SpeechPackage, AskedForInTheOptionsSilencesTheVoiceOnlyWhileItArrives) {
   europe.Release(kEnglishPath);
   ASSERT_TRUE(PumpUntil([this] { return shell.boxTexts.size() == 2; }));
   EXPECT_EQ(shell.boxTexts[1], Text("[ErrorMessages]ttsError007"));
+  EXPECT_EQ(shell.statusTexts.back(), "Download voice software ... 1 of 1 KB");  // less than a kilobyte
   EXPECT_TRUE(voice.IsVoiceActive());
   AnswerNextDialog(IDCANCEL);
   RunOwnVoiceSettings(model);
