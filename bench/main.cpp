@@ -11,6 +11,7 @@
 
 #include "bench/bench.h"
 #include "bench/counted.h"
+#include "bench/trace.h"
 #include "platform/os/descriptor.h"
 #include "platform/os/program.h"
 #include "platform/os/socket.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: korvo-bench [NAME]\n"
     "       korvo-bench --count WORKLOAD LENGTH   (run by the counting figures, under callgrind)\n"
+    "       korvo-bench --trace SEED STEPS        (writes the network library's events over random steps)\n"
     "Measures each speed figure, or those whose name begins with NAME, and prints it beside its target;\n"
     "those marked (beside) are shown for comparison and have none. The status is 0 only if every target is "
     "met.\n";
@@ -157,6 +159,10 @@ int main(int argc, char** argv) {
   const std::string argument = argc > 1 ? argv[1] : "";
   if (argument == "--count" && argc == 4) {
     return korvo::bench::RunCounted(argv[2], static_cast<int>(korvo::ParseInt(argv[3]).value_or(0)));
+  }
+  if (argument == "--trace" && argc == 4) {
+    return korvo::bench::RunTrace(static_cast<unsigned>(korvo::ParseInt(argv[2]).value_or(0)),
+                                  static_cast<int>(korvo::ParseInt(argv[3]).value_or(0)));
   }
   if (argc > 2) {
     std::fputs("korvo-bench: too many arguments; see --help\n", stderr);
