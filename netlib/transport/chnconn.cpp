@@ -33,11 +33,7 @@ chnConn::chnConn(chnConnMode mode, os::Address server, os::Address proxy, const 
       mode_(mode),
       destination_(mode == chnConnMode::kCsProxy ? proxy : server),
       attemptStart_(os::NowUnixSeconds()),
-      // Left uninitialised, so that only the pages that datagrams reach become resident.
-      readBuffer_(new uint8_t[os::Socket::kLargestBatch * kMaxDatagram]) {
-  for (size_t i = 0; i < batch_.size(); ++i)
-    batch_[i].buffer = {&readBuffer_[i * kMaxDatagram], kMaxDatagram};
-}
+      batch_(os::Socket::kLargestBatch, kMaxDatagram) {}
 
 chnErr chnConn::Open() {
   const Seconds now = os::NowUnixSeconds();
@@ -165,9 +161,7 @@ void chnConn::StateUDP() {
       break;
     }
     NoteData();
-    for (const os::Datagram& datagram : std::span(batch_).first(read.bytes)) {
-      Arrive(AsText(datagram.buffer.first(datagram.size)), datagram.from);
-    }
+    for (size_t i = 0; i < read.bytes; ++i) Arrive(AsText(batch_.bytes(i)), batch_.from(i));
     // A batch that is not full has taken all that there was.
     socketEmptied_ = read.bytes < batch_.size();
     if (socketEmptied_) break;

@@ -154,8 +154,7 @@ class chnConn {
   chTick lastPoll_ = 0;
   int sendsSincePoll_ = 0;
 
-  std::unique_ptr<uint8_t[]> readBuffer_;
-  std::array<os::Datagram, os::Socket::kLargestBatch> batch_;  // slices of readBuffer_
+  os::DatagramBatch batch_;
   chFifo<chnArrival> received_;
   int droppedErrors_ = 0;
 
