@@ -189,7 +189,7 @@ void chnConn::Accept(std::string_view packet, os::Address from) {
   if (type == PKT_FILE_REQUEST) return AnswerFileRequest(packet, from);
   if (type == PKT_RELIABLE) {
     const uint16_t sequence = in.u16();
-    if (in.ok()) EncodeAndSend(PacketWriter(PKT_ACK).u16(sequence).view(), from);
+    if (in.ok()) EncodeAndSend(PacketWriter(PKT_ACK, PacketWriter::Short{}).u16(sequence).view(), from);
   }
   if (in.ok()) Queue(packet, from);
 }

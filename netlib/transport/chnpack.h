@@ -176,6 +176,11 @@ std::string chnpackTerminated(std::string_view bytes);
 inline std::string chnpackData(uint8_t kind, std::string_view bytes) {
   return kind == kDataKindText ? chnpackTerminated(bytes) : std::string(bytes);
 }
+/** The same, written over `data` in its own room. */
+inline void chnpackSetData(uint8_t kind, std::string_view bytes, std::string& data) {
+  data.assign(bytes);
+  if (kind == kDataKindText && !data.empty() && data.back() != '\0') data.push_back('\0');
+}
 
 inline std::span<const uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct chnEvtTable {
   std::array<Entry, kChnEvtCount> entries;
   chnEvtQueue queue;
   size_t released = 0;  // how many of the queued events chnEvtReceive has passed on for processing
+  std::vector<std::string> spareTexts;  // the rooms of handled lines, for those that come next
 };
 
 /** Stands for a scene-list value that the server is too old to send. */

@@ -153,6 +153,30 @@ TEST(PendingPackets, RecordsPutInAfterOthersWereAnsweredKeepTheirOrderAndSender)
   EXPECT_THAT(due, ElementsAre(5, 1, 3, 6));
 }
 
+// Thousands of envelopes, so that the list grows several times, from two senders that share sequences; a
+// purge forgets only those whose 90 s have passed since their latest arrival.
+TEST(Duplicates, AnEnvelopeIsARepeatUntil90sAfterItsLatestArrival) {
+  os::ManualClock clock;
+  rcvpackDupList duplicates;
+  const os::Address first{0x7F000001, 7000};
+  const os::Address second{0x7F000001, 7001};
+  for (uint16_t sequence = 0; sequence < 3000; ++sequence) {
+    ASSERT_FALSE(duplicates.IsRepeat(sequence, first)) << sequence;
+    ASSERT_TRUE(duplicates.IsRepeat(sequence, first)) << sequence;
+  }
+  EXPECT_FALSE(duplicates.IsRepeat(7, second));
+  clock.Advance(60'000);
+  EXPECT_TRUE(duplicates.IsRepeat(5, first));  // comes again, and so lives 90 s from now
+  clock.Advance(30'001);
+  duplicates.Purge(chTimerNow());
+  EXPECT_TRUE(duplicates.IsRepeat(5, first));
+  EXPECT_FALSE(duplicates.IsRepeat(6, first));
+  EXPECT_FALSE(duplicates.IsRepeat(7, second));
+  for (uint16_t sequence = 8; sequence < 3000; ++sequence) ASSERT_FALSE(duplicates.IsRepeat(sequence, first));
+  duplicates.Clear();
+  EXPECT_FALSE(duplicates.IsRepeat(5, first));
+}
+
 TEST(Texts, LineBreaksOfAnyKindBecomeOneCrLf) {
   EXPECT_EQ(csosNormalizeLines("\r\n\none\n\ntwo\r"), "one\r\ntwo");
   EXPECT_EQ(csosNormalizeLines("\n\r\n"), "");
