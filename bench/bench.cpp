@@ -1,5 +1,7 @@
 #include "bench/bench.h"
 
+#include "bench/counted.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -20,7 +22,9 @@ double SecondsOn(clockid_t source, const std::function<void()>& work) {
   timespec end{};
   clock_gettime(source, &start);
   CALLGRIND_TOGGLE_COLLECT;  // a counting run counts what is timed, and nothing else
+  Measuring(true);
   work();
+  Measuring(false);
   CALLGRIND_TOGGLE_COLLECT;
   clock_gettime(source, &end);
   return static_cast<double>(end.tv_sec - start.tv_sec) +

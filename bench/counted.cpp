@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include "bench/bench.h"
@@ -23,54 +25,30 @@ std::map<std::string, std::function<std::string(int)>>& Workloads() {
   return workloads;
 }
 
-bool& CountingFlag() {
-  static bool counting = false;
-  return counting;
-}
-
 std::string ThisProgram() {
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
   return length > 0 ? std::string(path, length) : std::string();
 }
 
-bool IsAllocation(std::string_view function) {
-  return function == "malloc" || function == "calloc" || function == "realloc" || function == "aligned_alloc";
-}
+constexpr std::string_view kAllocationsSaid = "allocations: ";
 
-// The totals of a callgrind profile: its instructions, and the calls of the allocator that it saw.
+// What a counting run counted: the instructions from callgrind's profile, the allocations from its own word.
 struct Totals {
   double instructions = NAN;
-  double allocations = 0;
+  double allocations = NAN;
 };
 
-// Callgrind names a function once as "(id) name" and then by "(id)" alone.
-std::string_view FunctionName(std::string_view reference, std::map<std::string, std::string>& names) {
-  const size_t close = reference.find(')');
-  if (!reference.starts_with('(') || close == std::string_view::npos) return reference;
-  const std::string id(reference.substr(0, close + 1));
-  if (close + 1 < reference.size()) names[id] = std::string(reference.substr(close + 2));
-  return names[id];
-}
+// Allocations of the thread that measures, while it measures.
+thread_local bool measuring = false;
+uint64_t allocations = 0;
 
-Totals ReadProfile(const std::string& text) {
-  Totals totals;
-  std::map<std::string, std::string> names;
-  bool callsAllocation = false;
+double Said(const std::string& text, std::string_view label) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    const std::string_view view(line);
-    if (view.starts_with("cfn=")) {
-      callsAllocation = IsAllocation(FunctionName(view.substr(4), names));
-    } else if (view.starts_with("fn=")) {
-      FunctionName(view.substr(3), names);
-    } else if (view.starts_with("calls=")) {
-      if (callsAllocation) totals.allocations += std::stod(line.substr(6));
-    } else if (view.starts_with("summary:") || view.starts_with("totals:")) {
-      totals.instructions = std::stod(line.substr(line.find(':') + 1));
-    }
+    if (line.starts_with(label)) return std::stod(line.substr(label.size()));
   }
-  return totals;
+  return NAN;
 }
 
 // One counting run of the workload under callgrind.
@@ -91,9 +69,10 @@ std::optional<Totals> CountRun(const std::string& workload, int length, std::str
     failure = "the counting run failed" + (lines.empty() ? std::string() : ": " + std::string(lines.back()));
     return std::nullopt;
   }
-  const Totals totals = ReadProfile(os::ReadFile(profile, kLargestProfile).value_or(""));
-  if (std::isnan(totals.instructions)) {
-    failure = "callgrind wrote no totals";
+  const Totals totals{Said(os::ReadFile(profile, kLargestProfile).value_or(""), "summary: "),
+                      Said(os::ReadFile(log).value_or(""), kAllocationsSaid)};
+  if (std::isnan(totals.instructions) || std::isnan(totals.allocations)) {
+    failure = "the counting run gave no totals";
     return std::nullopt;
   }
   return totals;
@@ -105,7 +84,7 @@ Workload::Workload(std::string name, std::function<std::string(int)> run) {
   Workloads().emplace(std::move(name), std::move(run));
 }
 
-bool Counting() { return CountingFlag(); }
+void Measuring(bool on) { measuring = on; }
 
 Counts CountPerUnit(const std::string& workload, int length) {
   Counts counts;
@@ -142,11 +121,18 @@ int RunCounted(const std::string& workload, int length) {
     std::fprintf(stderr, "korvo-bench: no workload '%s' of %d units\n", workload.c_str(), length);
     return EXIT_FAILURE;
   }
-  CountingFlag() = true;
   const std::string failure = found->second(length);
+  std::printf("%s%llu\n", kAllocationsSaid.data(), static_cast<unsigned long long>(allocations));
   if (failure.empty()) return EXIT_SUCCESS;
   std::fprintf(stderr, "%s\n", failure.c_str());
   return EXIT_FAILURE;
 }
 
 }  // namespace korvo::bench
+
+// Counts what the measured work allocates on the heap, which all goes through here.
+void* operator new(std::size_t size) {
+  if (korvo::bench::measuring) ++korvo::bench::allocations;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}

@@ -9,7 +9,7 @@ namespace korvo::bench {
 /** What a counted workload did within CpuSeconds, per unit of its work: a datagram, a round trip. */
 struct Counts {
   double instructions = 0;
-  double allocations = 0;  // calls of malloc, calloc, realloc and operator new
+  double allocations = 0;  // of operator new, within CpuSeconds
   std::string failure;     // why there are no counts
 };
 
@@ -36,7 +36,7 @@ double AllocationsPerUnit(const std::string& workload, int length);
  */
 int RunCounted(const std::string& workload, int length);
 
-/** True while a counting run's process is counting. */
-bool Counting();
+/** Whether the calling thread's allocations count from now on. */
+void Measuring(bool on);
 
 }  // namespace korvo::bench

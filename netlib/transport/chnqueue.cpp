@@ -7,7 +7,7 @@ namespace {
 
 constexpr chTick kDuplicateLife = 90'000;
 constexpr chTick kPurgeInterval = 3'000;
-constexpr size_t kFirstDupSlots = 64;  // stays a power of two
+constexpr size_t kFirstDupSlots = 1024;  // room for 90 s of a busy chat; stays a power of two
 constexpr uint64_t kSpreadingFactor = 0x9E3779B97F4A7C15;
 
 }  // namespace
