@@ -43,6 +43,33 @@ TEST(Handles, GenerationsSkipZeroAndTheTableEndsAt65500) {
   }
 }
 
+// A walk visits exactly the slots in use, however the last of them came and went.
+TEST(Handles, AWalkFindsEveryObjectInSlotOrder) {
+  chHandleTable<int> table(CSHandleType::kSession);
+  const auto walk = [&table] {
+    std::vector<int> found;
+    int32_t cursor = 0;
+    while (const int* object = table.NextObject(cursor)) found.push_back(*object);
+    return found;
+  };
+  std::vector<CSHandle> handles;
+  for (int slot = 0; slot < 4; ++slot) {
+    handles.push_back(table.Alloc());
+    table.Bind(handles.back(), std::make_unique<int>(slot));
+  }
+  table.Free(handles[3]);
+  table.Free(handles[2]);
+  EXPECT_THAT(walk(), ElementsAre(0, 1));
+  const CSHandle beyond = table.Alloc();  // next-fit: slot 4, past the freed ones
+  table.Bind(beyond, std::make_unique<int>(4));
+  EXPECT_THAT(walk(), ElementsAre(0, 1, 4));
+  table.Free(handles[0]);
+  table.Free(handles[1]);
+  EXPECT_THAT(walk(), ElementsAre(4));
+  table.Free(beyond);
+  EXPECT_THAT(walk(), ElementsAre());
+}
+
 TEST(Timers, FireInOrderOnceTheirTickHasPassedAndMayChangeEachOther) {
   os::ManualClock clock;
   std::string fired;
