@@ -161,7 +161,10 @@ void chnConn::StateUDP() {
       break;
     }
     NoteData();
-    for (size_t i = 0; i < read.bytes; ++i) Arrive(AsText(batch_.bytes(i)), batch_.from(i));
+    // One that was cut is dropped whole, as malformed datagrams are.
+    for (size_t i = 0; i < read.bytes; ++i) {
+      if (!batch_.cut(i)) Arrive(AsText(batch_.bytes(i)), batch_.from(i));
+    }
     // A batch that is not full has taken all that there was.
     socketEmptied_ = read.bytes < batch_.size();
     if (socketEmptied_) break;
@@ -176,7 +179,8 @@ void chnConn::Arrive(std::string_view packet, os::Address from) {
   if (chnpackType(packet) == PKT_ACK) return Accept(packet, from);
   const auto decoded = chnpackType(packet) == PKT_EP_DATA ? plugIn_->Decode(packet) : std::nullopt;
   if (!decoded) return;
-  if (!decoded->empty()) return Accept(std::string_view(*decoded).substr(0, kMaxDatagram), from);
+  if (decoded->size() > kMaxDatagram) return;  // too long to be taken, and never taken in part
+  if (!decoded->empty()) return Accept(*decoded, from);
   if (const std::string reply = plugIn_->HandshakeReply(); !reply.empty()) {
     Send(reply, destination_);
     tunnel_.urgent = true;

@@ -111,6 +111,10 @@ std::span<const uint8_t> DatagramBatch::bytes(size_t slot) const {
 
 Address DatagramBatch::from(size_t slot) const { return FromSystem(headers_->peers[slot]); }
 
+bool DatagramBatch::cut(size_t slot) const {
+  return (headers_->messages[slot].msg_hdr.msg_flags & MSG_TRUNC) != 0;
+}
+
 const char* Describe(SocketError error) {
   for (const ErrorRow& row : kErrors) {
     if (row.error == error) return row.text;

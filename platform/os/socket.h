@@ -61,6 +61,8 @@ class DatagramBatch {
   /** What the last receive put into a slot, and who sent it. */
   std::span<const uint8_t> bytes(size_t slot) const;
   Address from(size_t slot) const;
+  /** Whether the datagram was longer than its slot, and so was cut. */
+  bool cut(size_t slot) const;
 
  private:
   friend class Socket;
