@@ -28,7 +28,8 @@ TEST_F(InScene, OtherKindsAreMarkedAndLongDataIsCut) {
               testing::AllOf(Is("0D ???? 00 12 00000011 00000040 00 01 'xx' ..."), SizeIs(548)));
 }
 
-// A datagram longer than the largest that is received would arrive cut; it is dropped whole, not taken in part.
+// A datagram longer than the largest that is received would arrive cut; it is dropped whole, not taken in
+// part.
 TEST_F(InScene, ALineInADatagramTooLongToReceiveIsDroppedWhole) {
   client.Meet(server, bo);
   const std::string head = Bytes("12 00000022 00000040");
