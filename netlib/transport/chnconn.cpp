@@ -144,7 +144,7 @@ void chnConn::Tick() {
   ftsocketOfferExpire();
   if (login_ && loginSent_ < now) {
     loginSent_ = now;
-    EncodeAndSend(login_->bytes, login_->peer);
+    EncodeAndSend(login_->view(), login_->peer);
     if (++loginResends_ >= kMaxLoginResends) DropSavedLogin();
   }
   if (firstData_ && now - *firstData_ > kEagerPollingSeconds && tunnel_.pollInterval == 1) {
@@ -199,7 +199,7 @@ void chnConn::Accept(std::string_view packet, os::Address from) {
 }
 
 void chnConn::Queue(std::string_view packet, os::Address from) {
-  chnArrival& slot = received_.Push();
+  chnDatagram& slot = received_.Push();
   slot.bytes.assign(packet.begin(), packet.end());
   slot.peer = from;
 }
@@ -222,9 +222,9 @@ void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
   }
 }
 
-chnErr chnConn::Receive(chnArrival& datagram) {
+chnErr chnConn::Receive(chnDatagram& datagram) {
   if (!received_.empty()) {
-    chnArrival& arrived = received_.Pop();
+    chnDatagram& arrived = received_.Pop();
     datagram.bytes.swap(arrived.bytes);
     datagram.peer = arrived.peer;
     return kChnOk;

@@ -73,7 +73,7 @@ struct chnsessSession {
   };
   Traffic sent;
   Traffic received;
-  chnArrival datagram;  // the one that is being handled
+  chnDatagram datagram;  // the one that is being handled
 
  private:
   uint16_t sequence_;
