@@ -16,7 +16,7 @@ chnErr chnConn::SendTo(std::string_view packet, os::Address to) {
   if (loss_ != kChnOk) return loss_;
   const chnConnMode reachedBy = mode_ == chnConnMode::kDirectTcp ? chnConnMode::kCsProxy : mode_;
   const auto offer =
-      ftsocketOfferRewrite(static_cast<char>(reachedBy), chnsessConfig().offerDirectory, packet);
+      ftsocketOfferRewrite(static_cast<char>(reachedBy), chnsessConfig().offerDirectory, packet, to);
   return SendPacket(offer ? *offer : packet, to);
 }
 
