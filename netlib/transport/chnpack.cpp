@@ -44,8 +44,7 @@ rcvpackCoordRead rcvpackUnpackShortCoord(PacketReader in) {
 std::string chnpackTerminated(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + 1);
-  text.append(bytes);
-  if (!text.empty() && text.back() != '\0') text.push_back('\0');
+  chnpackSetData(kDataKindText, bytes, text);
   return text;
 }
 

@@ -180,14 +180,15 @@ inline uint32_t chnpackId(std::string_view packet) { return PacketReader(packet)
 /** The bytes with a NUL at their end: one is added unless it is there, or there are no bytes. */
 std::string chnpackTerminated(std::string_view bytes);
 
-/** Received data as its event carries it: only text gets a NUL. */
-inline std::string chnpackData(uint8_t kind, std::string_view bytes) {
-  return kind == kDataKindText ? chnpackTerminated(bytes) : std::string(bytes);
-}
-/** The same, written over `data` in its own room. */
+/** Received data as its event carries it, written over `data` in its own room: only text gets a NUL. */
 inline void chnpackSetData(uint8_t kind, std::string_view bytes, std::string& data) {
   data.assign(bytes);
   if (kind == kDataKindText && !data.empty() && data.back() != '\0') data.push_back('\0');
+}
+inline std::string chnpackData(uint8_t kind, std::string_view bytes) {
+  std::string data;
+  chnpackSetData(kind, bytes, data);
+  return data;
 }
 
 inline std::span<const uint8_t> AsBytes(std::string_view text) {

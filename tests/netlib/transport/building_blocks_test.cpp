@@ -97,9 +97,9 @@ TEST(Lists, AWalkSurvivesRemovalsAndStartsOverAfterItsEnd) {
   chList<int> list;
   for (const int item : {1, 2, 3, 4, 5}) list.Append(item);
   std::vector<int> visited;
-  for (const int* item = list.First(); item != nullptr; item = list.Next()) {
+  for (const int* item = list.Next(); item != nullptr; item = list.Next()) {
     visited.push_back(*item);
-    if (visited.back() == 1 || visited.back() == 5) list.RemoveCurrent();
+    if (visited.back() == 1 || visited.back() == 5) list.Remove(visited.back());
     if (visited.back() == 3) list.Remove(2);
   }
   EXPECT_THAT(visited, ElementsAre(1, 2, 3, 4, 5));
