@@ -130,9 +130,12 @@ int RunCounted(const std::string& workload, int length) {
 
 }  // namespace korvo::bench
 
-// Counts what the measured work allocates on the heap, which all goes through here.
+// Counts what the measured work allocates on the heap, which all goes through here; what is taken from malloc
+// goes back to free.
 void* operator new(std::size_t size) {
   if (korvo::bench::measuring) ++korvo::bench::allocations;
   if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
   throw std::bad_alloc();
 }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
