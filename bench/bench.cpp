@@ -1,9 +1,13 @@
 #include "bench/bench.h"
 
+#include "bench/counted.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <vector>
+
+#include <valgrind/callgrind.h>
 
 namespace korvo::bench {
 namespace {
@@ -17,7 +21,11 @@ double SecondsOn(clockid_t source, const std::function<void()>& work) {
   timespec start{};
   timespec end{};
   clock_gettime(source, &start);
+  CALLGRIND_TOGGLE_COLLECT;  // a counting run counts what is timed, and nothing else
+  Measuring(true);
   work();
+  Measuring(false);
+  CALLGRIND_TOGGLE_COLLECT;
   clock_gettime(source, &end);
   return static_cast<double>(end.tv_sec - start.tv_sec) +
          static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;

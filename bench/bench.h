@@ -31,7 +31,8 @@ const std::string& UnmeasuredReason();
 /** Real time, whatever clock the code under measurement runs on. */
 double WallSeconds(const std::function<void()>& work);
 
-/** Processor time of the calling thread, in the kernel and out of it. */
+/** Processor time of the calling thread, in the kernel and out of it. Under callgrind, `work` is what is
+ * counted. Calls must not nest. */
 double CpuSeconds(const std::function<void()>& work);
 
 /** NaN if any run is. */

@@ -10,6 +10,8 @@
 #include <map>
 
 #include "bench/bench.h"
+#include "bench/counted.h"
+#include "bench/trace.h"
 #include "platform/os/descriptor.h"
 #include "platform/os/program.h"
 #include "platform/os/socket.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: korvo-bench [NAME]\n"
+    "       korvo-bench --count WORKLOAD LENGTH   (run by the counting figures, under callgrind)\n"
+    "       korvo-bench --trace SEED STEPS        (writes the network library's events over random steps)\n"
     "Measures each speed figure, or those whose name begins with NAME, and prints it beside its target;\n"
     "those marked (beside) are shown for comparison and have none. The status is 0 only if every target is "
     "met.\n";
@@ -117,7 +121,7 @@ bool Report(const Figure& figure, const Outcome& outcome) {
     target = "(beside)";
     verdict = std::isnan(value) ? unmeasured : "";
   }
-  std::printf("%-25s %-87s %7.2f %-4s %-10s %s\n", figure.name.c_str(), figure.description.c_str(), value,
+  std::printf("%-31s %-87s %7.2f %-4s %-10s %s\n", figure.name.c_str(), figure.description.c_str(), value,
               figure.unit.c_str(), target.c_str(), verdict.c_str());
   return met;
 }
@@ -153,6 +157,13 @@ Registration::Registration(Figure figure) {
 
 int main(int argc, char** argv) {
   const std::string argument = argc > 1 ? argv[1] : "";
+  if (argument == "--count" && argc == 4) {
+    return korvo::bench::RunCounted(argv[2], static_cast<int>(korvo::ParseInt(argv[3]).value_or(0)));
+  }
+  if (argument == "--trace" && argc == 4) {
+    return korvo::bench::RunTrace(static_cast<unsigned>(korvo::ParseInt(argv[2]).value_or(0)),
+                                  static_cast<int>(korvo::ParseInt(argv[3]).value_or(0)));
+  }
   if (argc > 2) {
     std::fputs("korvo-bench: too many arguments; see --help\n", stderr);
     return korvo::bench::kWrongUsage;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "bench/bench.h"
+#include "bench/counted.h"
 #include "bench/enet_link.h"
 #include "bench/net_client.h"
 #include "bench/net_floors.h"
@@ -17,6 +18,16 @@ using test::Bytes;
 constexpr int kRuns = 7;
 constexpr int kLines = 300;
 constexpr int kMembers = 8;
+constexpr int kCountedLines = 100;
+
+enum Contender { kLibrary, kDatagrams, kEcho, kEnet, kContenders };
+
+// Which of the contenders take part, and how the library is pumped.
+struct Run {
+  int lines = kLines;
+  int only = kContenders;  // all of them
+  CSHandle pumped = 0;     // the client's session
+};
 constexpr std::string_view kLine =
     "Has anyone seen the balloon that stood by the fountain a minute ago? It was red, and it was here now";
 static_assert(kLine.size() == 100);
@@ -48,8 +59,9 @@ void Echo(test::UdpHost& server, int line) {
   }
 }
 
-Costs MeasureLines() {
+Costs MeasureLines(const Run& run) {
   Client client;
+  const CSHandle pumped = run.pumped == 0 ? client.session : run.pumped;
   BareSocket bare;
   EnetLink enet;
   client.MeetEverybody(kMembers);
@@ -64,7 +76,7 @@ Costs MeasureLines() {
           csGrpSndData(client.group);
         });
         Echo(client.server, number);
-        costs.library += client.Pump();
+        costs.library += client.Pump(pumped);
       },
       [&](int number) {
         costs.datagrams += bare.Send(envelope);
@@ -85,19 +97,32 @@ Costs MeasureLines() {
         costs.enet += enet.ClientReceive();
       },
   };
-  for (int number = 0; number < kLines; ++number) {
+  for (int number = 0; number < run.lines; ++number) {
     for (size_t turn = 0; turn < std::size(contenders); ++turn) {
-      contenders[(number + turn) % std::size(contenders)](number);
+      const size_t contender = (number + turn) % std::size(contenders);
+      if (run.only == kContenders || run.only == static_cast<int>(contender)) contenders[contender](number);
     }
   }
-  if (raised[CSEvtGrpData] != 2 * kLines) return {.failure = "the library lost lines"};
-  if (bare.received != 3 * kLines) return {.failure = "the bare socket lost datagrams"};
-  if (!std::isnan(costs.enet) && enet.received != kLines) return {.failure = "ENet lost packets"};
+  const bool all = run.only == kContenders;
+  if ((all || run.only == kLibrary) && raised[CSEvtGrpData] != 2 * run.lines)
+    return {.failure = "the library lost lines"};
+  if (all && bare.received != 3 * run.lines) return {.failure = "the bare socket lost datagrams"};
+  if ((all || run.only == kEnet) && !std::isnan(costs.enet) && enet.received != run.lines)
+    return {.failure = "ENet lost packets"};
+  if (run.only == kEnet && std::isnan(costs.enet)) return {.failure = "ENet does not connect"};
   return costs;
 }
 
+Costs MeasureAll() { return MeasureLines({}); }
+
+// The counted workloads: a length is that many lines.
+std::string Counted(const Run& run) { return MeasureLines(run).failure; }
+const Workload kCountedLibrary("chat", [](int lines) { return Counted({lines, kLibrary}); });
+const Workload kCountedAll("chat/all", [](int lines) { return Counted({lines, kLibrary, CSAllSessions}); });
+const Workload kCountedEnet("chat/enet", [](int lines) { return Counted({lines, kEnet}); });
+
 double MedianRatio(double Costs::*over, double Costs::*under) {
-  return MedianCostRatio(kRuns, &MeasureLines, over, under);
+  return MedianCostRatio(kRuns, &MeasureAll, over, under);
 }
 
 const Registration kChat(
@@ -111,6 +136,23 @@ const Registration kChatEcho({"net/chat/echo", "the same, the library's over a b
 const Registration kChatEnetEcho({"net/chat/enet/echo", "the same, ENet's over a bare UDP echo of the line",
                                   Bound::kBeside, 0, "x",
                                   [] { return MedianRatio(&Costs::enet, &Costs::echo); }});
+
+const Registration kInstructions(
+    {"net/chat/instructions", "user-space instructions for a chat line acknowledged and echoed, over ENet's",
+     Bound::kAtMost, 1, "x", [] { return InstructionRatio("chat", "chat/enet", kCountedLines); }});
+const Registration kInstructionsAll({"net/chat/instructions/all",
+                                     "the same, pumped with CSAllSessions over pumped by its session",
+                                     Bound::kAtMost, 1.1, "x",
+                                     [] { return InstructionRatio("chat/all", "chat", kCountedLines); }});
+const Registration kInstructionsOwn({"net/chat/instructions/count", "the same, the library's, per line",
+                                     Bound::kBeside, 0, "ins",
+                                     [] { return InstructionsPerUnit("chat", kCountedLines); }});
+const Registration kInstructionsEnet({"net/chat/instructions/enet", "the same, ENet's, per line",
+                                      Bound::kBeside, 0, "ins",
+                                      [] { return InstructionsPerUnit("chat/enet", kCountedLines); }});
+const Registration kAllocations({"net/chat/allocations",
+                                 "allocations of the library for a chat line and its echo", Bound::kAtMost, 0,
+                                 "", [] { return AllocationsPerUnit("chat", kCountedLines); }});
 
 }  // namespace
 }  // namespace korvo::bench

@@ -71,10 +71,10 @@ Client::Client() {
 
 Client::~Client() { csExit(0); }
 
-double Client::Pump() {
-  return CpuSeconds([this] {
-    csReceiveEvents(session, 100);
-    while (csProcessEvent(session) > 0) {
+double Client::Pump(CSHandle pumped) {
+  return CpuSeconds([pumped] {
+    csReceiveEvents(pumped, 100);
+    while (csProcessEvent(pumped) > 0) {
     }
   });
 }

@@ -25,8 +25,9 @@ class Client {
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
-  /** One cycle of the main loop; returns its processor time. */
-  double Pump();
+  /** One cycle of the main loop, for this session or for CSAllSessions; returns its processor time. */
+  double Pump() { return Pump(session); }
+  double Pump(CSHandle pumped);
 
   /** Learns who is there, where they are, and that they are in the group; returns the client's time. */
   double MeetEverybody(int members);

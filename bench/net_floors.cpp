@@ -8,8 +8,6 @@ namespace korvo::bench {
 BareSocket::BareSocket() {
   socket_.Bind({os::kLoopbackHost, 0});
   server.client = socket_.LocalAddress();
-  for (size_t i = 0; i < batch_.size(); ++i)
-    batch_[i].buffer = std::span(buffer_).subspan(i * kMaxPacket, kMaxPacket);
 }
 
 double BareSocket::Send(std::string_view packet) {
@@ -20,8 +18,7 @@ double BareSocket::Send(std::string_view packet) {
 double BareSocket::ReceiveEach(int count) {
   return CpuSeconds([&] {
     os::Address from;
-    for (int i = 0; i < count; ++i)
-      received += socket_.ReceiveFrom(std::span(buffer_).first(kMaxPacket), from).ok();
+    for (int i = 0; i < count; ++i) received += socket_.ReceiveFrom(buffer_, from).ok();
   });
 }
 

@@ -29,8 +29,8 @@ class BareSocket {
 
  private:
   os::Socket socket_ = os::Socket::Udp();
-  std::array<uint8_t, os::Socket::kLargestBatch * kMaxPacket> buffer_;
-  std::array<os::Datagram, os::Socket::kLargestBatch> batch_;
+  std::array<uint8_t, kMaxPacket> buffer_;
+  os::DatagramBatch batch_{os::Socket::kLargestBatch, kMaxPacket};
 };
 
 }  // namespace korvo::bench

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "bench/counted.h"
 #include "bench/enet_link.h"
 #include "bench/net_client.h"
 #include "bench/net_floors.h"
@@ -16,6 +17,16 @@ constexpr int kRuns = 7;
 constexpr int kBursts = 100;
 constexpr int kMembers = 100;  // and datagrams in a burst
 constexpr size_t kDatagramSize = 40;
+constexpr int kCountedBursts = 20;
+
+enum Contender { kLibrary, kRecvfrom, kBatched, kEnet, kContenders };
+
+// Which of the contenders take part, and how the library is pumped.
+struct Run {
+  int bursts = kBursts;
+  int only = kContenders;  // all of them
+  CSHandle pumped = 0;     // the client's session
+};
 
 // Processor time for all the bursts.
 struct Costs {
@@ -26,8 +37,9 @@ struct Costs {
   std::string failure;
 };
 
-Costs MeasureBursts() {
+Costs MeasureBursts(const Run& run) {
   Client client;
+  const CSHandle pumped = run.pumped == 0 ? client.session : run.pumped;
   BareSocket bare;
   EnetLink enet;
   csSessionSetHorizonCount(client.session, kMembers);
@@ -40,7 +52,7 @@ Costs MeasureBursts() {
   const std::function<void(const std::vector<std::string>&)> contenders[] = {
       [&](const auto& burst) {
         sendAll(burst, [&](const std::string& datagram) { client.server.SendBytes(datagram); });
-        costs.library += client.Pump();
+        costs.library += client.Pump(pumped);
       },
       [&](const auto& burst) {
         sendAll(burst, [&](const std::string& datagram) { bare.server.SendBytes(datagram); });
@@ -56,23 +68,39 @@ Costs MeasureBursts() {
         costs.enet += enet.ClientReceive();
       },
   };
-  for (int step = 1; step <= kBursts; ++step) {
+  for (int step = 1; step <= run.bursts; ++step) {
     std::vector<std::string> burst;
     for (int member = 0; member < kMembers; ++member) burst.push_back(Client::PositionOf(member, step));
     if (burst.front().size() != kDatagramSize) return {.failure = "the datagrams are not of 40 bytes"};
     // Each in turn goes first, so that none always finds the caches as another left them.
     for (size_t turn = 0; turn < std::size(contenders); ++turn) {
-      contenders[(step + turn) % std::size(contenders)](burst);
+      const size_t contender = (step + turn) % std::size(contenders);
+      if (run.only == kContenders || run.only == static_cast<int>(contender)) contenders[contender](burst);
     }
   }
-  if (raised[CSEvtAvatarMoved] != kBursts * kMembers) return {.failure = "the library lost datagrams"};
-  if (bare.received != 2 * kBursts * kMembers) return {.failure = "the bare socket lost datagrams"};
-  if (!std::isnan(costs.enet) && enet.received != kBursts * kMembers) return {.failure = "ENet lost packets"};
+  const int datagrams = run.bursts * kMembers;
+  const bool all = run.only == kContenders;
+  if ((all || run.only == kLibrary) && raised[CSEvtAvatarMoved] != datagrams)
+    return {.failure = "the library lost datagrams"};
+  if (all && bare.received != 2 * datagrams) return {.failure = "the bare socket lost datagrams"};
+  if ((all || run.only == kEnet) && !std::isnan(costs.enet) && enet.received != datagrams)
+    return {.failure = "ENet lost packets"};
+  if (run.only == kEnet && std::isnan(costs.enet)) return {.failure = "ENet does not connect"};
   return costs;
 }
 
+Costs MeasureAll() { return MeasureBursts({}); }
+
+// The counted workloads: a length is that many bursts.
+std::string Counted(const Run& run) { return MeasureBursts(run).failure; }
+const Workload kCountedLibrary("position", [](int bursts) { return Counted({bursts, kLibrary}); });
+const Workload kCountedAll("position/all", [](int bursts) {
+  return Counted({bursts, kLibrary, CSAllSessions});
+});
+const Workload kCountedEnet("position/enet", [](int bursts) { return Counted({bursts, kEnet}); });
+
 double MedianRatio(double Costs::*over, double Costs::*under) {
-  return MedianCostRatio(kRuns, &MeasureBursts, over, under);
+  return MedianCostRatio(kRuns, &MeasureAll, over, under);
 }
 
 const Registration kPosition(
@@ -88,6 +116,26 @@ const Registration kPositionRecvfrom({"net/position/recvfrom",
                                       "the same, the library's over a bare recvfrom for each datagram",
                                       Bound::kBeside, 0, "x",
                                       [] { return MedianRatio(&Costs::library, &Costs::recvfrom); }});
+
+const Registration kInstructions(
+    {"net/position/instructions", "user-space instructions for a position datagram to its event, over ENet's",
+     Bound::kAtMost, 1, "x", [] { return InstructionRatio("position", "position/enet", kCountedBursts); }});
+const Registration kInstructionsAll(
+    {"net/position/instructions/all", "the same, pumped with CSAllSessions over pumped by its session",
+     Bound::kAtMost, 1.1, "x", [] { return InstructionRatio("position/all", "position", kCountedBursts); }});
+const Registration kInstructionsOwn({"net/position/instructions/count",
+                                     "the same, the library's, per datagram", Bound::kBeside, 0, "ins", [] {
+                                       return InstructionsPerUnit("position", kCountedBursts) / kMembers;
+                                     }});
+const Registration kInstructionsEnet({"net/position/instructions/enet", "the same, ENet's, per datagram",
+                                      Bound::kBeside, 0, "ins", [] {
+                                        return InstructionsPerUnit("position/enet", kCountedBursts) /
+                                               kMembers;
+                                      }});
+const Registration kAllocations({"net/position/allocations",
+                                 "allocations of the library for a position datagram to its event",
+                                 Bound::kAtMost, 0, "",
+                                 [] { return AllocationsPerUnit("position", kCountedBursts) / kMembers; }});
 
 }  // namespace
 }  // namespace korvo::bench

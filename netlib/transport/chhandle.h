@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -63,6 +64,7 @@ class chHandleTable {
     slot.inUse = true;
     slot.generation = static_cast<uint8_t>(slot.generation % kLastGeneration + 1);
     ++count_;
+    end_ = std::max(end_, hint_ + 1);
     return HandleAt(hint_);
   }
 
@@ -84,6 +86,7 @@ class chHandleTable {
     slot.inUse = false;
     --count_;
     ++frees_;
+    while (end_ > 0 && !slots_[end_ - 1].inUse) --end_;
     return std::move(slot.object);
   }
 
@@ -94,7 +97,7 @@ class chHandleTable {
   /// change to the table.
   CSHandle Next(int32_t& cursor) const {
     if (cursor < 0) return 0;
-    while (static_cast<size_t>(cursor) < slots_.size()) {
+    while (static_cast<size_t>(cursor) < end_) {
       const auto index = static_cast<size_t>(cursor++);
       if (slots_[index].inUse) return HandleAt(index);
     }
@@ -156,6 +159,7 @@ class chHandleTable {
   std::vector<Slot> slots_;
   size_t count_ = 0;
   size_t hint_ = 0;
+  size_t end_ = 0;  // past the last slot in use, where a walk can stop
   uint64_t frees_ = 0;
   mutable chHandleError lastError_ = chHandleError::kNone;
 };

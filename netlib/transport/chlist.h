@@ -18,15 +18,13 @@ class chListBase {
 
   /// These leave the cursor alone, and give null where there is no item.
   T* At(int index) { return Holds(index) ? &items_[static_cast<size_t>(index)] : nullptr; }
-  T* PeekFirst() { return At(0); }
-  T* PeekLast() { return At(Count() - 1); }
   T* Current() { return At(cursor_); }
 
-  /// These move the cursor. Next and Prev give null once at the end; Next then starts over.
-  T* First() { return SetCursor(0) ? Current() : nullptr; }
-  T* Last() { return SetCursor(Count() - 1) ? Current() : nullptr; }
-  T* Next() { return Step(+1); }
-  T* Prev() { return Step(-1); }
+  /// Moves the cursor on. Gives null once at the end, and then starts over.
+  T* Next() {
+    if (!SetCursor(cursor_ + 1)) cursor_ = kNoItem;
+    return Current();
+  }
 
   /// Makes Next give the first item.
   void Rewind() { cursor_ = kNoItem; }
@@ -45,9 +43,6 @@ class chListBase {
     NoteRemovalAt(index);
     return item;
   }
-  std::optional<T> RemoveCurrent() { return RemoveAt(cursor_); }
-  std::optional<T> PopFirst() { return RemoveAt(0); }
-  std::optional<T> PopLast() { return RemoveAt(Count() - 1); }
 
   void Clear() {
     items_.clear();
@@ -74,11 +69,6 @@ class chListBase {
 
  private:
   bool Holds(int index) const { return index >= 0 && index < Count(); }
-
-  T* Step(int direction) {
-    if (!SetCursor(cursor_ + direction)) cursor_ = kNoItem;
-    return Current();
-  }
 
   std::vector<T> items_;
   int cursor_ = kNoItem;
@@ -108,15 +98,6 @@ class chSortedList : public chListBase<T> {
     const auto index = static_cast<int>(place - this->begin());
     this->InsertAt(index, std::move(item));
     return index;
-  }
-
-  /// The first item that compares equal to the key, with the cursor left on it; or null.
-  template <class Key>
-  T* Search(const Key& key) {
-    const auto place = std::lower_bound(this->begin(), this->end(), key, Less{});
-    if (place == this->end() || Less{}(key, *place)) return nullptr;
-    this->SetCursor(this->IndexAt(place));
-    return this->Current();
   }
 
   int IndexOf(const T& item) const {

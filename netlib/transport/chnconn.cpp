@@ -33,11 +33,7 @@ chnConn::chnConn(chnConnMode mode, os::Address server, os::Address proxy, const 
       mode_(mode),
       destination_(mode == chnConnMode::kCsProxy ? proxy : server),
       attemptStart_(os::NowUnixSeconds()),
-      // Left uninitialised, so that only the pages that datagrams reach become resident.
-      readBuffer_(new uint8_t[os::Socket::kLargestBatch * kMaxDatagram]) {
-  for (size_t i = 0; i < batch_.size(); ++i)
-    batch_[i].buffer = {&readBuffer_[i * kMaxDatagram], kMaxDatagram};
-}
+      batch_(os::Socket::kLargestBatch, kMaxDatagram) {}
 
 chnErr chnConn::Open() {
   const Seconds now = os::NowUnixSeconds();
@@ -148,7 +144,7 @@ void chnConn::Tick() {
   ftsocketOfferExpire();
   if (login_ && loginSent_ < now) {
     loginSent_ = now;
-    EncodeAndSend(login_->bytes, login_->peer);
+    EncodeAndSend(login_->view(), login_->peer);
     if (++loginResends_ >= kMaxLoginResends) DropSavedLogin();
   }
   if (firstData_ && now - *firstData_ > kEagerPollingSeconds && tunnel_.pollInterval == 1) {
@@ -165,8 +161,9 @@ void chnConn::StateUDP() {
       break;
     }
     NoteData();
-    for (const os::Datagram& datagram : std::span(batch_).first(read.bytes)) {
-      Arrive(AsText(datagram.buffer.first(datagram.size)), datagram.from);
+    // One that was cut is dropped whole, as malformed datagrams are.
+    for (size_t i = 0; i < read.bytes; ++i) {
+      if (!batch_.cut(i)) Arrive(AsText(batch_.bytes(i)), batch_.from(i));
     }
     // A batch that is not full has taken all that there was.
     socketEmptied_ = read.bytes < batch_.size();
@@ -182,7 +179,8 @@ void chnConn::Arrive(std::string_view packet, os::Address from) {
   if (chnpackType(packet) == PKT_ACK) return Accept(packet, from);
   const auto decoded = chnpackType(packet) == PKT_EP_DATA ? plugIn_->Decode(packet) : std::nullopt;
   if (!decoded) return;
-  if (!decoded->empty()) return Accept(std::string_view(*decoded).substr(0, kMaxDatagram), from);
+  if (decoded->size() > kMaxDatagram) return;  // too long to be taken, and never taken in part
+  if (!decoded->empty()) return Accept(*decoded, from);
   if (const std::string reply = plugIn_->HandshakeReply(); !reply.empty()) {
     Send(reply, destination_);
     tunnel_.urgent = true;
@@ -195,13 +193,13 @@ void chnConn::Accept(std::string_view packet, os::Address from) {
   if (type == PKT_FILE_REQUEST) return AnswerFileRequest(packet, from);
   if (type == PKT_RELIABLE) {
     const uint16_t sequence = in.u16();
-    if (in.ok()) EncodeAndSend(PacketWriter(PKT_ACK).u16(sequence).view(), from);
+    if (in.ok()) EncodeAndSend(PacketWriter(PKT_ACK, PacketWriter::Short{}).u16(sequence).view(), from);
   }
   if (in.ok()) Queue(packet, from);
 }
 
 void chnConn::Queue(std::string_view packet, os::Address from) {
-  chnArrival& slot = received_.Push();
+  chnDatagram& slot = received_.Push();
   slot.bytes.assign(packet.begin(), packet.end());
   slot.peer = from;
 }
@@ -224,9 +222,9 @@ void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
   }
 }
 
-chnErr chnConn::Receive(chnArrival& datagram) {
+chnErr chnConn::Receive(chnDatagram& datagram) {
   if (!received_.empty()) {
-    chnArrival& arrived = received_.Pop();
+    chnDatagram& arrived = received_.Pop();
     datagram.bytes.swap(arrived.bytes);
     datagram.peer = arrived.peer;
     return kChnOk;

@@ -22,13 +22,12 @@ enum class chnConnMode : char { kUdp = 'U', kDirectTcp = 'D', kCsProxy = 'T', kT
 
 enum class chnConnState { kClosed, kConnecting, kGreeted, kUp };
 
+/** A datagram and the other end's address. One that has come in passes its room from the queue to the reader
+ *  and back, without a copy. */
 struct chnDatagram {
-  std::string bytes;
-  os::Address peer;
-};
+  chnDatagram() = default;
+  chnDatagram(std::string_view packet, os::Address from) : bytes(packet.begin(), packet.end()), peer(from) {}
 
-/** A datagram that has come in. Its room passes from the queue to the reader and back, without a copy. */
-struct chnArrival {
   std::vector<char> bytes;
   os::Address peer;
 
@@ -50,7 +49,7 @@ class chnConn {
   void Poll();
 
   /** Hands over the oldest queued datagram. With none left: kChnWouldBlock, or the failure that Poll met. */
-  chnErr Receive(chnArrival& datagram);
+  chnErr Receive(chnDatagram& datagram);
 
   /** Whether the latest Poll found the socket empty, and all that it read has been handed over. */
   bool Drained() const { return socketEmptied_ && received_.empty(); }
@@ -154,9 +153,8 @@ class chnConn {
   chTick lastPoll_ = 0;
   int sendsSincePoll_ = 0;
 
-  std::unique_ptr<uint8_t[]> readBuffer_;
-  std::array<os::Datagram, os::Socket::kLargestBatch> batch_;  // slices of readBuffer_
-  chFifo<chnArrival> received_;
+  os::DatagramBatch batch_;
+  chFifo<chnDatagram> received_;
   int droppedErrors_ = 0;
 
   std::optional<chnDatagram> login_;

@@ -16,7 +16,7 @@ chnErr chnConn::SendTo(std::string_view packet, os::Address to) {
   if (loss_ != kChnOk) return loss_;
   const chnConnMode reachedBy = mode_ == chnConnMode::kDirectTcp ? chnConnMode::kCsProxy : mode_;
   const auto offer =
-      ftsocketOfferRewrite(static_cast<char>(reachedBy), chnsessConfig().offerDirectory, packet);
+      ftsocketOfferRewrite(static_cast<char>(reachedBy), chnsessConfig().offerDirectory, packet, to);
   return SendPacket(offer ? *offer : packet, to);
 }
 
@@ -29,7 +29,7 @@ chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
   const bool tunnelled = mode_ == chnConnMode::kTunnel;
   switch (chnpackType(packet)) {
     case PKT_OPEN_SESSION:
-      login_ = chnDatagram{std::string(packet), to};
+      login_ = chnDatagram(packet, to);
       loginSent_ = os::NowUnixSeconds();
       PollEagerly();
       break;
@@ -46,7 +46,7 @@ chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
       break;
     case PKT_POSITION:
       if (!tunnelled) break;
-      tunnel_.heldPosition = chnDatagram{std::string(packet), to};
+      tunnel_.heldPosition = chnDatagram(packet, to);
       return kChnOk;
     default: break;
   }

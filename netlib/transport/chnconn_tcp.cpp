@@ -30,7 +30,7 @@ void chnConn::GreetOverTcp() {
 
 // What has arrived, which may be nothing; no value once the stream has ended.
 std::optional<std::string_view> chnConn::ReadStream() {
-  const std::span<uint8_t> buffer = batch_.front().buffer;
+  const std::span<uint8_t> buffer = batch_.room(0);
   const os::Transfer read = socket_.Receive(buffer);
   const bool nothingYet =
       read.error == os::SocketError::kWouldBlock || read.error == os::SocketError::kInterrupted;

@@ -89,7 +89,7 @@ void chnConn::ComposeRequest() {
 
 void chnConn::FlushPosition() {
   if (!tunnel_.heldPosition) return;
-  std::string packet = tunnel_.heldPosition->bytes;
+  std::string packet(tunnel_.heldPosition->view());
   if (chnPlugInInUse()) packet = plugIn_ ? plugIn_->Encode(packet, kHeldPositionCapacity) : std::string();
   if (packet.empty()) return;
   Send(packet, tunnel_.heldPosition->peer);

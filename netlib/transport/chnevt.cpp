@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "netlib/transport/chnsession.h"
 
@@ -37,6 +38,8 @@ int32_t Receive(chnsessSession& session, int32_t budget) {
   return rounds;
 }
 
+constexpr size_t kSpareTexts = 8;
+
 int32_t Process(chnsessSession& session) {
   if (session.events.released == 0) return 0;
   --session.events.released;
@@ -46,11 +49,18 @@ int32_t Process(chnsessSession& session) {
   const chnEvtTable::Entry* entry =
       id > CHNEVT_NONE && id < kChnEvtCount ? &session.events.entries[id] : nullptr;
   const chHandleTable<chnsessSession>& sessions = chnsessGetTable();
+  const uint64_t freedBefore = sessions.FreeCount();
   for (size_t index = 0; entry != nullptr && entry->active && index < entry->handlers.size(); ++index) {
     const uint64_t freed = sessions.FreeCount();
     entry->handlers[index](id, event);
     // A handler may change the list, or destroy the session.
     if (sessions.FreeCount() != freed) entry = FindEntry(handle, id);
+  }
+  // A line's room serves the next line, while the session lives.
+  auto* line = std::get_if<chnGroupData>(&event.payload);
+  if (line != nullptr && sessions.FreeCount() == freedBefore &&
+      session.events.spareTexts.size() < kSpareTexts) {
+    session.events.spareTexts.push_back(std::move(line->bytes));
   }
   return 1;
 }

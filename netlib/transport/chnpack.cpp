@@ -19,6 +19,7 @@ struct PackedForm {
 constexpr PackedForm kPackedForms[] = {{0x00, 1, 6}, {0x80, 2, 13}, {0xC0, 3, 20}, {0xE0, 4, 27}};
 constexpr uint8_t kFullWidthPrefix = 0xF0;
 static_assert(kPackedForms[0].bits == kPackedShortestBits);
+static_assert(std::countl_one(kFullWidthPrefix) == std::ssize(kPackedForms));
 
 }  // namespace
 
@@ -36,22 +37,14 @@ void chibuildPackCoord(PacketWriter& out, int32_t value) {
 }
 
 rcvpackCoordRead rcvpackUnpackShortCoord(PacketReader in) {
-  static_assert(std::countl_one(kFullWidthPrefix) == std::ssize(kPackedForms));
-  uint32_t word = in.u8();
-  const int following = std::countl_one(static_cast<uint8_t>(word));
-  if (following >= 4) return {in.i32(), in};
-  for (const char byte : in.bytes(following)) word = word << 8 | static_cast<uint8_t>(byte);
-  const int bits = kPackedForms[0].bits + 7 * following;
-  const int32_t largest = (1 << bits) - 1;
-  const int32_t magnitude = static_cast<int32_t>(word) & largest;
-  return {word & (1u << bits) ? magnitude - largest : magnitude, in};
+  const int32_t value = rcvpackTakeCoord(in, in.peekU32());
+  return {value, in};
 }
 
 std::string chnpackTerminated(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + 1);
-  text.append(bytes);
-  if (!text.empty() && text.back() != '\0') text.push_back('\0');
+  chnpackSetData(kDataKindText, bytes, text);
   return text;
 }
 

@@ -20,8 +20,6 @@ class PacketReader {
 
   bool ok() const { return ok_; }
   bool atEnd() const { return rest_.empty(); }
-  /** What is left, without taking it. */
-  std::string_view ahead() const { return rest_; }
   size_t remaining() const { return rest_.size(); }
 
   std::string_view bytes(size_t count) {
@@ -49,8 +47,14 @@ class PacketReader {
   std::string_view text() { return bytes(u8()); }
   os::Address address() { return {u32(), u16()}; }
 
-  /** The next four bytes as a number, without taking them. There must be four left. */
-  uint32_t peekU32() const { return PacketReader(rest_).u32(); }
+  /** The next four bytes as a number, without taking them; zero bytes stand for those past the end. */
+  uint32_t peekU32() const {
+    if (rest_.size() >= sizeof(uint32_t)) return PacketReader(rest_).u32();
+    uint32_t word = 0;
+    for (size_t i = 0; i < sizeof(uint32_t); ++i)
+      word = word << 8 | (i < rest_.size() ? static_cast<uint8_t>(rest_[i]) : 0u);
+    return word;
+  }
 
   /** Takes the zero byte that marks data of another kind than text, if it is there and is not the last. */
   bool takeKindMark() { return rest_.size() > 1 && rest_.front() == '\0' && skip(1).ok(); }
@@ -130,13 +134,26 @@ void chibuildPackCoord(PacketWriter& out, int32_t value);
 /** The magnitude bits of the one-byte form of a packed integer. */
 constexpr int kPackedShortestBits = 6;
 
+/** Takes a packed integer whose first bytes, and zero bytes for any past the end, are `word`. */
+inline int32_t rcvpackTakeCoord(PacketReader& in, uint32_t word) {
+  // The leading one bits of the prefix count the bytes that follow; each adds seven bits to the magnitude.
+  const int following = std::countl_one(word);
+  if (following >= 4) return in.skip(1).i32();
+  in.skip(following + 1);
+  // Without its prefix, the sign bit leads: shifted down arithmetically, the field is the sign extended over
+  // the magnitude, which is one below the value when negative, for that carries the form's largest magnitude.
+  const auto field =
+      static_cast<int32_t>(word << (following + 1)) >> (32 - kPackedShortestBits - 1 - 7 * following);
+  return field - (field >> 31);
+}
+
 struct rcvpackCoordRead {
   int32_t value;
   PacketReader rest;
 };
 
-/** Reads a packed integer that may end the packet in fewer than four bytes. The reader is taken and given
- *  back by value, so that the callers' own can stay in registers. */
+/** The same near the end of a packet. The reader is taken and given back by value, so that the callers' own
+ *  can stay in registers. */
 rcvpackCoordRead rcvpackUnpackShortCoord(PacketReader in);
 
 /** Reads a packed integer. Positions carry several, so most are read here with one load and no call. */
@@ -146,16 +163,7 @@ inline int32_t rcvpackUnpackCoord(PacketReader& in) {
     in = read.rest;
     return read.value;
   }
-  // The leading one bits of the prefix count the bytes that follow; each adds seven bits to the magnitude.
-  const uint32_t word = in.peekU32();
-  const int following = std::countl_one(word);
-  if (following >= 4) return in.skip(1).i32();
-  in.skip(following + 1);
-  // Without its prefix, the sign bit leads: shifted down arithmetically, the field is the sign extended over
-  // the magnitude, which is one below the value when negative, for that carries the form's largest magnitude.
-  const auto field =
-      static_cast<int32_t>(word << (following + 1)) >> (32 - kPackedShortestBits - 1 - 7 * following);
-  return field - (field >> 31);
+  return rcvpackTakeCoord(in, in.peekU32());
 }
 
 /** The type byte; 0, which is no type, for an empty packet. */
@@ -172,9 +180,15 @@ inline uint32_t chnpackId(std::string_view packet) { return PacketReader(packet)
 /** The bytes with a NUL at their end: one is added unless it is there, or there are no bytes. */
 std::string chnpackTerminated(std::string_view bytes);
 
-/** Received data as its event carries it: only text gets a NUL. */
+/** Received data as its event carries it, written over `data` in its own room: only text gets a NUL. */
+inline void chnpackSetData(uint8_t kind, std::string_view bytes, std::string& data) {
+  data.assign(bytes);
+  if (kind == kDataKindText && !data.empty() && data.back() != '\0') data.push_back('\0');
+}
 inline std::string chnpackData(uint8_t kind, std::string_view bytes) {
-  return kind == kDataKindText ? chnpackTerminated(bytes) : std::string(bytes);
+  std::string data;
+  chnpackSetData(kind, bytes, data);
+  return data;
 }
 
 inline std::span<const uint8_t> AsBytes(std::string_view text) {

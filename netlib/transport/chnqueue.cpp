@@ -1,10 +1,14 @@
 #include "netlib/transport/chnqueue.h"
 
+#include <algorithm>
+
 namespace korvo {
 namespace {
 
 constexpr chTick kDuplicateLife = 90'000;
 constexpr chTick kPurgeInterval = 3'000;
+constexpr size_t kFirstDupSlots = 1024;  // room for 90 s of a busy chat; stays a power of two
+constexpr uint64_t kSpreadingFactor = 0x9E3779B97F4A7C15;
 
 }  // namespace
 
@@ -104,13 +108,48 @@ std::string chnsessPendingList::TakeRoom() {
 
 bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender) {
   const uint64_t key = uint64_t{sender.host} << 32 | uint64_t{sender.port} << 16 | sequence;
-  return !expiries_.insert_or_assign(key, chTimerNow() + kDuplicateLife).second;
+  if ((used_ + 1) * 4 > table_.size() * 3) Refill(table_.empty() ? kFirstDupSlots : table_.size() * 2);
+  Entry& slot = SlotOf(table_, key);
+  const bool repeat = slot.expiry != 0;
+  if (!repeat) ++used_;
+  slot = {key, std::max<chTick>(chTimerNow() + kDuplicateLife, 1)};
+  return repeat;
 }
 
 void rcvpackDupList::Purge(chTick now) {
   if (now <= nextPurge_) return;
   nextPurge_ = now + kPurgeInterval;
-  std::erase_if(expiries_, [now](const auto& entry) { return entry.second < now; });
+  size_t kept = 0;
+  spare_.assign(table_.size(), Entry{});
+  for (const Entry& entry : table_) {
+    if (entry.expiry == 0 || entry.expiry < now) continue;
+    SlotOf(spare_, entry.key) = entry;
+    ++kept;
+  }
+  table_.swap(spare_);
+  used_ = kept;
+}
+
+void rcvpackDupList::Clear() {
+  std::fill(table_.begin(), table_.end(), Entry{});
+  used_ = 0;
+}
+
+rcvpackDupList::Entry& rcvpackDupList::SlotOf(std::vector<Entry>& table, uint64_t key) {
+  const size_t mask = table.size() - 1;
+  for (size_t i = (key * kSpreadingFactor) >> 32 & mask;; i = (i + 1) & mask) {
+    if (table[i].expiry == 0 || table[i].key == key) return table[i];
+  }
+}
+
+void rcvpackDupList::Refill(size_t size) {
+  std::vector<Entry> larger(size);
+  for (const Entry& entry : table_) {
+    if (entry.expiry != 0) SlotOf(larger, entry.key) = entry;
+  }
+  table_.swap(larger);
+  spare_.clear();
+  spare_.shrink_to_fit();
 }
 
 }  // namespace korvo

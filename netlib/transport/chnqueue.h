@@ -87,10 +87,23 @@ class rcvpackDupList {
   /** Forgets what has expired; it looks only every few seconds. */
   void Purge(chTick now);
 
-  void Clear() { expiries_.clear(); }
+  void Clear();
 
  private:
-  std::unordered_map<uint64_t, chTick> expiries_;
+  // An open table, probed in a line; an expiry of 0 marks a free slot. It is kept at most three quarters
+  // full, and a purge copies what lives into the spare table of the same size, so that steady traffic
+  // allocates nothing.
+  struct Entry {
+    uint64_t key = 0;
+    chTick expiry = 0;
+  };
+
+  Entry& SlotOf(std::vector<Entry>& table, uint64_t key);
+  void Refill(size_t size);
+
+  std::vector<Entry> table_;
+  std::vector<Entry> spare_;
+  size_t used_ = 0;
   chTick nextPurge_ = 0;
 };
 

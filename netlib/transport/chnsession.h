@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct chnEvtTable {
   std::array<Entry, kChnEvtCount> entries;
   chnEvtQueue queue;
   size_t released = 0;  // how many of the queued events chnEvtReceive has passed on for processing
+  std::vector<std::string> spareTexts;  // the rooms of handled lines, for those that come next
 };
 
 /** Where a session is in its one life from login to end. */
@@ -74,7 +76,7 @@ struct chnsessSession {
   };
   Traffic sent;
   Traffic received;
-  chnArrival datagram;  // the one that is being handled
+  chnDatagram datagram;  // the one that is being handled
 
  private:
   uint16_t sequence_;

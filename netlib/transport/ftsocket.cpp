@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "netlib/transport/chnpack.h"
 #include "platform/os/clock.h"
@@ -22,9 +23,17 @@ constexpr char kCommandMark = '\x01';
 constexpr std::string_view kFileKey = "FIL=";
 constexpr size_t npos = std::string_view::npos;
 
+// An envelope is known by its sequence and where it goes, for it keeps both while it is resent.
+struct ftEnvelope {
+  uint16_t sequence;
+  os::Address destination;
+
+  bool operator==(const ftEnvelope&) const = default;
+};
+
 struct ftOffer {
   std::shared_ptr<const std::string> block;
-  std::string envelope;  // the packet that made it, if that is resent until acknowledged; else empty
+  std::optional<ftEnvelope> envelope;  // the one that made it, if that is resent until acknowledged
   int64_t created = 0;
   bool fetched = false;
 };
@@ -69,24 +78,35 @@ std::optional<std::string> ReadOffered(std::string_view baseDirectory, std::stri
 }
 
 // The mode letter and the block's size, the name, and the contents, with a NUL between each two.
+constexpr size_t kBlockHead = 9;
 std::string MakeBlock(char mode, std::string_view name, std::string_view contents) {
-  constexpr size_t kFixedSize = 11;
+  constexpr size_t kFixedSize = kBlockHead + 2;
   std::string block = Format("%c%08zx", mode, kFixedSize + name.size() + contents.size());
   block.append(1, '\0').append(name).append(1, '\0').append(contents);
   return block;
 }
 
+bool IsBlockOf(const std::string& block, char mode, std::string_view name) {
+  const std::string_view head = std::string_view(block).substr(kBlockHead);
+  return block.front() == mode && head.size() > name.size() + 1 && head[0] == '\0' &&
+         head.substr(1, name.size()) == name && head[name.size() + 1] == '\0';
+}
+
 // Each copy of an envelope makes an offer of its own, and all offer the file as the first copy read it.
-std::shared_ptr<const std::string> BlockOfEarlierCopy(char mode, std::string_view packet) {
+std::shared_ptr<const std::string> BlockOfEarlierCopy(char mode, const ftEnvelope& envelope,
+                                                      std::string_view name) {
   for (const auto& [id, offer] : Offers()) {
-    if (offer.envelope == packet && offer.block->front() == mode) return offer.block;
+    if (offer.envelope == envelope && IsBlockOf(*offer.block, mode, name)) return offer.block;
   }
   return nullptr;
 }
 
 std::shared_ptr<const std::string> ReadBlock(char mode, std::string_view baseDirectory,
-                                             std::string_view packet, std::string_view name) {
-  if (auto block = BlockOfEarlierCopy(mode, packet)) return block;
+                                             const std::optional<ftEnvelope>& envelope,
+                                             std::string_view name) {
+  if (envelope) {
+    if (auto block = BlockOfEarlierCopy(mode, *envelope, name)) return block;
+  }
   const auto contents = ReadOffered(baseDirectory, name);
   return contents ? std::make_shared<const std::string>(MakeBlock(mode, name, *contents)) : nullptr;
 }
@@ -100,9 +120,13 @@ uint32_t UnusedId() {
 }  // namespace
 
 std::optional<std::string> ftsocketOfferRewrite(char mode, std::string_view baseDirectory,
-                                                std::string_view packet) {
+                                                std::string_view packet, os::Address destination) {
   const auto parameter = FindFileParameter(packet);
-  auto block = parameter ? ReadBlock(mode, baseDirectory, packet, parameter->name) : nullptr;
+  if (!parameter) return std::nullopt;
+  std::optional<ftEnvelope> envelope;
+  if (chnpackType(packet) == PKT_RELIABLE)
+    envelope = ftEnvelope{PacketReader(packet).skip(1).u16(), destination};
+  auto block = ReadBlock(mode, baseDirectory, envelope, parameter->name);
   if (!block) return std::nullopt;
 
   const uint32_t id = UnusedId();
@@ -110,8 +134,7 @@ std::optional<std::string> ftsocketOfferRewrite(char mode, std::string_view base
   rewritten.replace(parameter->begin, parameter->end - parameter->begin,
                     Format("FID=%c%08x&CID=%08x", mode, id, chnpackId(chnpackMessage(packet))));
   if (rewritten.size() > kMaxRewrittenPacket) return std::nullopt;
-  const bool resent = chnpackType(packet) == PKT_RELIABLE;
-  Offers()[id] = {std::move(block), resent ? std::string(packet) : std::string(), os::NowUnixSeconds()};
+  Offers()[id] = {std::move(block), envelope, os::NowUnixSeconds()};
   return rewritten;
 }
 

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/address.h"
+
 namespace korvo {
 
 /** When the packet is group text with a fetch link to a readable file: offers the file, and returns the
  *  packet with the offer's id in place of the file's name. `mode` tells the server how we are reached. */
 std::optional<std::string> ftsocketOfferRewrite(char mode, std::string_view baseDirectory,
-                                                std::string_view packet);
+                                                std::string_view packet, os::Address destination);
 
 /** Up to 512 bytes of an offer, good until it expires. Empty past its end, and for an unknown id. */
 std::string_view ftsocketOfferRead(uint32_t id, uint32_t offset);

@@ -127,7 +127,12 @@ void rcvpackOnGroupData(const rcvpackMessage& message) {
   data.flags = (fromOther ? kGroupDataFromOther : 0) | (relayed || direct ? kGroupDataWhisper : 0) |
                (chnpackType(message.bytes) == PKT_GROUP_DATA_ALT ? kGroupDataAlt : 0);
   if (in.takeKindMark()) data.kind = in.u8();
-  data.bytes = chnpackData(data.kind, in.rest());
+  std::vector<std::string>& spareTexts = message.session.events.spareTexts;
+  if (!spareTexts.empty()) {
+    data.bytes = std::move(spareTexts.back());
+    spareTexts.pop_back();
+  }
+  chnpackSetData(data.kind, in.rest(), data.bytes);
   chnsessAddEvent(message.session, CHNEVT_GROUP_DATA, std::move(data));
 }
 

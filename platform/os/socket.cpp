@@ -85,6 +85,36 @@ int EventsNow(int fd, short wanted) {
 
 }  // namespace
 
+struct DatagramBatch::Headers {
+  mmsghdr messages[Socket::kLargestBatch];
+  iovec buffers[Socket::kLargestBatch];
+  sockaddr_in peers[Socket::kLargestBatch];
+};
+
+DatagramBatch::DatagramBatch(size_t count, size_t slotSize)
+    : count_(std::min(count, Socket::kLargestBatch)),
+      slotSize_(slotSize),
+      room_(new uint8_t[count_ * slotSize]),
+      headers_(std::make_unique<Headers>()) {
+  for (size_t i = 0; i < count_; ++i) {
+    headers_->buffers[i] = {&room_[i * slotSize], slotSize};
+    headers_->messages[i] = {
+        {&headers_->peers[i], sizeof(sockaddr_in), &headers_->buffers[i], 1, nullptr, 0, 0}, 0};
+  }
+}
+
+DatagramBatch::~DatagramBatch() = default;
+
+std::span<const uint8_t> DatagramBatch::bytes(size_t slot) const {
+  return {&room_[slot * slotSize_], headers_->messages[slot].msg_len};
+}
+
+Address DatagramBatch::from(size_t slot) const { return FromSystem(headers_->peers[slot]); }
+
+bool DatagramBatch::cut(size_t slot) const {
+  return (headers_->messages[slot].msg_hdr.msg_flags & MSG_TRUNC) != 0;
+}
+
 const char* Describe(SocketError error) {
   for (const ErrorRow& row : kErrors) {
     if (row.error == error) return row.text;
@@ -159,20 +189,11 @@ Transfer Socket::ReceiveFrom(std::span<uint8_t> buffer, Address& from) {
   return received;
 }
 
-Transfer Socket::ReceiveBatch(std::span<Datagram> slots) {
-  const size_t count = std::min(slots.size(), kLargestBatch);
-  mmsghdr headers[kLargestBatch];
-  iovec buffers[kLargestBatch];
-  sockaddr_in peers[kLargestBatch];
-  for (size_t i = 0; i < count; ++i) {
-    buffers[i] = {slots[i].buffer.data(), slots[i].buffer.size()};
-    headers[i] = {{&peers[i], sizeof peers[i], &buffers[i], 1, nullptr, 0, 0}, 0};
-  }
-  const Transfer received = TransferOf(recvmmsg(fd(), headers, count, 0, nullptr));
-  for (size_t i = 0; i < received.bytes; ++i) {
-    slots[i].size = headers[i].msg_len;
-    slots[i].from = FromSystem(peers[i]);
-  }
+Transfer Socket::ReceiveBatch(DatagramBatch& batch) {
+  DatagramBatch::Headers& headers = *batch.headers_;
+  const Transfer received = TransferOf(recvmmsg(fd(), headers.messages, batch.count_, 0, nullptr));
+  // The system shortens an address's length to what it wrote.
+  for (size_t i = 0; i < received.bytes; ++i) headers.messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
   return received;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "platform/os/address.h"
@@ -44,11 +45,33 @@ struct Transfer {
   bool ok() const { return error == SocketError::kNone; }
 };
 
-/** One slot of a batched receive: `buffer` is given, the rest is filled in. */
-struct Datagram {
-  std::span<uint8_t> buffer;
-  size_t size = 0;
-  Address from;
+/** Slots for a batched receive, with what the system call needs laid out once, not at every call. */
+class DatagramBatch {
+ public:
+  /** `count` slots of `slotSize` bytes, at most Socket::kLargestBatch. The room is left uninitialised, so
+   *  that only the pages that datagrams reach become resident. */
+  DatagramBatch(size_t count, size_t slotSize);
+  ~DatagramBatch();
+  DatagramBatch(const DatagramBatch&) = delete;
+  DatagramBatch& operator=(const DatagramBatch&) = delete;
+
+  size_t size() const { return count_; }
+  /** The whole room of a slot. */
+  std::span<uint8_t> room(size_t slot) const { return {&room_[slot * slotSize_], slotSize_}; }
+  /** What the last receive put into a slot, and who sent it. */
+  std::span<const uint8_t> bytes(size_t slot) const;
+  Address from(size_t slot) const;
+  /** Whether the datagram was longer than its slot, and so was cut. */
+  bool cut(size_t slot) const;
+
+ private:
+  friend class Socket;
+  struct Headers;
+
+  size_t count_;
+  size_t slotSize_;
+  std::unique_ptr<uint8_t[]> room_;
+  std::unique_ptr<Headers> headers_;
 };
 
 /** An IPv4 socket that never blocks and never raises SIGPIPE. */
@@ -90,8 +113,8 @@ class Socket {
   /** A datagram that is longer than the buffer is cut. */
   Transfer ReceiveFrom(std::span<uint8_t> buffer, Address& from);
 
-  /** Fills up to kLargestBatch slots in one system call; `bytes` of the result counts the datagrams. */
-  Transfer ReceiveBatch(std::span<Datagram> slots);
+  /** Fills the batch's slots in one system call; `bytes` of the result counts the datagrams. */
+  Transfer ReceiveBatch(DatagramBatch& batch);
 
   /** For a server that is bound to any address and must answer from the one that was asked. After
    *  ReportDestinations, ReceiveAt also tells which host of this machine a datagram was sent to. */

@@ -43,6 +43,33 @@ TEST(Handles, GenerationsSkipZeroAndTheTableEndsAt65500) {
   }
 }
 
+// A walk visits exactly the slots in use, however the last of them came and went.
+TEST(Handles, AWalkFindsEveryObjectInSlotOrder) {
+  chHandleTable<int> table(CSHandleType::kSession);
+  const auto walk = [&table] {
+    std::vector<int> found;
+    int32_t cursor = 0;
+    while (const int* object = table.NextObject(cursor)) found.push_back(*object);
+    return found;
+  };
+  std::vector<CSHandle> handles;
+  for (int slot = 0; slot < 4; ++slot) {
+    handles.push_back(table.Alloc());
+    table.Bind(handles.back(), std::make_unique<int>(slot));
+  }
+  table.Free(handles[3]);
+  table.Free(handles[2]);
+  EXPECT_THAT(walk(), ElementsAre(0, 1));
+  const CSHandle beyond = table.Alloc();  // next-fit: slot 4, past the freed ones
+  table.Bind(beyond, std::make_unique<int>(4));
+  EXPECT_THAT(walk(), ElementsAre(0, 1, 4));
+  table.Free(handles[0]);
+  table.Free(handles[1]);
+  EXPECT_THAT(walk(), ElementsAre(4));
+  table.Free(beyond);
+  EXPECT_THAT(walk(), ElementsAre());
+}
+
 TEST(Timers, FireInOrderOnceTheirTickHasPassedAndMayChangeEachOther) {
   os::ManualClock clock;
   std::string fired;
@@ -70,9 +97,9 @@ TEST(Lists, AWalkSurvivesRemovalsAndStartsOverAfterItsEnd) {
   chList<int> list;
   for (const int item : {1, 2, 3, 4, 5}) list.Append(item);
   std::vector<int> visited;
-  for (const int* item = list.First(); item != nullptr; item = list.Next()) {
+  for (const int* item = list.Next(); item != nullptr; item = list.Next()) {
     visited.push_back(*item);
-    if (visited.back() == 1 || visited.back() == 5) list.RemoveCurrent();
+    if (visited.back() == 1 || visited.back() == 5) list.Remove(visited.back());
     if (visited.back() == 3) list.Remove(2);
   }
   EXPECT_THAT(visited, ElementsAre(1, 2, 3, 4, 5));
@@ -151,6 +178,30 @@ TEST(PendingPackets, RecordsPutInAfterOthersWereAnsweredKeepTheirOrderAndSender)
   std::vector<uint16_t> due;
   while (const auto taken = pending.TakeDue(chTimerNow())) due.push_back(taken->sequence);
   EXPECT_THAT(due, ElementsAre(5, 1, 3, 6));
+}
+
+// Thousands of envelopes, so that the list grows several times, from two senders that share sequences; a
+// purge forgets only those whose 90 s have passed since their latest arrival.
+TEST(Duplicates, AnEnvelopeIsARepeatUntil90sAfterItsLatestArrival) {
+  os::ManualClock clock;
+  rcvpackDupList duplicates;
+  const os::Address first{0x7F000001, 7000};
+  const os::Address second{0x7F000001, 7001};
+  for (uint16_t sequence = 0; sequence < 3000; ++sequence) {
+    ASSERT_FALSE(duplicates.IsRepeat(sequence, first)) << sequence;
+    ASSERT_TRUE(duplicates.IsRepeat(sequence, first)) << sequence;
+  }
+  EXPECT_FALSE(duplicates.IsRepeat(7, second));
+  clock.Advance(60'000);
+  EXPECT_TRUE(duplicates.IsRepeat(5, first));  // comes again, and so lives 90 s from now
+  clock.Advance(30'001);
+  duplicates.Purge(chTimerNow());
+  EXPECT_TRUE(duplicates.IsRepeat(5, first));
+  EXPECT_FALSE(duplicates.IsRepeat(6, first));
+  EXPECT_FALSE(duplicates.IsRepeat(7, second));
+  for (uint16_t sequence = 8; sequence < 3000; ++sequence) ASSERT_FALSE(duplicates.IsRepeat(sequence, first));
+  duplicates.Clear();
+  EXPECT_FALSE(duplicates.IsRepeat(5, first));
 }
 
 TEST(Texts, LineBreaksOfAnyKindBecomeOneCrLf) {

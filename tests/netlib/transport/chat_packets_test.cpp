@@ -28,6 +28,23 @@ TEST_F(InScene, OtherKindsAreMarkedAndLongDataIsCut) {
               testing::AllOf(Is("0D ???? 00 12 00000011 00000040 00 01 'xx' ..."), SizeIs(548)));
 }
 
+// A datagram longer than the largest that is received would arrive cut; it is dropped whole, not taken in
+// part.
+TEST_F(InScene, ALineInADatagramTooLongToReceiveIsDroppedWhole) {
+  client.Meet(server, bo);
+  const std::string head = Bytes("12 00000022 00000040");
+  for (const size_t size : {kMaxDatagram, kMaxDatagram + 1, size_t{30'000}}) {
+    server.SendBytes(head + std::string(size - head.size(), 'x'));
+    const std::vector<std::string> events = client.Events();
+    if (size == kMaxDatagram) {
+      ASSERT_THAT(events, ElementsAre(testing::StartsWith("said 22")));
+      EXPECT_EQ(events[0].size(), std::string("said 22 flags 1 kind 32 $").size() + size - head.size());
+    } else {
+      EXPECT_THAT(events, IsEmpty()) << size;
+    }
+  }
+}
+
 TEST_F(InScene, SequencesSkipZeroWhenTheyWrap) {
   for (int i = 0; i < 65536; ++i) {
     chnsessReqSceneList(session, kWireContext);

@@ -56,9 +56,9 @@ TEST_F(FileOffers, AnythingElseLeavesUnchanged) {
     EXPECT_EQ(Sent(text), text);
   }
   const std::string packet = Bytes("12 00000011 00000040 01 '/ftfetch?FIL=a.bin&'");
-  EXPECT_TRUE(ftsocketOfferRewrite('U', home.path(), packet));
+  EXPECT_TRUE(ftsocketOfferRewrite('U', home.path(), packet, {}));
   ASSERT_EQ(chdir(home.path().c_str()), 0);
-  EXPECT_FALSE(ftsocketOfferRewrite('U', "", packet)) << "no directory, no offer";
+  EXPECT_FALSE(ftsocketOfferRewrite('U', "", packet, {})) << "no directory, no offer";
   ASSERT_EQ(chdir("/"), 0);
 }
 

@@ -43,17 +43,19 @@ TEST(Socket, ABatchKeepsOrderSizesAndSenders) {
   Socket sender = Socket::Udp();
   receiver.Bind(kFreePort);
   sender.Bind(kFreePort);
-  uint8_t room[3][8];
-  Datagram slots[] = {{room[0]}, {room[1]}, {room[2]}};
+  DatagramBatch slots(3, 8);
   EXPECT_EQ(receiver.ReceiveBatch(slots).error, SocketError::kWouldBlock);
 
-  sender.SendTo(kBytes, receiver.LocalAddress());
-  sender.SendTo(std::span(kBytes).last(1), receiver.LocalAddress());
-  ASSERT_EQ(receiver.ReceiveBatch(slots).bytes, 2U);
-  EXPECT_EQ(slots[0].size, 3U);
-  EXPECT_EQ(slots[1].size, 1U);
-  EXPECT_EQ(room[1][0], 3);
-  EXPECT_EQ(slots[1].from, sender.LocalAddress());
+  // Twice, for the slots are used again.
+  for (int round = 0; round < 2; ++round) {
+    sender.SendTo(kBytes, receiver.LocalAddress());
+    sender.SendTo(std::span(kBytes).last(1), receiver.LocalAddress());
+    ASSERT_EQ(receiver.ReceiveBatch(slots).bytes, 2U);
+    EXPECT_EQ(slots.bytes(0).size(), 3U);
+    ASSERT_EQ(slots.bytes(1).size(), 1U);
+    EXPECT_EQ(slots.bytes(1)[0], 3);
+    EXPECT_EQ(slots.from(1), sender.LocalAddress());
+  }
 }
 
 TEST(Lookup, InvalidNamesAndDottedAddressesNeedNoNameServer) {
