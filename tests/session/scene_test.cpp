@@ -35,8 +35,10 @@ TEST_F(Scenes, GoingToAListedPlaceChangesMembersAndPublicChatButKeepsTheOwnAvata
   ASSERT_TRUE(AwaitPublicChat());
 
   EXPECT_EQ(model.GetCurrentSceneKey(), garden);
-  EXPECT_THAT(scenes.Take(), ElementsAre("changed http://worlds.invalid/garden.wrl Garden",
-                                         std::string("changed ") + TestMember::kScene));
+  // Both places' counts changed, so a fresh list may follow.
+  EXPECT_THAT(scenes.Take(),
+              testing::IsSupersetOf({std::string("changed http://worlds.invalid/garden.wrl Garden"),
+                                     std::string("changed ") + TestMember::kScene}));
   EXPECT_EQ(model.GetOwnAvatarKey(), me);
   EXPECT_EQ(Avatar("Ada"), 0);
   EXPECT_NE(Avatar("Bo"), 0);
