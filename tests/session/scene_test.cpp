@@ -91,8 +91,11 @@ TEST_F(Scenes, APlaceWithAFramesetIsEnteredByLoadingThatPage) {
 
 TEST_F(Scenes, TheUrlDecidesTheKindOfView) {
   const std::pair<const char*, Mode3d> cases[] = {
-      {"a.wrl.gz Title", Mode3d::kVrml}, {"a.svr", Mode3d::kViscape}, {"a.svr b.wrl", Mode3d::kVrml},
-      {".svr", Mode3d::kNone},           {"Lobby", Mode3d::kNone},    {nullptr, Mode3d::kNone},
+      {"a.wrl.gz Title", Mode3d::kVrml},  {"a.svr", Mode3d::kViscape},
+      {"a.svr b.wrl", Mode3d::kVrml},     {".svr", Mode3d::kNone},
+      {"Lobby", Mode3d::kNone},           {nullptr, Mode3d::kNone},
+      {"a.X3DV?v=2 Title", Mode3d::kX3d}, {"a.x3d.gz#top", Mode3d::kX3d},
+      {"a.x3d.wrl", Mode3d::kVrml},       {"x3d.html", Mode3d::kNone},
   };
   for (const auto& [url, mode] : cases) EXPECT_EQ(model.GetBrowserType(url), mode) << (url ? url : "null");
 }
