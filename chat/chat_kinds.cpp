@@ -2,7 +2,6 @@
 
 #include "chat/chat_log.h"
 #include "chat/chat_tab_ctrl.h"
-#include "control/app/app.h"
 #include "control/app/settings.h"
 #include "control/app/text.h"
 #include "control/app/trace.h"
@@ -34,13 +33,12 @@ CKorvoUIChatPublic::CKorvoUIChatPublic(CWnd* page, ModelKey group) : CKorvoUICha
   if (group == 0) return;
   model_.AddListener(this, kListenGroups);
   const std::string name = model_.GetHandleName(group);
-  const bool isPublic = name == Settings().GetString("[CommonString]publicChatTitle");
+  const bool isPublic = group == model_.GetPublicGroupKey();
   protected_ = Settings().GetInt("[World Params]protectpublicinput") > (isPublic ? 0 : 1);
   EnableButton(&closeButton_, !isPublic);
   CKorvoUIChatPublic::EnableInput(true);
-  // One log for the public chat, whatever the interface language calls it.
-  auto log = isPublic ? std::make_unique<CKorvoChatLog>(
-                            TheApp().GetEnglishText("[CommonString]publicChatTitle"), kPublicLog)
+  // One log for the public chat, whatever the interface language or the world calls it.
+  auto log = isPublic ? std::make_unique<CKorvoChatLog>(kPublicLogName, kPublicLog)
                       : std::make_unique<CKorvoChatLog>(name, kGroupLog);
   OpenLog(std::move(log), WelcomeToGroup(name, isPublic));
   CKorvoUIChatPublic::SendText(Announcement(kWindowOpened));

@@ -73,12 +73,11 @@ std::string Heading() {
   return "<H4>" + EscapeHtml({time, length}) + "GMT " + EscapeHtml(scene) + "</H4><br>";
 }
 
-std::string DirectoryFor(const std::string& name, ChatLogKind kind) {
+std::string DirectoryFor(ChatLogKind kind) {
   const CKorvoSettings& settings = Settings();
-  const bool isPublic = kind == kPublicLog || name == settings.GetString("[CommonString]publicChatTitle");
-  const char* key = kind == kPrivateLog ? "[User]privateLogDirectory"
-                    : isPublic          ? "[User]publicLogDirectory"
-                                        : "[User]groupLogDirectory";
+  const char* key = kind == kPrivateLog  ? "[User]privateLogDirectory"
+                    : kind == kPublicLog ? "[User]publicLogDirectory"
+                                         : "[User]groupLogDirectory";
   return WithSlashes(settings.GetString("[User]localDirectory") +
                      settings.GetString("[User]chatLogDirectory") + settings.GetString(key));
 }
@@ -93,7 +92,7 @@ CKorvoChatLog::CKorvoChatLog(const std::string& name, ChatLogKind kind) {
   if (name.empty() || !IsSettingOn("[User]chatLogEnabled")) return;
   RequireModel();
   coloured_ = IsSettingOn("[World Params]logcolor");
-  Open(DirectoryFor(name, kind), name);
+  Open(DirectoryFor(kind), name);
 }
 
 CKorvoChatLog::~CKorvoChatLog() {

@@ -8,8 +8,11 @@
 
 namespace korvo {
 
-/** A group's log goes with the public ones when the group has the public chat's title. */
+/** Each kind has a directory of its own. */
 enum ChatLogKind { kPrivateLog, kGroupLog, kPublicLog };
+
+/** The public chat's log, in every interface language and world. */
+inline constexpr char kPublicLogName[] = "Public";
 
 /** The HTML log of one chat window, in UTF-8. Whatever goes wrong with its file, no call fails or shows
  *  anything. User-interface thread only. */

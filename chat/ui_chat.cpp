@@ -6,7 +6,6 @@
 #include "chat/chat_frames.h"
 #include "chat/chat_log.h"
 #include "chat/chat_tab_ctrl.h"
-#include "control/app/settings.h"
 #include "control/app/trace.h"
 #include "session/object_list.h"
 

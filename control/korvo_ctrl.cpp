@@ -108,10 +108,11 @@ void CKorvoCtrl::Set3dMode(Mode3d mode) {
   if (layoutWnd_ == nullptr) return;
   layoutWnd_->Set3dMode(mode);
   rightAligned_ = Settings().GetInt("[World Params]rightaligned") != 0;
-  if (mode == Mode3d::kNone) {
+  const Mode3d previous = std::exchange(mode3d_, mode);
+  if (mode == Mode3d::kX3d) {
     RefuseX3dScene();
-  } else {
-    TakeX3dNoteAway();
+  } else if (previous == Mode3d::kX3d) {
+    ShowStatus("");  // the note goes with the place
   }
 }
 

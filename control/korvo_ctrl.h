@@ -36,7 +36,6 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   static int GetTypeInfoCount() { return 1; }
   static const typelib::Library* GetTypeLib() { return typelib::LoadRegTypeLib(); }
   /** An X3D scene is refused with a box once a run; this makes the next visit of each show it again. */
-  static void ForgetRefusedX3dScenes();
 
   /** Reads the world file that the property "SRC" names. Blocks while that is downloaded. */
   void DoPropExchange(CPropExchange& exchange) override;
@@ -122,13 +121,11 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   // korvo_ctrl_world.cpp
   void ShowLoadError(const std::string& source);
   void RefuseX3dScene();
-  void TakeX3dNoteAway();
   void ShowLoadFailure();
 
   const bool otherInstanceActive_;
   bool holdsInstanceFlag_;
-  /** The status bar says why the place has no 3D view. */
-  bool x3dNoteShown_ = false;
+  Mode3d mode3d_ = Mode3d::kNone;  // of the current place
 
   std::unique_ptr<CKorvoUICtrl> uiCtrl_;
   std::unique_ptr<CKorvoObjectList> objectList_;

@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <set>
 #include <utility>
 
 #include "control/app/documents.h"
@@ -44,15 +42,6 @@ std::string SourceOf(const std::string& cachedFile) {
 void ShowCopyOf(const std::string& file) {
   const std::string copy = os::TempDirectory() + "vtx.txt";
   if (os::CopyFile(file, copy)) OpenInBrowser(copy);
-}
-
-/** Whether a scene's address names a file in one of the X3D encodings, which no 3D view of ours shows. */
-bool IsX3dScene(std::string_view url) {
-  constexpr std::string_view kEndings[] = {".x3d",   ".x3dv",   ".x3db",   ".x3dz",
-                                           ".x3dvz", ".x3d.gz", ".x3dv.gz"};
-  const std::string address = BeforeFirstBlank(url);
-  const std::string path = ToLower(address.substr(0, address.find_first_of("?#")));
-  return std::ranges::any_of(kEndings, [&](std::string_view ending) { return path.ends_with(ending); });
 }
 
 }  // namespace
@@ -111,37 +100,20 @@ void CKorvoCtrl::ShowLoadFailure() {
   ShowStatus(text);
 }
 
-namespace {
-
-// A world loaded again makes a new control, and the user has been told all the same.
-std::set<std::string>& RefusedX3dScenes() {
-  static std::set<std::string> refused;
-  return refused;
-}
-
-}  // namespace
-
 // Such a place gets no 3D view, which would otherwise stay empty without a word. The place is entered all
-// the same, so the box waits until the request is on its way, and is not shown again at every reconnect;
-// the status bar says why at every visit.
+// the same, so the box waits until the request is on its way, and is shown once a run, not at every
+// reconnect or reload of the world; the status bar says why at every visit.
 void CKorvoCtrl::RefuseX3dScene() {
   std::string scene = Settings().GetString("[Server]3dscene");
   if (scene.empty()) scene = Settings().GetString("[Server]scene");
-  if (!IsX3dScene(scene)) return TakeX3dNoteAway();
   TraceMessage("CKorvoCtrl::Set3dMode() %s is not shown\n", scene.c_str());
   scene = BeforeFirstBlank(scene);
   const std::string text = FormatSetting("[DialogString]x3dSceneErr", scene);
   ShowStatus(text);
-  x3dNoteShown_ = true;
-  if (!RefusedX3dScenes().insert(scene).second) return;
+  ControlSite* page = GetClientSite();
+  if (page != nullptr && !page->RememberRefusedScene(scene)) return;
   PostTask([text] { ShowErrorBox(text); });
 }
-
-void CKorvoCtrl::TakeX3dNoteAway() {
-  if (std::exchange(x3dNoteShown_, false)) ShowStatus("");
-}
-
-void CKorvoCtrl::ForgetRefusedX3dScenes() { RefusedX3dScenes().clear(); }
 
 void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {
   url = MakeAbsoluteUrl(base, url, configUrl_);

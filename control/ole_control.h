@@ -21,6 +21,10 @@ class ControlSite {
   /** The status bar of the frame in which the control is active. */
   virtual void SetStatusText(const std::string& text) = 0;
 
+  /** Remembers that the user has been told why `scene` has no 3D view: false when that was so already. The
+   *  page keeps this across the controls that it loads, for as long as it runs. */
+  virtual bool RememberRefusedScene(const std::string& scene) = 0;
+
   /** Opens a URL in a frame. Must not unload the control before the call has returned. */
   virtual void HlinkSimpleNavigateToString(const std::string& url, const std::string& target) = 0;
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "control/ole_control.h"
@@ -46,6 +47,7 @@ class Page : public CFrameWnd, public ControlSite {
   CRect GetControlRect() const override;
   void SetStatusText(const std::string& text) override { CFrameWnd::SetStatusText(text); }
   void HlinkSimpleNavigateToString(const std::string& url, const std::string& target) override;
+  bool RememberRefusedScene(const std::string& scene) override { return refusedScenes_.insert(scene).second; }
 
   bool PreTranslateMessage(const MSG& msg) override;
 
@@ -71,6 +73,7 @@ class Page : public CFrameWnd, public ControlSite {
   DocumentGate documents_;
   ComPtr<COleControl> control_;
   std::unique_ptr<PlugInHost> plugInHost_;
+  std::set<std::string> refusedScenes_;  // a world loaded again makes a new control, and the user knows
 };
 
 }  // namespace korvo::host

@@ -12,6 +12,9 @@ namespace korvo {
 namespace {
 
 constexpr int kTickPeriod = 2;
+// With people coming and going a fresh scene list could be asked for every second; one every few seconds
+// says as much.
+constexpr os::Ticks kSceneListInterval = 5 * os::kTicksPerSecond;
 constexpr int kUnsetLanguage = -1;
 
 CKorvoObjectList* g_model = nullptr;
@@ -85,7 +88,8 @@ void CKorvoObjectList::RemoveTimerClient(CKorvoTimerClient* client) { uiCtrl_.Re
 void CKorvoObjectList::OnTick() {
   RemindOfPendingCalls();
   if (loginRetryAt_ != 0 && os::NowTicks() >= loginRetryAt_) PostMessage(WM_KORVO_UI_RECONNECT);
-  if (hasSceneListInfo_) uiCtrl_.GetSessionInfo(sceneListInfo_);
+  ReadSceneListInfo();
+  RefreshStaleSceneList();
   if (std::exchange(downloadEnded_, false)) download_.reset();
 
   if (anchorChecks_.empty() || !anchorChecks_.front()->Conclude()) return;
@@ -100,6 +104,22 @@ void CKorvoObjectList::RemindOfPendingCalls() {
   if (cyclesSinceWaitingSound_ < infoTimeout_ || pendingCalls_.empty()) return;
   TheApp().PlaySoundFile(kSoundChatWait);
   cyclesSinceWaitingSound_ = 0;
+}
+
+void CKorvoObjectList::ReadSceneListInfo() {
+  if (!hasSceneListInfo_) return;
+  const SceneListInfo before = sceneListInfo_;
+  uiCtrl_.GetSessionInfo(sceneListInfo_);
+  if (before.totalUsers != sceneListInfo_.totalUsers || before.sceneUsers != sceneListInfo_.sceneUsers)
+    MarkSceneListStale();
+}
+
+// A list that nobody has asked for yet is not refreshed either.
+void CKorvoObjectList::RefreshStaleSceneList() {
+  if (!sceneListStale_ || sceneListAsked_ == 0) return;
+  if (os::NowTicks() - sceneListAsked_ < kSceneListInterval) return;
+  sceneListStale_ = false;
+  RequestSceneList();
 }
 
 void CKorvoObjectList::AddListener(CWnd* window, CKorvoListenerKind kind) {

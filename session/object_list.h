@@ -356,6 +356,12 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OnSceneUrl(int result);
   void OnTick();
   void RemindOfPendingCalls();
+  void ReadSceneListInfo();
+  /** The server pushes at most the count of this place and the total, so the other places' counts go
+   *  stale when a member comes or goes here, or the total changes: by the pushed counts where the server
+   *  sends them, else by the members who enter or leave. */
+  void MarkSceneListStale() { sceneListStale_ = true; }
+  void RefreshStaleSceneList();
 
   // Avatar events
   void RouteAvatarEvents();
@@ -451,6 +457,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   os::Ticks loginRetryAt_ = 0;
   bool hasSceneListInfo_ = false;
   SceneListInfo sceneListInfo_;
+  bool sceneListStale_ = false;
+  os::Ticks sceneListAsked_ = 0;  // 0: not in this session
   std::unique_ptr<SoftwareDownload> download_;
   bool downloadEnded_ = false;
 

@@ -26,6 +26,7 @@ void CKorvoObjectList::OnNewAvatar(int, Ticket ticket) {
   TraceHandler(__func__, 0, ticket, key, GetHandleName(key));
   SetAvatarInfo(key);
   RequestAvatarPublicInfo(key);
+  if (!hasSceneListInfo_) MarkSceneListStale();
   if (IsShownIn3D(key)) NotifyListeners(kListenAvatars3d, WM_KORVO_OBJ_NEW, key, kSent);
   NotifyListeners(kListenAvatars, WM_KORVO_OBJ_NEW, key, kPosted);
 }
@@ -35,6 +36,7 @@ void CKorvoObjectList::OnPreDeleteAvatar(int, Ticket ticket) {
 }
 
 void CKorvoObjectList::DropAvatar(ModelKey key) {
+  if (key != 0 && !hasSceneListInfo_) MarkSceneListStale();
   NotifyListeners(kListenAvatars3d, WM_KORVO_OBJ_PREDELETE, key, kSent, kForced);
   NotifyListeners(kListenAvatars, WM_KORVO_OBJ_PREDELETE, key, kSent, kForced);
   RemoveHandle(key);

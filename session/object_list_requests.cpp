@@ -82,6 +82,8 @@ bool CKorvoObjectList::RequestCloseSession() {
   OnObjectPreDelete(false);
   avatarChanged_ = false;
   hasSceneListInfo_ = false;  // until the next login says whether the server sends them
+  sceneListStale_ = false;
+  sceneListAsked_ = 0;
   uiCtrl_.SendMessage(WM_KORVO_REQ_CLOSESESSION);
   // A session that had lost its server goes without announcing the deletion of its current scene.
   for (const ModelKey scene : records_.KeysOf(kHandleScene)) DropScene(scene);
@@ -91,7 +93,9 @@ bool CKorvoObjectList::RequestCloseSession() {
 bool CKorvoObjectList::RequestAuthUrl() { return uiCtrl_.PostMessage(WM_KORVO_REQ_AUTHURL); }
 
 bool CKorvoObjectList::RequestSceneList() {
-  return !sessionParams_.server.empty() && uiCtrl_.PostMessage(WM_KORVO_REQ_SCENELIST);
+  if (sessionParams_.server.empty()) return false;
+  sceneListAsked_ = os::NowTicks();
+  return uiCtrl_.PostMessage(WM_KORVO_REQ_SCENELIST);
 }
 
 bool CKorvoObjectList::RequestAvatarAll() { return uiCtrl_.PostMessage(WM_KORVO_REQ_AVATARALL); }

@@ -1,5 +1,7 @@
 // Entering and leaving places.
 
+#include <algorithm>
+
 #include "control/app/settings.h"
 #include "control/app/trace.h"
 #include "platform/os/strings.h"
@@ -12,6 +14,15 @@ namespace {
 
 constexpr std::string_view kVrmlAvatar = "[MultiUser]avatarVrmlDefinition";
 constexpr std::string_view kViscapeAvatar = "[MultiUser]avatarViscapeDefinition";
+
+/** Whether a scene's address names a file in one of the X3D encodings. */
+bool IsX3dAddress(std::string_view url) {
+  constexpr std::string_view kEndings[] = {".x3d",   ".x3dv",   ".x3db",   ".x3dz",
+                                           ".x3dvz", ".x3d.gz", ".x3dv.gz"};
+  const std::string address = BeforeFirstBlank(url);
+  const std::string path = ToLower(address.substr(0, address.find_first_of("?#")));
+  return std::ranges::any_of(kEndings, [&](std::string_view ending) { return path.ends_with(ending); });
+}
 
 /** What the reloaded page needs in order to come back to this place. */
 constexpr std::pair<std::string_view, std::string_view> kLastSceneKeys[] = {
@@ -102,7 +113,7 @@ void CKorvoObjectList::LoadFrameset(const std::string& frameset) {
 bool CKorvoObjectList::RequestOpenScene(const std::string& scene, Mode3d browserType) {
   RemoveQuotes(kVrmlAvatar);
   RemoveQuotes(kViscapeAvatar);
-  if (browserType != Mode3d::kNone) {
+  if (browserType == Mode3d::kVrml || browserType == Mode3d::kViscape) {
     sceneParams_.avatarDefinition =
         Settings().GetString(browserType == Mode3d::kVrml ? kVrmlAvatar : kViscapeAvatar);
   }
@@ -135,6 +146,7 @@ Mode3d CKorvoObjectList::GetBrowserType(const char* url) {
   browserType_ = Mode3d::kNone;
   if (HasExtension(world, ".svr")) browserType_ = Mode3d::kViscape;
   if (HasExtension(world, ".wr")) browserType_ = Mode3d::kVrml;
+  if (browserType_ == Mode3d::kNone && IsX3dAddress(world)) browserType_ = Mode3d::kX3d;
   return browserType_;
 }
 

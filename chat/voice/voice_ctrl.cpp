@@ -76,7 +76,7 @@ bool CKorvoVoiceCtrl::Create(CWnd* parent) {
 }
 
 void CKorvoVoiceCtrl::SetVoiceActive(bool active) {
-  resumeAfterDownload_ = false;
+  if (download_) download_->silencedVoice = false;
   if (std::exchange(active_, active) == active) return;
   if (!active) return Release();
   SetDirectSound(BrowserSound());
@@ -159,7 +159,7 @@ bool CKorvoVoiceCtrl::ShowVoiceError(bool show) {
 
 bool CKorvoVoiceCtrl::CheckVoiceSettings() {
   // A download for which the voice was switched off says so, rather than nothing.
-  if (!active_ && downloadRunning_) ShowInfoBox(Settings().GetString("[DialogString]static049"));
+  if (!active_ && download_) ShowInfoBox(Settings().GetString("[DialogString]static049"));
   if (!active_) return false;
   if (LacksPackage(speech_->GetLastError()) || downloadDeclined_) {
     DownloadLanguage(WorldLanguage(), false, kDownloadNotNow);

@@ -92,7 +92,7 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
   void OnBytesReceived(const SetupNotification& received);
   void OnDownloadDone(const SetupNotification& done);
   void StartDownload(int language, int choice);
-  void ResumeAfterDownload();
+  void EndDownload();
 
   CKorvoUICtrl* uiCtrl_ = nullptr;
   std::unique_ptr<speech::CVtxMultiLangCtrl> speech_;
@@ -109,8 +109,10 @@ class CKorvoVoiceCtrl : public CWnd, public VoiceOutput {
   std::unique_ptr<CveltrexSetup> setup_;
   bool offerOpen_ = false;
   bool downloadDeclined_ = false;
-  bool downloadRunning_ = false;
-  bool resumeAfterDownload_ = false;
+  struct PackageDownload {
+    bool silencedVoice = false;  // the voice was switched off for it
+  };
+  std::optional<PackageDownload> download_;  // while one runs
   int downloadLanguage_ = 0;
   std::string package_;
   std::uint64_t packageSize_ = 0;

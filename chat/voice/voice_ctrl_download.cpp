@@ -28,24 +28,21 @@ void CKorvoVoiceCtrl::HandleSetupEvents() {
 }
 
 void CKorvoVoiceCtrl::DownloadLanguage(int language, bool askFirst, int offerMode) {
-  if (downloadRunning_) return ShowInfoBox(Settings().GetString(kDownloadingText));
+  if (download_) return ShowInfoBox(Settings().GetString(kDownloadingText));
   // Who has chosen not to download now is not asked again unbidden, as by the start of the next group.
   if (askFirst && (downloadDeclined_ || Settings().GetInt("[Voice]download") == 0)) return;
   if (const std::optional<int> choice = OfferDownload(askFirst, offerMode)) StartDownload(language, *choice);
 }
 
 void CKorvoVoiceCtrl::DownloadLanguageSilenced(int language, int offerMode) {
-  if (downloadRunning_) return ShowInfoBox(Settings().GetString(kDownloadingText));
+  if (download_) return ShowInfoBox(Settings().GetString(kDownloadingText));
   const std::optional<int> choice = OfferDownload(false, offerMode);
   if (!choice) return;
-  // An offer turned down leaves the voice as it was.
-  if (choice != kDownloadNotNow) {
-    const bool wasActive = active_;
-    SetVoiceActive(false);
-    resumeAfterDownload_ = wasActive;
-  }
+  // An offer turned down, or a download that cannot start, leaves the voice as it was.
   StartDownload(language, *choice);
-  ResumeAfterDownload();
+  if (!download_ || !active_) return;
+  SetVoiceActive(false);
+  download_->silencedVoice = true;
 }
 
 void CKorvoVoiceCtrl::StartDownload(int language, int choice) {
@@ -58,15 +55,17 @@ void CKorvoVoiceCtrl::StartDownload(int language, int choice) {
     return ShowErrorBox(Settings().GetString(kNoServerText));
   }
   pendingError_.clear();
-  downloadRunning_ = true;
+  download_ = PackageDownload{};
   downloadDeclined_ = false;
   downloadLanguage_ = language;
   setup_->EnableTransfer(true);
   setup_->ConnectTo(choice == kDownloadFromEurope ? "de" : "com");
 }
 
-void CKorvoVoiceCtrl::ResumeAfterDownload() {
-  if (downloadRunning_ || !std::exchange(resumeAfterDownload_, false)) return;
+// The voice that was switched off for it comes back, unless a chat group has switched it meanwhile.
+void CKorvoVoiceCtrl::EndDownload() {
+  const std::optional<PackageDownload> ended = std::exchange(download_, std::nullopt);
+  if (!ended || !ended->silencedVoice) return;
   SetVoiceActive(true);
   // As the start of a chat group, which would switch the voice on otherwise, does with its language.
   if (SetLanguage(GetCurrentLanguage(), false)) pendingError_.clear();
@@ -83,11 +82,10 @@ std::optional<int> CKorvoVoiceCtrl::OfferDownload(bool askFirst, int offerMode) 
 
 void CKorvoVoiceCtrl::OnConnected() {
   if (setup_->GetConnectStatus() != 0) {
-    downloadRunning_ = false;
     setup_->EnableTransfer(false);
+    EndDownload();
     ShowErrorBox(Settings().GetString(kNoServerText));
-    DownloadLanguage(downloadLanguage_, true, kDownloadNotNow);
-    return ResumeAfterDownload();
+    return DownloadLanguage(downloadLanguage_, true, kDownloadNotNow);
   }
   speech_->SetLanguage(downloadLanguage_);
   package_ = speech_->GetDLLName() + ".zip";
@@ -97,10 +95,9 @@ void CKorvoVoiceCtrl::OnConnected() {
 void CKorvoVoiceCtrl::OnFileSize(const SetupNotification& size) {
   packageSize_ = size.value;
   if (packageSize_ != 0) return setup_->Download(kSetupFeedDirectory, package_);
-  downloadRunning_ = false;
   setup_->EnableTransfer(false);
+  EndDownload();
   DownloadLanguage(downloadLanguage_, true, kDownloadNotNow);
-  ResumeAfterDownload();
 }
 
 void CKorvoVoiceCtrl::OnBytesReceived(const SetupNotification& received) {
@@ -127,8 +124,7 @@ void CKorvoVoiceCtrl::OnDownloadDone(const SetupNotification& done) {
     const std::string cause = setup_->GetFailureText();
     ShowErrorBox(cause.empty() ? Settings().GetString("[ErrorMessages]ttsError008") : cause);
   }
-  downloadRunning_ = false;
-  ResumeAfterDownload();
+  EndDownload();
 }
 
 }  // namespace korvo

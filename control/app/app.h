@@ -77,10 +77,6 @@ class CKorvoApp {
   /** Carries what is the user's own into a new store, with `keepLists` also the gestures and the chat
    * macros, and saves that store. What the running control needs besides is then carried in memory only. */
   static void CopyUserSettings(CKorvoSettings& to, const CKorvoSettings& from, bool keepLists);
-  /** A text of the current store as the English interface has it: the built-in text where the store holds
-   *  the interface language's translation of it, else the store's own, which a world may have set. */
-  std::string GetEnglishText(std::string_view key) const;
-
   void SetLayoutWnd(LayoutWindow* layout) { layout_ = layout; }
   /** Null while no control is running. */
   LayoutWindow* GetLayoutWnd() const { return layout_; }

@@ -1,11 +1,9 @@
 // Switching the interface language while the control runs.
 
 #include "control/app/app.h"
-#include "control/app/defaults/defaults.h"
 #include "control/app/language_dialog.h"
 #include "control/app/languages.h"
 #include "control/app/message_dialogs.h"
-#include "control/app/profile.h"
 #include "control/app/settings.h"
 #include "control/app/shell.h"
 #include "platform/os/files.h"
@@ -80,15 +78,6 @@ std::string ProfileOf(const Language& language) {
   return language.suffix.empty() ? "mvpro.tmp" : FileOf(language, "mvpro");
 }
 
-std::optional<std::string_view> BuiltInText(std::string_view key) {
-  for (const auto table : {WindowTexts(), DialogTexts(), MessageTexts()}) {
-    for (const SettingDefault& text : table) {
-      if (text.key == key) return text.value;
-    }
-  }
-  return std::nullopt;
-}
-
 void InstallBrowserTexts(const Language& language, const std::string& directory) {
   const std::string target = directory + "mv3d.ini";
   if (language.suffix.empty()) {
@@ -139,15 +128,6 @@ void CKorvoApp::CopyUserSettings(CKorvoSettings& to, const CKorvoSettings& from,
 
   Carry(to, from, kWorldKeys);
   to.AddMissing(from);
-}
-
-std::string CKorvoApp::GetEnglishText(std::string_view key) const {
-  std::string text = settings_->GetString(key);
-  const Language& language = LanguageOf(settings_->GetInt("[User]languageId"));
-  const std::optional<std::string_view> builtIn = BuiltInText(key);
-  if (language.suffix.empty() || !builtIn) return text;
-  const bool translated = Profile(GetInstallPath() + FileOf(language, "mvpro")).Get(key) == text;
-  return translated ? std::string(*builtIn) : text;
 }
 
 }  // namespace korvo

@@ -18,6 +18,8 @@ BoxCascade::~BoxCascade() {
   if (--g_openBoxes == 0) g_lastPlace.SetRectEmpty();
 }
 
+bool BoxCascade::AnyOpen() { return g_openBoxes > 0; }
+
 void BoxCascade::Place(CWnd& box) {
   if (g_lastPlace.IsRectEmpty()) {
     g_lastPlace = box.GetWindowRect();

@@ -15,6 +15,9 @@ class BoxCascade {
 
   /** Leaves the first box where it is, and puts each later one a little right of and below the last. */
   void Place(CWnd& box);
+
+  /** Whether a message box or invitation is open. */
+  static bool AnyOpen();
 };
 
 }  // namespace korvo

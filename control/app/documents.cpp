@@ -1,5 +1,6 @@
 #include "control/app/documents.h"
 
+#include "control/app/box_cascade.h"
 #include "control/app/message_dialogs.h"
 #include "control/app/shell.h"
 #include "control/app/text.h"
@@ -11,8 +12,6 @@ namespace korvo {
 namespace {
 
 using web::DocumentOutcome;
-
-bool g_boxOpen = false;
 
 std::string ReasonFor(const std::string& url, DocumentOutcome outcome, int status) {
   switch (outcome) {
@@ -27,13 +26,12 @@ void SayWhy(const std::string& url, DocumentOutcome outcome, int status) {
   if (outcome == DocumentOutcome::kShown) return;
   const std::string reason = ReasonFor(url, outcome, status);
   TraceMessage("OpenInBrowser(%s): %s\n", url.c_str(), reason.c_str());
-  if (outcome == DocumentOutcome::kRefused || g_boxOpen) {
+  // The outcome comes when it comes, and the user answers one box at a time.
+  if (outcome == DocumentOutcome::kRefused || BoxCascade::AnyOpen()) {
     if (Shell* shell = Shell::Current()) shell->ShowStatus(reason);
     return;
   }
-  g_boxOpen = true;
   ShowErrorBox(reason);
-  g_boxOpen = false;
 }
 
 }  // namespace

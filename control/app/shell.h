@@ -13,7 +13,9 @@ struct CPoint;
 inline constexpr unsigned kModalTimeoutMs = 60000;
 
 /** Which 3D view a place needs. */
-enum class Mode3d { kVrml = 0, kViscape = 1, kNone = 2 };
+/** The 3D view that a place needs. `kX3d` is a scene in one of the X3D encodings, which no view of ours
+ *  shows: the place gets none, and the user is told why. */
+enum class Mode3d { kVrml = 0, kViscape = 1, kNone = 2, kX3d = 3 };
 
 /** The control, as the floors below it see it. `CKorvoCtrl` implements it. UI thread only. */
 class Shell {

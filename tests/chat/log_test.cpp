@@ -101,6 +101,18 @@ TEST_F(ChatLog, ThePublicChatKeepsOneLogInEveryLanguage) {
   EXPECT_THAT(PublicLog(), HasSubstr("hallo"));
 }
 
+TEST_F(ChatLog, ThePublicChatIsKnownByItsGroupNotByItsTitle) {
+  Settings().SetString("[CommonString]publicChatTitle", "Lobby");
+  Start();
+  ASSERT_THAT(TabTitles(), ElementsAre("Lobby"));
+  Say(Public(), "hello");
+  EXPECT_THAT(os::ListDirectory(home.path() + "chatLog/public/"),
+              ElementsAre(testing::Field(&os::FileInfo::name, "Public.htm")));
+  EXPECT_THAT(PublicLog(), HasSubstr("hello"));
+  const CKorvoChatLog group("Public", kGroupLog);
+  EXPECT_TRUE(os::FileExists(home.path() + "chatLog/group/Public.htm")) << "a group of that name";
+}
+
 TEST_F(ChatLog, ThatCannotBeWrittenDoesNotDisturbTheChat) {
   home.Write("chatLog/public", "a file where the directory should be");
   Start();

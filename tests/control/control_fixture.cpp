@@ -34,7 +34,6 @@ void RecordingPage::OnGetUrl(const std::string& url, const char* target) {
 
 ControlTest::~ControlTest() {
   control = nullptr;
-  CKorvoCtrl::ForgetRefusedX3dScenes();
   SetHostWindow(kNoWindow);
   SetRightToLeftDialogs(false);
 }

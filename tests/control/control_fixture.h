@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class RecordingPage : public CWnd, public ControlSite, public IDispatch {
   CRect GetControlRect() const override { return GetClientRect(); }
   void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
   void HlinkSimpleNavigateToString(const std::string& url, const std::string& target) override;
+  bool RememberRefusedScene(const std::string& scene) override { return refusedScenes.insert(scene).second; }
   HRESULT Invoke(DISPID id, std::span<const Variant> arguments, Variant& result) override;
 
   struct Event {
@@ -31,6 +33,7 @@ class RecordingPage : public CWnd, public ControlSite, public IDispatch {
   std::vector<ShownDocument> documents;
   std::vector<std::string> statusTexts;
   std::vector<std::string> downloads;
+  std::set<std::string> refusedScenes;
   std::vector<Event> events;
   int startUpNotices = 0;
 

@@ -14,7 +14,10 @@ except ImportError as error:
     print(f"the accessibility library for Python is not installed: {error}")
     sys.exit(1)
 
-PATIENCE = 30  # seconds; no machine should need that long
+# Seconds for all the waits together, which the test waits for inside its own limit of a minute; no machine
+# should need that long.
+PATIENCE = 40
+DEADLINE = time.monotonic() + PATIENCE
 MEMBERS = ["Nickname", "Interests"]
 PLACES = ["Location", "People"]
 GROUPS = ["Groupname", "People"]
@@ -38,14 +41,13 @@ def pump():
 
 
 def eventually(condition):
-    limit = time.monotonic() + PATIENCE
     while True:
         pump()
         try:
             result = condition()
         except Exception:  # the tree may change while it is read
             result = None
-        if result or time.monotonic() > limit:
+        if result or time.monotonic() > DEADLINE:
             return result
         time.sleep(0.02)
 

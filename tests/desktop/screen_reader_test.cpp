@@ -51,6 +51,10 @@ class ScreenReader : public testing::Test {
   void TearDown() override {
     if (!korvo) return;
     korvo->Signal(SIGTERM);
+    if (!Eventually([&] { return korvo->Status().has_value(); })) {
+      ADD_FAILURE() << "the program did not end at SIGTERM: " << Output();
+      korvo->Signal(SIGKILL);
+    }
     EXPECT_EQ(korvo->Wait(), 0) << Output();
   }
 
@@ -76,9 +80,11 @@ class ScreenReader : public testing::Test {
 TEST_F(ScreenReader, ReadsTheListsAsTablesAndHearsTheSelectionMove) {
   const std::string report = home.path() + "screen reader";
   os::Process reader({kPython, KORVO_DESKTOP_SCRIPTS "screen_reader.py"}, {Environment(), report});
-  const int status = reader.Wait();
+  // The script gives up on its own well before this.
+  const bool ended = Eventually([&] { return reader.Status().has_value(); });
   const std::string heard = os::ReadFile(report).value_or("");
-  EXPECT_EQ(status, 0) << heard << Output();
+  ASSERT_TRUE(ended) << "the screen reader script did not end: " << heard << Output();
+  EXPECT_EQ(reader.Wait(), 0) << heard << Output();
 }
 
 }  // namespace

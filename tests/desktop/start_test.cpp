@@ -6,6 +6,7 @@
 #include "platform/os/process.h"
 #include "platform/os/program.h"
 #include "tests/desktop/desktop.h"
+#include "tests/support/eventually.h"
 
 namespace korvo::test {
 namespace {
@@ -24,6 +25,7 @@ TEST(FromTheDesktop, AWorldThatCannotBeReadIsNamedInABoxAndTheProgramEndsAsOnATe
   ASSERT_TRUE(desktop.Activate("^Korvo$")) << os::ReadFile(output).value_or("");
   EXPECT_FALSE(korvo.Status()) << "the box waits for the user";
   desktop.Press("Return");
+  ASSERT_TRUE(Eventually([&] { return korvo.Status().has_value(); })) << "the box did not close at Return";
   EXPECT_EQ(korvo.Wait(), 2);
   EXPECT_EQ(os::ReadFile(output), "korvo: cannot read the world file " + missing + "\n");
 }

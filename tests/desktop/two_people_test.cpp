@@ -112,6 +112,10 @@ class Person {
 
   int Quit() {
     korvo_.Signal(SIGTERM);
+    if (!Eventually([&] { return korvo_.Status().has_value(); })) {
+      ADD_FAILURE() << "the program did not end at SIGTERM: " << Output();
+      korvo_.Signal(SIGKILL);
+    }
     return korvo_.Wait();
   }
 

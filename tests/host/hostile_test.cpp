@@ -157,14 +157,23 @@ TEST_P(Hostile, AMemberDoesNoHarm) {
 TEST_P(Hostile, AViscapePlaceDoesNoHarm) {
   TestMember mallory(network, Text(kName), {.definition = Text(kName) + ".svc"});
   ASSERT_TRUE(mallory.Enter());
+  // The cache, when there is one, lies in the avatars' own directory; a folder that leads out is refused.
   for (const std::string& folder : {Text(), std::string("cache")}) {
+    const std::size_t before = home.Read("trace.log").size();
     ASSERT_TRUE(Enter("3dscene plaza.svr\nlocalavatarserver " + Text(1) + "\nlocalavatardirectory " + folder +
                       "\nvisdefavatar " + Text() + ".svc\n"));
     mallory.MoveTo(1, 0, 1);
     for (const std::string& line : ChatLines(Text(kName))) mallory.Say(line);
     RunFor(2s);
     Settle();
-    EXPECT_THAT(home.Read("trace.log"), HasSubstr("avatar cache <"));
+    const std::string avatars = Settings().GetString("[User]localDirectory") + "avatars/";
+    const std::string trace = home.Read("trace.log").substr(before);
+    const bool refused = Contains(trace, "::can't use avatar cache <");
+    const bool inside = Contains(trace, "::use avatar cache <" + avatars);
+    EXPECT_NE(refused, inside) << folder << "\n" << trace;
+    if (folder == "cache") {
+      EXPECT_THAT(trace, HasSubstr("::use avatar cache <" + avatars + "cache/>"));
+    }
   }
 }
 

@@ -153,16 +153,25 @@ TEST_F(Links, ADeadOrEndlessPageIsReportedAndTheUserStays) {
 }
 
 TEST_F(Links, OnlyTheLatestWorldFileIsApplied) {
+  StartTracing();
   std::vector<std::string> read;
   shell.onReadParams = [&](const std::string& file, bool) { read.push_back(*os::ReadFile(file)); };
   web.Hold("/first.vtx");
-  model.OpenLink(web.Serve("/first.vtx", "first"));
+  web.Hold("/second.vtx");
+  const std::string first = web.Serve("/first.vtx", "first");
+  model.OpenLink(first);
   ASSERT_TRUE(web.WaitForRequest("/first.vtx"));
   model.OpenLink(web.Serve("/second.vtx", "second") + " Its Title");
+  ASSERT_TRUE(web.WaitForRequest("/second.vtx"));
+
+  // The first file arrives while the second is still on its way: either its download has been given up,
+  // and nothing can come of it, or it is read.
   web.Release("/first.vtx");
-  ASSERT_TRUE(PumpUntil([&] { return !read.empty(); }));
-  CKorvoUrlLoader::ShutDown();
-  Pump();
+  const std::string givenUp = "Removing url (" + first + ") loader";
+  ASSERT_TRUE(PumpUntil([&] { return !read.empty() || Trace().find(givenUp) != std::string::npos; }));
+  web.Release("/second.vtx");
+  ASSERT_TRUE(PumpUntil([&] { return !read.empty() && read.back() == "second"; }))
+      << testing::PrintToString(read);
   EXPECT_THAT(read, ElementsAre("second"));
 }
 

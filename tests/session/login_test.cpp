@@ -134,21 +134,19 @@ TEST_F(Login, AProtectedSceneLeadsThroughRegistrationAndTheTraceNeverShowsThePas
 
 TEST_F(Login, TheTraceTellsWhenNoPortOfTheFirewallsRangeWasFree) {
   StartTracing();
-  const auto rangeOf = [](const os::Socket& socket) {
-    const int port = socket.LocalAddress().port;
-    Settings().SetInt("[Firewall]minPort", port);
-    Settings().SetInt("[Firewall]maxPort", port);
-    return Format("no local port from %d to %d was free", port, port);
+  const auto range = [](int first, int last) {
+    Settings().SetInt("[Firewall]minPort", first);
+    Settings().SetInt("[Firewall]maxPort", last);
+    return Format("no local port from %d to %d was free", first, last);
   };
-  os::Socket released = os::Socket::Udp();
-  ASSERT_EQ(released.Bind({}), os::SocketError::kNone);
-  const std::string quiet = rangeOf(released);
-  released.Close();
+  // So wide a range always has a free port.
+  const std::string quiet = range(1024, 65535);
   ASSERT_TRUE(LogIn());
 
   os::Socket taken = os::Socket::Udp();
   ASSERT_EQ(taken.Bind({}), os::SocketError::kNone);
-  const std::string told = rangeOf(taken);
+  const int port = taken.LocalAddress().port;
+  const std::string told = range(port, port);
   model.PostMessage(WM_KORVO_UI_RECONNECT);
   EXPECT_TRUE(RunUntil([&] { return Contains(Trace(), told); })) << Trace();
   EXPECT_TRUE(AwaitPublicChat());

@@ -35,8 +35,10 @@ TEST_F(Scenes, GoingToAListedPlaceChangesMembersAndPublicChatButKeepsTheOwnAvata
   ASSERT_TRUE(AwaitPublicChat());
 
   EXPECT_EQ(model.GetCurrentSceneKey(), garden);
-  EXPECT_THAT(scenes.Take(), ElementsAre("changed http://worlds.invalid/garden.wrl Garden",
-                                         std::string("changed ") + TestMember::kScene));
+  // Both places' counts changed, so a fresh list may follow.
+  EXPECT_THAT(scenes.Take(),
+              testing::IsSupersetOf({std::string("changed http://worlds.invalid/garden.wrl Garden"),
+                                     std::string("changed ") + TestMember::kScene}));
   EXPECT_EQ(model.GetOwnAvatarKey(), me);
   EXPECT_EQ(Avatar("Ada"), 0);
   EXPECT_NE(Avatar("Bo"), 0);
@@ -89,8 +91,11 @@ TEST_F(Scenes, APlaceWithAFramesetIsEnteredByLoadingThatPage) {
 
 TEST_F(Scenes, TheUrlDecidesTheKindOfView) {
   const std::pair<const char*, Mode3d> cases[] = {
-      {"a.wrl.gz Title", Mode3d::kVrml}, {"a.svr", Mode3d::kViscape}, {"a.svr b.wrl", Mode3d::kVrml},
-      {".svr", Mode3d::kNone},           {"Lobby", Mode3d::kNone},    {nullptr, Mode3d::kNone},
+      {"a.wrl.gz Title", Mode3d::kVrml},  {"a.svr", Mode3d::kViscape},
+      {"a.svr b.wrl", Mode3d::kVrml},     {".svr", Mode3d::kNone},
+      {"Lobby", Mode3d::kNone},           {nullptr, Mode3d::kNone},
+      {"a.X3DV?v=2 Title", Mode3d::kX3d}, {"a.x3d.gz#top", Mode3d::kX3d},
+      {"a.x3d.wrl", Mode3d::kVrml},       {"x3d.html", Mode3d::kNone},
   };
   for (const auto& [url, mode] : cases) EXPECT_EQ(model.GetBrowserType(url), mode) << (url ? url : "null");
 }

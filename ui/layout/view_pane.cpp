@@ -41,7 +41,8 @@ void CKorvo3dViewPane::StartBridge(Mode3d mode) {
   switch (mode) {
     case Mode3d::kVrml: return Start<CKorvo3dCtrl>();
     case Mode3d::kViscape: return Start<CKorvoVisCtrl>();
-    case Mode3d::kNone: break;
+    case Mode3d::kNone:
+    case Mode3d::kX3d: break;
   }
 }
 

@@ -190,7 +190,6 @@ std::string CKorvoListTabCtrl::MemberCountText() {
   auto* places = static_cast<CKorvoUIPlaceList*>(GetList(kTabPlaces));
   if (places == nullptr || ownCountOnly_) return std::to_string(here);
   places->SetCurrentSceneCount(here);
-  if (info != nullptr) places->SetServerTotal(info->totalUsers);
   const int total = info != nullptr ? info->totalUsers : places->GetTotalUserCount();
   return total > here ? Format("%d / %d", here, total) : std::to_string(here);
 }

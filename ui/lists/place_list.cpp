@@ -1,7 +1,5 @@
 #include "ui/lists/place_list.h"
 
-#include <utility>
-
 #include "control/app/settings.h"
 #include "platform/os/strings.h"
 #include "session/names.h"
@@ -13,8 +11,6 @@ namespace korvo {
 namespace {
 
 enum Image { kImagePlace, kImageCurrentPlace };
-constexpr UINT kAskTimer = 1;
-constexpr UINT kAskIntervalMs = 5000;
 constexpr std::string_view kPictures[] = {"row_place", "row_place_current"};
 
 std::string PlaceName(const std::string& scene) {
@@ -24,7 +20,6 @@ std::string PlaceName(const std::string& scene) {
 }  // namespace
 
 CKorvoUIPlaceList::CKorvoUIPlaceList(CWnd* parent) : CKorvoUIList(parent, kListPlaces, kModelListStyle) {
-  On(WM_TIMER, &CKorvoUIPlaceList::OnTimer);
   for (const std::string_view picture : kPictures) helper_.AddBitmap(picture);
   InsertColumn(Settings().GetString("[CommonString]headerPlaceName"));
   InsertColumn(Settings().GetString("[ListTabs]tabAvatarName"));
@@ -46,37 +41,7 @@ void CKorvoUIPlaceList::SetRowCount(int row, int count) {
 
 void CKorvoUIPlaceList::SetCurrentSceneCount(int count) {
   const int row = helper_.FindItem(model_.GetCurrentSceneKey());
-  if (row < 0) return;
-  // Whoever came here left another place, and whoever went went somewhere: the server does not say by
-  // itself how many the other places hold now.
-  if (IsWindowVisible() && LeadingInt(GetItemText(row, kCountColumn)) != count) AskForCounts();
-  SetRowCount(row, count);
-}
-
-void CKorvoUIPlaceList::SetServerTotal(int total) {
-  // Whoever came to the community or left it may have done so in another place, whose count the server
-  // does not push.
-  const int previous = std::exchange(serverTotal_, total);
-  if (previous >= 0 && previous != total && IsWindowVisible()) AskForCounts();
-}
-
-// With people coming and going that would be a question every second or so: one every few seconds says
-// as much.
-void CKorvoUIPlaceList::AskForCounts() {
-  if (askPending_ != AskPending::kNone) {
-    askPending_ = AskPending::kAgain;
-    return;
-  }
-  model_.RequestSceneList();
-  askPending_ = AskPending::kQuiet;
-  SetTimer(kAskTimer, kAskIntervalMs);
-}
-
-void CKorvoUIPlaceList::OnTimer() {
-  KillTimer(kAskTimer);
-  const bool again = askPending_ == AskPending::kAgain;
-  askPending_ = AskPending::kNone;
-  if (again && IsWindowVisible()) AskForCounts();
+  if (row >= 0) SetRowCount(row, count);
 }
 
 int CKorvoUIPlaceList::GetTotalUserCount() const {

@@ -11,8 +11,6 @@ class CKorvoUIPlaceList : public CKorvoUIList {
 
   /** Writes the count into the row of the current place, if there is one. */
   void SetCurrentSceneCount(int count);
-  /** Takes the server's count of the members of all places; a change asks for fresh counts. */
-  void SetServerTotal(int total);
   /** The sum of the counts of all rows. */
   int GetTotalUserCount() const;
 
@@ -23,13 +21,7 @@ class CKorvoUIPlaceList : public CKorvoUIList {
   void OnColumnClick(const NMLISTVIEW& click) override;
 
   void SetRowCount(int row, int count);
-  void AskForCounts();
-  void OnTimer();
-
-  /** Fresh counts were asked for a moment ago; `kAgain` once the count here has changed since. */
-  enum class AskPending { kNone, kQuiet, kAgain } askPending_ = AskPending::kNone;
   int sortColumn_ = kCountColumn;
-  int serverTotal_ = -1;
 };
 
 }  // namespace korvo

@@ -1,5 +1,6 @@
 #include "platform/win/tab_ctrl.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -45,11 +46,21 @@ class TabBar : public QTabBar {
     return std::max(fontMetrics().height(), imageHeight) + 2 * kTopPadding + kMarkerHeight;
   }
 
-  /** Takes note of a change to an item. Setting the text, which screen readers go by, has the tabs measured.
+  /** Takes note of a change to an item. Setting the text, which screen readers go by, has the tabs laid out.
    */
   void Refresh(int index) {
+    Refit();
     setTabText(index, win::EscapeMnemonics(win::ToQString(items[index].text)));
     update();
+  }
+
+  /** Shares the bar among the tabs anew: after a change to the items, the pictures, the font or the width. */
+  void Refit() {
+    const std::vector<Measure> measures = Measures();
+    const Fit fit = FitInBar(measures);
+    widths_.clear();
+    for (const Measure& tab : measures) widths_.push_back(WidthOf(tab, fit));
+    padding_ = fit.padding;
   }
 
   std::vector<Item> items;
@@ -59,16 +70,21 @@ class TabBar : public QTabBar {
 
  protected:
   QSize tabSizeHint(int index) const override {
-    if (!Has(index)) return {2 * kSidePadding, RowHeight()};
-    const std::vector<Measure> measures = Measures();
-    return {WidthOf(measures[index], FitInBar(measures)), RowHeight()};
+    const bool measured = index >= 0 && index < static_cast<int>(widths_.size());
+    return {measured ? widths_[index] : 2 * kSidePadding, RowHeight()};
   }
 
   QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 
   void resizeEvent(QResizeEvent* event) override {
+    Refit();
     QTabBar::resizeEvent(event);
     update();
+  }
+
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) Refit();
+    QTabBar::changeEvent(event);
   }
 
   void paintEvent(QPaintEvent*) override {
@@ -145,6 +161,9 @@ class TabBar : public QTabBar {
     return metrics.elidedText(whole, Qt::ElideRight, std::min(room, kWidestText));
   }
 
+  std::vector<int> widths_;  // of each tab
+  int padding_ = kSidePadding;
+
   void DrawSelection(QPainter& painter, const QRect& tab) const {
     painter.save();
     painter.setPen(Color(hasFocus() ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
@@ -161,7 +180,7 @@ class TabBar : public QTabBar {
   }
 
   void DrawContent(QPainter& painter, int index) const {
-    const int padding = FitInBar(Measures()).padding;
+    const int padding = padding_;
     QRect place = tabRect(index).adjusted(padding, looksLikeButtons ? 0 : kMarkerHeight, -padding, 0);
     if (const CBitmap image = ImageOf(index); !image.IsEmpty()) {
       const CPoint corner(place.left(), place.top() + (place.height() - image.GetSize().cy) / 2);
@@ -249,7 +268,10 @@ void Change(const CWnd& window, const std::function<void(TabBar&)>& change) {
 }  // namespace
 
 void CTabCtrl::SetImageList(const CImageList* images) {
-  Change(*this, [&](TabBar& bar) { bar.images = images; });
+  Change(*this, [&](TabBar& bar) {
+    bar.images = images;
+    bar.Refit();
+  });
 }
 
 int CTabCtrl::InsertItem(int index, std::string_view text, int image) {
@@ -257,6 +279,7 @@ int CTabCtrl::InsertItem(int index, std::string_view text, int image) {
   index = std::clamp(index, 0, GetItemCount());
   Change(*this, [&](TabBar& bar) {
     bar.items.insert(bar.items.begin() + index, {std::string(text), image});
+    bar.Refit();
     bar.insertTab(index, QString());
     bar.Refresh(index);
   });
@@ -267,6 +290,7 @@ bool CTabCtrl::DeleteItem(int index) {
   if (BarWith(*this, index) == nullptr) return false;
   Change(*this, [&](TabBar& bar) {
     bar.items.erase(bar.items.begin() + index);
+    bar.Refit();
     bar.removeTab(index);
   });
   return true;

@@ -130,7 +130,7 @@ TEST_F(Scenes3d, APlaceWithoutA3dViewTakesTheLastWorldAway) {
   ASSERT_TRUE(AwaitWorld("plaza.wrl"));
   // As the view pane does for a place that it shows no world of.
   shell.onSet3dMode = [this](Mode3d mode) {
-    if (mode != Mode3d::kNone || !bridge) return;
+    if ((mode != Mode3d::kNone && mode != Mode3d::kX3d) || !bridge) return;
     bridge->DestroyWindow();
     bridge.reset();
   };

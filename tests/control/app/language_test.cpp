@@ -113,24 +113,6 @@ TEST_F(LanguageSwitch, TheDefaultNicknameAndTheMacrosFollowTheLanguageThereAndBa
   EXPECT_FALSE(os::FileExists(home.path() + "mv3d.ini"));
 }
 
-TEST_F(LanguageSwitch, TheEnglishTextIsTheBuiltInOneUnlessTheWorldChoseItsOwn) {
-  constexpr std::string_view kTitle = "[CommonString]publicChatTitle";
-  const struct {
-    int language;
-    const char* worldTitle;
-    const char* english;
-  } cases[] = {
-      {kEnglish, nullptr, "Public"}, {kGerman, nullptr, "Public"}, {kHebrew, nullptr, "Public"},
-      {kGerman, "Lobby", "Lobby"},   {kEnglish, "Lobby", "Lobby"},
-  };
-  for (const auto& c : cases) {
-    SwitchTo(c.language);
-    if (c.worldTitle != nullptr) Settings().SetString(kTitle, c.worldTitle);
-    EXPECT_EQ(TheApp().GetEnglishText(kTitle), c.english) << c.language;
-  }
-  EXPECT_EQ(TheApp().GetEnglishText("[No]key"), "");
-}
-
 TEST_F(LanguageSwitch, CancelChangesNoFileAndKeepsTheStore) {
   const std::string profile = home.Read("mvpro.ini");
   const CKorvoSettings* store = &Settings();

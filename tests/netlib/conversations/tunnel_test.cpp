@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include "platform/os/files.h"
@@ -15,17 +17,19 @@ namespace {
 using testing::ElementsAre;
 using testing::UnorderedElementsAreArray;
 
-/** A real HTTP proxy on a loopback port, which it keeps across restarts. */
+/** A real HTTP proxy on a loopback port, which it keeps across restarts. The address is one of its own, so
+ *  that nobody else takes the port while the proxy is away. */
 class Tinyproxy {
  public:
   Tinyproxy() {
     os::Socket probe = os::Socket::Tcp();
-    probe.Listen({os::kLoopbackHost, 0});
+    probe.Listen({address_.host, 0});
     address_ = probe.LocalAddress();
-    os::WriteFile(configuration_,
-                  Format("Listen 127.0.0.1\nPort %d\nTimeout 600\nMaxClients 100\n", address_.port));
+    os::WriteFile(configuration_, Format("Listen %s\nPort %d\nTimeout 600\nMaxClients 100\n",
+                                         os::HostText(address_.host).c_str(), address_.port));
   }
 
+  std::string host() const { return os::HostText(address_.host); }
   int port() const { return address_.port; }
   bool IsRunning() const { return process_.has_value(); }
 
@@ -49,7 +53,7 @@ class Tinyproxy {
  private:
   os::TemporaryDirectory directory_;
   std::string configuration_ = directory_.path() + "tinyproxy.conf";
-  os::Address address_;
+  os::Address address_{os::kLoopbackHost + 0x200 + static_cast<uint32_t>(getpid()), 0};
   std::optional<os::Process> process_;
 };
 
@@ -73,7 +77,9 @@ class ThroughAnHttpProxy : public testing::Test {
   Tinyproxy proxy;
   TestNetwork network;
   TestNetwork::Pump pace = network.OnStep([this] { LetTheProxyWork(); });
-  TestMember ada{network, "Ada", {.transport = Transport::kTunnel, .proxyPort = proxy.port()}};
+  TestMember ada{network,
+                 "Ada",
+                 {.transport = Transport::kTunnel, .proxyPort = proxy.port(), .proxyHost = proxy.host()}};
   TestMember bo{network, "Bo"};
 };
 

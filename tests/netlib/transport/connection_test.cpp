@@ -137,7 +137,7 @@ class Silence : public Wire {
   Silence() {
     while (tcp.address().port != udp.address().port) {
       udp = UdpHost();
-      tcp = TcpHost(udp.address().port);
+      tcp = TcpHost(udp.address());
     }
     chnsessSetProxy("127.0.0.1", proxy.address().port);
   }

@@ -1,4 +1,6 @@
 // The HTTP tunnel against a hand-played proxy.
+#include <unistd.h>
+
 #include "netlib/transport/chnhttp.h"
 #include "tests/netlib/transport/system_faults.h"
 #include "tests/netlib/transport/wire_fixture.h"
@@ -29,7 +31,7 @@ std::string Line(std::string_view notation) { return chnHttpEncode(DataFrame(kSe
 class Tunnel : public Wire {
  protected:
   Tunnel() {
-    chnsessSetProxy("127.0.0.1", proxy.address().port);
+    chnsessSetProxy(os::HostText(proxy.address().host).c_str(), proxy.address().port);
     chnsessSetHttpProxy(true);
     client.emplace();
     client->Open(kServer);
@@ -62,7 +64,8 @@ class Tunnel : public Wire {
 
   void Say(std::string_view text) { chngrpSndData(client->session, kWireScene, kWireGroup, ' ', text); }
 
-  TcpHost proxy;
+  // A loopback address of our own, so that nobody else takes the port while the proxy is away.
+  TcpHost proxy{{os::kLoopbackHost + 0x300 + static_cast<uint32_t>(getpid()), 0}};
   std::optional<WireClient> client;
   os::Ticks waited = 0;
 };
@@ -196,11 +199,11 @@ TEST_F(Tunnel, ARequestIsGivenUpTwentySecondsAfterItsFourthResend) {
 
 TEST_F(Tunnel, ItOutlastsAProxyThatRestartsButNotOneThatStaysAway) {
   Enter();
-  const uint16_t port = proxy.address().port;
+  const os::Address address = proxy.address();
   proxy = TcpHost();
   Say("patience");
   client->RunFor(20'000);
-  proxy = TcpHost(port);
+  proxy = TcpHost(address);
   EXPECT_THAT(NextRequest(), testing::HasSubstr("patience"));
   Reply();
 

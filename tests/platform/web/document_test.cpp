@@ -51,7 +51,10 @@ TEST(OpenDocument, TellsHowTheBrowserProgramEnded) {
     EXPECT_TRUE(OpenDocument("http://host/a.html", [heard](DocumentOutcome o, int s) {
       heard->set_value({o, s});
     }));
-    EXPECT_EQ(heard->get_future().get(), Heard(outcome, status));
+    std::future<Heard> told = heard->get_future();
+    ASSERT_EQ(told.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "never told how the browser program with status " << status << " ended";
+    EXPECT_EQ(told.get(), Heard(outcome, status));
   }
 }
 

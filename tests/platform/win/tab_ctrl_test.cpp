@@ -78,6 +78,7 @@ TEST(TabControl, ShortensLabelsRatherThanLetATabLeaveTheBar) {
   for (const char* label : labels) tabs.InsertItem(tabs.GetItemCount(), label, image);
   const int natural = tabs.GetItemRect(tabs.GetItemCount() - 1).right;
   const int longest = tabs.GetItemRect(2).Width();
+  const int whole = tabs.GetItemRect(0).Width();
 
   for (const int width : {natural + 50, natural, natural - 60, 360, 300}) {
     tabs.MoveWindow(0, 0, width, 150);
@@ -95,6 +96,10 @@ TEST(TabControl, ShortensLabelsRatherThanLetATabLeaveTheBar) {
   // The longest label gives way first: a short one keeps its whole width.
   tabs.MoveWindow(0, 0, natural - 60, 150);
   EXPECT_GT(tabs.GetItemRect(2).Width(), tabs.GetItemRect(0).Width());
+  EXPECT_LT(tabs.GetItemRect(0).Width(), whole);
+  // A label that becomes short makes room for the others again.
+  tabs.SetItemText(2, "20");
+  EXPECT_EQ(tabs.GetItemRect(0).Width(), whole);
 }
 
 }  // namespace

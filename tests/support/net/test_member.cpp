@@ -23,11 +23,13 @@ std::string NameOf(CSHandle avatar) {
 }
 
 // The library's options reach the sessions that are created after them.
-void Choose(Transport transport, int proxyPort) {
+void Choose(Transport transport, const std::string& proxyHost, int proxyPort) {
   csSetDirectTcp(transport == Transport::kDirectTcp);
   csSetCsProxy(transport == Transport::kCsProxy);
   csSetHttpProxy(transport == Transport::kTunnel);
-  if (transport == Transport::kCsProxy || transport == Transport::kTunnel) csSetProxy(kHost, proxyPort);
+  if (transport == Transport::kCsProxy || transport == Transport::kTunnel) {
+    csSetProxy(proxyHost.empty() ? kHost : proxyHost.c_str(), proxyPort);
+  }
 }
 
 }  // namespace
@@ -35,9 +37,9 @@ void Choose(Transport transport, int proxyPort) {
 TestMember::TestMember(TestNetwork& network, std::string nickname, const MemberOptions& options)
     : network_(network), pump_(network.OnStep([this] { Pump(); })) {
   csInit(1, nullptr, kClientType, kClientVersion);
-  Choose(options.transport, options.proxyPort ? options.proxyPort : network.port());
+  Choose(options.transport, options.proxyHost, options.proxyPort ? options.proxyPort : network.port());
   session_ = csSessionCreate();
-  Choose(Transport::kUdp, 0);
+  Choose(Transport::kUdp, {}, 0);
 
   csAttachUserData(session_, this);
   for (const auto& [first, last] : kEventRanges) {

@@ -18,6 +18,8 @@ struct MemberOptions {
   /** Where to log in, and the proxy to go through; 0 for the server's own port, which plays both proxies. */
   int port = 0;
   int proxyPort = 0;
+  /** The proxy's address; empty for 127.0.0.1. */
+  std::string proxyHost = {};
   std::string userId = {};
   std::string password = {};
   /** The URL of its avatar's model. */

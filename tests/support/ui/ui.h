@@ -28,7 +28,7 @@ void RunFor(std::chrono::milliseconds time);
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::minutes(1));
 
 /** Delivers messages until `done` holds, without moving the clock: for the work of real threads and
- *  processes. False after 20 seconds of real time. */
+ *  processes. False after 60 seconds of real time. */
 bool PumpUntil(const std::function<bool()>& done);
 
 /** Has `answer` run inside the next modal dialog, once that is shown. Answers are used in the order

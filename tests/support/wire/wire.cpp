@@ -95,9 +95,7 @@ std::string UdpHost::TakeLast() {
 
 void UdpHost::SendBytes(std::string_view bytes) { socket_.SendTo(AsBytes(bytes), client); }
 
-TcpHost::TcpHost(uint16_t port) : listener_(os::Socket::Tcp()) {
-  listener_.Listen({os::kLoopbackHost, port});
-}
+TcpHost::TcpHost(os::Address address) : listener_(os::Socket::Tcp()) { listener_.Listen(address); }
 
 bool TcpHost::Accept() {
   os::Socket next = listener_.Accept();

@@ -58,7 +58,7 @@ class UdpHost {
 /** A listening TCP port, and the latest connection to it. */
 class TcpHost {
  public:
-  explicit TcpHost(uint16_t port = 0);
+  explicit TcpHost(os::Address address = {os::kLoopbackHost, 0});
 
   os::Address address() const { return listener_.LocalAddress(); }
 
