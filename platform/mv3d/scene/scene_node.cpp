@@ -15,10 +15,20 @@ SceneNode::SceneNode(NodeTypePtr type, OriginPtr origin)
   Touch();
 }
 
+namespace {
+
+// What a node costs beyond its own object and slots: its shared count, the behaviour that most nodes have,
+// the heap's header on each of those blocks, and a place in each list that holds the node while its file is
+// made, which may be growing meanwhile.
+constexpr std::size_t kHeapHeader = 16;
+constexpr std::size_t kUpkeep = 32 + 48 + 4 * kHeapHeader + 4 * sizeof(NodePtr);
+
+}  // namespace
+
 NodePtr SceneNode::Create(NodeTypePtr type, OriginPtr origin) {
   const std::shared_ptr<SceneNode> node(new SceneNode(std::move(type), std::move(origin)), &Destroy);
   const std::vector<FieldDecl>& fields = node->type().fields;
-  std::size_t bytes = sizeof(SceneNode) + fields.size() * sizeof(Slot);
+  std::size_t bytes = sizeof(SceneNode) + kUpkeep + fields.size() * sizeof(Slot);
   for (const FieldDecl& field : fields) bytes += HeapBytes(field.initial);
   if (!node->charge_.Add(bytes)) return nullptr;
   node->slots_.reserve(fields.size());

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include "platform/mv3d/scene/limits.h"
@@ -138,6 +139,34 @@ TEST_F(Loading, BombsAndCyclesAreRefused) {
   browser.AddNode(browser.CreateVrmlFromString("Inline { url \"http://home.invalid/a.wrl\" }"));
   test::RunFor(10s);
   EXPECT_EQ(requests.size(), 2u);
+}
+
+TEST_F(Loading, AFileThatExpandsBeyondTheWorldsMemoryIsRefusedWithinIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer keeps freed memory aside, and a redzone around each block";
+#endif
+  // Each level holds four of the one below: under 2 KB of text for nearly two million nodes.
+  std::string text =
+      kHeader + "PROTO P0 [] { Group { children [Transform {} Transform {} Transform {} Transform {}] } }\n";
+  constexpr int kLevels = 9;
+  for (int level = 1; level <= kLevels; ++level) {
+    const std::string below = "P" + std::to_string(level - 1) + " {} ";
+    text += "PROTO P" + std::to_string(level) + " [] { Group { children [" + below + below + below + below +
+            "] } }\n";
+  }
+  text += "P" + std::to_string(kLevels) + " {}\n";
+  const auto peak = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+  };
+  Load("Shape { geometry Box {} }");
+  const std::size_t before = peak();
+  web[kWorldUrl] = text;
+  browser.SetUrl(kWorldUrl);
+  Settle();
+  EXPECT_THAT(reasons, ElementsAre("The world holds more, or nests deeper, than a world may."));
+  EXPECT_LT(peak() - before, kWorldAllowance.memory);
 }
 
 TEST_F(Loading, AnExternalPrototypeIsThereWhenTheWorldIs) {
