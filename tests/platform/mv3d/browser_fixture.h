@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <map>
 
@@ -17,6 +18,13 @@ using ::testing::IsEmpty;
 
 inline const std::string kHeader = "#VRML V2.0 utf8\n";
 inline const std::string kWorldUrl = "http://town.invalid/worlds/world.wrl";
+
+/** The most memory that the program has held so far. */
+inline std::size_t PeakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
 
 inline void PrintTo(const Vec3& v, std::ostream* out) { *out << v.x << ' ' << v.y << ' ' << v.z; }
 

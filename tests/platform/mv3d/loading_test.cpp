@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 #include <zlib.h>
 
 #include "platform/mv3d/scene/limits.h"
@@ -155,18 +154,13 @@ TEST_F(Loading, AFileThatExpandsBeyondTheWorldsMemoryIsRefusedWithinIt) {
             "] } }\n";
   }
   text += "P" + std::to_string(kLevels) + " {}\n";
-  const auto peak = [] {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
-  };
   Load("Shape { geometry Box {} }");
-  const std::size_t before = peak();
+  const std::size_t before = PeakMemory();
   web[kWorldUrl] = text;
   browser.SetUrl(kWorldUrl);
   Settle();
   EXPECT_THAT(reasons, ElementsAre("The world holds more, or nests deeper, than a world may."));
-  EXPECT_LT(peak() - before, kWorldAllowance.memory);
+  EXPECT_LT(PeakMemory() - before, kWorldAllowance.memory);
 }
 
 TEST_F(Loading, AnExternalPrototypeIsThereWhenTheWorldIs) {
