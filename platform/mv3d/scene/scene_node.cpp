@@ -98,11 +98,26 @@ void SceneNode::Send(std::string_view field, Value value) {
 bool SceneNode::AddRoute(int from, const NodePtr& target, int to, bool isLink) {
   constexpr std::size_t kMaxRoutes = 10'000;
   if (value(from).index() != Inside(target).value(to).index()) return false;
-  DeleteRoute(from, target, to);
   std::vector<Route>& routes = slots_[from].routes;
-  if (routes.size() >= kMaxRoutes || !charge_.Add(sizeof(Route))) return false;
+  // A file may give one field any number of routes, so a full field looks no further, and the others tell
+  // their routes apart without a look at the nodes.
+  if (routes.size() >= kMaxRoutes) return false;
+  const auto same = [&](const Route& route) {
+    return route.field == to && !route.target.owner_before(target) && !target.owner_before(route.target);
+  };
+  if (const auto found = std::ranges::find_if(routes, same); found != routes.end()) {
+    routes.erase(found);
+    charge_.Refund(sizeof(Route));
+  }
+  if (!charge_.Add(sizeof(Route))) return false;
   routes.push_back({target, to, isLink});
   return true;
+}
+
+void SceneNode::DropRoutesToTheGone(int from) {
+  charge_.Refund(
+      std::erase_if(slots_[from].routes, [](const Route& route) { return route.target.expired(); }) *
+      sizeof(Route));
 }
 
 void SceneNode::DeleteRoute(int from, const NodePtr& target, int to) {
