@@ -141,9 +141,7 @@ TEST_F(Loading, BombsAndCyclesAreRefused) {
 }
 
 TEST_F(Loading, AFileThatExpandsBeyondTheWorldsMemoryIsRefusedWithinIt) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer keeps freed memory aside, and a redzone around each block";
-#endif
+  if (kMemorySanitized) GTEST_SKIP() << "a sanitizer's own memory would count";
   // Each level holds four of the one below: under 2 KB of text for nearly two million nodes.
   std::string text =
       kHeader + "PROTO P0 [] { Group { children [Transform {} Transform {} Transform {} Transform {}] } }\n";

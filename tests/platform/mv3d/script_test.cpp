@@ -134,9 +134,7 @@ TEST_F(Scripts, OfAGuestAreRefusedWhatCannotBeInterrupted) {
 }
 
 TEST_F(Scripts, OfAWorldThatDoubleATextAreStoppedWithinTheirMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer keeps freed memory aside, and a redzone around each block";
-#endif
+  if (kMemorySanitized) GTEST_SKIP() << "a sanitizer's own memory would count";
   Load("");
   const std::size_t before = PeakMemory();
   // Memory that the engine has had stays with the program, so one text grows here, and one only.
