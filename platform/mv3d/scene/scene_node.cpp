@@ -102,12 +102,12 @@ bool SceneNode::AddRoute(int from, const NodePtr& target, int to, bool isLink) {
   // A file may give one field any number of routes, so a full field looks no further, and the others tell
   // their routes apart without a look at the nodes.
   if (routes.size() >= kMaxRoutes) return false;
-  const auto same = [&](const Route& route) {
-    return route.field == to && !route.target.owner_before(target) && !target.owner_before(route.target);
-  };
-  if (const auto found = std::ranges::find_if(routes, same); found != routes.end()) {
-    routes.erase(found);
+  for (auto route = routes.begin(); route != routes.end(); ++route) {
+    if (route->field != to || route->target.owner_before(target) || target.owner_before(route->target))
+      continue;
+    routes.erase(route);
     charge_.Refund(sizeof(Route));
+    break;
   }
   if (!charge_.Add(sizeof(Route))) return false;
   routes.push_back({target, to, isLink});
