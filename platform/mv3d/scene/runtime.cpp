@@ -108,14 +108,17 @@ void Runtime::Spread(SceneNode& source, int field, const Delivery* cause) {
   if (source.type().fields[field].sends() && std::exchange(slot.sentIn, cascade_) == cascade_) return;
 
   const auto value = cause ? cause->value : std::make_shared<const Value>(slot.value);
+  bool someAreGone = false;
   for (const SceneNode::Route& route : slot.routes) {
     NodePtr target = route.target.lock();
+    someAreGone |= !target;
     const bool echo =
         cause && route.isLink && target.get() == cause->linkSource && route.field == cause->linkField;
     if (!target || echo) continue;
     if (!Afford(*value)) break;
     deliveries_.push_back({std::move(target), route.field, value, route.isLink ? &source : nullptr, field});
   }
+  if (someAreGone) source.DropRoutesToTheGone(field);
   NotifyAdvisers(source, field, value);
 }
 

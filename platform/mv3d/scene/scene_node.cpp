@@ -15,10 +15,20 @@ SceneNode::SceneNode(NodeTypePtr type, OriginPtr origin)
   Touch();
 }
 
+namespace {
+
+// What a node costs beyond its own object and slots: its shared count, the behaviour that most nodes have,
+// the heap's header on each of those blocks, and a place in each list that holds the node while its file is
+// made, which may be growing meanwhile.
+constexpr std::size_t kHeapHeader = 16;
+constexpr std::size_t kUpkeep = 32 + 48 + 4 * kHeapHeader + 4 * sizeof(NodePtr);
+
+}  // namespace
+
 NodePtr SceneNode::Create(NodeTypePtr type, OriginPtr origin) {
   const std::shared_ptr<SceneNode> node(new SceneNode(std::move(type), std::move(origin)), &Destroy);
   const std::vector<FieldDecl>& fields = node->type().fields;
-  std::size_t bytes = sizeof(SceneNode) + fields.size() * sizeof(Slot);
+  std::size_t bytes = sizeof(SceneNode) + kUpkeep + fields.size() * sizeof(Slot);
   for (const FieldDecl& field : fields) bytes += HeapBytes(field.initial);
   if (!node->charge_.Add(bytes)) return nullptr;
   node->slots_.reserve(fields.size());
@@ -88,11 +98,26 @@ void SceneNode::Send(std::string_view field, Value value) {
 bool SceneNode::AddRoute(int from, const NodePtr& target, int to, bool isLink) {
   constexpr std::size_t kMaxRoutes = 10'000;
   if (value(from).index() != Inside(target).value(to).index()) return false;
-  DeleteRoute(from, target, to);
   std::vector<Route>& routes = slots_[from].routes;
-  if (routes.size() >= kMaxRoutes || !charge_.Add(sizeof(Route))) return false;
+  // A file may give one field any number of routes, so a full field looks no further, and the others tell
+  // their routes apart without a look at the nodes.
+  if (routes.size() >= kMaxRoutes) return false;
+  for (auto route = routes.begin(); route != routes.end(); ++route) {
+    if (route->field != to || route->target.owner_before(target) || target.owner_before(route->target))
+      continue;
+    routes.erase(route);
+    charge_.Refund(sizeof(Route));
+    break;
+  }
+  if (!charge_.Add(sizeof(Route))) return false;
   routes.push_back({target, to, isLink});
   return true;
+}
+
+void SceneNode::DropRoutesToTheGone(int from) {
+  charge_.Refund(
+      std::erase_if(slots_[from].routes, [](const Route& route) { return route.target.expired(); }) *
+      sizeof(Route));
 }
 
 void SceneNode::DeleteRoute(int from, const NodePtr& target, int to) {

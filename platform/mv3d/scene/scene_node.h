@@ -87,9 +87,12 @@ class SceneNode final : public Node {
   /** Stores a value and sends it from an eventOut, as part of the running cascade or as a new one. */
   void Send(std::string_view field, Value value);
 
-  /** Adding a route twice counts once. False for different types, or when the realm cannot afford it. */
+  /** Adding a route twice counts once. False for different types, when the field already has as many routes
+   * as it may, or when the realm cannot afford it. */
   bool AddRoute(int from, const NodePtr& target, int to, bool isLink = false);
   void DeleteRoute(int from, const NodePtr& target, int to);
+  /** Lets go of the routes from a field to nodes that are gone. */
+  void DropRoutesToTheGone(int from);
 
   /** Whether this node is among `nodes` or anywhere below them. What a Script refers to is not below it. */
   bool IsWithin(std::span<const NodePtr> nodes) const;

@@ -12,6 +12,9 @@ namespace {
 
 // Of each second that passes, scripts may use this much without drawing on their allowance.
 constexpr double kSustainedShare = 0.5;
+// One step that cannot be interrupted, joining a text to itself, adds as much as that text holds, and so up
+// to what the scripts hold already. The watchdog therefore barks at this share of their memory.
+constexpr double kInterruptibleShare = 0.5;
 
 template <class T, class... Arguments>
 std::shared_ptr<T> Shared(std::weak_ptr<T>& known, const Arguments&... arguments) {
@@ -36,7 +39,7 @@ std::shared_ptr<ScriptEngine> ScriptEngine::Of(Realm& realm) { return Shared(rea
 
 ScriptEngine::ScriptEngine(const Realm& realm)
     : mostSeconds_(realm.allowance().scriptSeconds),
-      left_{mostSeconds_, static_cast<double>(realm.allowance().scriptMemory)} {
+      left_{mostSeconds_, static_cast<double>(realm.allowance().scriptMemory) * kInterruptibleShare} {
   static std::weak_ptr<Watchdog> watchdog;
   watchdog_ = Shared(watchdog);
   QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);

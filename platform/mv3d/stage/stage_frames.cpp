@@ -93,7 +93,9 @@ void Stage::Refresh() {
   if (const NodePtr background = world.bindings.Top(Kind::kBackground)) {
     const Matrix* const shown = world.frame.PlaceOfBindable(background);
     AddBackdrop(world.frame, Inside(background),
-                shown ? *shown : world.backgroundWhereabouts.Find(world.content.roots, Inside(background)));
+                shown ? *shown
+                      : world.backgroundWhereabouts.Find(world.content.roots, Inside(background),
+                                                         world.frame.camera.pose));
   }
   if (const NodePtr fog = world.bindings.Top(Kind::kFog)) AddFog(world.frame, Inside(fog));
   ++frameNumber_;

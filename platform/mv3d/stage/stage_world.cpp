@@ -135,8 +135,7 @@ void Stage::ShowWorld(const std::shared_ptr<const Document>& document, const std
 void Stage::BindFirst() {
   World& world = *world_;
   const auto bindFirst = [&](bool viewpoint) {
-    for (const NodePtr& node :
-         FirstBindables(world.content.roots, world.viewer.CameraFor(view_).pose.position)) {
+    for (const NodePtr& node : FirstBindables(world.content.roots, world.viewer.CameraFor(view_).pose)) {
       SceneNode& first = Inside(node);
       if ((first.kind() == Kind::kViewpoint) == viewpoint && !world.bindings.Top(first.kind()))
         Bind(first, true);

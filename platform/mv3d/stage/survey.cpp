@@ -33,6 +33,23 @@ Matrix FacingTheViewer(const SceneNode& billboard, const Matrix& place, const Po
   return Matrix::Of(Quaternion::About(axis, std::atan2(Dot(Cross(front, toward), axis), Dot(front, toward))));
 }
 
+/** What a Transform does to its children, kept until it changes. */
+const Matrix& TransformMatrix(SceneNode& transform) {
+  return transform.Keep([&] { return MatrixOf(transform); });
+}
+
+/** The level that an LOD at `place` shows to an eye at `eye`. */
+std::ptrdiff_t LevelSeen(const SceneNode& lod, const Matrix& place, Vec3 eye) {
+  // Within a group that flattens space there is no distance to the eye: the first level stands.
+  if (!place.IsRegular()) return 0;
+  const MFNode& levels = lod.Get<MFNode>("level");
+  const MFFloat& ranges = lod.Get<MFFloat>("range");
+  const float distance = Length(place.Inverse().Point(eye) - lod.Get<Vec3>("center"));
+  std::ptrdiff_t level = 0;
+  while (level + 1 < std::ssize(levels) && level < std::ssize(ranges) && distance >= ranges[level]) ++level;
+  return level;
+}
+
 Light LightOf(const SceneNode& node, const Matrix& place) {
   Light light{node.kind(), Clamped(node.Get<Color>("color")), Share(node.Get<float>("intensity")),
               Share(node.Get<float>("ambientIntensity"))};
@@ -92,16 +109,7 @@ class Surveyor {
   void Visit(SceneNode& node, const Context& context) {
     switch (node.kind()) {
       case Kind::kShape: return AddShape(node, context);
-      case Kind::kTransform: return VisitMoved(node, context, TransformMatrix(node));
-      case Kind::kBillboard:
-        return VisitMoved(node, context, FacingTheViewer(node, context.place, frame_.camera.pose));
-      case Kind::kGroup: VisitChildren(node.Get<MFNode>("children"), context); break;
-      case Kind::kAnchor: VisitChildren(node.Get<MFNode>("children"), context, &node); break;
-      case Kind::kInline: VisitChildren(node.Get<MFNode>("children_changed"), context); break;
       case Kind::kCollision: return VisitCollision(node, context);
-      case Kind::kSwitch:
-        return VisitOne(node.Get<MFNode>("choice"), node.Get<std::int32_t>("whichChoice"), context);
-      case Kind::kLod: return VisitLevel(node, context);
       case Kind::kPointLight:
       case Kind::kSpotLight:
         if (!node.guest() && node.Get<bool>("on")) frame_.lights.push_back(LightOf(node, context.place));
@@ -114,20 +122,15 @@ class Surveyor {
       default:
         if (IsBindable(node.kind()) && !node.guest())
           frame_.bindables.push_back({node.shared_from_this(), context.place});
+        VisitBelow(node, context);
     }
   }
 
-  void VisitMoved(const SceneNode& group, Context context, const Matrix& by) {
-    context.place = context.place * by;
-    if (context.place.IsRegular()) VisitChildren(group.Get<MFNode>("children"), context);
-  }
-
-  void VisitOne(const MFNode& nodes, std::ptrdiff_t index, const Context& context) {
-    if (index >= 0 && index < std::ssize(nodes)) VisitChildren({&nodes[index], 1}, context);
-  }
-
-  void VisitLevel(const SceneNode& lod, const Context& context) {
-    VisitOne(lod.Get<MFNode>("level"), LevelSeen(lod, context.place, frame_.camera.pose.position), context);
+  void VisitBelow(SceneNode& node, Context context) {
+    const Below below = NodesBelow(node, context.place, frame_.camera.pose, Below::kShown);
+    if (!below.place.IsRegular()) return;
+    context.place = below.place;
+    VisitChildren(below.nodes, context, node.kind() == Kind::kAnchor ? &node : nullptr);
   }
 
   void VisitCollision(SceneNode& collision, Context context) {
@@ -140,7 +143,7 @@ class Surveyor {
       VisitChildren({&proxy, 1}, unseen);
       context.obstacle = false;
     }
-    VisitChildren(collision.Get<MFNode>("children"), context);
+    VisitBelow(collision, context);
   }
 
   void AddShape(const SceneNode& shape, const Context& context) {
@@ -164,19 +167,24 @@ class Surveyor {
 
 }  // namespace
 
-const Matrix& TransformMatrix(SceneNode& transform) {
-  return transform.Keep([&] { return MatrixOf(transform); });
-}
-
-std::ptrdiff_t LevelSeen(const SceneNode& lod, const Matrix& place, Vec3 eye) {
-  // Within a group that flattens space there is no distance to the eye: the first level stands.
-  if (!place.IsRegular()) return 0;
-  const MFNode& levels = lod.Get<MFNode>("level");
-  const MFFloat& ranges = lod.Get<MFFloat>("range");
-  const float distance = Length(place.Inverse().Point(eye) - lod.Get<Vec3>("center"));
-  std::ptrdiff_t level = 0;
-  while (level + 1 < std::ssize(levels) && level < std::ssize(ranges) && distance >= ranges[level]) ++level;
-  return level;
+Below NodesBelow(SceneNode& node, const Matrix& place, const Pose& viewer, Below::Choices choices) {
+  const auto one = [&](const MFNode& nodes, std::ptrdiff_t index) -> Below {
+    if (choices == Below::kAll) return {nodes, place};
+    if (index < 0 || index >= std::ssize(nodes)) return {{}, place};
+    return {std::span(&nodes[index], 1), place};
+  };
+  switch (node.kind()) {
+    case Kind::kTransform: return {node.Get<MFNode>("children"), place * TransformMatrix(node)};
+    case Kind::kBillboard:
+      return {node.Get<MFNode>("children"), place * FacingTheViewer(node, place, viewer)};
+    case Kind::kGroup:
+    case Kind::kAnchor:
+    case Kind::kCollision: return {node.Get<MFNode>("children"), place};
+    case Kind::kInline: return {node.Get<MFNode>("children_changed"), place};
+    case Kind::kSwitch: return one(node.Get<MFNode>("choice"), node.Get<std::int32_t>("whichChoice"));
+    case Kind::kLod: return one(node.Get<MFNode>("level"), LevelSeen(node, place, viewer.position));
+    default: return {{}, place};
+  }
 }
 
 Frame Survey(const MFNode& world, const MFNode& added, const Camera& camera) {

@@ -8,10 +8,15 @@ namespace korvo::mv3d {
  * used up its own allowance. */
 Frame Survey(const MFNode& world, const MFNode& added, const Camera& camera);
 
-/** What a Transform does to its children, kept until it changes. */
-const Matrix& TransformMatrix(SceneNode& transform);
-/** The level that an LOD at `place` shows to an eye at `eye`. */
-std::ptrdiff_t LevelSeen(const SceneNode& lod, const Matrix& place, Vec3 eye);
+/** The nodes that a node holds, and where they are, seen by `viewer` from where it stands. With kShown only
+ * those that it sees: the chosen choice of a Switch and the level of an LOD shown from there. A survey goes
+ * down by this, and so does every search of the world, so that each finds a node where the other would. */
+struct Below {
+  enum Choices { kShown, kAll };
+  std::span<const NodePtr> nodes;
+  Matrix place;
+};
+Below NodesBelow(SceneNode& node, const Matrix& place, const Pose& viewer, Below::Choices choices);
 
 /** Puts a Background's sky, ground and panorama behind everything, turned as `place`, where it is in the
  * world, says. */

@@ -8,41 +8,13 @@ namespace {
 
 constexpr std::size_t kBindableKinds = 4;
 
-/** Where the nodes below a node are. */
-Matrix PlaceBelow(SceneNode& node, const Matrix& place) {
-  return node.kind() == Kind::kTransform ? place * TransformMatrix(node) : place;
-}
-
-/** The nodes below a node, as seen from `eye`: only the chosen choice and the level shown. Without an eye,
- * all of them. */
-std::span<const NodePtr> NodesBelow(const SceneNode& node, const Matrix& place,
-                                    const std::optional<Vec3>& eye) {
-  const auto one = [](const MFNode& nodes, std::ptrdiff_t index) {
-    return index >= 0 && index < std::ssize(nodes) ? std::span(&nodes[index], 1) : std::span<const NodePtr>();
-  };
-  switch (node.kind()) {
-    case Kind::kGroup:
-    case Kind::kTransform:
-    case Kind::kAnchor:
-    case Kind::kBillboard:
-    case Kind::kCollision: return node.Get<MFNode>("children");
-    case Kind::kInline: return node.Get<MFNode>("children_changed");
-    case Kind::kSwitch:
-      if (eye) return one(node.Get<MFNode>("choice"), node.Get<std::int32_t>("whichChoice"));
-      return node.Get<MFNode>("choice");
-    case Kind::kLod:
-      if (eye) return one(node.Get<MFNode>("level"), LevelSeen(node, place, *eye));
-      return node.Get<MFNode>("level");
-    default: return {};
-  }
-}
-
 /** Walks the world in the order of its text, until `stop` says that it has found what it was looking for. */
 class Finder {
  public:
   using Stop = std::function<bool(SceneNode& node, const Matrix& place)>;
 
-  Finder(std::optional<Vec3> eye, Stop stop) : eye_(eye), stop_(std::move(stop)) {}
+  Finder(const Pose& viewer, Below::Choices choices, Stop stop)
+      : viewer_(viewer), choices_(choices), stop_(std::move(stop)) {}
 
   /** True when `stop` was. `way` then holds the index of each step down to the node, the last step first. */
   bool Search(std::span<const NodePtr> nodes, const Matrix& place, int depth = 0) {
@@ -51,8 +23,8 @@ class Finder {
       if (--visitsLeft_ < 0) return false;
       SceneNode* const node = Inside(nodes[i]).Resolved();
       if (!node) continue;
-      const Matrix below = PlaceBelow(*node, place);
-      if (stop_(*node, place) || Search(NodesBelow(*node, below, eye_), below, depth)) {
+      const Below below = NodesBelow(*node, place, viewer_, choices_);
+      if (stop_(*node, place) || Search(below.nodes, below.place, depth)) {
         way.push_back(i);
         return true;
       }
@@ -63,16 +35,17 @@ class Finder {
   std::vector<std::size_t> way;
 
  private:
-  std::optional<Vec3> eye_;
+  Pose viewer_;
+  Below::Choices choices_;
   Stop stop_;
   int visitsLeft_ = kWorldAllowance.visits;
 };
 
 }  // namespace
 
-MFNode FirstBindables(const MFNode& world, Vec3 eye) {
+MFNode FirstBindables(const MFNode& world, const Pose& viewer) {
   MFNode first;
-  Finder(eye, [&](SceneNode& node, const Matrix&) {
+  Finder(viewer, Below::kShown, [&](SceneNode& node, const Matrix&) {
     const auto sameKind = [&](const NodePtr& found) { return Inside(found).kind() == node.kind(); };
     if (IsBindable(node.kind()) && !node.guest() && std::ranges::none_of(first, sameKind))
       first.push_back(node.shared_from_this());
@@ -81,11 +54,11 @@ MFNode FirstBindables(const MFNode& world, Vec3 eye) {
   return first;
 }
 
-std::optional<Matrix> Whereabouts::Find(const MFNode& world, SceneNode& node) {
+std::optional<Matrix> Whereabouts::Find(const MFNode& world, SceneNode& node, const Pose& viewer) {
   const std::uint64_t regroupings = node.runtime().regroupings();
   if (node_.lock().get() == &node) {
     if (way_) {
-      if (const std::optional<Matrix> place = Follow(world, node)) return place;
+      if (const std::optional<Matrix> place = Follow(world, node, viewer)) return place;
     } else if (regroupings_ == regroupings) {
       return std::nullopt;
     }
@@ -93,7 +66,7 @@ std::optional<Matrix> Whereabouts::Find(const MFNode& world, SceneNode& node) {
   node_ = node.shared_from_this();
   regroupings_ = regroupings;
   std::optional<Matrix> found;
-  Finder finder(std::nullopt, [&](SceneNode& each, const Matrix& place) {
+  Finder finder(viewer, Below::kAll, [&](SceneNode& each, const Matrix& place) {
     if (&each == &node) found = place;
     return found.has_value();
   });
@@ -102,7 +75,8 @@ std::optional<Matrix> Whereabouts::Find(const MFNode& world, SceneNode& node) {
   return found;
 }
 
-std::optional<Matrix> Whereabouts::Follow(const MFNode& world, const SceneNode& node) const {
+std::optional<Matrix> Whereabouts::Follow(const MFNode& world, const SceneNode& node,
+                                          const Pose& viewer) const {
   std::span<const NodePtr> nodes = world;
   Matrix place;
   for (std::size_t step = 0; step < way_->size(); ++step) {
@@ -110,8 +84,9 @@ std::optional<Matrix> Whereabouts::Follow(const MFNode& world, const SceneNode& 
     SceneNode* const at = index < nodes.size() ? Inside(nodes[index]).Resolved() : nullptr;
     if (!at) return std::nullopt;
     if (step + 1 == way_->size()) return at == &node ? std::optional(place) : std::nullopt;
-    place = PlaceBelow(*at, place);
-    nodes = NodesBelow(*at, place, std::nullopt);
+    const Below below = NodesBelow(*at, place, viewer, Below::kAll);
+    nodes = below.nodes;
+    place = below.place;
   }
   return std::nullopt;
 }

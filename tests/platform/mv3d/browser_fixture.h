@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <map>
 
@@ -17,6 +18,27 @@ using ::testing::IsEmpty;
 
 inline const std::string kHeader = "#VRML V2.0 utf8\n";
 inline const std::string kWorldUrl = "http://town.invalid/worlds/world.wrl";
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KORVO_MEMORY_SANITIZED
+#endif
+#endif
+
+/** A sanitizer keeps freed memory aside, and more around each block, so what the program holds says little.
+ */
+#if defined(KORVO_MEMORY_SANITIZED) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kMemorySanitized = true;
+#else
+inline constexpr bool kMemorySanitized = false;
+#endif
+
+/** The most memory that the program has held so far. */
+inline std::size_t PeakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
 
 inline void PrintTo(const Vec3& v, std::ostream* out) { *out << v.x << ' ' << v.y << ' ' << v.z; }
 

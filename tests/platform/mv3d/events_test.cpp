@@ -98,6 +98,23 @@ TEST_F(Events, AnAvatarGlidesAndIsRestartedInMidFlight) {
   EXPECT_FALSE(TimeToNextTimer()) << "a world at rest needs no timer";
 }
 
+TEST_F(Events, AFieldTakesTenThousandRoutesEachOnce) {
+  constexpr int kTransforms = 20'000;
+  std::string text = "DEF P PositionInterpolator { key [0 1] keyValue [0 0 0, 0 1 0] } Group { children [";
+  std::string routes;
+  for (int index = 0; index < kTransforms; ++index) {
+    text += " DEF X" + std::to_string(index) + " Transform {}";
+    routes += " ROUTE P.value_changed TO X" + std::to_string(index) + ".set_translation";
+  }
+  Load(text + " ] }" + routes + " ROUTE P.value_changed TO X0.set_translation");
+  Out("X0", "translation").advise(&recorder, nullptr);
+  ASSERT_TRUE(Set("P", "set_fraction", 1.f));
+  EXPECT_EQ(recorder.values.size(), 1u);
+  EXPECT_EQ(Get<Vec3>("X9999", "translation"), (Vec3{0, 1, 0}));
+  EXPECT_EQ(Get<Vec3>("X10000", "translation"), (Vec3{0, 0, 0}));
+  Out("X0", "translation").unadvise(&recorder);
+}
+
 TEST_F(Events, ATimeSensorLoopsStopsAndIgnoresAnEarlyRestart) {
   Load("DEF Old TimeSensor {} DEF T TimeSensor { cycleInterval 2 }");
   EXPECT_EQ(Get<float>("Old", "fraction_changed"), 0);

@@ -140,6 +140,27 @@ TEST_F(Loading, BombsAndCyclesAreRefused) {
   EXPECT_EQ(requests.size(), 2u);
 }
 
+TEST_F(Loading, AFileThatExpandsBeyondTheWorldsMemoryIsRefusedWithinIt) {
+  if (kMemorySanitized) GTEST_SKIP() << "a sanitizer's own memory would count";
+  // Each level holds four of the one below: under 2 KB of text for nearly two million nodes.
+  std::string text =
+      kHeader + "PROTO P0 [] { Group { children [Transform {} Transform {} Transform {} Transform {}] } }\n";
+  constexpr int kLevels = 9;
+  for (int level = 1; level <= kLevels; ++level) {
+    const std::string below = "P" + std::to_string(level - 1) + " {} ";
+    text += "PROTO P" + std::to_string(level) + " [] { Group { children [" + below + below + below + below +
+            "] } }\n";
+  }
+  text += "P" + std::to_string(kLevels) + " {}\n";
+  Load("Shape { geometry Box {} }");
+  const std::size_t before = PeakMemory();
+  web[kWorldUrl] = text;
+  browser.SetUrl(kWorldUrl);
+  Settle();
+  EXPECT_THAT(reasons, ElementsAre("The world holds more, or nests deeper, than a world may."));
+  EXPECT_LT(PeakMemory() - before, kWorldAllowance.memory);
+}
+
 TEST_F(Loading, AnExternalPrototypeIsThereWhenTheWorldIs) {
   web["http://town.invalid/lib/all.wrl"] = kHeader + R"(PROTO Other [] { Group {} }
       PROTO Lamp [exposedField SFFloat power 7 exposedField SFFloat glow 1 field MFString url [] eventOut SFFloat shown] {

@@ -1,3 +1,4 @@
+#include "platform/mv3d/scene/limits.h"
 #include "tests/platform/mv3d/browser_fixture.h"
 
 namespace korvo::mv3d {
@@ -130,6 +131,16 @@ TEST_F(Scripts, OfAGuestAreRefusedWhatCannotBeInterrupted) {
                                           "; } catch (error) { refused = true; } }\" }"));
     EXPECT_TRUE(script->getEventOut("refused").getValue<bool>()) << attack;
   }
+}
+
+TEST_F(Scripts, OfAWorldThatDoubleATextAreStoppedWithinTheirMemory) {
+  if (kMemorySanitized) GTEST_SKIP() << "a sanitizer's own memory would count";
+  Load("");
+  const std::size_t before = PeakMemory();
+  // Memory that the engine has had stays with the program, so one text grows here, and one only.
+  Load(
+      "DEF Grower Script { url \"javascript: function initialize() { var s = 'a'; for (;;) s = s + s; }\" }");
+  EXPECT_LT(PeakMemory() - before, kWorldAllowance.scriptMemory);
 }
 
 TEST_F(Scripts, ThatRunAwayAreStoppedAndTheOthersGoOn) {

@@ -138,6 +138,15 @@ TEST_F(Drawing, BindsTheSkyThatTheWorldShowsAndTurnsItWithTheGroupsAboveIt) {
   ASSERT_TRUE(Set("Holder", "set_children", MFNode{browser.GetNode("Sky")}));
   Settle();
   EXPECT_THAT(Middle(), Looks(kRed));
+
+  // A billboard that faces the viewer undoes the turn above it, for a sky that is shown and one that is not.
+  for (const std::string& choice : {"whichChoice 0"s, ""s}) {
+    Load(up + "Billboard { axisOfRotation 0 0 0 children Switch { " + choice + " choice DEF Sky " + sky +
+         " } } }");
+    ASSERT_TRUE(Set("Sky", "set_bind", true));
+    Settle();
+    EXPECT_THAT(Middle(), Looks(kGreen)) << choice;
+  }
 }
 
 TEST_F(Drawing, FollowsEventsButNotInsideABatch) {
