@@ -40,6 +40,13 @@ std::string SourceOf(const std::string& cachedFile) {
   return cachedFile;
 }
 
+/** Where a world file to switch to came from: a download, or a world on this machine. A copy that a plug-in
+ *  host made in our temporary directory does not say. */
+std::string AddressOfLinked(const std::string& file) {
+  const std::string source = SourceOf(file);
+  return source == file && IsOwnPath(file) ? std::string() : source;
+}
+
 // Lets a world's author see the file as it arrived.
 void ShowCopyOf(const std::string& file) {
   const std::string copy = os::TempDirectory() + "vtx.txt";
@@ -93,7 +100,7 @@ void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
   worldFile::Reader reader(newServer, avatar_, [this](const std::string& url, const std::string& target) {
     ShowDocument(url, target);
   });
-  reader.Read(*text, configUrl_);
+  reader.Read(*text, newServer ? AddressOfLinked(file) : configUrl_);
   if (!newServer) paramsRead_ = true;
 }
 

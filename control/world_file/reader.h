@@ -16,7 +16,9 @@ class Reader {
   /** With `newServer` the file describes a world to switch to, and not the session about to open. */
   Reader(bool newServer, AvatarChoice& avatar, ShowDocument showDocument);
 
-  /** Relative addresses are resolved against `configUrl`, unless that is empty. */
+  /** Relative addresses are resolved against `configUrl`, the world file's own address, unless that is
+   *  empty. With `newServer` the caller resolves those of the place, and only the avatar's is resolved here.
+   */
   void Read(std::string_view text, const std::string& configUrl);
 
  private:
@@ -24,10 +26,12 @@ class Reader {
   bool CheckServerParameters(std::string_view line) const;
   bool CheckPlainParameters(std::string_view line);
   bool CheckDocumentLine(std::string_view line) const;
+  void PrescribeAvatar(std::string_view key);
 
   bool newServer_;
   AvatarChoice& avatar_;
   ShowDocument showDocument_;
+  std::string configUrl_;
 };
 
 }  // namespace korvo::worldFile

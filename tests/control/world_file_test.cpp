@@ -53,11 +53,12 @@ TEST_F(WorldFile, EachKindOfLineSetsItsKey) {
 }
 
 TEST_F(WorldFile, FromAPathItsAddressesLieBesideIt) {
-  LoadWorld("scene a.vtx\n3dscene ../3d/a.wrl\nvrmldefavatar my.wrl\n");
+  LoadWorld("scene a.vtx\n3dscene ../3d/a.wrl\nvrmldefavatar my.wrl\nvrmlmyavatar 'avatars/captain.wrl'\n");
   EXPECT_TRUE(control->AreParamsRead());
   EXPECT_EQ(Setting("[Server]scene"), home.path() + "worlds/a.vtx");
   EXPECT_EQ(Setting("[Server]3dscene"), home.path() + "3d/a.wrl");
   EXPECT_EQ(Setting("[MultiUser]avatarVrmlDefault"), home.path() + "my.wrl");
+  EXPECT_EQ(Setting("[MultiUser]avatarVrmlDefinition"), home.path() + "worlds/avatars/captain.wrl");
 }
 
 TEST_F(WorldFile, FromTheWebItsAddressesLieOnItsServerAndItsDocumentsOpenAtOnce) {
@@ -144,21 +145,21 @@ class WorldAvatars : public ControlTest {
 };
 
 TEST_F(WorldAvatars, OneThatAWorldLendsNeverBecomesTheUsersOwn) {
-  LoadWorld("vrmlmyavatar knight");
-  EXPECT_EQ(Worn(), "knight");
-  SwitchWorld("vrmlmyavatar diver");
-  EXPECT_EQ(Worn(), "diver");
+  LoadWorld("vrmlmyavatar http://av.invalid/knight.wrl");
+  EXPECT_EQ(Worn(), "http://av.invalid/knight.wrl");
+  SwitchWorld("vrmlmyavatar http://av.invalid/diver.wrl");
+  EXPECT_EQ(Worn(), "http://av.invalid/diver.wrl");
   EXPECT_EQ(Own(), "mine");
   SwitchWorld("vrmlmyavatar\nsaveavatar");
   EXPECT_EQ(Own(), "mine");
-  SwitchWorld("vrmlmyavatar diver");
+  SwitchWorld("vrmlmyavatar http://av.invalid/diver.wrl");
   SwitchWorld("");
   EXPECT_EQ(Worn(), "mine");
 }
 
 TEST_F(WorldAvatars, AWorldThatSavesMakesItsOwnAndEveryPickTheUsers) {
-  LoadWorld("vrmlmyavatar knight\nsaveavatar");
-  EXPECT_EQ(Own(), "knight");
+  LoadWorld("vrmlmyavatar http://av.invalid/knight.wrl\nsaveavatar");
+  EXPECT_EQ(Own(), "http://av.invalid/knight.wrl");
   EXPECT_FALSE(control->SetAvatarVrmlDefinition(""));
   EXPECT_TRUE(control->SetAvatarVrmlDefinition("picked"));
   EXPECT_EQ(Own(), "picked");
