@@ -100,12 +100,21 @@ void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
   worldFile::Reader reader(newServer, avatar_, [this](const std::string& url, const std::string& target) {
     ShowDocument(url, target);
   });
-  reader.Read(*text, newServer ? AddressOfLinked(file) : configUrl_);
-  if (!newServer) paramsRead_ = true;
+  const bool isWorldFile = reader.Read(*text, newServer ? AddressOfLinked(file) : configUrl_);
+  if (newServer) return;
+  if (isWorldFile) {
+    paramsRead_ = true;
+    return;
+  }
+  // Nothing to enter, so the window would wait for ever without a word.
+  const std::string source = configUrl_.empty() ? file : configUrl_;
+  TraceMessage("CKorvoCtrl::ReadParams(%s) is no world file\n", source.c_str());
+  ShowLoadError(source, "[DialogString]invalidConfigFile");
 }
 
-void CKorvoCtrl::ShowLoadError(const std::string& source) {
-  CKorvoErrorDlg box(Settings().GetString("[DialogString]vtxLoadError") + '\n' + source);
+void CKorvoCtrl::ShowLoadError(const std::string& source, std::string_view key) {
+  const std::string text = Settings().GetString(key);
+  CKorvoErrorDlg box(text + (text.ends_with('\n') ? "\n" : "\n\n") + source);
   RunModal(box);
   if (startUpState_ == StartUpState::kWaitingForParams && !paramsRead_) failedWorld_ = source;
 }

@@ -102,7 +102,7 @@ bool CheckChatGroup(std::string_view line) {
 Reader::Reader(bool newServer, AvatarChoice& avatar, ShowDocument showDocument)
     : newServer_(newServer), avatar_(avatar), showDocument_(std::move(showDocument)) {}
 
-void Reader::Read(std::string_view text, const std::string& configUrl) {
+bool Reader::Read(std::string_view text, const std::string& configUrl) {
   // Line by line, a world with many colours could keep us writing for hours.
   const ProfileBatch oneWrite;
   SetDefaultColors(true);
@@ -114,19 +114,24 @@ void Reader::Read(std::string_view text, const std::string& configUrl) {
     for (const ServerKeyword& keyword : kServerKeywords) Settings().SetString(keyword.liveKey, "");
   }
 
-  for (const std::string_view line : ActiveLines(text, kVersionText)) ReadLine(line);
+  const std::vector<std::string_view> lines = ActiveLines(text, kVersionText);
+  bool known = lines.empty();
+  for (const std::string_view line : lines) known |= ReadLine(line);
 
   Settings().SetString(kVoiceLanguage, VoiceLanguageId(Settings().GetString(kVoiceLanguage)));
   avatar_.Reconcile();
-  if (newServer_) return;
+  if (newServer_) return known;
   SwapInLastPlace();
   if (!configUrl.empty()) ResolveAddresses(configUrl);
+  return known;
 }
 
-void Reader::ReadLine(std::string_view line) {
+bool Reader::ReadLine(std::string_view line) {
   const bool taken = CheckSettingsLine(line) || CheckServerParameters(line) || CheckPlainParameters(line) ||
                      CheckColorParameters(line, true) || CheckChatGroup(line) || CheckDocumentLine(line);
-  if (!taken && line.starts_with("saveavatar")) avatar_.SetSaveAvatar(true);
+  if (taken || !line.starts_with("saveavatar")) return taken;
+  avatar_.SetSaveAvatar(true);
+  return true;
 }
 
 bool Reader::CheckServerParameters(std::string_view line) const {

@@ -19,10 +19,11 @@ class Reader {
   /** Relative addresses are resolved against `configUrl`, the world file's own address, unless that is
    *  empty. With `newServer` the caller resolves those of the place, and only the avatar's is resolved here.
    */
-  void Read(std::string_view text, const std::string& configUrl);
+  /** False for a text that has lines and none that a world file may have, which is no world file at all. */
+  bool Read(std::string_view text, const std::string& configUrl);
 
  private:
-  void ReadLine(std::string_view line);
+  bool ReadLine(std::string_view line);
   bool CheckServerParameters(std::string_view line) const;
   bool CheckPlainParameters(std::string_view line);
   bool CheckDocumentLine(std::string_view line) const;
