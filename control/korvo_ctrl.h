@@ -119,7 +119,8 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   void OnProperties() override;
 
   // korvo_ctrl_world.cpp
-  void ShowLoadError(const std::string& source);
+  /** Says that the world file at `source` cannot be used, in the text that `key` names. */
+  void ShowLoadError(const std::string& source, std::string_view key = "[DialogString]vtxLoadError");
   void RefuseX3dScene();
   void ShowLoadFailure();
 

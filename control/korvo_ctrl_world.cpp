@@ -38,6 +38,13 @@ std::string SourceOf(const std::string& cachedFile) {
   return cachedFile;
 }
 
+/** Where a world file to switch to came from: a download, or a world on this machine. A copy that a plug-in
+ *  host made in our temporary directory does not say. */
+std::string AddressOfLinked(const std::string& file) {
+  const std::string source = SourceOf(file);
+  return source == file && IsOwnPath(file) ? std::string() : source;
+}
+
 // Lets a world's author see the file as it arrived.
 void ShowCopyOf(const std::string& file) {
   const std::string copy = os::TempDirectory() + "vtx.txt";
@@ -82,12 +89,21 @@ void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
   worldFile::Reader reader(newServer, avatar_, [this](const std::string& url, const std::string& target) {
     ShowDocument(url, target);
   });
-  reader.Read(*text, configUrl_);
-  if (!newServer) paramsRead_ = true;
+  const bool isWorldFile = reader.Read(*text, newServer ? AddressOfLinked(file) : configUrl_);
+  if (newServer) return;
+  if (isWorldFile) {
+    paramsRead_ = true;
+    return;
+  }
+  // Nothing to enter, so the window would wait for ever without a word.
+  const std::string source = configUrl_.empty() ? file : configUrl_;
+  TraceMessage("CKorvoCtrl::ReadParams(%s) is no world file\n", source.c_str());
+  ShowLoadError(source, "[DialogString]invalidConfigFile");
 }
 
-void CKorvoCtrl::ShowLoadError(const std::string& source) {
-  CKorvoErrorDlg box(Settings().GetString("[DialogString]vtxLoadError") + '\n' + source);
+void CKorvoCtrl::ShowLoadError(const std::string& source, std::string_view key) {
+  const std::string text = Settings().GetString(key);
+  CKorvoErrorDlg box(text + (text.ends_with('\n') ? "\n" : "\n\n") + source);
   RunModal(box);
   if (startUpState_ == StartUpState::kWaitingForParams && !paramsRead_) failedWorld_ = source;
 }

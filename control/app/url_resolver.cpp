@@ -1,5 +1,8 @@
 #include "control/app/url_resolver.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "control/app/app.h"
 #include "control/app/settings.h"
 #include "control/app/shell.h"
@@ -43,15 +46,54 @@ std::string Completed(std::string_view base, std::string_view configUrl) {
   return (base.starts_with('/') ? GetUrlBase(configUrl) : GetSceneDirectory() + '/').append(base);
 }
 
-std::string Joined(std::string_view directory, std::string_view url, char separator) {
-  const std::string parent = {'.', '.', separator};
-  for (std::size_t at = url.find(parent); at != npos; at = url.find(parent)) {
-    url.remove_prefix(at + parent.size());
-    const std::size_t last = directory.rfind(separator);
-    directory = directory.substr(0, last == npos ? 0 : last);
+/** How much of `directory` no parent marker climbs above: "scheme://host/", a drive, a leading separator. */
+std::size_t RootLength(std::string_view directory, char separator) {
+  if (const std::size_t scheme = directory.find("://"); scheme != npos) {
+    const std::size_t path = directory.find(separator, scheme + 3);
+    return path == npos ? directory.size() : path + 1;
   }
-  const std::size_t last = directory.rfind(separator);
-  return std::string(directory.substr(0, last == npos || last == 0 ? 0 : last + 1)).append(url);
+  if (StartsWithDrive(directory))
+    return directory.size() > kDriveLength && directory[kDriveLength] == separator ? kDriveLength + 1
+                                                                                   : kDriveLength;
+  return directory.starts_with(separator) ? 1 : 0;
+}
+
+/** The path with its "." and ".." segments taken out; a ".." that finds no folder to leave goes nowhere. */
+std::string WithoutDotSegments(std::string_view path, char separator) {
+  std::vector<std::string_view> kept;
+  bool endsInFolder = false;
+  for (std::size_t from = 0; from <= path.size();) {
+    const std::size_t end = std::min(path.find(separator, from), path.size());
+    const std::string_view segment = path.substr(from, end - from);
+    const bool last = end == path.size();
+    if (segment == "..") {
+      if (!kept.empty()) kept.pop_back();
+    } else if (segment != ".") {
+      kept.push_back(segment);
+    }
+    endsInFolder = last && (segment == ".." || segment == ".");
+    from = end + 1;
+  }
+  std::string joined;
+  for (const std::string_view segment : kept) joined.append(segment).push_back(separator);
+  if (!joined.empty() && !endsInFolder) joined.pop_back();
+  return joined;
+}
+
+// As a link in a web page is followed: the reference replaces the base's last segment, and its "." and ".."
+// segments are then resolved. A query or a fragment is no part of the path.
+std::string Joined(std::string_view base, std::string_view url, char separator) {
+  if (base.find("://") != npos) base = base.substr(0, base.find_first_of("?#"));
+  const std::size_t root = RootLength(base, separator);
+  std::string_view folders = base.substr(root);
+  const std::size_t last = folders.rfind(separator);
+  folders = folders.substr(0, last == npos ? 0 : last + 1);
+
+  const std::size_t pathEnd = std::min(url.find_first_of("?#"), url.size());
+  std::string result(base.substr(0, root));
+  if (root > 0 && result.back() != separator) result.push_back(separator);
+  return result.append(WithoutDotSegments(std::string(folders).append(url.substr(0, pathEnd)), separator))
+      .append(url.substr(pathEnd));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-// How the addresses in a world file are resolved. These are not the rules of the web: worlds rely on them.
+// How the addresses in a world file are resolved. A leading "/" and a base without a scheme follow rules of
+// their own, which worlds rely on.
 
 namespace korvo {
 
@@ -23,8 +24,8 @@ std::string GetUrlBase(std::string_view configUrl);
 /** "[Server]scene" up to its last "/". */
 std::string GetSceneDirectory();
 
-/** `url` resolved against `base`. Each "../", wherever it stands, drops all before it and goes up a folder.
- */
+/** `url` resolved against `base` as a link in a web page is, "." and ".." segments included, though with our
+ *  own meaning of a leading "/". Neither climbs above the host, the drive or the root of the base. */
 std::string MakeAbsoluteUrl(std::string_view base, std::string url, std::string_view configUrl);
 
 }  // namespace korvo

@@ -5,6 +5,7 @@
 #include "control/app/profile.h"
 #include "control/app/settings.h"
 #include "control/app/trace.h"
+#include "control/app/url_resolver.h"
 #include "control/app/user_colours.h"
 #include "control/version.h"
 #include "control/world_file/keywords.h"
@@ -82,6 +83,8 @@ bool CheckColorParameters(std::string_view line, bool write) {
   return false;
 }
 
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
 std::string_view VoiceLanguageId(std::string_view name) { return name == "GR" ? "1" : "0"; }
 
 // The keyword's suffix, usually a number, becomes part of the key.
@@ -99,30 +102,36 @@ bool CheckChatGroup(std::string_view line) {
 Reader::Reader(bool newServer, AvatarChoice& avatar, ShowDocument showDocument)
     : newServer_(newServer), avatar_(avatar), showDocument_(std::move(showDocument)) {}
 
-void Reader::Read(std::string_view text, const std::string& configUrl) {
+bool Reader::Read(std::string_view text, const std::string& configUrl) {
   // Line by line, a world with many colours could keep us writing for hours.
   const ProfileBatch oneWrite;
   SetDefaultColors(true);
   avatar_.BeginReading();
+  configUrl_ = configUrl;
   if (newServer_) {
     ResetWorldParams();
   } else {
     for (const ServerKeyword& keyword : kServerKeywords) Settings().SetString(keyword.liveKey, "");
   }
 
-  for (const std::string_view line : ActiveLines(text, kVersionText)) ReadLine(line);
+  const std::vector<std::string_view> lines = ActiveLines(text, kVersionText);
+  bool known = lines.empty();
+  for (const std::string_view line : lines) known |= ReadLine(line);
 
   Settings().SetString(kVoiceLanguage, VoiceLanguageId(Settings().GetString(kVoiceLanguage)));
   avatar_.Reconcile();
-  if (newServer_) return;
+  if (newServer_) return known;
   SwapInLastPlace();
   if (!configUrl.empty()) ResolveAddresses(configUrl);
+  return known;
 }
 
-void Reader::ReadLine(std::string_view line) {
+bool Reader::ReadLine(std::string_view line) {
   const bool taken = CheckSettingsLine(line) || CheckServerParameters(line) || CheckPlainParameters(line) ||
                      CheckColorParameters(line, true) || CheckChatGroup(line) || CheckDocumentLine(line);
-  if (!taken && line.starts_with("saveavatar")) avatar_.SetSaveAvatar(true);
+  if (taken || !line.starts_with("saveavatar")) return taken;
+  avatar_.SetSaveAvatar(true);
+  return true;
 }
 
 bool Reader::CheckServerParameters(std::string_view line) const {
@@ -136,10 +145,22 @@ bool Reader::CheckServerParameters(std::string_view line) const {
 bool Reader::CheckPlainParameters(std::string_view line) {
   for (const Keyword& keyword : kKeywords) {
     if (!CheckParameter(line, keyword.word, keyword.key, keyword.write)) continue;
-    if (keyword.word == kAvatarKeyword) avatar_.NotePrescribed();
+    if (keyword.word == kAvatarKeyword) PrescribeAvatar(keyword.key);
     return true;
   }
   return false;
+}
+
+// Other members load the avatar from its address as it is sent, which only the world file's address
+// completes.
+void Reader::PrescribeAvatar(std::string_view key) {
+  avatar_.NotePrescribed();
+  const std::string stored = Settings().GetString(key);
+  std::string_view url = Trim(stored);
+  if (!url.empty() && IsQuote(url.front())) url.remove_prefix(1);
+  if (!url.empty() && IsQuote(url.back())) url.remove_suffix(1);
+  if (!configUrl_.empty() && !url.empty())
+    Settings().SetString(key, MakeAbsoluteUrl(configUrl_, std::string(url), configUrl_));
 }
 
 bool Reader::CheckDocumentLine(std::string_view line) const {

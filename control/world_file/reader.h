@@ -16,18 +16,23 @@ class Reader {
   /** With `newServer` the file describes a world to switch to, and not the session about to open. */
   Reader(bool newServer, AvatarChoice& avatar, ShowDocument showDocument);
 
-  /** Relative addresses are resolved against `configUrl`, unless that is empty. */
-  void Read(std::string_view text, const std::string& configUrl);
+  /** Relative addresses are resolved against `configUrl`, the world file's own address, unless that is
+   *  empty. With `newServer` the caller resolves those of the place, and only the avatar's is resolved here.
+   */
+  /** False for a text that has lines and none that a world file may have, which is no world file at all. */
+  bool Read(std::string_view text, const std::string& configUrl);
 
  private:
-  void ReadLine(std::string_view line);
+  bool ReadLine(std::string_view line);
   bool CheckServerParameters(std::string_view line) const;
   bool CheckPlainParameters(std::string_view line);
   bool CheckDocumentLine(std::string_view line) const;
+  void PrescribeAvatar(std::string_view key);
 
   bool newServer_;
   AvatarChoice& avatar_;
   ShowDocument showDocument_;
+  std::string configUrl_;
 };
 
 }  // namespace korvo::worldFile

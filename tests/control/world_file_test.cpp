@@ -20,8 +20,8 @@ TEST_F(WorldFile, EachKindOfLineSetsItsKey) {
   } cases[] = {
       {" \tserver  host \r\n", "[Server]server", "host"},
       {"servername x", "[Server]server", "name x"},
-      {"Server host", "[Server]server", ""},
-      {"  ### server a\nDISABLEDserver b\nUNSUPPORTED server c", "[Server]server", ""},
+      {"Server host\nsname Plaza", "[Server]server", ""},
+      {"  ### server a\nDISABLEDserver b\nUNSUPPORTED server c\nsname Plaza", "[Server]server", ""},
       {"message hello\nmessage", "[World Params]message", "hello"},
       {"avatarhorizoncount 12", "[MultiUser]avatarHorizonCount", "12"},
       {"avatarhorizon 7\navatarhorizoncount 12", "[MultiUser]avatarHorizon", "7"},
@@ -36,7 +36,7 @@ TEST_F(WorldFile, EachKindOfLineSetsItsKey) {
       {"chatgroup Main", "[World Params]chatgroup", "Main"},
       {"chatgrouplang1 GR", "[World Params]chatgrouplang1", "1"},
       {"chatgrouplang1 gr", "[World Params]chatgrouplang1", "0"},
-      {"panelback2rgb 1,2,3", "[World Params]panelback2rgb", ""},
+      {"panelback2rgb 1,2,3\nsname Plaza", "[World Params]panelback2rgb", ""},
       {"port 1\n #if version < 4.400\nport 2\n#endif version < 4.400", "[Server]port", "1"},
       {"#if version < 4.400\n#endif version <4.400\nport 3", "[Server]port", "3"},
       {"#if version < 4.401\nport 2\n#endif version < 4.401", "[Server]port", "2"},
@@ -53,11 +53,12 @@ TEST_F(WorldFile, EachKindOfLineSetsItsKey) {
 }
 
 TEST_F(WorldFile, FromAPathItsAddressesLieBesideIt) {
-  LoadWorld("scene a.vtx\n3dscene ../3d/a.wrl\nvrmldefavatar my.wrl\n");
+  LoadWorld("scene a.vtx\n3dscene ../3d/a.wrl\nvrmldefavatar my.wrl\nvrmlmyavatar 'avatars/captain.wrl'\n");
   EXPECT_TRUE(control->AreParamsRead());
   EXPECT_EQ(Setting("[Server]scene"), home.path() + "worlds/a.vtx");
   EXPECT_EQ(Setting("[Server]3dscene"), home.path() + "3d/a.wrl");
   EXPECT_EQ(Setting("[MultiUser]avatarVrmlDefault"), home.path() + "my.wrl");
+  EXPECT_EQ(Setting("[MultiUser]avatarVrmlDefinition"), home.path() + "worlds/avatars/captain.wrl");
 }
 
 TEST_F(WorldFile, FromTheWebItsAddressesLieOnItsServerAndItsDocumentsOpenAtOnce) {
@@ -144,21 +145,21 @@ class WorldAvatars : public ControlTest {
 };
 
 TEST_F(WorldAvatars, OneThatAWorldLendsNeverBecomesTheUsersOwn) {
-  LoadWorld("vrmlmyavatar knight");
-  EXPECT_EQ(Worn(), "knight");
-  SwitchWorld("vrmlmyavatar diver");
-  EXPECT_EQ(Worn(), "diver");
+  LoadWorld("vrmlmyavatar http://av.invalid/knight.wrl");
+  EXPECT_EQ(Worn(), "http://av.invalid/knight.wrl");
+  SwitchWorld("vrmlmyavatar http://av.invalid/diver.wrl");
+  EXPECT_EQ(Worn(), "http://av.invalid/diver.wrl");
   EXPECT_EQ(Own(), "mine");
   SwitchWorld("vrmlmyavatar\nsaveavatar");
   EXPECT_EQ(Own(), "mine");
-  SwitchWorld("vrmlmyavatar diver");
+  SwitchWorld("vrmlmyavatar http://av.invalid/diver.wrl");
   SwitchWorld("");
   EXPECT_EQ(Worn(), "mine");
 }
 
 TEST_F(WorldAvatars, AWorldThatSavesMakesItsOwnAndEveryPickTheUsers) {
-  LoadWorld("vrmlmyavatar knight\nsaveavatar");
-  EXPECT_EQ(Own(), "knight");
+  LoadWorld("vrmlmyavatar http://av.invalid/knight.wrl\nsaveavatar");
+  EXPECT_EQ(Own(), "http://av.invalid/knight.wrl");
   EXPECT_FALSE(control->SetAvatarVrmlDefinition(""));
   EXPECT_TRUE(control->SetAvatarVrmlDefinition("picked"));
   EXPECT_EQ(Own(), "picked");

@@ -126,6 +126,23 @@ TEST_F(WorldSwitch, AnotherPortMeansANewLoginAndTheSameHostKeepsThePassword) {
   EXPECT_THAT(Credentials(), FieldsAre("ada", "engine"));
 }
 
+TEST_F(WorldSwitch, AnAvatarThatTheWorldFileNamesRelativelyReachesTheOthersWhole) {
+  TestMember bo(there, "Bo");
+  ASSERT_TRUE(bo.Enter("x Beach"));
+  Model().OpenLink(
+      Serve("Beach", "127.0.0.1", there, "3dscene beach.wrl\nvrmlmyavatar \"../avatars/captain.wrl\"\n"));
+  ASSERT_TRUE(Reaches("Beach"));
+  ASSERT_TRUE(PumpUntil([&] {
+    RunFor(10ms);
+    return bo.Avatar("Ada") != CSNoHandle;
+  }));
+  const std::size_t asked = bo.events().size();
+  ASSERT_EQ(csAvatarReqDefinition(bo.Avatar("Ada"), 1), 0);
+  ASSERT_EQ(bo.Await(CSEvtAvatarDefinition, asked), 0);
+  const char* const definition = csAvatarGetDefinition(bo.Avatar("Ada"));
+  EXPECT_STREQ(definition, web.Url("/avatars/captain.wrl").c_str());
+}
+
 TEST_F(WorldSwitch, AnotherHostGetsOnlyTheCredentialsOfItsOwnWorldFile) {
   Model().OpenLink(Serve("Cellar", "localhost", there, "authenticationid bo\nauthenticationpw piston\n"));
   ASSERT_TRUE(Reaches("Cellar"));

@@ -201,6 +201,21 @@ TEST_P(BothPages, AMissingWorldIsReportedAndF5TriesAgain) {
   EXPECT_TRUE(WaitForWorld());
 }
 
+TEST_P(BothPages, AFileThatMeansNothingAsAWorldIsReportedAsAMissingOneIs) {
+  const std::string url = web.Serve("/noise.vtx", "PK\x03\x04\x14\x00\nq8Z#k!v\x7f\x01\n\xff\xfe garbage\n");
+  std::string said;
+  OnNextDialog([&](CDialog& box) {
+    said = dynamic_cast<CKorvoErrorDlg&>(box).GetText();
+    Click(box.Item(IDOK));
+  });
+  page.Load(url);
+  ASSERT_TRUE(PumpUntil([&] { return !said.empty(); }));
+  EXPECT_EQ(said, Settings().GetString("[DialogString]invalidConfigFile") + "\n\n" + url);
+  const std::string retry = url + " could not be loaded. Press F5 to try again.";
+  ASSERT_TRUE(RunUntil([&] { return page.GetStatusText() == retry; }, 5s));
+  EXPECT_FALSE(Shell::Current()->AreParamsRead());
+}
+
 TEST_P(BothPages, DownloadsSucceedFailAndAreAbandonedWithThePage) {
   Open("");
   const auto start = [&](const std::string& url) {

@@ -5,9 +5,13 @@ namespace korvo::mv3d {
 DocumentLoad::DocumentLoad(Loader& loader, MFString urls, OriginPtr origin, Done done)
     : loader_(loader),
       done_(std::move(done)),
-      ticket_(
-          loader.Fetch({std::move(urls), std::move(origin),
-                        [this](const Loader::File& file) { return Accept(file); }, [this] { Finish(); }})) {}
+      ticket_(loader.Fetch({std::move(urls), std::move(origin),
+                            [this](const Loader::File& file) { return Accept(file); }, [this] { Finish(); },
+                            [this](ZipProblem problem) {
+                              using Cause = ParseProblem::Cause;
+                              problem_ = ParseProblem{problem == ZipProblem::kTooLarge ? Cause::kFileTooLarge
+                                                                                       : Cause::kBrokenGzip};
+                            }})) {}
 
 bool DocumentLoad::Accept(const Loader::File& file) {
   constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";

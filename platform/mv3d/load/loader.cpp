@@ -22,6 +22,14 @@ bool WouldNestTooDeepOrInItself(const std::string& url, const Origin& origin) {
   return false;
 }
 
+/** Nothing when the file is missing or larger than `limit`; `problem` says whether it was the latter. */
+std::optional<std::string> ReadWithin(const std::string& path, std::size_t limit, ZipProblem& problem) {
+  std::optional<std::string> bytes = os::ReadFile(path, limit);
+  const std::optional<os::FileInfo> file = bytes ? std::nullopt : os::Stat(path);
+  problem = file && file->size > limit ? ZipProblem::kTooLarge : ZipProblem::kNone;
+  return bytes;
+}
+
 }  // namespace
 
 struct Loader::Job {
@@ -29,6 +37,7 @@ struct Loader::Job {
   std::size_t nextUrl = 0;
   std::optional<Location> underWay = {};
   std::optional<std::string> bytes = {};
+  ZipProblem problem = ZipProblem::kNone;
 
   std::size_t limit() const { return order.origin->realm->allowance().fileBytes; }
 };
@@ -51,7 +60,7 @@ void Loader::Answer(const std::string& url, const std::string& file) {
   for (const std::weak_ptr<Job>& waiting : download.mapped().jobs) {
     const Ticket job = waiting.lock();
     if (!job) continue;
-    job->bytes = os::ReadFile(file, job->limit());
+    job->bytes = ReadWithin(file, job->limit(), job->problem);
     MakeReady(job);
   }
   client_.wake();
@@ -75,6 +84,9 @@ void Loader::Step(const Ticket& job) {
     const std::string& url = order.urls[job->nextUrl];
     if (!job->underWay && Begin(job, url)) return;
     if (Offer(*job)) return;
+    if (const ZipProblem problem = std::exchange(job->problem, ZipProblem::kNone);
+        problem != ZipProblem::kNone && order.unreadable)
+      order.unreadable(problem);
     client_.reportError(url);
   }
   if (order.giveUp) order.giveUp();
@@ -90,7 +102,8 @@ bool Loader::Begin(const Ticket& job, const std::string& url) {
   if (!job->underWay || WouldNestTooDeepOrInItself(job->underWay->url, origin)) return false;
 
   if (const std::optional<std::string> path = web::LocalPathOf(job->underWay->url)) {
-    if (origin.reachesLocalFiles && mayRead_(*path)) job->bytes = os::ReadFile(*path, job->limit());
+    if (origin.reachesLocalFiles && mayRead_(*path))
+      job->bytes = ReadWithin(*path, job->limit(), job->problem);
     return false;
   }
   Download& download = downloads_[job->underWay->url];
@@ -102,7 +115,7 @@ bool Loader::Begin(const Ticket& job, const std::string& url) {
 bool Loader::Offer(Job& job) {
   const std::optional<Location> location = std::exchange(job.underWay, std::nullopt);
   std::optional<std::string> bytes = std::exchange(job.bytes, std::nullopt);
-  if (bytes) bytes = Unzipped(std::move(*bytes), job.limit());
+  if (bytes) bytes = Unzipped(std::move(*bytes), job.limit(), &job.problem);
   if (!bytes) return false;
   const OriginPtr& includer = job.order.origin;
   const bool local = web::LocalPathOf(location->url).has_value();

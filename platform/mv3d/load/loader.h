@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/mv3d/load/gzip.h"
 #include "platform/mv3d/load/urls.h"
 #include "platform/mv3d/value.h"
 
@@ -23,6 +24,8 @@ class Loader {
     /** False when the file is of no use, which moves on to the next URL. */
     std::function<bool(const File&)> accept;
     std::function<void()> giveUp = nullptr;
+    /** A file arrived that is too large or a broken gzip; the next URL is tried all the same. */
+    std::function<void(ZipProblem)> unreadable = nullptr;
   };
 
   struct Client {

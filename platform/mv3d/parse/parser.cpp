@@ -44,15 +44,25 @@ class Parser {
   }
 
  private:
-  /** A bracket or a quote alone, or else what comes before the next blank, cut short. */
+  /** A bracket alone, a string with its quotes, or else what comes before the next blank; cut short. */
   static std::string_view WordAt(std::string_view text) {
     constexpr std::size_t kLongest = 24;
     constexpr std::string_view kSymbols = "{}[]\"";
-    if (!text.empty() && kSymbols.find(text.front()) != std::string_view::npos) return text.substr(0, 1);
-    std::size_t length = 0;
-    while (length < std::min(text.size(), kLongest) && static_cast<unsigned char>(text[length]) > ' ' &&
-           kSymbols.find(text[length]) == std::string_view::npos)
-      ++length;
+    const bool quoted = text.starts_with('"');
+    if (!quoted && !text.empty() && kSymbols.find(text.front()) != std::string_view::npos)
+      return text.substr(0, 1);
+    const std::size_t longest = std::min(text.size(), kLongest);
+    std::size_t length = quoted ? 1 : 0;
+    if (quoted) {
+      while (length < longest && text[length] != '"' && text[length] != '\n')
+        length += text[length] == '\\' ? 2 : 1;
+      if (length < longest && text[length] == '"') ++length;
+      length = std::min(length, longest);
+    } else {
+      while (length<longest&& static_cast<unsigned char>(text[length])> ' ' &&
+             kSymbols.find(text[length]) == std::string_view::npos)
+        ++length;
+    }
     // Not in the middle of a character.
     while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80)
       --length;

@@ -27,12 +27,15 @@ inline constexpr Text kAtLineText{"atLine", "Line %1: %2"};
 inline constexpr Text kOutOfPlaceText{"outOfPlace", "\"%1\" is out of place."};
 inline constexpr Text kEndsEarlyText{"endsEarly", "The file ends before what is open there is closed."};
 inline constexpr Text kTooLargeText{"tooLarge", "The world holds more, or nests deeper, than a world may."};
+inline constexpr Text kFileTooLargeText{"fileTooLarge",
+                                        "The file is larger, once unzipped, than a world's files may be."};
+inline constexpr Text kBrokenGzipText{"brokenGzip", "The file is gzipped, but its gzip is broken."};
 
 /** What a translation must hold. */
-inline constexpr Text kAllTexts[] = {kLoadingText,      kFailedText,  kNoGlText,    kReturnText,
-                                     kWalkText,         kFlyText,     kExamineText, kHeadlightOnText,
-                                     kHeadlightOffText, kNotVrmlText, kAtLineText,  kOutOfPlaceText,
-                                     kEndsEarlyText,    kTooLargeText};
+inline constexpr Text kAllTexts[] = {kLoadingText,      kFailedText,   kNoGlText,         kReturnText,
+                                     kWalkText,         kFlyText,      kExamineText,      kHeadlightOnText,
+                                     kHeadlightOffText, kNotVrmlText,  kAtLineText,       kOutOfPlaceText,
+                                     kEndsEarlyText,    kTooLargeText, kFileTooLargeText, kBrokenGzipText};
 
 /** The file is read each time, for the user may have changed the language. */
 std::string Translate(const Text& text, const std::string& directory);

@@ -69,6 +69,16 @@ TEST_F(Loading, ARefusedWorldSaysWhereAndWhy) {
       {kHeader + "PROTO P [ field SFBool on TRUE, exposed SFBool off FALSE ] { Group {} }",
        "Line 2: \"exposed\" is out of place."},
       {kHeader + deep, "Line 152: The world holds more, or nests deeper, than a world may."},
+      {kHeader + "\nWorldInfo {\n  info [\"a\"]\n  title \"x\" \"big\" }",
+       "Line 5: \"\"big\"\" is out of place."},
+      {kHeader + "Group {\n\"say \\\"hi\\\" aloud\" }", R"(Line 3: ""say \"hi\" aloud"" is out of place.)"},
+      {Zipped(kHeader + "Group {\n") + Zipped("  children Shape {}\n") + Zipped("}\n}"),
+       "Line 5: \"}\" is out of place."},
+      {kHeader + std::string(64 << 20, ' '),
+       "The file is larger, once unzipped, than a world's files may be."},
+      {Zipped(kHeader + std::string(64 << 20, ' ')),
+       "The file is larger, once unzipped, than a world's files may be."},
+      {Zipped(kHeader + "Group {}").substr(0, 20), "The file is gzipped, but its gzip is broken."},
       {"#X3D V3.0 utf8\nShape {}", R"(It is not a VRML97 file: it does not begin with "#VRML V2.0 utf8".)"},
   };
   for (const auto& each : cases) {
