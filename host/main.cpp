@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "control/app/app.h"
+#include "control/app/defaults/defaults.h"
 #include "control/class_factory.h"
 #include "host/command_line.h"
 #include "host/page.h"
@@ -20,11 +22,20 @@ int Fail(const std::string& problem, int status = EXIT_FAILURE) {
   return status;
 }
 
+/** A refused start reads no settings, so its box has the built-in title of the other error boxes. */
+std::string BuiltInErrorTitle() {
+  for (const SettingDefault& text : DialogTexts()) {
+    if (text.key == "[DialogTitles]error") return std::string(text.value);
+  }
+  return GetStockTexts().title;
+}
+
 /** Started from the desktop, with nobody to read standard error, the program says it in a box as well. */
 int Refuse(const std::string& problem) {
   Fail(problem);
   if (!os::HasTerminal() && !WindowSystem::FindDisplayProblem()) {
     const WindowSystem windows("korvo");
+    GetStockTexts().title = BuiltInErrorTitle();
     AfxMessageBox(problem);
   }
   return kWrongUsage;

@@ -22,6 +22,7 @@ void CveltrexSetup::ConnectTo(const std::string& location) {
 
 std::string CveltrexSetup::GetFailureText() const {
   switch (GetFailure()) {
+    case web::InstallFailure::kDownload: return Settings().GetString("[ErrorMessages]setupIncomplete");
     case web::InstallFailure::kUnsigned: return Settings().GetString("[ErrorMessages]setupUnsigned");
     case web::InstallFailure::kUntrusted: return Settings().GetString("[ErrorMessages]setupUntrusted");
     case web::InstallFailure::kEntryPoint: return Settings().GetString("[ErrorMessages]setupNoEntryPoint");

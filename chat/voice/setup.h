@@ -31,8 +31,8 @@ class CveltrexSetup : public CWnd, public web::SetupControl {
   /** The locations "com" and "de" stand for the servers that "[Download]com" and "[Download]de" name. */
   void ConnectTo(const std::string& location);
 
-  /** What the user is told of the last failure when it lies with the software itself: its signature or its
-   * entry point. Empty for any other. */
+  /** What the user is told of the last failure when it lies with the download or the software itself: a file
+   *  that did not arrive whole, its signature or its entry point. Empty for any other. */
   std::string GetFailureText() const;
   /** Traces the last failure as the failure of `function` with `file`. */
   void TraceFailure(std::string_view function, const std::string& file) const;

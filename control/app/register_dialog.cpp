@@ -53,7 +53,8 @@ void CKorvoRegisterDlg::DoDataExchange(CDataExchange& exchange) {
 void CKorvoRegisterDlg::OnOK() {
   UpdateData();
   Settings().Store("[Public Info]userName", nickname_, true);
-  if (DialogSession* session = DialogSession::Current()) session->SetAuthentication(nickname_, password_);
+  const std::string nickname = Settings().GetString("[Public Info]userName");
+  if (DialogSession* session = DialogSession::Current()) session->SetAuthentication(nickname, password_);
   EndDialog(IDOK);
 }
 

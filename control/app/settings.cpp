@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kAbsentNumber = -1;
 constexpr int kBoldAndItalic = 3;
+constexpr std::string_view kNickname = "[Public Info]userName";
 
 }  // namespace
 
@@ -80,8 +81,9 @@ bool CKorvoSettings::SetString(std::string_view key, std::string_view value) {
 bool CKorvoSettings::SetInt(std::string_view key, int value) { return StoreInt(key, value, /*write=*/false); }
 
 bool CKorvoSettings::Store(std::string_view key, std::string_view value, bool write) {
-  Assign(key, value.empty() ? std::nullopt : std::optional(value));
-  return !write || WriteToIni(key, value);
+  const std::string_view kept = KeptForm(key, value);
+  Assign(key, kept.empty() ? std::nullopt : std::optional(kept));
+  return !write || WriteToIni(key, kept);
 }
 
 bool CKorvoSettings::StoreInt(std::string_view key, int value, bool write) {
@@ -135,6 +137,12 @@ std::uint32_t CKorvoSettings::ParseColor(std::string_view text) {
   const int red = parts.size() > 1 ? LeadingInt(parts[0]) : 0;
   const int green = parts.size() > 2 ? LeadingInt(parts[1]) : 0;
   return RGB(red, green, LeadingInt(parts.back()));
+}
+
+std::string_view CKorvoSettings::KeptForm(std::string_view key, std::string_view value) {
+  if (key != kNickname || value.empty()) return value;
+  const std::string_view name = Trim(value);
+  return name.empty() ? kKeptEmpty : name;
 }
 
 void CKorvoSettings::Assign(std::string_view key, std::optional<std::string_view> value) {

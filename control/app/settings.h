@@ -96,6 +96,9 @@ class CKorvoSettings {
   void RegisterTechnicalPart(Profile& profile);
   void RegisterChatColors(const Profile& profile);
   void RegisterList(Profile& profile, std::string_view base, unsigned firstStringId);
+  /** The value as the store keeps it. Blanks around the nickname are no part of it, as the server and the
+   *  other members read it, wherever it was typed or read from; one of blanks alone is kept empty. */
+  static std::string_view KeptForm(std::string_view key, std::string_view value);
   /** Every change of a value goes through here; nothing removes the key. */
   void Assign(std::string_view key, std::optional<std::string_view> value);
 

@@ -62,7 +62,7 @@ void CKorvoSettings::LoadResourceList(std::string_view base, unsigned firstStrin
 void CKorvoSettings::LoadChatColors() { RegisterChatColors(Profile(app_.GetProfileName())); }
 
 void CKorvoSettings::Register(const Profile& profile, std::string_view key, std::string_view fallback) {
-  Assign(key, profile.Get(key).value_or(Profile::Unescaped(fallback)));
+  Assign(key, KeptForm(key, profile.Get(key).value_or(Profile::Unescaped(fallback))));
 }
 
 void CKorvoSettings::RegisterTechnicalPart(Profile& profile) {

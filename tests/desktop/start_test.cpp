@@ -22,7 +22,7 @@ TEST(FromTheDesktop, AWorldThatCannotBeReadIsNamedInABoxAndTheProgramEndsAsOnATe
   // Like a desktop's launcher, setsid leaves the program without a terminal.
   os::Process korvo({"setsid", "--wait", os::ProgramDirectory() + "../bin/korvo", missing},
                     {environment, output});
-  ASSERT_TRUE(desktop.Activate("^Korvo$")) << os::ReadFile(output).value_or("");
+  ASSERT_TRUE(desktop.Activate("^veltrex Mirovan: Error$")) << os::ReadFile(output).value_or("");
   EXPECT_FALSE(korvo.Status()) << "the box waits for the user";
   desktop.Press("Return");
   ASSERT_TRUE(Eventually([&] { return korvo.Status().has_value(); })) << "the box did not close at Return";

@@ -34,6 +34,9 @@ constexpr SettingDefault kMessageTexts[] = {
     {"[ErrorMessages]setupUntrusted",
      "The software was downloaded, but its signature is not that of a publisher in your trusted-keys.pub, or "
      "the file was changed after it was signed, so it was not installed."},
+    {"[ErrorMessages]setupIncomplete",
+     "The software did not arrive whole: the connection broke off during the download, so it was not "
+     "installed. Please try again later."},
     {"[ErrorMessages]setupNoEntryPoint",
      "The plug-in was downloaded and its signature holds, but it does not load or lacks its entry point "
      "epclinit, so it was not installed."},

@@ -169,8 +169,9 @@ TEST_P(FailingPlugInDownload, SaysSoTouchesNothingAndLogsIn) {
   AnswerNextDialog(IDOK);
   model.RequestOpenSession(true);
   ASSERT_TRUE(DialogCloses() && AwaitPublicChat());
-  // Where the software itself is at fault, the box says how.
+  // Where the download or the software itself is at fault, the box says how.
   const std::map<std::string, const char*> causes = {{"Tampered", "[ErrorMessages]setupUntrusted"},
+                                                     {"CutOff", "[ErrorMessages]setupIncomplete"},
                                                      {"Unsigned", "[ErrorMessages]setupUnsigned"},
                                                      {"NoEntryPoint", "[ErrorMessages]setupNoEntryPoint"}};
   const auto cause = causes.find(GetParam());

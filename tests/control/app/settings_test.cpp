@@ -110,6 +110,26 @@ TEST_F(SettingsStore, OnlyWrittenChangesOutliveTheSession) {
   EXPECT_EQ(Settings().GetString("[Public Info]interests"), "");
 }
 
+TEST_F(SettingsStore, ANicknameIsKeptWithoutTheBlanksAroundItWhereverItComesFrom) {
+  RestartWithProfile("[Public Info]\nuserName=\" Bo \"\n");
+  EXPECT_EQ(Settings().GetString("[Public Info]userName"), "Bo");
+
+  struct Row {
+    std::string_view typed;
+    std::string_view kept;
+  };
+  for (const Row& row : {Row{"\tAda Lovelace  ", "Ada Lovelace"}, Row{"   ", ""}, Row{"Ada", "Ada"}}) {
+    EXPECT_TRUE(Settings().Store("[Public Info]userName", row.typed, true));
+    EXPECT_EQ(Settings().GetString("[Public Info]userName"), row.kept) << row.typed;
+    EXPECT_TRUE(IsPresent(Settings(), "[Public Info]userName")) << row.typed;
+    home.Restart();
+    EXPECT_EQ(Settings().GetString("[Public Info]userName"), row.kept) << row.typed;
+  }
+
+  Settings().SetString("[Public Info]interests", " sailing ");
+  EXPECT_EQ(Settings().GetString("[Public Info]interests"), " sailing ");
+}
+
 TEST_F(SettingsStore, LineFeedsTravelEscapedAndCannotForgeEntries) {
   RestartWithProfile("[Public Info]\ninterests=a\\Nb\\tc\n");
   EXPECT_EQ(Settings().GetString("[Public Info]interests"), "a\nb\\tc");
