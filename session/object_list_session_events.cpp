@@ -161,7 +161,13 @@ void CKorvoObjectList::OnOpenScene(int result) {
 // The dialog of the first login; its own end, where the world fixes the name, leaves the place refused.
 void CKorvoObjectList::AskForAnotherNickname() {
   CKorvoEntryDlg dialog(&control_.GetWindow());
-  if (control_.RunModal(dialog) == CKorvoEntryDlg::kChosen) EnterScene("", "", "", "");
+  if (control_.RunModal(dialog) == CKorvoEntryDlg::kChosen) {
+    EnterScene("", "", "", "");
+    return;
+  }
+  // Without another name the place stays closed, so the chat says why and how to go on.
+  AddSystemLine(0, Settings().GetString("[ErrorMessages]csError041"));
+  AddSystemLine(0, Settings().GetString("[ErrorMessages]csNicknameRetry"));
 }
 
 void CKorvoObjectList::FileCurrentScene(CcsScene& scene) {

@@ -227,6 +227,20 @@ TEST_F(Login, ANicknameThatTheWorldFixesIsNotAskedForAgain) {
   EXPECT_EQ(network.community().SessionCount(), 1U);
   EXPECT_EQ(model.GetCurrentSceneKey(), 0);
   EXPECT_EQ(shell.boxTexts.size(), 1U) << "the dialog ends by itself, and nothing is tried again";
+  EXPECT_THAT(tabs.placeholder.lines, testing::IsSupersetOf({"! " + Text("[ErrorMessages]csError041"),
+                                                             "! " + Text("[ErrorMessages]csNicknameRetry")}));
+}
+
+TEST_F(Login, ARefusedNicknameThatIsNotReplacedLeavesTheChatSayingWhyAndHowToGoOn) {
+  network.script().refusals = {{server::kOpenScene, Refusal::kBadNickname}};
+  AnswerNextDialog(IDOK);
+  OnNextDialog([](CDialog& dialog) { dialog.EndDialog(IDCANCEL); });
+  model.RequestOpenSession(true);
+  ASSERT_TRUE(RunUntil([&] { return tabs.placeholder.lines.size() >= 3; }));
+  EXPECT_THAT(tabs.placeholder.lines,
+              ElementsAre("! " + Text("[CommonString]connecting"), "! " + Text("[ErrorMessages]csError041"),
+                          "! " + Text("[ErrorMessages]csNicknameRetry")));
+  EXPECT_EQ(model.GetCurrentSceneKey(), 0);
 }
 
 TEST_F(Login, OtherResultsAreExplainedByWhatWasBeingTried) {

@@ -57,6 +57,7 @@ constexpr SettingDefault kMessageTexts[] = {
      "Received an undefined message from version server at version.veltrex.invalid."},
     {"[ErrorMessages]csError010", "No connection to community server %1. Try to reload the place."},
     {"[ErrorMessages]csLoginRefused", "The community server %1 refused the login. Trying again later."},
+    {"[ErrorMessages]csNicknameRetry", "Press F5 to choose another nickname."},
     {"[ErrorMessages]csError020", "You do not have permission to access this world."},
     {"[ErrorMessages]csError021", "You do not have permission to use the object."},
     {"[ErrorMessages]csError030",
