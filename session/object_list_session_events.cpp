@@ -165,9 +165,10 @@ void CKorvoObjectList::AskForAnotherNickname() {
     EnterScene("", "", "", "");
     return;
   }
-  // Without another name the place stays closed, so the chat says why and how to go on.
+  // Without another name the place stays closed, so the chat says why and, where it can, how to go on.
   AddSystemLine(0, Settings().GetString("[ErrorMessages]csError041"));
-  AddSystemLine(0, Settings().GetString("[ErrorMessages]csNicknameRetry"));
+  if (!CKorvoEntryDlg::IsNicknameFixed())
+    AddSystemLine(0, Settings().GetString("[ErrorMessages]csNicknameRetry"));
 }
 
 void CKorvoObjectList::FileCurrentScene(CcsScene& scene) {

@@ -11,9 +11,9 @@ constexpr UINT kInterestsLabel = 316;
 constexpr std::size_t kNicknameLimit = 20;
 constexpr std::size_t kInterestsLimit = 70;
 
-bool IsNicknameFixed() { return Settings().GetInt("[World Params]protectname") != 0; }
-
 }  // namespace
+
+bool CKorvoEntryDlg::IsNicknameFixed() { return Settings().GetInt("[World Params]protectname") != 0; }
 
 CKorvoEntryDlg::CKorvoEntryDlg(CWnd* parent) : CDialog("entry", parent) {
   OnClicked(kGo, &CKorvoEntryDlg::OnGo);

@@ -19,6 +19,9 @@ class CKorvoEntryDlg : public CDialog {
 
   explicit CKorvoEntryDlg(CWnd* parent = nullptr);
 
+  /** True when the world fixes the nickname, so that the dialog cannot change it. */
+  static bool IsNicknameFixed();
+
  private:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange& exchange) override;

@@ -227,8 +227,10 @@ TEST_F(Login, ANicknameThatTheWorldFixesIsNotAskedForAgain) {
   EXPECT_EQ(network.community().SessionCount(), 1U);
   EXPECT_EQ(model.GetCurrentSceneKey(), 0);
   EXPECT_EQ(shell.boxTexts.size(), 1U) << "the dialog ends by itself, and nothing is tried again";
-  EXPECT_THAT(tabs.placeholder.lines, testing::IsSupersetOf({"! " + Text("[ErrorMessages]csError041"),
-                                                             "! " + Text("[ErrorMessages]csNicknameRetry")}));
+  EXPECT_THAT(tabs.placeholder.lines, testing::Contains("! " + Text("[ErrorMessages]csError041")));
+  EXPECT_THAT(tabs.placeholder.lines,
+              testing::Not(testing::Contains("! " + Text("[ErrorMessages]csNicknameRetry"))))
+      << "another nickname cannot be chosen";
 }
 
 TEST_F(Login, ARefusedNicknameThatIsNotReplacedLeavesTheChatSayingWhyAndHowToGoOn) {
