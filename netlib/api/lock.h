@@ -2,7 +2,8 @@
 
 namespace korvo {
 
-/** Holds the library's one recursive lock. When the outermost holder ends, deleted objects are freed. */
+/** Holds the library's one lock, which a thread may take again while it holds it. When the outermost holder
+ * ends, deleted objects are freed. */
 class chiLock {
  public:
   chiLock();

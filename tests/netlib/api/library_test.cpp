@@ -67,6 +67,28 @@ TEST_F(Library, AFailedCallRaisesAnExceptionUnderItsOwnName) {
   EXPECT_THAT(journal.Take(), IsEmpty());
 }
 
+// Each thread's objects come and go whole while the other's do: the handle table and the deleted objects
+// are only ever touched by the thread that holds the lock.
+TEST_F(Library, CallsFromTwoThreadsTakeTurns) {
+  csSetErrorHandler(NoteBadHandle);
+  constexpr int kRounds = 3000;
+  const auto createAndDelete = [this] {
+    int created = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      const CSHandle tag = csTagObjCreate(session);
+      created += csGetLastError(tag) == 0;
+      csTagObjDelete(tag);
+    }
+    return created;
+  };
+  int other = 0;
+  std::thread second([&] { other = createAndDelete(); });
+  const int own = createAndDelete();
+  second.join();
+  EXPECT_EQ(own + other, 2 * kRounds);
+  EXPECT_THAT(calls, IsEmpty());
+}
+
 TEST_F(Library, OnlyRealAndActiveEventsReachAHandler) {
   EXPECT_EQ(csRegisterHandler(session, 2, NoteBadHandle), -1);
   EXPECT_EQ(csActivateEvent(session, 400, 1), -1);
