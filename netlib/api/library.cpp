@@ -21,7 +21,7 @@ chiSettings ReadSettings(const char* directory) {
 }
 
 // What the network layer calls the session, or all sessions; nothing if there is none to pump.
-std::optional<CSHandle> NetSessionsToPump(CSHandle handle, const char* function) {
+inline std::optional<CSHandle> NetSessionsToPump(CSHandle handle, const char* function) {
   if (handle == CSAllSessions) {
     return chiLib().state != chiLibrary::State::kStopped ? std::optional(kAllSessions) : std::nullopt;
   }

@@ -1,6 +1,5 @@
 #include "netlib/api/lock.h"
 
-#include <mutex>
 #include <vector>
 
 #include "netlib/api/object.h"
@@ -8,32 +7,28 @@
 namespace korvo {
 namespace {
 
-struct chiLibraryLock {
-  std::recursive_mutex mutex;
-  int depth = 0;
-  std::vector<std::unique_ptr<CSObjectHeader>> deleted;
-};
-
-// Outlives csExit, which a handler may call while the lock is held.
-chiLibraryLock& Lock() {
-  static auto& lock = *new chiLibraryLock;
-  return lock;
-}
+// Objects deleted while the lock is held; never destroyed, for csExit may run while it is.
+constinit std::vector<std::unique_ptr<CSObjectHeader>>* buried = nullptr;
 
 }  // namespace
 
-chiLock::chiLock() {
-  chiLibraryLock& lock = Lock();
-  lock.mutex.lock();
-  ++lock.depth;
+void chiLock::Wait() {
+  while (state_.exchange(kContended, std::memory_order_acquire) != kFree) {
+    state_.wait(kContended, std::memory_order_relaxed);
+  }
 }
 
-chiLock::~chiLock() {
-  chiLibraryLock& lock = Lock();
-  if (--lock.depth == 0) lock.deleted.clear();
-  lock.mutex.unlock();
+void chiLock::Wake() { state_.notify_one(); }
+
+void chiLock::FreeBuried() {
+  buried->clear();
+  buried_ = false;
 }
 
-void chiBury(std::unique_ptr<CSObjectHeader> object) { Lock().deleted.push_back(std::move(object)); }
+void chiBury(std::unique_ptr<CSObjectHeader> object) {
+  if (buried == nullptr) buried = new std::vector<std::unique_ptr<CSObjectHeader>>;
+  buried->push_back(std::move(object));
+  chiLock::buried_ = true;
+}
 
 }  // namespace korvo

@@ -67,6 +67,31 @@ TEST_F(Library, AFailedCallRaisesAnExceptionUnderItsOwnName) {
   EXPECT_THAT(journal.Take(), IsEmpty());
 }
 
+// Each thread's objects come and go whole while the other's do, as the handle table grows and shrinks under
+// both: it and the deleted objects are only ever touched by the thread that holds the lock.
+TEST_F(Library, CallsFromTwoThreadsTakeTurns) {
+  csSetErrorHandler(NoteBadHandle);
+  constexpr int kRounds = 100;
+  constexpr int kTagsARound = 300;
+  const auto createAndDelete = [this] {
+    int created = 0;
+    std::vector<CSHandle> tags;
+    for (int round = 0; round < kRounds; ++round) {
+      for (int tag = 0; tag < kTagsARound; ++tag) tags.push_back(csTagObjCreate(session));
+      for (const CSHandle tag : tags) created += csGetLastError(tag) == 0;
+      for (const CSHandle tag : tags) csTagObjDelete(tag);
+      tags.clear();
+    }
+    return created;
+  };
+  int other = 0;
+  std::thread second([&] { other = createAndDelete(); });
+  const int own = createAndDelete();
+  second.join();
+  EXPECT_EQ(own + other, 2 * kRounds * kTagsARound);
+  EXPECT_THAT(calls, IsEmpty());
+}
+
 TEST_F(Library, OnlyRealAndActiveEventsReachAHandler) {
   EXPECT_EQ(csRegisterHandler(session, 2, NoteBadHandle), -1);
   EXPECT_EQ(csActivateEvent(session, 400, 1), -1);
