@@ -20,9 +20,14 @@ void chiLock::Wait() {
 
 void chiLock::Wake() { state_.notify_one(); }
 
+// An object freed here may bury others, which then wait for the next round rather than join a vector that
+// is being cleared.
 void chiLock::FreeBuried() {
-  buried->clear();
-  buried_ = false;
+  while (buried_) {
+    buried_ = false;
+    std::vector<std::unique_ptr<CSObjectHeader>> dead = std::move(*buried);
+    buried->clear();
+  }
 }
 
 void chiBury(std::unique_ptr<CSObjectHeader> object) {
