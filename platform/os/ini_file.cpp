@@ -60,6 +60,7 @@ IniFile::IniFile(std::string_view text) {
       sections_.back().lines.push_back({std::string(EntryOf(line)), std::string(line)});
     }
   }
+  Index();
 }
 
 IniFile IniFile::Load(const std::string& path) { return IniFile(ReadFile(path).value_or("")); }
@@ -103,9 +104,8 @@ bool IniFile::Set(std::string_view section, std::string_view entry, std::string_
 }
 
 void IniFile::Remove(std::string_view section, std::string_view entry) {
-  for (Section& candidate : sections_) {
-    if (!EqualsNoCase(candidate.name, Trim(section))) continue;
-    std::erase_if(candidate.lines, [&](const Line& line) {
+  for (const std::size_t place : Named(Trim(section))) {
+    std::erase_if(sections_[place].lines, [&](const Line& line) {
       return !line.entry.empty() && EqualsNoCase(line.entry, Trim(entry));
     });
   }
@@ -114,6 +114,7 @@ void IniFile::Remove(std::string_view section, std::string_view entry) {
 void IniFile::RemoveSection(std::string_view section) {
   std::erase_if(sections_,
                 [&](const Section& candidate) { return EqualsNoCase(candidate.name, Trim(section)); });
+  Index();
 }
 
 std::vector<std::string> IniFile::Sections() const {
@@ -125,9 +126,8 @@ std::vector<std::string> IniFile::Sections() const {
 
 std::vector<std::string> IniFile::Entries(std::string_view section) const {
   std::vector<std::string> names;
-  for (const Section& candidate : sections_) {
-    if (!EqualsNoCase(candidate.name, Trim(section))) continue;
-    for (const Line& line : candidate.lines) {
+  for (const std::size_t place : Named(Trim(section))) {
+    for (const Line& line : sections_[place].lines) {
       if (!line.entry.empty()) names.push_back(line.entry);
     }
   }
@@ -135,9 +135,8 @@ std::vector<std::string> IniFile::Entries(std::string_view section) const {
 }
 
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view entry) const {
-  for (const Section& candidate : sections_) {
-    if (!EqualsNoCase(candidate.name, section)) continue;
-    for (const Line& line : candidate.lines) {
+  for (const std::size_t place : Named(section)) {
+    for (const Line& line : sections_[place].lines) {
       if (!line.entry.empty() && EqualsNoCase(line.entry, entry)) return &line;
     }
   }
@@ -145,13 +144,24 @@ const IniFile::Line* IniFile::Find(std::string_view section, std::string_view en
 }
 
 IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
-  for (Section& candidate : sections_) {
-    if (EqualsNoCase(candidate.name, section)) return candidate;
-  }
+  if (const auto& named = Named(section); !named.empty()) return sections_[named.front()];
   if (!sections_.empty() && !sections_.back().lines.back().text.empty())
     sections_.back().lines.emplace_back();
   const std::string name(section);
+  byName_[ToLower(name)].push_back(sections_.size());
   return sections_.emplace_back(Section{name, {{"", '[' + name + ']'}}});
+}
+
+const std::vector<std::size_t>& IniFile::Named(std::string_view section) const {
+  static const std::vector<std::size_t> kNone;
+  const auto found = byName_.find(ToLower(section));
+  return found != byName_.end() ? found->second : kNone;
+}
+
+void IniFile::Index() {
+  byName_.clear();
+  for (std::size_t place = 0; place < sections_.size(); ++place)
+    byName_[ToLower(sections_[place].name)].push_back(place);
 }
 
 }  // namespace korvo::os

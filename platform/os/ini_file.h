@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace korvo::os {
@@ -47,11 +48,15 @@ class IniFile {
 
   const Line* Find(std::string_view section, std::string_view entry) const;
   Section& FindOrAdd(std::string_view section);
+  /** The sections of that name, in the file's order. */
+  const std::vector<std::size_t>& Named(std::string_view section) const;
+  void Index();
 
   std::string byteOrderMark_;
   std::string lineEnd_ = "\n";
   std::vector<std::string> preamble_;
   std::vector<Section> sections_;
+  std::unordered_map<std::string, std::vector<std::size_t>> byName_;  // lower-case names: places in sections_
 };
 
 }  // namespace korvo::os

@@ -182,9 +182,8 @@ void Community::AnnounceArrivals(Scene& scene) {
   const bool onlyTotals = totalsChanged_ && scene.turnover.empty() && script_.version >= kSinceTotals;
   if (onlyTotals) TellScene(scene, 0, AvatarNoticeHead(scene).u8(0).u8(0));
   const std::vector<Id> came = std::exchange(scene.turnover.came, {});
-  const auto member = std::find_if(scene.avatars.begin(), scene.avatars.end(),
-                                   [](const auto& entry) { return entry.second->session; });
-  if (came.empty() || member == scene.avatars.end()) return;
+  const auto member = scene.members.begin();
+  if (came.empty() || member == scene.members.end()) return;
 
   const Writer head = AvatarNoticeHead(scene);
   Writer entries;
@@ -216,8 +215,8 @@ void Community::AnnounceDepartures(Scene& scene) {
 
 void Community::TellScene(const Scene& scene, Id except, const Writer& notice, Courier::Order order) {
   const SharedBytes message = Share(notice);
-  for (const auto& [id, avatar] : scene.avatars) {
-    if (avatar->session && id != except) Post(*avatar->session, avatar->path, message, order);
+  for (const auto& [id, avatar] : scene.members) {
+    if (id != except) Post(*avatar->session, avatar->path, message, order);
   }
 }
 

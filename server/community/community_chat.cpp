@@ -73,7 +73,7 @@ void Community::Welcome(const Group& group, const Avatar& newcomer) {
       Tell(newcomer, group, line.sender, line.data, kGroupHistory);
     }
   }
-  if (scene.botCount == 0) return;
+  if (scene.BotCount() == 0) return;
   for (const auto& [id, member] : group.members) {
     if (!member->greeting.empty())
       Tell(newcomer, group, id, Replaced(member->greeting, "%1", newcomer.Name()) + '\0');

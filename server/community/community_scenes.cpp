@@ -128,8 +128,7 @@ Avatar& Community::Enter(Scene& scene, Avatar avatar) {
   entered = std::move(avatar);
   if (entered.session) {
     entered.session->avatars.insert(entered.id);
-  } else {
-    ++scene.botCount;
+    scene.members[entered.id] = &entered;
   }
   scene.avatars[entered.id] = &entered;
   scene.turnover.Came(entered.id);
@@ -156,11 +155,8 @@ void Community::Leave(Avatar& avatar) {
   Scene& scene = *avatar.scene;
   const Id id = avatar.id;
   for (auto next = scene.groups.begin(); next != scene.groups.end();) LeaveGroup((next++)->second, avatar);
-  if (avatar.session) {
-    avatar.session->avatars.erase(id);
-  } else {
-    --scene.botCount;
-  }
+  if (avatar.session) avatar.session->avatars.erase(id);
+  scene.members.erase(id);
   scene.avatars.erase(id);
   scene.turnover.Went(id);
   avatars_.erase(id);

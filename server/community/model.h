@@ -130,7 +130,8 @@ struct Scene {
   /** Kept while it is empty. */
   bool permanent = false;
   std::map<Id, Avatar*> avatars;
-  std::size_t botCount = 0;
+  /** Those of `avatars` that have a session, the others being bots. */
+  std::map<Id, Avatar*> members;
   Turnover turnover;
   std::map<Id, Group> groups;
   Id publicGroup = 0;
@@ -140,7 +141,8 @@ struct Scene {
   Ticks nextNeighbourRound = 0;
 
   Group& Public() { return groups.at(publicGroup); }
-  std::size_t MemberCount() const { return avatars.size() - botCount; }
+  std::size_t MemberCount() const { return members.size(); }
+  std::size_t BotCount() const { return avatars.size() - members.size(); }
 };
 
 /** The value under a key, or null. */

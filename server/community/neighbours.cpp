@@ -109,8 +109,7 @@ void TellNeighbours(Scene& scene, std::uint32_t version, Outlet& outlet, Ticks n
     visible.push_back(avatar);
     if (HasMoved(*avatar)) moved.push_back(avatar);
   }
-  for (const auto& [id, viewer] : scene.avatars) {
-    if (!viewer->session) continue;
+  for (const auto& [id, viewer] : scene.members) {
     const auto& candidates = viewer->toldView == viewer->view ? moved : visible;
     SendNews(*viewer, NearestNews(*viewer, candidates), version >= kSincePackedPositions, outlet);
   }

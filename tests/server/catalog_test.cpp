@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace korvo::test {
 namespace {
 
@@ -42,6 +46,31 @@ TEST(ServerCatalog, NamesAMistake) {
     EXPECT_FALSE(ParseCatalog(text, error));
     EXPECT_EQ(error, expected);
   }
+}
+
+// A reader that looked each section up from the top would take minutes over a file this size.
+TEST(ServerCatalog, ReadsACrowdOfBotsInOnePass) {
+  constexpr int kBots = 100'000;
+  std::string text = "[Place Plaza]\nurl=plaza.vtx\n";
+  for (int bot = 0; bot < kBots; ++bot)
+    text += "[Bot b" + std::to_string(bot) + "]\nplace=Plaza\nposition=1,2,3,0,1,0,0\n";
+  // Twice the same name, in another case: the first section counts for an entry that both give.
+  text += "[bot B7]\nplace=Garden\ngreeting=Hi\n";
+
+  std::packaged_task<std::optional<Catalog>()> read([text = std::move(text)] {
+    std::string error;
+    return ParseCatalog(text, error);
+  });
+  std::future<std::optional<Catalog>> catalog = read.get_future();
+  std::thread(std::move(read)).detach();
+  ASSERT_EQ(catalog.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+      << "reading " << kBots << " bots took over a minute";
+  const std::optional<Catalog> bots = catalog.get();
+  ASSERT_TRUE(bots);
+  ASSERT_EQ(bots->bots.size(), kBots + 1u);
+  EXPECT_EQ(bots->bots.at(kBots - 1).nickname, "b" + std::to_string(kBots - 1));
+  EXPECT_EQ(bots->bots.at(kBots).place, "Plaza");
+  EXPECT_EQ(bots->bots.at(kBots).greeting, "Hi");
 }
 
 }  // namespace
