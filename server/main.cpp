@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int kPollMilliseconds = 100;
 constexpr int kFailed = 1;
 constexpr int kWrongUsage = 2;
+// A crowd of bots is counted, and only its first few are named.
+constexpr std::size_t kNamesListed = 10;
 
 constexpr char kUsage[] = R"(Usage: korvo-server [--port N] [--listen ADDR] [--root DIR]
 
@@ -57,8 +60,9 @@ template <typename Entry, typename Name>
 std::string Listed(const std::vector<Entry>& entries, const char* kind, Name name) {
   if (entries.empty()) return Format("no %s", kind);
   std::string list = Format("%zu %s%s (", entries.size(), kind, entries.size() == 1 ? "" : "s");
-  for (const Entry& entry : entries)
-    list += std::string(&entry == &entries.front() ? "" : ", ") + name(entry);
+  const std::size_t named = std::min(entries.size(), kNamesListed);
+  for (std::size_t i = 0; i < named; ++i) list += (i == 0 ? "" : ", ") + name(entries[i]);
+  if (named < entries.size()) list += ", ...";
   return list + ')';
 }
 

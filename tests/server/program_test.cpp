@@ -29,7 +29,15 @@ TEST_F(KorvoServer, TellsWhatItOffersAndItsPortAndStopsInOrder) {
   os::WriteFile(
       directory.path() + "server.ini",
       "[Server]\nunlistedPlaces = 0\n[Place Plaza]\n[Place Garden]\n[Group Lecture]\n[Bot Guide]\n");
+  const std::string crowd = directory.path() + "crowd/";
+  std::string bots;
+  for (int bot = 1; bot <= 12; ++bot) bots += "[Bot B" + std::to_string(bot) + "]\n";
+  os::MakeDirectories(crowd);
+  os::WriteFile(crowd + "server.ini", bots);
   const std::pair<std::string, std::string> cases[] = {
+      {crowd, "read " + crowd +
+                  "server.ini: no place, no group, 12 bots \\(B1, B2, B3, B4, B5, B6, B7, B8, B9, B10, "
+                  "\\.\\.\\.\\), no object; other places open when asked for"},
       {directory.path(), "read " + directory.path() +
                              "server.ini: 2 places \\(Plaza, Garden\\), 1 group \\(Lecture\\), 1 bot "
                              "\\(Guide\\), no object; other places are refused"},
