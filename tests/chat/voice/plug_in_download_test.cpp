@@ -178,7 +178,9 @@ TEST_P(FailingPlugInDownload, SaysSoTouchesNothingAndLogsIn) {
   EXPECT_THAT(shell.boxTexts, ElementsAre(cause == causes.end() ? "Software update failed."
                                                                 : "Software update failed.\n\n" +
                                                                       Settings().GetString(cause->second)));
-  if (cause != causes.end()) EXPECT_THAT(Trace(), testing::HasSubstr("OnDone(FAILED: plug.dll: "));
+  if (cause != causes.end()) {
+    EXPECT_THAT(Trace(), testing::HasSubstr("OnDone(FAILED: plug.dll: "));
+  }
   EXPECT_TRUE(home.Read("plug.dll") == library + "1.0");
   EXPECT_EQ(home.Read("plug.dll.minisig"), signature);
   EXPECT_FALSE(Contains(home.Read("mvpro.ini"), "ELF"));
