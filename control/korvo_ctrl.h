@@ -35,7 +35,6 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   static std::string GetVersionString();
   static int GetTypeInfoCount() { return 1; }
   static const typelib::Library* GetTypeLib() { return typelib::LoadRegTypeLib(); }
-  /** An X3D scene is refused with a box once a run; this makes the next visit of each show it again. */
 
   /** Reads the world file that the property "SRC" names. Blocks while that is downloaded. */
   void DoPropExchange(CPropExchange& exchange) override;
