@@ -113,8 +113,8 @@ void chnConn::Restart() {
   state_ = chnConnState::kClosed;
 }
 
-void chnConn::NoteData() {
-  lastData_ = os::NowUnixSeconds();
+void chnConn::NoteData(Seconds now) {
+  lastData_ = now;
   if (!firstData_) firstData_ = lastData_;
   state_ = chnConnState::kUp;
   hasBeenUp_ = true;
@@ -126,20 +126,21 @@ void chnConn::Poll() {
   readError_ = kChnOk;
   socketEmptied_ = false;
   if (loss_ != kChnOk) return;
+  // One reading of the calendar serves the whole poll, whose deadlines count in seconds.
+  const Seconds now = os::NowUnixSeconds();
   ChooseModeForPlugIn();
   switch (mode_) {
-    case chnConnMode::kUdp: StateUDP(); break;
+    case chnConnMode::kUdp: StateUDP(now); break;
     case chnConnMode::kDirectTcp:
     case chnConnMode::kCsProxy: StateTCP(); break;
     case chnConnMode::kTunnel: StateHTTP(); break;
   }
   // A send that follows must find the socket of the mode that is now in force.
   if (state_ == chnConnState::kClosed && loss_ == kChnOk) Open();
-  Tick();
+  Tick(now);
 }
 
-void chnConn::Tick() {
-  const Seconds now = os::NowUnixSeconds();
+void chnConn::Tick(Seconds now) {
   if (std::exchange(lastTick_, now) == now) return;
   ftsocketOfferExpire();
   if (login_ && loginSent_ < now) {
@@ -152,7 +153,7 @@ void chnConn::Tick() {
   }
 }
 
-void chnConn::StateUDP() {
+void chnConn::StateUDP(Seconds now) {
   for (int batches = 0; batches < kMaxReadsPerPoll && socket_.IsOpen(); ++batches) {
     const os::Transfer read = socket_.ReceiveBatch(batch_);
     if (!read.ok()) {
@@ -160,7 +161,7 @@ void chnConn::StateUDP() {
       socketEmptied_ = read.error == os::SocketError::kWouldBlock;
       break;
     }
-    NoteData();
+    NoteData(now);
     // One that was cut is dropped whole, as malformed datagrams are.
     for (size_t i = 0; i < read.bytes; ++i) {
       if (!batch_.cut(i)) Arrive(AsText(batch_.bytes(i)), batch_.from(i));

@@ -95,9 +95,9 @@ class chnConn {
   chnConnMode FallbackMode() const;
   void FallBackTo(chnConnMode mode);
   void Restart();
-  void NoteData();
-  void Tick();
-  void StateUDP();
+  void NoteData(Seconds now);
+  void Tick(Seconds now);
+  void StateUDP(Seconds now);
   void Arrive(std::string_view packet, os::Address from);
   void Accept(std::string_view packet, os::Address from);
   void Queue(std::string_view packet, os::Address from);

@@ -27,7 +27,7 @@ constexpr int kHighestPacketLimit = 49;
 
 void chnConn::StateHTTP() {
   if (RequestIsDue()) {
-    Tick();  // or the login that it repeats in this second would just miss the request
+    Tick(os::NowUnixSeconds());  // or the login that it repeats in this second would just miss the request
     Open();
   }
   if (state_ == chnConnState::kConnecting && !CheckTimeout() && SocketIsConnected(kConnectLimit))

@@ -29,10 +29,13 @@ int32_t SumOverSessions(CSHandle handle, Operation operation) {
 // The connection empties its socket at once, which serves all the session's polls that follow so closely.
 int32_t Receive(chnsessSession& session, int32_t budget) {
   chnEvtTable& events = session.events;
-  if (session.connection) session.connection->Poll();
+  if (!session.connection) return 0;
+  session.connection->Poll();
+  // The connection's poll has just read the clock, and it serves the whole pump.
+  const chTick now = session.connection->LastTick();
   int32_t rounds = 0;
   for (; rounds <= std::max(budget, 1) && session.connection; ++rounds) {
-    chnsessPoll(session);
+    chnsessPoll(session, now);
     if (std::exchange(events.released, events.queue.size()) == events.queue.size()) break;
   }
   return rounds;

@@ -106,13 +106,13 @@ std::string chnsessPendingList::TakeRoom() {
   return room;
 }
 
-bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender) {
+bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender, chTick now) {
   const uint64_t key = uint64_t{sender.host} << 32 | uint64_t{sender.port} << 16 | sequence;
   if ((used_ + 1) * 4 > table_.size() * 3) Refill(table_.empty() ? kFirstDupSlots : table_.size() * 2);
   Entry& slot = SlotOf(table_, key);
   const bool repeat = slot.expiry != 0;
   if (!repeat) ++used_;
-  slot = {key, std::max<chTick>(chTimerNow() + kDuplicateLife, 1)};
+  slot = {key, std::max<chTick>(now + kDuplicateLife, 1)};
   return repeat;
 }
 

@@ -81,8 +81,8 @@ class chnsessPendingList {
 /** Knows each envelope until 90 s after its latest arrival. */
 class rcvpackDupList {
  public:
-  /** Notes an arrival, and tells whether it is a repeat. */
-  bool IsRepeat(uint16_t sequence, os::Address sender);
+  /** Notes an arrival at `now`, and tells whether it is a repeat. */
+  bool IsRepeat(uint16_t sequence, os::Address sender, chTick now);
 
   /** Forgets what has expired; it looks only every few seconds. */
   void Purge(chTick now);

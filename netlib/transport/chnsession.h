@@ -95,8 +95,8 @@ chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord record);
 void chnsessReleaseHeld(chnsessSession& session, os::Address destination);
 
 /** Sends what was held, handles a few of the datagrams that the connection has queued, and resends what is
- *  due. */
-void chnsessPoll(chnsessSession& session);
+ *  due at `now`. */
+void chnsessPoll(chnsessSession& session, chTick now);
 
 void chnsessClearQueues(chnsessSession& session);
 

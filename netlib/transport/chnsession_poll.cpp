@@ -119,11 +119,10 @@ void chnsessReleaseHeld(chnsessSession& session, os::Address destination) {
   session.held.erase(first);
 }
 
-void chnsessPoll(chnsessSession& session) {
+void chnsessPoll(chnsessSession& session, chTick now) {
   if (session.awaitsVersionStamp) chnVersionQueryPoll(session);
   SendHeld(session);
   ReceiveSome(session);
-  const chTick now = chTimerNow();
   ResendDue(session, now);
   session.duplicates.Purge(now);
 }

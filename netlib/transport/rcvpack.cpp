@@ -68,8 +68,10 @@ bool Accepts(const ParserRow& row, const chnsessSession& session, os::Address se
          (row.type == PKT_HUB_MESSAGE && chnIsVersionServer(sender));
 }
 
+// The connection read the clock as it read this envelope's batch.
 bool rcvpackCheckDuplicate(const rcvpackMessage& envelope, uint16_t sequence) {
-  return envelope.session.duplicates.IsRepeat(sequence, envelope.sender);
+  return envelope.session.duplicates.IsRepeat(sequence, envelope.sender,
+                                              envelope.session.connection->LastTick());
 }
 
 }  // namespace

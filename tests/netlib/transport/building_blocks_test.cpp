@@ -188,20 +188,21 @@ TEST(Duplicates, AnEnvelopeIsARepeatUntil90sAfterItsLatestArrival) {
   const os::Address first{0x7F000001, 7000};
   const os::Address second{0x7F000001, 7001};
   for (uint16_t sequence = 0; sequence < 3000; ++sequence) {
-    ASSERT_FALSE(duplicates.IsRepeat(sequence, first)) << sequence;
-    ASSERT_TRUE(duplicates.IsRepeat(sequence, first)) << sequence;
+    ASSERT_FALSE(duplicates.IsRepeat(sequence, first, chTimerNow())) << sequence;
+    ASSERT_TRUE(duplicates.IsRepeat(sequence, first, chTimerNow())) << sequence;
   }
-  EXPECT_FALSE(duplicates.IsRepeat(7, second));
+  EXPECT_FALSE(duplicates.IsRepeat(7, second, chTimerNow()));
   clock.Advance(60'000);
-  EXPECT_TRUE(duplicates.IsRepeat(5, first));  // comes again, and so lives 90 s from now
+  EXPECT_TRUE(duplicates.IsRepeat(5, first, chTimerNow()));  // comes again, and so lives 90 s from now
   clock.Advance(30'001);
   duplicates.Purge(chTimerNow());
-  EXPECT_TRUE(duplicates.IsRepeat(5, first));
-  EXPECT_FALSE(duplicates.IsRepeat(6, first));
-  EXPECT_FALSE(duplicates.IsRepeat(7, second));
-  for (uint16_t sequence = 8; sequence < 3000; ++sequence) ASSERT_FALSE(duplicates.IsRepeat(sequence, first));
+  EXPECT_TRUE(duplicates.IsRepeat(5, first, chTimerNow()));
+  EXPECT_FALSE(duplicates.IsRepeat(6, first, chTimerNow()));
+  EXPECT_FALSE(duplicates.IsRepeat(7, second, chTimerNow()));
+  for (uint16_t sequence = 8; sequence < 3000; ++sequence)
+    ASSERT_FALSE(duplicates.IsRepeat(sequence, first, chTimerNow()));
   duplicates.Clear();
-  EXPECT_FALSE(duplicates.IsRepeat(5, first));
+  EXPECT_FALSE(duplicates.IsRepeat(5, first, chTimerNow()));
 }
 
 TEST(Texts, LineBreaksOfAnyKindBecomeOneCrLf) {
