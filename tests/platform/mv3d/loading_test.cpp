@@ -151,7 +151,6 @@ TEST_F(Loading, BombsAndCyclesAreRefused) {
 }
 
 TEST_F(Loading, AFileThatExpandsBeyondTheWorldsMemoryIsRefusedWithinIt) {
-  if (kMemorySanitized) GTEST_SKIP() << "a sanitizer's own memory would count";
   // Each level holds four of the one below: under 2 KB of text for nearly two million nodes.
   std::string text =
       kHeader + "PROTO P0 [] { Group { children [Transform {} Transform {} Transform {} Transform {}] } }\n";
@@ -168,7 +167,11 @@ TEST_F(Loading, AFileThatExpandsBeyondTheWorldsMemoryIsRefusedWithinIt) {
   browser.SetUrl(kWorldUrl);
   Settle();
   EXPECT_THAT(reasons, ElementsAre("The world holds more, or nests deeper, than a world may."));
-  EXPECT_LT(PeakMemory() - before, kWorldAllowance.memory);
+  // Under a sanitizer the blocks' red zones and the freed ones kept aside count too, so there the refusal
+  // alone is checked.
+  if (!kMemorySanitized) {
+    EXPECT_LT(PeakMemory() - before, kWorldAllowance.memory);
+  }
 }
 
 TEST_F(Loading, AnExternalPrototypeIsThereWhenTheWorldIs) {

@@ -134,7 +134,6 @@ TEST_F(Scripts, OfAGuestAreRefusedWhatCannotBeInterrupted) {
 }
 
 TEST_F(Scripts, OfAWorldThatDoubleATextAreStoppedWithinTheirMemory) {
-  if (kMemorySanitized) GTEST_SKIP() << "a sanitizer's own memory would count";
   Load("");
   const std::size_t before = PeakMemory();
   // Memory that the engine has had stays with the program, so one text grows here, and one only.
