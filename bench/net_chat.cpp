@@ -22,12 +22,6 @@ constexpr int kCountedLines = 100;
 
 enum Contender { kLibrary, kDatagrams, kEcho, kEnet, kContenders };
 
-// Which of the contenders take part, and how the library is pumped.
-struct Run {
-  int lines = kLines;
-  int only = kContenders;  // all of them
-  CSHandle pumped = 0;     // the client's session
-};
 constexpr std::string_view kLine =
     "Has anyone seen the balloon that stood by the fountain a minute ago? It was red, and it was here now";
 static_assert(kLine.size() == 100);
@@ -59,7 +53,7 @@ void Echo(test::UdpHost& server, int line) {
   }
 }
 
-Costs MeasureLines(const Run& run) {
+Costs MeasureLines(const Contest& run) {
   Client client;
   const CSHandle pumped = run.pumped == 0 ? client.session : run.pumped;
   BareSocket bare;
@@ -97,26 +91,26 @@ Costs MeasureLines(const Run& run) {
         costs.enet += enet.ClientReceive();
       },
   };
-  for (int number = 0; number < run.lines; ++number) {
+  for (int number = 0; number < run.rounds; ++number) {
     for (size_t turn = 0; turn < std::size(contenders); ++turn) {
       const size_t contender = (number + turn) % std::size(contenders);
-      if (run.only == kContenders || run.only == static_cast<int>(contender)) contenders[contender](number);
+      if (run.Takes(static_cast<int>(contender))) contenders[contender](number);
     }
   }
-  const bool all = run.only == kContenders;
-  if ((all || run.only == kLibrary) && raised[CSEvtGrpData] != 2 * run.lines)
+  const bool all = run.only == Contest::kEveryone;
+  if (run.Takes(kLibrary) && raised[CSEvtGrpData] != 2 * run.rounds)
     return {.failure = "the library lost lines"};
-  if (all && bare.received != 3 * run.lines) return {.failure = "the bare socket lost datagrams"};
-  if ((all || run.only == kEnet) && !std::isnan(costs.enet) && enet.received != run.lines)
+  if (all && bare.received != 3 * run.rounds) return {.failure = "the bare socket lost datagrams"};
+  if (run.Takes(kEnet) && !std::isnan(costs.enet) && enet.received != run.rounds)
     return {.failure = "ENet lost packets"};
   if (run.only == kEnet && std::isnan(costs.enet)) return {.failure = "ENet does not connect"};
   return costs;
 }
 
-Costs MeasureAll() { return MeasureLines({}); }
+Costs MeasureAll() { return MeasureLines({kLines}); }
 
 // The counted workloads: a length is that many lines.
-std::string Counted(const Run& run) { return MeasureLines(run).failure; }
+std::string Counted(const Contest& run) { return MeasureLines(run).failure; }
 const Workload kCountedLibrary("chat", [](int lines) { return Counted({lines, kLibrary}); });
 const Workload kCountedAll("chat/all", [](int lines) { return Counted({lines, kLibrary, CSAllSessions}); });
 const Workload kCountedEnet("chat/enet", [](int lines) { return Counted({lines, kEnet}); });

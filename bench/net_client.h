@@ -17,6 +17,17 @@ constexpr uint32_t kFirstMember = 0x1000;
  *  An array, so that counting costs the client's handler no more than the other contenders pay for theirs. */
 extern std::array<int, CSEvtShFieldNew + 1> raised;
 
+/** Which of a measurement's contenders take part, over how many rounds, and how the library is pumped. */
+struct Contest {
+  static constexpr int kEveryone = -1;
+
+  int rounds;
+  int only = kEveryone;  // or the one contender
+  CSHandle pumped = 0;   // the client's session
+
+  bool Takes(int contender) const { return only == kEveryone || only == contender; }
+};
+
 /** A client that has entered a scene and its public group. */
 class Client {
  public:

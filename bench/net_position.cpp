@@ -21,13 +21,6 @@ constexpr int kCountedBursts = 20;
 
 enum Contender { kLibrary, kRecvfrom, kBatched, kEnet, kContenders };
 
-// Which of the contenders take part, and how the library is pumped.
-struct Run {
-  int bursts = kBursts;
-  int only = kContenders;  // all of them
-  CSHandle pumped = 0;     // the client's session
-};
-
 // Processor time for all the bursts.
 struct Costs {
   double library = 0;
@@ -37,7 +30,7 @@ struct Costs {
   std::string failure;
 };
 
-Costs MeasureBursts(const Run& run) {
+Costs MeasureBursts(const Contest& run) {
   Client client;
   const CSHandle pumped = run.pumped == 0 ? client.session : run.pumped;
   BareSocket bare;
@@ -68,31 +61,31 @@ Costs MeasureBursts(const Run& run) {
         costs.enet += enet.ClientReceive();
       },
   };
-  for (int step = 1; step <= run.bursts; ++step) {
+  for (int step = 1; step <= run.rounds; ++step) {
     std::vector<std::string> burst;
     for (int member = 0; member < kMembers; ++member) burst.push_back(Client::PositionOf(member, step));
     if (burst.front().size() != kDatagramSize) return {.failure = "the datagrams are not of 40 bytes"};
     // Each in turn goes first, so that none always finds the caches as another left them.
     for (size_t turn = 0; turn < std::size(contenders); ++turn) {
       const size_t contender = (step + turn) % std::size(contenders);
-      if (run.only == kContenders || run.only == static_cast<int>(contender)) contenders[contender](burst);
+      if (run.Takes(static_cast<int>(contender))) contenders[contender](burst);
     }
   }
-  const int datagrams = run.bursts * kMembers;
-  const bool all = run.only == kContenders;
-  if ((all || run.only == kLibrary) && raised[CSEvtAvatarMoved] != datagrams)
+  const int datagrams = run.rounds * kMembers;
+  const bool all = run.only == Contest::kEveryone;
+  if (run.Takes(kLibrary) && raised[CSEvtAvatarMoved] != datagrams)
     return {.failure = "the library lost datagrams"};
   if (all && bare.received != 2 * datagrams) return {.failure = "the bare socket lost datagrams"};
-  if ((all || run.only == kEnet) && !std::isnan(costs.enet) && enet.received != datagrams)
+  if (run.Takes(kEnet) && !std::isnan(costs.enet) && enet.received != datagrams)
     return {.failure = "ENet lost packets"};
   if (run.only == kEnet && std::isnan(costs.enet)) return {.failure = "ENet does not connect"};
   return costs;
 }
 
-Costs MeasureAll() { return MeasureBursts({}); }
+Costs MeasureAll() { return MeasureBursts({kBursts}); }
 
 // The counted workloads: a length is that many bursts.
-std::string Counted(const Run& run) { return MeasureBursts(run).failure; }
+std::string Counted(const Contest& run) { return MeasureBursts(run).failure; }
 const Workload kCountedLibrary("position", [](int bursts) { return Counted({bursts, kLibrary}); });
 const Workload kCountedAll("position/all", [](int bursts) {
   return Counted({bursts, kLibrary, CSAllSessions});
