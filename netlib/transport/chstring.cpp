@@ -1,34 +1,69 @@
 #include "netlib/transport/chstring.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvo {
 namespace {
 
-// The search is left to memchr, as every chat line goes through here and most have no break at all.
-const char* NextBreak(const char* from, const char* end) {
-  const void* carriageReturn = std::memchr(from, '\r', end - from);
-  const char* const before = carriageReturn != nullptr ? static_cast<const char*>(carriageReturn) : end;
-  const void* lineFeed = std::memchr(from, '\n', before - from);
-  return lineFeed != nullptr ? static_cast<const char*>(lineFeed) : before;
+bool EndsLine(char character) { return character == '\0' || character == '\r' || character == '\n'; }
+
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kBlock = sizeof(__m128i);
+
+// One bit for each of the sixteen bytes that is a NUL, CR or LF. Most blocks of a line hold no byte below CR
+// at all, which one comparison tells.
+unsigned LineEndsIn(const char* block) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, carriageReturn), bytes)) == 0) return 0;
+  const __m128i breaks =
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(breaks, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
+}
+#endif
+
+// The first NUL, CR or LF from `from` on, or the end, in a text that starts at `begin`. Every chat line comes
+// through here, and most have no break at all, so the search runs once over the whole line, sixteen bytes at
+// a time where the processor can compare them so.
+const char* FindLineEnd(const char* begin, const char* from, const char* end) {
+#if defined(__SSE2__)
+  for (; end - from >= kBlock; from += kBlock) {
+    if (const unsigned ends = LineEndsIn(from)) return from + std::countr_zero(ends);
+  }
+  // The bytes left are the last of the block that ends the text, when the text is long enough to hold one.
+  if (from != end && end - begin >= kBlock) {
+    const unsigned ends = LineEndsIn(end - kBlock) >> (kBlock - (end - from));
+    return ends != 0 ? from + std::countr_zero(ends) : end;
+  }
+#endif
+  return std::find_if(from, end, [](char character) { return EndsLine(character); });
 }
 
 }  // namespace
 
 chString csosStrdup(const char* text) { return text != nullptr ? text : ""; }
 
+// Each break ends a line, so a run of them ends empty lines, which are left out.
 void csosNormalizeLines(std::string_view text, chString& joined) {
-  const auto isBreak = [](char character) { return character == '\r' || character == '\n'; };
-  text = text.substr(0, text.find('\0'));
-  const char* const end = text.data() + text.size();
+  constexpr std::string_view kLineBreak = "\r\n";
   joined.clear();
   joined.reserve(text.size());
-  for (const char* line = std::find_if_not(text.data(), end, isBreak); line != end;) {
-    const char* const lineEnd = NextBreak(line, end);
-    if (!joined.empty()) joined += "\r\n";
-    joined.append(line, lineEnd);
-    line = std::find_if_not(lineEnd, end, isBreak);
+  const char* const end = text.data() + text.size();
+  for (const char* line = text.data(); line != end;) {
+    const char* const lineEnd = FindLineEnd(text.data(), line, end);
+    if (lineEnd != line) {
+      if (!joined.empty()) joined.append(kLineBreak);
+      joined.append(line, lineEnd);
+    }
+    if (lineEnd == end || *lineEnd == '\0') return;
+    line = lineEnd + 1;
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <random>
+
 #include "netlib/transport/chhandle.h"
 #include "netlib/transport/chlist.h"
 #include "netlib/transport/chnqueue.h"
@@ -216,6 +218,33 @@ TEST(Texts, LineBreaksOfAnyKindBecomeOneCrLf) {
   EXPECT_EQ(buffer, "one\r\ntwo");
   csosNormalizeLines("\n", buffer);
   EXPECT_EQ(buffer, "");
+}
+
+// The rule step by step: skip the breaks, take the run up to the next one, join the runs by CR LF.
+std::string JoinedStepByStep(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  std::string joined;
+  for (size_t line = text.find_first_not_of("\r\n"); line != std::string_view::npos;
+       line = text.find_first_not_of("\r\n", line)) {
+    const size_t lineEnd = std::min(text.find_first_of("\r\n", line), text.size());
+    if (!joined.empty()) joined += "\r\n";
+    joined += text.substr(line, lineEnd - line);
+    line = lineEnd;
+  }
+  return joined;
+}
+
+// Long texts are searched many bytes at a time, so a break or a NUL may fall anywhere in a block or after it.
+TEST(Texts, BreaksAndNulsEndLinesWhereverTheyFallInALongText) {
+  std::mt19937 random(23);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 90, 'x');
+    for (char& letter : text) {
+      const unsigned draw = random() % 100;
+      letter = draw < 8 ? '\r' : draw < 16 ? '\n' : draw < 17 ? '\0' : static_cast<char>('a' + draw % 26);
+    }
+    ASSERT_EQ(csosNormalizeLines(text), JoinedStepByStep(text)) << round;
+  }
 }
 
 }  // namespace
