@@ -1,6 +1,8 @@
 // Requests, envelopes, and the packets of sessions, scenes and avatars.
 #include "netlib/transport/chibuild.h"
 
+#include <algorithm>
+
 #include "netlib/transport/chnversion.h"
 
 namespace korvo {
@@ -75,10 +77,15 @@ chnErr chnRequest::SendTo(os::Address destination, CSHandle context) {
 bool chibuildEnvelope(chnsessSession& session, chnHold hold, os::Address destination,
                       std::string_view message, std::string_view data, CSHandle context) {
   const uint16_t sequence = session.NextSequence();
-  PacketWriter out(PKT_RELIABLE, session.pending.TakeRoom());
-  out.u16(sequence).u8(static_cast<uint8_t>(hold));
-  for (const std::string_view part : {message, data}) out.bytes(part.substr(0, kMaxPacket - out.size()));
-  chnSendRecord record = RequestRecord(session, out.take(), sequence, destination, context);
+  PacketHead<kEnvelopeHead> head;
+  head.u8(PKT_RELIABLE).u16(sequence).u8(static_cast<uint8_t>(hold));
+  // Laid out once, in the room of an envelope that is done with.
+  std::string packet = session.pending.TakeRoom();
+  packet.reserve(std::min(kMaxPacket, head.view().size() + message.size() + data.size()));
+  packet.append(head.view());
+  for (const std::string_view part : {message, data})
+    packet.append(part.substr(0, kMaxPacket - packet.size()));
+  chnSendRecord record = RequestRecord(session, std::move(packet), sequence, destination, context);
   if (hold == chnHold::kSendNow) return chnsessSendQueued(session, std::move(record)) == kChnOk;
   if (!session.connection) return false;
   session.held.push_back(std::move(record));

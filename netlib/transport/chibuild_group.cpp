@@ -4,7 +4,11 @@
 namespace korvo {
 namespace {
 
-void WriteGroupAndKind(PacketWriter& out, uint32_t groupId, uint8_t kind) {
+// The type, the sender, the group and the kind pair.
+constexpr size_t kLongestDataHead = 11;
+
+template <class Writer>
+void WriteGroupAndKind(Writer& out, uint32_t groupId, uint8_t kind) {
   out.u32(groupId);
   if (kind != kDataKindText) out.u8(0).u8(kind);
 }
@@ -39,8 +43,8 @@ bool chibuildGroupData(chnsessScene& scene, const chnavAvatar* member, uint32_t 
     WriteGroupAndKind(whisper, groupId, kind);
     return whisper.Send(chnHold::kSendNow, data);
   }
-  PacketWriter out(PKT_GROUP_DATA, PacketWriter::Short{});
-  WriteGroupAndKind(out.u32(scene.own.id), groupId, kind);
+  PacketHead<kLongestDataHead> out;
+  WriteGroupAndKind(out.u8(PKT_GROUP_DATA).u32(scene.own.id), groupId, kind);
   return chibuildEnvelope(scene.session, chnHold::kSendNow, scene.routes[PKT_GROUP_DATA], out.view(), data);
 }
 

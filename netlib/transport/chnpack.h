@@ -1,6 +1,7 @@
 // Reading and writing the big-endian fields of packets and frames.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -125,6 +126,35 @@ class PacketWriter {
   }
 
   std::string packet_;
+  bool ok_ = true;
+};
+
+/** The few bytes that head a packet, laid out on the stack to be copied into it at once. Writing past its
+ *  capacity fails it for good. */
+template <size_t kCapacity>
+class PacketHead {
+ public:
+  bool ok() const { return ok_; }
+  std::string_view view() const { return {bytes_.data(), size_}; }
+
+  PacketHead& u8(uint8_t value) { return Number<1>(value); }
+  PacketHead& u16(uint16_t value) { return Number<2>(value); }
+  PacketHead& u32(uint32_t value) { return Number<4>(value); }
+
+ private:
+  template <size_t kSize>
+  PacketHead& Number(uint32_t value) {
+    if (kCapacity - size_ < kSize) {
+      ok_ = false;
+      return *this;
+    }
+    for (size_t i = 0; i < kSize; ++i) bytes_[size_ + i] = static_cast<char>(value >> (8 * (kSize - 1 - i)));
+    size_ += kSize;
+    return *this;
+  }
+
+  std::array<char, kCapacity> bytes_;
+  size_t size_ = 0;
   bool ok_ = true;
 };
 
