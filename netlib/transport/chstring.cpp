@@ -16,14 +16,22 @@ bool EndsLine(char character) { return character == '\0' || character == '\r' ||
 #if defined(__SSE2__)
 constexpr std::ptrdiff_t kBlock = sizeof(__m128i);
 
-// One bit for each of the sixteen bytes that is a NUL, CR or LF. Most blocks of a line hold no byte below CR
-// at all, which one comparison tells.
+// Bytes at or below CR: one comparison finds them all, and most of a line has none.
+__m128i LowIn(__m128i bytes) { return _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8('\r')), bytes); }
+
+__m128i BlockAt(const char* block) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block)); }
+
+// Whether a NUL, CR or LF may lie in the two blocks from `blocks` on.
+bool MayEndLineIn(const char* blocks) {
+  return _mm_movemask_epi8(_mm_or_si128(LowIn(BlockAt(blocks)), LowIn(BlockAt(blocks + kBlock)))) != 0;
+}
+
+// One bit for each of the sixteen bytes that is a NUL, CR or LF.
 unsigned LineEndsIn(const char* block) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-  const __m128i carriageReturn = _mm_set1_epi8('\r');
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, carriageReturn), bytes)) == 0) return 0;
+  const __m128i bytes = BlockAt(block);
+  if (_mm_movemask_epi8(LowIn(bytes)) == 0) return 0;
   const __m128i breaks =
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
   return static_cast<unsigned>(
       _mm_movemask_epi8(_mm_or_si128(breaks, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
 }
@@ -34,6 +42,7 @@ unsigned LineEndsIn(const char* block) {
 // a time where the processor can compare them so.
 const char* FindLineEnd(const char* begin, const char* from, const char* end) {
 #if defined(__SSE2__)
+  while (end - from >= 2 * kBlock && !MayEndLineIn(from)) from += 2 * kBlock;
   for (; end - from >= kBlock; from += kBlock) {
     if (const unsigned ends = LineEndsIn(from)) return from + std::countr_zero(ends);
   }
