@@ -3,10 +3,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "netlib/transport/chhandle.h"
@@ -43,11 +41,16 @@ class chnsessPendingList {
 
   /** The record becomes due one interval from now. */
   void Insert(chnSendRecord record) { Insert(std::move(record), chTimerNow()); }
-  void Insert(chnSendRecord record, chTick now);
+  void Insert(chnSendRecord&& record, chTick now);
 
-  std::optional<chnSendRecord> TakeDue(chTick now);
+  /** The first record whose due tick has passed. */
+  std::optional<chnSendRecord> TakeDue(chTick now) {
+    if (entries_.empty() || now <= entries_.back().due) return std::nullopt;
+    return Take(entries_.size() - 1);
+  }
 
-  /** The request that a reply from `sender` answers. Sequence 0 answers none. */
+  /** The request that a reply from `sender` answers, the latest put in if several match. Sequence 0
+   *  answers none. */
   std::optional<chnSendRecord> TakeAnswered(uint16_t sequence, os::Address sender);
 
   std::optional<chnSendRecord> TakeFirst(const Predicate& matches);
@@ -57,24 +60,26 @@ class chnsessPendingList {
   void Clear();
 
   /** Keeps the room of a packet that is done with, for one that is still to be written. */
-  void KeepRoom(std::string packet);
+  void KeepRoom(std::string&& packet);
   /** An empty string, with the room of a kept packet if there is one. */
   std::string TakeRoom();
 
  private:
-  using Records = std::multimap<chTick, chnSendRecord>;
-  using Index = std::unordered_multimap<uint16_t, Records::iterator>;
+  struct Entry {
+    chTick due = 0;
+    uint64_t insertion = 0;  // tells the latest of records that share a sequence and a destination
+    chnSendRecord record;
+  };
 
-  // Steady traffic takes a record out for each one that it puts in, so the nodes of those taken out are
-  // used again: a few are enough to spare the heap.
-  static constexpr size_t kSpareNodes = 32;
+  // Steady traffic takes a record out for each one that it puts in, so a few kept rooms spare the heap.
+  static constexpr size_t kSpareRooms = 32;
 
-  chnSendRecord Take(Records::iterator position);
+  std::optional<chnSendRecord> Take(size_t index);
 
-  Records byDue_;
-  Index bySequence_;
-  std::vector<Records::node_type> spareRecords_;
-  std::vector<Index::node_type> spareEntries_;
+  // Latest due first, so that the next one due is at the back. Few records wait at a time, and the shortest
+  // interval is an envelope's, so most are put in and taken out at the back, and the vector keeps its room.
+  std::vector<Entry> entries_;
+  uint64_t insertions_ = 0;
   std::vector<std::string> spareRooms_;
 };
 
