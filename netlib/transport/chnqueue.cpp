@@ -20,62 +20,15 @@ void chnsessPendingList::Insert(chnSendRecord&& record, chTick now) {
   entries_.emplace(entries_.begin() + static_cast<ptrdiff_t>(place), due, ++insertions_, std::move(record));
 }
 
-std::optional<chnSendRecord> chnsessPendingList::Take(size_t index) {
-  std::optional<chnSendRecord> taken(std::move(entries_[index].record));
-  entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(index));
-  return taken;
-}
-
 std::optional<chnSendRecord> chnsessPendingList::TakeAnswered(uint16_t sequence, os::Address sender) {
   if (sequence == 0) return std::nullopt;
-  size_t found = entries_.size();
-  for (size_t index = entries_.size(); index-- > 0;) {
-    const Entry& entry = entries_[index];
-    if (entry.record.sequence != sequence || entry.record.destination != sender) continue;
-    if (found == entries_.size() || entry.insertion > entries_[found].insertion) found = index;
+  const Entry* found = nullptr;
+  for (auto entry = entries_.crbegin(); entry != entries_.crend(); ++entry) {
+    if (entry->record.sequence != sequence || entry->record.destination != sender) continue;
+    if (found == nullptr || entry->insertion > found->insertion) found = &*entry;
   }
-  if (found == entries_.size()) return std::nullopt;
-  return Take(found);
-}
-
-std::optional<chnSendRecord> chnsessPendingList::TakeFirst(const Predicate& matches) {
-  for (size_t index = entries_.size(); index-- > 0;) {
-    if (matches(entries_[index].record)) return Take(index);
-  }
-  return std::nullopt;
-}
-
-const chnSendRecord* chnsessPendingList::Find(const Predicate& matches) const {
-  for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-    if (matches(entry->record)) return &entry->record;
-  }
-  return nullptr;
-}
-
-void chnsessPendingList::DropIf(const Predicate& matches) {
-  std::erase_if(entries_, [&](const Entry& entry) { return matches(entry.record); });
-}
-
-void chnsessPendingList::RedirectIf(const Predicate& matches, os::Address to) {
-  for (Entry& entry : entries_) {
-    if (matches(entry.record)) entry.record.destination = to;
-  }
-}
-
-void chnsessPendingList::Clear() { entries_.clear(); }
-
-void chnsessPendingList::KeepRoom(std::string&& packet) {
-  if (spareRooms_.size() < kSpareRooms) spareRooms_.push_back(std::move(packet));
-}
-
-std::string chnsessPendingList::TakeRoom() {
-  std::string room;
-  if (!spareRooms_.empty()) {
-    room = std::move(spareRooms_.back());
-    spareRooms_.pop_back();
-    room.clear();
-  }
-  return room;
+  if (found == nullptr) return std::nullopt;
+  return Take(static_cast<size_t>(found - entries_.data()));
 }
 
 bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender, chTick now) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +36,6 @@ struct chnSendRecord {
  *  insertion. */
 class chnsessPendingList {
  public:
-  using Predicate = std::function<bool(const chnSendRecord&)>;
-
   /** The record becomes due one interval from now. */
   void Insert(chnSendRecord record) { Insert(std::move(record), chTimerNow()); }
   void Insert(chnSendRecord&& record, chTick now);
@@ -53,16 +50,47 @@ class chnsessPendingList {
    *  answers none. */
   std::optional<chnSendRecord> TakeAnswered(uint16_t sequence, os::Address sender);
 
-  std::optional<chnSendRecord> TakeFirst(const Predicate& matches);
-  const chnSendRecord* Find(const Predicate& matches) const;
-  void DropIf(const Predicate& matches);
-  void RedirectIf(const Predicate& matches, os::Address to);
-  void Clear();
+  // These look at the records in the order of their due ticks.
+  template <class Predicate>
+  std::optional<chnSendRecord> TakeFirst(Predicate matches) {
+    for (size_t index = entries_.size(); index-- > 0;) {
+      if (matches(entries_[index].record)) return Take(index);
+    }
+    return std::nullopt;
+  }
+  template <class Predicate>
+  const chnSendRecord* Find(Predicate matches) const {
+    for (auto entry = entries_.crbegin(); entry != entries_.crend(); ++entry) {
+      if (matches(entry->record)) return &entry->record;
+    }
+    return nullptr;
+  }
+  template <class Predicate>
+  void DropIf(Predicate matches) {
+    std::erase_if(entries_, [&](const Entry& entry) { return matches(entry.record); });
+  }
+  template <class Predicate>
+  void RedirectIf(Predicate matches, os::Address to) {
+    for (Entry& entry : entries_) {
+      if (matches(entry.record)) entry.record.destination = to;
+    }
+  }
+  void Clear() { entries_.clear(); }
 
   /** Keeps the room of a packet that is done with, for one that is still to be written. */
-  void KeepRoom(std::string&& packet);
+  void KeepRoom(std::string&& packet) {
+    if (spareRooms_.size() < kSpareRooms) spareRooms_.push_back(std::move(packet));
+  }
   /** An empty string, with the room of a kept packet if there is one. */
-  std::string TakeRoom();
+  std::string TakeRoom() {
+    std::string room;
+    if (!spareRooms_.empty()) {
+      room = std::move(spareRooms_.back());
+      spareRooms_.pop_back();
+      room.clear();
+    }
+    return room;
+  }
 
  private:
   struct Entry {
@@ -74,7 +102,11 @@ class chnsessPendingList {
   // Steady traffic takes a record out for each one that it puts in, so a few kept rooms spare the heap.
   static constexpr size_t kSpareRooms = 32;
 
-  std::optional<chnSendRecord> Take(size_t index);
+  std::optional<chnSendRecord> Take(size_t index) {
+    std::optional<chnSendRecord> taken(std::move(entries_[index].record));
+    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(index));
+    return taken;
+  }
 
   // Latest due first, so that the next one due is at the back. Few records wait at a time, and the shortest
   // interval is an envelope's, so most are put in and taken out at the back, and the vector keeps its room.
