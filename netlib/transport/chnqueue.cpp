@@ -12,98 +12,23 @@ constexpr uint64_t kSpreadingFactor = 0x9E3779B97F4A7C15;
 
 }  // namespace
 
-void chnsessPendingList::Insert(chnSendRecord record, chTick now) {
+void chnsessPendingList::Insert(chnSendRecord&& record, chTick now) {
   const chTick due = now + record.interval;
-  const uint16_t sequence = record.sequence;
-  Records::iterator position;
-  if (spareRecords_.empty()) {
-    position = byDue_.emplace(due, std::move(record));
-  } else {
-    Records::node_type node = std::move(spareRecords_.back());
-    spareRecords_.pop_back();
-    node.key() = due;
-    node.mapped() = std::move(record);
-    position = byDue_.insert(std::move(node));
-  }
-  if (spareEntries_.empty()) {
-    bySequence_.emplace(sequence, position);
-  } else {
-    Index::node_type entry = std::move(spareEntries_.back());
-    spareEntries_.pop_back();
-    entry.key() = sequence;
-    entry.mapped() = position;
-    bySequence_.insert(std::move(entry));
-  }
-}
-
-chnSendRecord chnsessPendingList::Take(Records::iterator position) {
-  auto entry = bySequence_.equal_range(position->second.sequence).first;
-  while (entry->second != position) ++entry;
-  Index::node_type spareEntry = bySequence_.extract(entry);
-  Records::node_type node = byDue_.extract(position);
-  chnSendRecord record = std::move(node.mapped());
-  if (spareRecords_.size() < kSpareNodes) {
-    spareRecords_.push_back(std::move(node));
-    spareEntries_.push_back(std::move(spareEntry));
-  }
-  return record;
-}
-
-std::optional<chnSendRecord> chnsessPendingList::TakeDue(chTick now) {
-  if (byDue_.empty() || now <= byDue_.begin()->first) return std::nullopt;
-  return Take(byDue_.begin());
+  // Before every record due at the same tick or earlier, as those were put in before it.
+  size_t place = entries_.size();
+  while (place > 0 && entries_[place - 1].due <= due) --place;
+  entries_.emplace(entries_.begin() + static_cast<ptrdiff_t>(place), due, ++insertions_, std::move(record));
 }
 
 std::optional<chnSendRecord> chnsessPendingList::TakeAnswered(uint16_t sequence, os::Address sender) {
   if (sequence == 0) return std::nullopt;
-  for (auto [entry, end] = bySequence_.equal_range(sequence); entry != end; ++entry) {
-    if (entry->second->second.destination == sender) return Take(entry->second);
+  const Entry* found = nullptr;
+  for (auto entry = entries_.crbegin(); entry != entries_.crend(); ++entry) {
+    if (entry->record.sequence != sequence || entry->record.destination != sender) continue;
+    if (found == nullptr || entry->insertion > found->insertion) found = &*entry;
   }
-  return std::nullopt;
-}
-
-std::optional<chnSendRecord> chnsessPendingList::TakeFirst(const Predicate& matches) {
-  for (auto position = byDue_.begin(); position != byDue_.end(); ++position) {
-    if (matches(position->second)) return Take(position);
-  }
-  return std::nullopt;
-}
-
-const chnSendRecord* chnsessPendingList::Find(const Predicate& matches) const {
-  for (const auto& entry : byDue_) {
-    if (matches(entry.second)) return &entry.second;
-  }
-  return nullptr;
-}
-
-void chnsessPendingList::DropIf(const Predicate& matches) {
-  for (auto next = byDue_.begin(); next != byDue_.end();) {
-    const auto position = next++;
-    if (matches(position->second)) Take(position);
-  }
-}
-
-void chnsessPendingList::RedirectIf(const Predicate& matches, os::Address to) {
-  for (auto& entry : byDue_) {
-    if (matches(entry.second)) entry.second.destination = to;
-  }
-}
-
-void chnsessPendingList::Clear() {
-  bySequence_.clear();
-  byDue_.clear();
-}
-
-void chnsessPendingList::KeepRoom(std::string packet) {
-  if (spareRooms_.size() < kSpareNodes) spareRooms_.push_back(std::move(packet));
-}
-
-std::string chnsessPendingList::TakeRoom() {
-  if (spareRooms_.empty()) return {};
-  std::string room = std::move(spareRooms_.back());
-  spareRooms_.pop_back();
-  room.clear();
-  return room;
+  if (found == nullptr) return std::nullopt;
+  return Take(static_cast<size_t>(found - entries_.data()));
 }
 
 bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender, chTick now) {

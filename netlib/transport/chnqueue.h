@@ -2,11 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "netlib/transport/chhandle.h"
@@ -39,42 +36,82 @@ struct chnSendRecord {
  *  insertion. */
 class chnsessPendingList {
  public:
-  using Predicate = std::function<bool(const chnSendRecord&)>;
-
   /** The record becomes due one interval from now. */
   void Insert(chnSendRecord record) { Insert(std::move(record), chTimerNow()); }
-  void Insert(chnSendRecord record, chTick now);
+  void Insert(chnSendRecord&& record, chTick now);
 
-  std::optional<chnSendRecord> TakeDue(chTick now);
+  /** The first record whose due tick has passed. */
+  std::optional<chnSendRecord> TakeDue(chTick now) {
+    if (entries_.empty() || now <= entries_.back().due) return std::nullopt;
+    return Take(entries_.size() - 1);
+  }
 
-  /** The request that a reply from `sender` answers. Sequence 0 answers none. */
+  /** The request that a reply from `sender` answers, the latest put in if several match. Sequence 0
+   *  answers none. */
   std::optional<chnSendRecord> TakeAnswered(uint16_t sequence, os::Address sender);
 
-  std::optional<chnSendRecord> TakeFirst(const Predicate& matches);
-  const chnSendRecord* Find(const Predicate& matches) const;
-  void DropIf(const Predicate& matches);
-  void RedirectIf(const Predicate& matches, os::Address to);
-  void Clear();
+  // These look at the records in the order of their due ticks.
+  template <class Predicate>
+  std::optional<chnSendRecord> TakeFirst(Predicate matches) {
+    for (size_t index = entries_.size(); index-- > 0;) {
+      if (matches(entries_[index].record)) return Take(index);
+    }
+    return std::nullopt;
+  }
+  template <class Predicate>
+  const chnSendRecord* Find(Predicate matches) const {
+    for (auto entry = entries_.crbegin(); entry != entries_.crend(); ++entry) {
+      if (matches(entry->record)) return &entry->record;
+    }
+    return nullptr;
+  }
+  template <class Predicate>
+  void DropIf(Predicate matches) {
+    std::erase_if(entries_, [&](const Entry& entry) { return matches(entry.record); });
+  }
+  template <class Predicate>
+  void RedirectIf(Predicate matches, os::Address to) {
+    for (Entry& entry : entries_) {
+      if (matches(entry.record)) entry.record.destination = to;
+    }
+  }
+  void Clear() { entries_.clear(); }
 
   /** Keeps the room of a packet that is done with, for one that is still to be written. */
-  void KeepRoom(std::string packet);
+  void KeepRoom(std::string&& packet) {
+    if (spareRooms_.size() < kSpareRooms) spareRooms_.push_back(std::move(packet));
+  }
   /** An empty string, with the room of a kept packet if there is one. */
-  std::string TakeRoom();
+  std::string TakeRoom() {
+    std::string room;
+    if (!spareRooms_.empty()) {
+      room = std::move(spareRooms_.back());
+      spareRooms_.pop_back();
+      room.clear();
+    }
+    return room;
+  }
 
  private:
-  using Records = std::multimap<chTick, chnSendRecord>;
-  using Index = std::unordered_multimap<uint16_t, Records::iterator>;
+  struct Entry {
+    chTick due = 0;
+    uint64_t insertion = 0;  // tells the latest of records that share a sequence and a destination
+    chnSendRecord record;
+  };
 
-  // Steady traffic takes a record out for each one that it puts in, so the nodes of those taken out are
-  // used again: a few are enough to spare the heap.
-  static constexpr size_t kSpareNodes = 32;
+  // Steady traffic takes a record out for each one that it puts in, so a few kept rooms spare the heap.
+  static constexpr size_t kSpareRooms = 32;
 
-  chnSendRecord Take(Records::iterator position);
+  std::optional<chnSendRecord> Take(size_t index) {
+    std::optional<chnSendRecord> taken(std::move(entries_[index].record));
+    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(index));
+    return taken;
+  }
 
-  Records byDue_;
-  Index bySequence_;
-  std::vector<Records::node_type> spareRecords_;
-  std::vector<Index::node_type> spareEntries_;
+  // Latest due first, so that the next one due is at the back. Few records wait at a time, and the shortest
+  // interval is an envelope's, so most are put in and taken out at the back, and the vector keeps its room.
+  std::vector<Entry> entries_;
+  uint64_t insertions_ = 0;
   std::vector<std::string> spareRooms_;
 };
 

@@ -85,8 +85,9 @@ void rcvpackDispatch(chnsessSession& session, std::string_view datagram, os::Add
 
 // The connection has acknowledged the envelope already, a repeat too.
 void rcvpackOnReliable(const rcvpackMessage& message) {
-  const uint16_t sequence = message.body().u16();
-  const std::string_view inner = chnpackMessage(message.bytes);
+  PacketReader in = message.body();
+  const uint16_t sequence = in.u16();
+  const std::string_view inner = in.skip(1).rest();  // past the hold flag
   const ParserRow& row = RowOf(inner);
   if (row.rules & kBareOnly || !Accepts(row, message.session, message.sender)) return;
   if (!rcvpackCheckDuplicate(message, sequence)) row.parse({message.session, inner, message.sender});

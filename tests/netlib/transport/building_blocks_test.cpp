@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <random>
 
 #include "netlib/transport/chhandle.h"
@@ -180,6 +181,62 @@ TEST(PendingPackets, RecordsPutInAfterOthersWereAnsweredKeepTheirOrderAndSender)
   std::vector<uint16_t> due;
   while (const auto taken = pending.TakeDue(chTimerNow())) due.push_back(taken->sequence);
   EXPECT_THAT(due, ElementsAre(5, 1, 3, 6));
+}
+
+// A long outage: a thousand records to two destinations whose sequences wrap past 65535 and share their
+// numbers, answered while due and out of order; the rest come due in the order of their due ticks.
+TEST(PendingPackets, ManyRecordsAreAnsweredByTheirSequenceAndSenderAndTheRestComeDueInOrder) {
+  os::ManualClock clock;
+  chnsessPendingList pending;
+  const os::Address server{0x7F000001, 7000};
+  const os::Address peer{0x7F000002, 7100};
+  const auto record = [](uint16_t sequence, os::Address to, chTick interval, int n) {
+    return chnSendRecord{"", to, chnDelivery::kRequest, interval, sequence, n};
+  };
+  const auto sequenceOf = [](int n) {  // 0 is never given
+    const int sequence = 64'999 + n;
+    return static_cast<uint16_t>(sequence <= UINT16_MAX ? sequence : sequence - UINT16_MAX);
+  };
+  for (int n = 1; n <= 1000; ++n) {
+    pending.Insert(record(sequenceOf(n), n % 2 ? server : peer, 100 + n % 3, n));
+    pending.Insert(record(sequenceOf(n), n % 2 ? peer : server, 200, n));
+  }
+  pending.Insert(record(0, server, 50, 0));  // a keep-alive, which nothing answers
+  clock.Advance(500);
+
+  for (int n = 1000; n > 0; n -= 2) {
+    ASSERT_EQ(pending.TakeAnswered(sequenceOf(n), peer)->interval, 100 + n % 3) << n;
+    ASSERT_EQ(pending.TakeAnswered(sequenceOf(n), server)->interval, 200) << n;
+    ASSERT_FALSE(pending.TakeAnswered(sequenceOf(n), server)) << n;
+  }
+  EXPECT_FALSE(pending.TakeAnswered(0, server));
+
+  std::vector<std::pair<chTick, int>> due;
+  while (const auto taken = pending.TakeDue(chTimerNow())) due.emplace_back(taken->interval, taken->context);
+  ASSERT_EQ(due.size(), 1001);
+  EXPECT_EQ(due.front(), std::make_pair(chTick{50}, 0));
+  EXPECT_TRUE(std::is_sorted(due.begin(), due.end()));  // equal ticks in order of insertion
+  EXPECT_TRUE(
+      std::all_of(due.begin() + 1, due.end(), [](const auto& entry) { return entry.second % 2 == 1; }));
+}
+
+// A record that was never answered may still wait when its sequence comes round again; the answer goes to
+// the latest, and a resent record counts as put in anew.
+TEST(PendingPackets, ARepeatedSequenceAnswersTheRecordPutInLast) {
+  os::ManualClock clock;
+  chnsessPendingList pending;
+  const os::Address server{0x7F000001, 7000};
+  const auto record = [&](std::string packet, chTick interval) {
+    return chnSendRecord{std::move(packet), server, chnDelivery::kRequest, interval, 9};
+  };
+  pending.Insert(record("old", 100));
+  pending.Insert(record("new", 500));
+  EXPECT_EQ(pending.TakeAnswered(9, server)->packet, "new");
+  pending.Insert(record("newer", 500));
+  clock.Advance(101);
+  pending.Insert(*pending.TakeDue(chTimerNow()));
+  EXPECT_EQ(pending.TakeAnswered(9, server)->packet, "old");
+  EXPECT_EQ(pending.TakeAnswered(9, server)->packet, "newer");
 }
 
 // Thousands of envelopes, so that the list grows several times, from two senders that share sequences; a
