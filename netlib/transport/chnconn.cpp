@@ -213,19 +213,21 @@ bool chnConn::Accept(std::string_view packet, os::Address from) {
 
 void chnConn::Queue(std::string_view packet, os::Address from) {
   QueueKept();  // they came first
-  chnDatagram& slot = received_.Push();
-  slot.bytes.assign(packet.begin(), packet.end());
-  slot.peer = from;
+  Waiting& waiting = received_.Push();
+  waiting.copy.assign(packet.begin(), packet.end());
+  waiting.inRoom = false;
+  waiting.peer = from;
 }
 
-// Before anything else is read into the batch, or queued, what its slots keep moves to the queue.
+// Before anything else is read into the batch, or queued, what its slots keep moves to the queue, room and
+// all.
 void chnConn::QueueKept() {
   for (; !kept_.empty(); ++kept_.first) {
     const size_t slot = kept_.slots[kept_.first];
-    const std::string_view packet = AsText(batch_.bytes(slot));
-    chnDatagram& queued = received_.Push();
-    queued.bytes.assign(packet.begin(), packet.end());
-    queued.peer = batch_.from(slot);
+    Waiting& waiting = received_.Push();
+    batch_.TakeOut(slot, waiting.room);
+    waiting.inRoom = true;
+    waiting.peer = batch_.from(slot);
   }
   kept_ = {};
 }
@@ -250,10 +252,15 @@ void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
 
 chnErr chnConn::Receive(chnArrival& arrival) {
   if (!received_.empty()) {
-    chnDatagram& arrived = received_.Pop();
-    arrival.queued.swap(arrived.bytes);
-    arrival.packet = {arrival.queued.data(), arrival.queued.size()};
-    arrival.peer = arrived.peer;
+    Waiting& waiting = received_.Pop();
+    arrival.peer = waiting.peer;
+    if (waiting.inRoom) {
+      std::swap(arrival.read, waiting.room);
+      arrival.packet = AsText(arrival.read.bytes());
+    } else {
+      arrival.queued.swap(waiting.copy);
+      arrival.packet = {arrival.queued.data(), arrival.queued.size()};
+    }
     return kChnOk;
   }
   if (!kept_.empty()) {

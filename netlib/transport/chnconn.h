@@ -173,10 +173,18 @@ class chnConn {
     bool empty() const { return first == end; }
   };
 
+  // A datagram in the queue: in the room that the batch read it into, or copied.
+  struct Waiting {
+    os::DatagramRoom room;
+    std::vector<char> copy;
+    bool inRoom = false;
+    os::Address peer;
+  };
+
   // What arrived lies in the queue, and after it in the batch's kept slots until the batch must read again.
   os::DatagramBatch batch_;
   KeptSlots kept_;
-  chFifo<chnDatagram> received_;
+  chFifo<Waiting> received_;
   int droppedErrors_ = 0;
 
   std::optional<chnDatagram> login_;
