@@ -155,6 +155,7 @@ void chnConn::Tick(Seconds now) {
 
 void chnConn::StateUDP(Seconds now) {
   for (int batches = 0; batches < kMaxReadsPerPoll && socket_.IsOpen(); ++batches) {
+    QueueKept();
     const os::Transfer read = socket_.ReceiveBatch(batch_);
     if (!read.ok()) {
       if (read.error != os::SocketError::kRefused) readError_ = chnSockError(read.error);
@@ -164,7 +165,9 @@ void chnConn::StateUDP(Seconds now) {
     NoteData(now);
     // One that was cut is dropped whole, as malformed datagrams are.
     for (size_t i = 0; i < read.bytes; ++i) {
-      if (!batch_.cut(i)) Arrive(AsText(batch_.bytes(i)), batch_.from(i));
+      if (!batch_.cut(i) && Arrive(AsText(batch_.bytes(i)), batch_.from(i))) {
+        kept_.slots[kept_.end++] = static_cast<uint8_t>(i);
+      }
     }
     // A batch that is not full has taken all that there was.
     socketEmptied_ = read.bytes < batch_.size();
@@ -173,36 +176,60 @@ void chnConn::StateUDP(Seconds now) {
   CheckTimeout();
 }
 
-// With the plug-in in use, only what it decodes and plain acknowledgements get through.
-void chnConn::Arrive(std::string_view packet, os::Address from) {
+// With the plug-in in use, only what it decodes and plain acknowledgements get through. True when the packet
+// is to be handed over as it came; what the plug-in decodes is queued here.
+bool chnConn::Arrive(std::string_view packet, os::Address from) {
   if (!chnPlugInInUse()) return Accept(packet, from);
-  if (!plugIn_) return;
+  if (!plugIn_) return false;
   if (chnpackType(packet) == PKT_ACK) return Accept(packet, from);
   const auto decoded = chnpackType(packet) == PKT_EP_DATA ? plugIn_->Decode(packet) : std::nullopt;
-  if (!decoded) return;
-  if (decoded->size() > kMaxDatagram) return;  // too long to be taken, and never taken in part
-  if (!decoded->empty()) return Accept(*decoded, from);
+  if (!decoded) return false;
+  if (decoded->size() > kMaxDatagram) return false;  // too long to be taken, and never taken in part
+  if (!decoded->empty()) {
+    if (Accept(*decoded, from)) Queue(*decoded, from);
+    return false;
+  }
   if (const std::string reply = plugIn_->HandshakeReply(); !reply.empty()) {
     Send(reply, destination_);
     tunnel_.urgent = true;
   }
+  return false;
 }
 
-void chnConn::Accept(std::string_view packet, os::Address from) {
+// Answers what is answered on the spot. True when the packet is to be handed over.
+bool chnConn::Accept(std::string_view packet, os::Address from) {
   PacketReader in(packet);
   const uint8_t type = in.u8();
-  if (type == PKT_FILE_REQUEST) return AnswerFileRequest(packet, from);
+  if (type == PKT_FILE_REQUEST) {
+    AnswerFileRequest(packet, from);
+    return false;
+  }
   if (type == PKT_RELIABLE) {
     const uint16_t sequence = in.u16();
     if (in.ok()) EncodeAndSend(PacketWriter(PKT_ACK, PacketWriter::Short{}).u16(sequence).view(), from);
   }
-  if (in.ok()) Queue(packet, from);
+  return in.ok();
 }
 
 void chnConn::Queue(std::string_view packet, os::Address from) {
-  chnDatagram& slot = received_.Push();
-  slot.bytes.assign(packet.begin(), packet.end());
-  slot.peer = from;
+  QueueKept();  // they came first
+  Waiting& waiting = received_.Push();
+  waiting.copy.assign(packet.begin(), packet.end());
+  waiting.inRoom = false;
+  waiting.peer = from;
+}
+
+// Before anything else is read into the batch, or queued, what its slots keep moves to the queue, room and
+// all.
+void chnConn::QueueKept() {
+  for (; !kept_.empty(); ++kept_.first) {
+    const size_t slot = kept_.slots[kept_.first];
+    Waiting& waiting = received_.Push();
+    batch_.TakeOut(slot, waiting.room);
+    waiting.inRoom = true;
+    waiting.peer = batch_.from(slot);
+  }
+  kept_ = {};
 }
 
 void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
@@ -223,11 +250,24 @@ void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
   }
 }
 
-chnErr chnConn::Receive(chnDatagram& datagram) {
+chnErr chnConn::Receive(chnArrival& arrival) {
   if (!received_.empty()) {
-    chnDatagram& arrived = received_.Pop();
-    datagram.bytes.swap(arrived.bytes);
-    datagram.peer = arrived.peer;
+    Waiting& waiting = received_.Pop();
+    arrival.peer = waiting.peer;
+    if (waiting.inRoom) {
+      std::swap(arrival.read, waiting.room);
+      arrival.packet = AsText(arrival.read.bytes());
+    } else {
+      arrival.queued.swap(waiting.copy);
+      arrival.packet = {arrival.queued.data(), arrival.queued.size()};
+    }
+    return kChnOk;
+  }
+  if (!kept_.empty()) {
+    const size_t slot = kept_.slots[kept_.first++];
+    arrival.peer = batch_.from(slot);
+    batch_.TakeOut(slot, arrival.read);
+    arrival.packet = AsText(arrival.read.bytes());
     return kChnOk;
   }
   if (loss_ != kChnOk) return loss_;

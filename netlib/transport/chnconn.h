@@ -22,8 +22,7 @@ enum class chnConnMode : char { kUdp = 'U', kDirectTcp = 'D', kCsProxy = 'T', kT
 
 enum class chnConnState { kClosed, kConnecting, kGreeted, kUp };
 
-/** A datagram and the other end's address. One that has come in passes its room from the queue to the reader
- *  and back, without a copy. */
+/** A datagram and the other end's address. */
 struct chnDatagram {
   chnDatagram() = default;
   chnDatagram(std::string_view packet, os::Address from) : bytes(packet.begin(), packet.end()), peer(from) {}
@@ -32,6 +31,16 @@ struct chnDatagram {
   os::Address peer;
 
   std::string_view view() const { return {bytes.data(), bytes.size()}; }
+};
+
+/** A datagram that the connection has handed over. Its room comes with it, without a copy, from the queue or
+ *  from the batch that read it, so that it stays as it is while the connection reads on, and after the
+ *  connection has gone. */
+struct chnArrival {
+  std::string_view packet;
+  os::Address peer;
+  std::vector<char> queued;  // the room of one that was queued
+  os::DatagramRoom read;     // the room of one that was handed over from the batch
 };
 
 /** Nothing here waits: the transport moves on only inside Poll and SendTo. An attempt that brings no data in
@@ -48,11 +57,12 @@ class chnConn {
    *  answered, on the spot. */
   void Poll();
 
-  /** Hands over the oldest queued datagram. With none left: kChnWouldBlock, or the failure that Poll met. */
-  chnErr Receive(chnDatagram& datagram);
+  /** Hands over the oldest datagram that has arrived. With none left: kChnWouldBlock, or the failure
+   *  that Poll met. */
+  chnErr Receive(chnArrival& arrival);
 
   /** Whether the latest Poll found the socket empty, and all that it read has been handed over. */
-  bool Drained() const { return socketEmptied_ && received_.empty(); }
+  bool Drained() const { return socketEmptied_ && received_.empty() && kept_.empty(); }
 
   /** Sends a packet, or keeps it until the transport is up. */
   chnErr SendTo(std::string_view packet, os::Address to);
@@ -98,9 +108,10 @@ class chnConn {
   void NoteData(Seconds now);
   void Tick(Seconds now);
   void StateUDP(Seconds now);
-  void Arrive(std::string_view packet, os::Address from);
-  void Accept(std::string_view packet, os::Address from);
+  bool Arrive(std::string_view packet, os::Address from);
+  bool Accept(std::string_view packet, os::Address from);
   void Queue(std::string_view packet, os::Address from);
+  void QueueKept();
   void AnswerFileRequest(std::string_view request, os::Address from);
 
   // chnconn_send.cpp
@@ -153,8 +164,27 @@ class chnConn {
   chTick lastPoll_ = 0;
   int sendsSincePoll_ = 0;
 
+  // The slots of the batch whose datagrams wait to be handed over, in the order in which they came.
+  struct KeptSlots {
+    std::array<uint8_t, os::Socket::kLargestBatch> slots{};
+    size_t first = 0;
+    size_t end = 0;
+
+    bool empty() const { return first == end; }
+  };
+
+  // A datagram in the queue: in the room that the batch read it into, or copied.
+  struct Waiting {
+    os::DatagramRoom room;
+    std::vector<char> copy;
+    bool inRoom = false;
+    os::Address peer;
+  };
+
+  // What arrived lies in the queue, and after it in the batch's kept slots until the batch must read again.
   os::DatagramBatch batch_;
-  chFifo<chnDatagram> received_;
+  KeptSlots kept_;
+  chFifo<Waiting> received_;
   int droppedErrors_ = 0;
 
   std::optional<chnDatagram> login_;

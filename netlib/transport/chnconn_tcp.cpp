@@ -31,6 +31,7 @@ void chnConn::GreetOverTcp() {
 
 // What has arrived, which may be nothing; no value once the stream has ended.
 std::optional<std::string_view> chnConn::ReadStream() {
+  QueueKept();
   const std::span<uint8_t> buffer = batch_.room(0);
   const os::Transfer read = socket_.Receive(buffer);
   const bool nothingYet =
@@ -62,7 +63,7 @@ void chnConn::OnFrame(std::string_view bytes) {
     case chnFrameCommand::kRedirect: OnRedirect(frame->address); break;
     case chnFrameCommand::kData:
       NoteData(os::NowUnixSeconds());
-      Arrive(frame->payload, frame->address);
+      if (Arrive(frame->payload, frame->address)) Queue(frame->payload, frame->address);
       break;
     default: break;
   }

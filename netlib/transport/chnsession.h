@@ -76,7 +76,7 @@ struct chnsessSession {
   };
   Traffic sent;
   Traffic received;
-  chnDatagram datagram;  // the one that is being handled
+  chnArrival datagram;  // the one that is being handled
 
  private:
   uint16_t sequence_;

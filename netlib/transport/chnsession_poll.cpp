@@ -46,7 +46,7 @@ chnErr chnsessRecvDatagram(chnsessSession& session) {
     session.connection->Poll();
     result = session.connection->Receive(session.datagram);
   }
-  if (result == kChnOk) Count(session.received, session.datagram.view());
+  if (result == kChnOk) Count(session.received, session.datagram.packet);
   return result;
 }
 
@@ -71,7 +71,7 @@ void ReceiveSome(chnsessSession& session) {
     const chnErr result = chnsessRecvDatagram(session);
     if (result == kChnWouldBlock) return;
     if (result != kChnOk) return chnsessEnd(session, result);
-    rcvpackDispatch(session, session.datagram.view(), session.datagram.peer);
+    rcvpackDispatch(session, session.datagram.packet, session.datagram.peer);
   }
 }
 

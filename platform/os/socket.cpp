@@ -92,12 +92,10 @@ struct DatagramBatch::Headers {
 };
 
 DatagramBatch::DatagramBatch(size_t count, size_t slotSize)
-    : count_(std::min(count, Socket::kLargestBatch)),
-      slotSize_(slotSize),
-      room_(new uint8_t[count_ * slotSize]),
-      headers_(std::make_unique<Headers>()) {
+    : count_(std::min(count, kMostSlots)), slotSize_(slotSize), headers_(std::make_unique<Headers>()) {
   for (size_t i = 0; i < count_; ++i) {
-    headers_->buffers[i] = {&room_[i * slotSize], slotSize};
+    rooms_[i].reset(new uint8_t[slotSize]);
+    headers_->buffers[i] = {rooms_[i].get(), slotSize};
     headers_->messages[i] = {
         {&headers_->peers[i], sizeof(sockaddr_in), &headers_->buffers[i], 1, nullptr, 0, 0}, 0};
   }
@@ -105,14 +103,14 @@ DatagramBatch::DatagramBatch(size_t count, size_t slotSize)
 
 DatagramBatch::~DatagramBatch() = default;
 
-std::span<const uint8_t> DatagramBatch::bytes(size_t slot) const {
-  return {&room_[slot * slotSize_], headers_->messages[slot].msg_len};
-}
-
-Address DatagramBatch::from(size_t slot) const { return FromSystem(headers_->peers[slot]); }
-
-bool DatagramBatch::cut(size_t slot) const {
-  return (headers_->messages[slot].msg_hdr.msg_flags & MSG_TRUNC) != 0;
+void DatagramBatch::TakeOut(size_t slot, DatagramRoom& taken) {
+  if (taken.size_ != slotSize_) {
+    taken.space_.reset(new uint8_t[slotSize_]);
+    taken.size_ = slotSize_;
+  }
+  rooms_[slot].swap(taken.space_);
+  taken.length_ = arrived_[slot].length;
+  headers_->buffers[slot].iov_base = rooms_[slot].get();
 }
 
 const char* Describe(SocketError error) {
@@ -192,8 +190,13 @@ Transfer Socket::ReceiveFrom(std::span<uint8_t> buffer, Address& from) {
 Transfer Socket::ReceiveBatch(DatagramBatch& batch) {
   DatagramBatch::Headers& headers = *batch.headers_;
   const Transfer received = TransferOf(recvmmsg(fd(), headers.messages, batch.count_, 0, nullptr));
-  // The system shortens an address's length to what it wrote.
-  for (size_t i = 0; i < received.bytes; ++i) headers.messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+  for (size_t i = 0; i < received.bytes; ++i) {
+    msghdr& message = headers.messages[i].msg_hdr;
+    batch.arrived_[i] = {FromSystem(headers.peers[i]), headers.messages[i].msg_len,
+                         (message.msg_flags & MSG_TRUNC) != 0};
+    // The system shortens an address's length to what it wrote.
+    message.msg_namelen = sizeof(sockaddr_in);
+  }
   return received;
 }
 

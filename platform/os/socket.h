@@ -45,11 +45,26 @@ struct Transfer {
   bool ok() const { return error == SocketError::kNone; }
 };
 
+/** A datagram that a batch has handed over, in the room that it was read into. */
+class DatagramRoom {
+ public:
+  std::span<const uint8_t> bytes() const { return {space_.get(), length_}; }
+
+ private:
+  friend class DatagramBatch;
+
+  std::unique_ptr<uint8_t[]> space_;
+  size_t size_ = 0;
+  size_t length_ = 0;
+};
+
 /** Slots for a batched receive, with what the system call needs laid out once, not at every call. */
 class DatagramBatch {
  public:
-  /** `count` slots of `slotSize` bytes, at most Socket::kLargestBatch. The room is left uninitialised, so
-   *  that only the pages that datagrams reach become resident. */
+  static constexpr size_t kMostSlots = 32;
+
+  /** `count` slots of `slotSize` bytes, at most kMostSlots. The room is left uninitialised, so that only the
+   *  pages that datagrams reach become resident. */
   DatagramBatch(size_t count, size_t slotSize);
   ~DatagramBatch();
   DatagramBatch(const DatagramBatch&) = delete;
@@ -57,27 +72,38 @@ class DatagramBatch {
 
   size_t size() const { return count_; }
   /** The whole room of a slot. */
-  std::span<uint8_t> room(size_t slot) const { return {&room_[slot * slotSize_], slotSize_}; }
+  std::span<uint8_t> room(size_t slot) const { return {rooms_[slot].get(), slotSize_}; }
   /** What the last receive put into a slot, and who sent it. */
-  std::span<const uint8_t> bytes(size_t slot) const;
-  Address from(size_t slot) const;
+  std::span<const uint8_t> bytes(size_t slot) const { return {rooms_[slot].get(), arrived_[slot].length}; }
+  Address from(size_t slot) const { return arrived_[slot].from; }
   /** Whether the datagram was longer than its slot, and so was cut. */
-  bool cut(size_t slot) const;
+  bool cut(size_t slot) const { return arrived_[slot].cut; }
+
+  /** Hands what the last receive put into a slot over to `taken`, room and all, so that later receives
+   *  leave it alone. The slot reads on into the room that `taken` held before, or into a new one if that
+   *  was not a slot's size; rooms that go back and forth so allocate nothing. */
+  void TakeOut(size_t slot, DatagramRoom& taken);
 
  private:
   friend class Socket;
   struct Headers;
+  struct Arrived {
+    Address from;
+    uint32_t length = 0;
+    bool cut = false;
+  };
 
   size_t count_;
   size_t slotSize_;
-  std::unique_ptr<uint8_t[]> room_;
+  std::unique_ptr<uint8_t[]> rooms_[kMostSlots];
+  Arrived arrived_[kMostSlots];
   std::unique_ptr<Headers> headers_;
 };
 
 /** An IPv4 socket that never blocks and never raises SIGPIPE. */
 class Socket {
  public:
-  static constexpr size_t kLargestBatch = 32;
+  static constexpr size_t kLargestBatch = DatagramBatch::kMostSlots;
 
   Socket() = default;
 

@@ -45,6 +45,32 @@ TEST_F(InScene, ALineInADatagramTooLongToReceiveIsDroppedWhole) {
   }
 }
 
+// More than one batch arrives at once, a pump hands over only part of it, and a send reads on before the rest
+// is handled: every line is acknowledged as it is read, and handled once, in the order in which it came.
+TEST_F(InScene, LinesThatWaitAcrossReadsKeepTheirOrder) {
+  client.Meet(server, bo);
+  const auto send = [&](int first, int count) {
+    for (int line = first; line < first + count; ++line) {
+      server.Send(Format("0D %04X 00 12 00000022 00000040 %02X", line + 1, 'A' + line));
+    }
+  };
+  send(0, 40);
+  chnEvtReceive(session, 0);
+  send(40, 5);
+  library.clock.Advance(1);
+  Say(Bytes("'x' 00"));
+  std::vector<std::string> expected;
+  std::vector<std::string> acks;
+  for (int line = 0; line < 45; ++line) {
+    expected.push_back(Format("said 22 flags 1 kind 32 %c$", 'A' + line));
+    acks.push_back(Format("0E%04X", line + 1));
+  }
+  EXPECT_EQ(client.Events(), expected);
+  std::vector<std::string> sentAcks;
+  for (const std::string& ack : server.Take(PKT_ACK)) sentAcks.push_back(Hex(ack));
+  EXPECT_EQ(sentAcks, acks);
+}
+
 TEST_F(InScene, SequencesSkipZeroWhenTheyWrap) {
   for (int i = 0; i < 65536; ++i) {
     chnsessReqSceneList(session, kWireContext);
