@@ -22,7 +22,10 @@ void Connect(CSSession& session) {
       chnEvtActivate(session.net, route.id);
     }
   }
-  chiLib().sessionsByNet.emplace(session.net, &session);
+  std::vector<CSSession*>& sessions = chiLib().sessionsByNet;
+  const uint16_t slot = chHandleSplit(session.net).slot;
+  if (slot >= sessions.size()) sessions.resize(slot + size_t{1});
+  sessions[slot] = &session;
 }
 
 void EmptyScene(CSSession& session) {
@@ -92,16 +95,18 @@ void Destroy(CSSession& session) {
   session.deferred.DropAll();
   if (session.myAvatar != nullptr) session.avatars.Destroy(*session.myAvatar);
   chnsessDestroy(session.net);
-  chiLib().sessionsByNet.erase(session.net);
+  if (chiSessionOfNet(session.net) == &session)
+    chiLib().sessionsByNet[chHandleSplit(session.net).slot] = nullptr;
   chiLib().sessions.Destroy(session);
 }
 
 }  // namespace
 
 CSSession* chiSessionOfNet(CSHandle net) {
-  const auto& sessions = chiLib().sessionsByNet;
-  const auto found = sessions.find(net);
-  return found != sessions.end() ? found->second : nullptr;
+  const std::vector<CSSession*>& sessions = chiLib().sessionsByNet;
+  const uint16_t slot = chHandleSplit(net).slot;
+  CSSession* session = slot < sessions.size() ? sessions[slot] : nullptr;
+  return session != nullptr && session->net == net ? session : nullptr;
 }
 
 void chiSessionDelete(CSSession& session, chiDeleter deleter) {

@@ -1,6 +1,7 @@
 #include "netlib/transport/chnevt.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -41,13 +42,22 @@ int32_t Receive(chnsessSession& session, int32_t budget) {
   return rounds;
 }
 
-constexpr size_t kSpareTexts = 8;
+// Enough for the events of a few polls; a burst beyond them gives its records back.
+constexpr size_t kSpareRecords = 16;
+
+// A line's record keeps the room of its text for the next line, while the session lives.
+void KeepRecord(chnEvtTable& events, std::unique_ptr<chnEvent>& record) {
+  std::vector<std::unique_ptr<chnEvent>>& spare =
+      std::holds_alternative<chnGroupData>(record->payload) ? events.spareLines : events.spareRecords;
+  if (spare.size() < kSpareRecords) spare.push_back(std::move(record));
+}
 
 int32_t Process(chnsessSession& session) {
   if (session.events.released == 0) return 0;
   --session.events.released;
-  chnEvent event = std::move(session.events.queue.Pop());
-  const chnEvtId id = event.id;
+  // Taken out of the queue, for a handler may receive more events, which the queue might grow for.
+  std::unique_ptr<chnEvent> event = std::move(session.events.queue.Pop());
+  const chnEvtId id = event->id;
   const CSHandle handle = session.handle;
   const chnEvtTable::Entry* entry =
       id > CHNEVT_NONE && id < kChnEvtCount ? &session.events.entries[id] : nullptr;
@@ -55,16 +65,11 @@ int32_t Process(chnsessSession& session) {
   const uint64_t freedBefore = sessions.FreeCount();
   for (size_t index = 0; entry != nullptr && entry->active && index < entry->handlers.size(); ++index) {
     const uint64_t freed = sessions.FreeCount();
-    entry->handlers[index](id, event);
+    entry->handlers[index](id, *event);
     // A handler may change the list, or destroy the session.
     if (sessions.FreeCount() != freed) entry = FindEntry(handle, id);
   }
-  // A line's room serves the next line, while the session lives.
-  auto* line = std::get_if<chnGroupData>(&event.payload);
-  if (line != nullptr && sessions.FreeCount() == freedBefore &&
-      session.events.spareTexts.size() < kSpareTexts) {
-    session.events.spareTexts.push_back(std::move(line->bytes));
-  }
+  if (sessions.FreeCount() == freedBefore) KeepRecord(session.events, event);
   return 1;
 }
 

@@ -2,19 +2,50 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "netlib/transport/chnsession.h"
 
 namespace korvo {
 
+inline std::unique_ptr<chnEvent> chnsessTakeRecord(std::vector<std::unique_ptr<chnEvent>>& preferred,
+                                                   std::vector<std::unique_ptr<chnEvent>>& other) {
+  std::vector<std::unique_ptr<chnEvent>>& spare = preferred.empty() ? other : preferred;
+  if (spare.empty()) return std::make_unique<chnEvent>();
+  std::unique_ptr<chnEvent> record = std::move(spare.back());
+  spare.pop_back();
+  return record;
+}
+
+/** Queues an event of the id in a record that a handled event left, one that held a line if `line`. The
+ *  caller sets the payload, which may still hold that event's. */
+inline chnEvent& chnsessQueueEvent(chnsessSession& session, chnEvtId id, bool line) {
+  chnEvtTable& events = session.events;
+  std::unique_ptr<chnEvent>& slot = events.queue.Push();
+  slot = line ? chnsessTakeRecord(events.spareLines, events.spareRecords)
+              : chnsessTakeRecord(events.spareRecords, events.spareLines);
+  slot->id = id;
+  slot->retryCount = 0;
+  slot->retryHandler = nullptr;
+  return *slot;
+}
+
 template <class Payload>
 void chnsessAddEvent(chnsessSession& session, chnEvtId id, Payload payload) {
-  chnEvent& event = session.events.queue.Push();
-  event.id = id;
-  event.payload = std::move(payload);
+  chnsessQueueEvent(session, id, false).payload = std::move(payload);
+}
+
+/** Queues a CHNEVT_GROUP_DATA, whose payload the caller fills in place, every field of it: the record may
+ *  have held a line, whose text keeps its room. */
+inline chnGroupData& chnsessAddGroupData(chnsessSession& session) {
+  chnPayload& payload = chnsessQueueEvent(session, CHNEVT_GROUP_DATA, true).payload;
+  if (chnGroupData* kept = std::get_if<chnGroupData>(&payload)) return *kept;
+  return payload.emplace<chnGroupData>();
 }
 
 // ---- Sessions and scenes ----

@@ -17,7 +17,7 @@
 namespace korvo {
 
 using chnEvtHandlerList = std::vector<chnEvtHandler>;
-using chnEvtQueue = chFifo<chnEvent>;
+using chnEvtQueue = chFifo<std::unique_ptr<chnEvent>>;
 using chnsessSceneList = std::vector<std::unique_ptr<chnsessScene>>;
 using chnsessHeldList = std::list<chnSendRecord>;
 
@@ -30,7 +30,10 @@ struct chnEvtTable {
   std::array<Entry, kChnEvtCount> entries;
   chnEvtQueue queue;
   size_t released = 0;  // how many of the queued events chnEvtReceive has passed on for processing
-  std::vector<std::string> spareTexts;  // the rooms of handled lines, for those that come next
+  // Handled records, used again with all that their payloads own; lines apart, so that their texts keep
+  // their rooms for the lines that come next.
+  std::vector<std::unique_ptr<chnEvent>> spareLines;
+  std::vector<std::unique_ptr<chnEvent>> spareRecords;
 };
 
 /** Where a session is in its one life from login to end. */

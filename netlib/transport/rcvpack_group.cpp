@@ -109,13 +109,12 @@ void rcvpackOnGroupInfoAck(const rcvpackMessage& message) {
 
 void rcvpackOnGroupData(const rcvpackMessage& message) {
   PacketReader in = message.body();
-  chnGroupData data{message.session.handle};
-  data.senderId = in.u32();
-  data.groupId = in.u32();
+  const uint32_t senderId = in.u32();
+  const uint32_t groupId = in.u32();
   chnsessScene* scene = in.ok() ? chngrpFindSceneOfGroup(message.session) : nullptr;
-  if (scene == nullptr || !message.MayComeFrom(*scene, data.senderId)) return;
-  chnavAvatar* author = chnavFindAvatar(*scene, data.senderId, kAskForMissing);
-  if (author == nullptr) author = &chnavAddStranger(*scene, data.senderId, chnavClass::kHeard, kLearnMember);
+  if (scene == nullptr || !message.MayComeFrom(*scene, senderId)) return;
+  chnavAvatar* author = chnavFindAvatar(*scene, senderId, kAskForMissing);
+  if (author == nullptr) author = &chnavAddStranger(*scene, senderId, chnavClass::kHeard, kLearnMember);
 
   const bool fromOther = author != &scene->own;
   const bool relayed = message.sender == kRelayMarker;
@@ -124,16 +123,14 @@ void rcvpackOnGroupData(const rcvpackMessage& message) {
   if (direct && fromOther && author->address.host == 0) author->address = message.sender;
   if (author->ignored()) return;
 
-  data.flags = (fromOther ? kGroupDataFromOther : 0) | (relayed || direct ? kGroupDataWhisper : 0) |
+  chnGroupData& line = chnsessAddGroupData(message.session);
+  line.session = message.session.handle;
+  line.groupId = groupId;
+  line.senderId = senderId;
+  line.flags = (fromOther ? kGroupDataFromOther : 0) | (relayed || direct ? kGroupDataWhisper : 0) |
                (chnpackType(message.bytes) == PKT_GROUP_DATA_ALT ? kGroupDataAlt : 0);
-  if (in.takeKindMark()) data.kind = in.u8();
-  std::vector<std::string>& spareTexts = message.session.events.spareTexts;
-  if (!spareTexts.empty()) {
-    data.bytes = std::move(spareTexts.back());
-    spareTexts.pop_back();
-  }
-  chnpackSetData(data.kind, in.rest(), data.bytes);
-  chnsessAddEvent(message.session, CHNEVT_GROUP_DATA, std::move(data));
+  line.kind = in.takeKindMark() ? in.u8() : kDataKindText;
+  chnpackSetData(line.kind, in.rest(), line.bytes);
 }
 
 void rcvpackOnGroupMembers(const rcvpackMessage& message) {

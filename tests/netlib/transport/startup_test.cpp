@@ -122,6 +122,42 @@ TEST_F(InScene, AReceiveTakesNineDatagramsAPollWithinItsBudget) {
   EXPECT_EQ(process(), 1);
 }
 
+// The queue grows and wraps around while the first line is in its handler, and the records of lines and of
+// other events are used again for one another.
+TEST_F(InScene, ALineStaysWholeWhileItsHandlerReceivesMoreEvents) {
+  client.Meet(server, bo);
+  static UdpHost* sender;
+  static CSHandle receiver;
+  static bool received;
+  sender = &server;
+  receiver = session;
+  received = false;
+  chnEvtSetHandler(session, CHNEVT_GROUP_DATA, [](chnEvtId, chnEvent& event) {
+    if (std::exchange(received, true)) return;
+    const std::string before = event.as<chnGroupData>().bytes;
+    for (int i = 0; i < 20; ++i) {
+      sender->Send("37 00000022 00000040 00 05 'a line of some length, beyond a short string'");
+      sender->Send("3C 00000070 00000000 00000041");
+      sender->Send("12 00000022 00000040 'short'");
+    }
+    for (int quiet = 0; quiet < 4;) quiet += chnEvtReceive(receiver, 10) < 1;
+    EXPECT_EQ(event.as<chnGroupData>().bytes, before);
+  });
+  server.Send("12 00000022 00000040 'the first line, which is long enough to live on the heap'");
+  const std::vector<std::string> events = client.Events();
+  ASSERT_THAT(events, SizeIs(61));
+  EXPECT_EQ(events[0], "said 22 flags 1 kind 32 the first line, which is long enough to live on the heap$");
+  for (size_t i = 1; i < events.size(); i += 3) {
+    EXPECT_EQ(events[i], "said 22 flags 3 kind 5 a line of some length, beyond a short string") << i;
+    EXPECT_EQ(events[i + 1], "group-gone 41") << i;
+    EXPECT_EQ(events[i + 2], "said 22 flags 1 kind 32 short$") << i;
+  }
+  server.Send("37 00000022 00000040 00 05 'raw'");
+  EXPECT_THAT(client.Events(), ElementsAre("said 22 flags 3 kind 5 raw"));
+  server.Send("12 00000022 00000040 'plain'");
+  EXPECT_THAT(client.Events(), ElementsAre("said 22 flags 1 kind 32 plain$"));
+}
+
 TEST_F(InScene, AHandlerThatDestroysTheSessionIsTheLast) {
   chnEvtSetHandler(session, CHNEVT_GROUP_NEW, [](chnEvtId, chnEvent& event) {
     chnsessDestroy(event.as<chnGroupNew>().session);
