@@ -14,6 +14,7 @@ constexpr int kMaxSendsWithoutPoll = 16;
 chnErr chnConn::SendTo(std::string_view packet, os::Address to) {
   if (PollIsDue()) Poll();
   if (loss_ != kChnOk) return loss_;
+  if (!ftsocketOfferText(packet)) return SendPacket(packet, to);
   const chnConnMode reachedBy = mode_ == chnConnMode::kDirectTcp ? chnConnMode::kCsProxy : mode_;
   const auto offer =
       ftsocketOfferRewrite(static_cast<char>(reachedBy), chnsessConfig().offerDirectory, packet, to);
