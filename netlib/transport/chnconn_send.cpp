@@ -73,6 +73,10 @@ void chnConn::EnsurePlugInContext() {
 
 chnErr chnConn::Send(std::string_view packet, os::Address to) {
   if (mode_ == chnConnMode::kUdp) return chnSockError(socket_.SendTo(AsBytes(packet), to).error);
+  return SendFramed(packet, to);
+}
+
+chnErr chnConn::SendFramed(std::string_view packet, os::Address to) {
   if (packet.size() > kMaxFramePayload) return kChnBadArgument;
   const std::string frame = chnFrameData(packet, to);
   const bool tunnelled = mode_ == chnConnMode::kTunnel;
