@@ -188,8 +188,12 @@ CSHandle csGrpGetMemberLeft(CSHandle handle) {
 }
 
 void csGrpSetOutText(CSHandle handle, const char* text) {
-  // Into the buffer that the last line used: a line is set for every line that is sent.
-  if (const chiCall<CSGrp> group{handle}) group->outText.assign(text != nullptr ? text : "");
+  // Into the buffer that the last line used: a line is set for every line that is sent. No text of the host's
+  // lies in it, for the out text is never handed out.
+  const chiCall<CSGrp> group{handle};
+  if (!group) return;
+  group->outText.clear();
+  if (text != nullptr) group->outText.append(text);
 }
 
 const char* csGrpGetInText(CSHandle handle) {

@@ -1,8 +1,6 @@
 // Requests, envelopes, and the packets of sessions, scenes and avatars.
 #include "netlib/transport/chibuild.h"
 
-#include <algorithm>
-
 #include "netlib/transport/chnversion.h"
 
 namespace korvo {
@@ -79,9 +77,8 @@ bool chibuildEnvelope(chnsessSession& session, chnHold hold, os::Address destina
   const uint16_t sequence = session.NextSequence();
   PacketHead<kEnvelopeHead> head;
   head.u8(PKT_RELIABLE).u16(sequence).u8(static_cast<uint8_t>(hold));
-  // Laid out once, in the room of an envelope that is done with.
+  // Laid out once, in the room of an envelope that is done with; lines are alike, so it seldom has to grow.
   std::string packet = session.pending.TakeRoom();
-  packet.reserve(std::min(kMaxPacket, head.view().size() + message.size() + data.size()));
   packet.append(head.view());
   for (const std::string_view part : {message, data})
     packet.append(part.substr(0, kMaxPacket - packet.size()));

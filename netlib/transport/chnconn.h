@@ -119,6 +119,7 @@ class chnConn {
   chnErr SendPacket(std::string_view packet, os::Address to);
   chnErr EncodeAndSend(std::string_view packet, os::Address to);
   chnErr Send(std::string_view packet, os::Address to);
+  chnErr SendFramed(std::string_view packet, os::Address to);
   chnErr FlushPending();
   void FreePending();
   void EnsurePlugInContext();

@@ -14,6 +14,7 @@ constexpr int kMaxSendsWithoutPoll = 16;
 chnErr chnConn::SendTo(std::string_view packet, os::Address to) {
   if (PollIsDue()) Poll();
   if (loss_ != kChnOk) return loss_;
+  if (!ftsocketOfferText(packet)) return SendPacket(packet, to);
   const chnConnMode reachedBy = mode_ == chnConnMode::kDirectTcp ? chnConnMode::kCsProxy : mode_;
   const auto offer =
       ftsocketOfferRewrite(static_cast<char>(reachedBy), chnsessConfig().offerDirectory, packet, to);
@@ -72,6 +73,10 @@ void chnConn::EnsurePlugInContext() {
 
 chnErr chnConn::Send(std::string_view packet, os::Address to) {
   if (mode_ == chnConnMode::kUdp) return chnSockError(socket_.SendTo(AsBytes(packet), to).error);
+  return SendFramed(packet, to);
+}
+
+chnErr chnConn::SendFramed(std::string_view packet, os::Address to) {
   if (packet.size() > kMaxFramePayload) return kChnBadArgument;
   const std::string frame = chnFrameData(packet, to);
   const bool tunnelled = mode_ == chnConnMode::kTunnel;

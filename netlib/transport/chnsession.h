@@ -92,7 +92,7 @@ inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTab
 // ---- Traffic ----
 
 /** Sends a record's packet, and keeps the record if it is to be resent. */
-chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord record);
+chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record);
 
 /** Sends the first envelope held for a destination, unless another is still on its way there. */
 void chnsessReleaseHeld(chnsessSession& session, os::Address destination);

@@ -97,7 +97,7 @@ void ResendDue(chnsessSession& session, chTick now) {
 
 }  // namespace
 
-chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord record) {
+chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record) {
   const chnErr result = chnsessSendDatagram(session, record);
   if (!StaysQueued(record, result)) return result;
   if (record.delivery == chnDelivery::kKeepAlive) {

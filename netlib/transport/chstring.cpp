@@ -63,7 +63,6 @@ chString csosStrdup(const char* text) { return text != nullptr ? text : ""; }
 void csosNormalizeLines(std::string_view text, chString& joined) {
   constexpr std::string_view kLineBreak = "\r\n";
   joined.clear();
-  joined.reserve(text.size());
   const char* const end = text.data() + text.size();
   for (const char* line = text.data(); line != end;) {
     const char* const lineEnd = FindLineEnd(text.data(), line, end);

@@ -13,8 +13,6 @@
 namespace korvo {
 namespace {
 
-constexpr size_t kGroupDataHead = 9;
-constexpr size_t kShortestLinkText = 9;
 constexpr size_t kMaxRewrittenPacket = 1024;
 constexpr size_t kChunkSize = 512;
 constexpr int64_t kUnfetchedLifeSeconds = 120;
@@ -56,13 +54,9 @@ size_t FindEither(std::string_view text, std::string_view preferred, std::string
 }
 
 std::optional<FileParameter> FindFileParameter(std::string_view packet) {
-  const std::string_view message = chnpackMessage(packet);
-  if (chnpackType(message) != PKT_GROUP_DATA) return std::nullopt;
-  const std::string_view text = PacketReader(message).skip(kGroupDataHead).rest();
-  if (!text.starts_with(kCommandMark) && !(text.starts_with("FT/") && text.size() >= kShortestLinkText)) {
-    return std::nullopt;
-  }
-  const size_t link = FindEither(packet, "/ftfetch?", "/ftfetch.exe?", packet.size() - text.size());
+  const auto text = ftsocketOfferText(packet);
+  if (!text) return std::nullopt;
+  const size_t link = FindEither(packet, "/ftfetch?", "/ftfetch.exe?", packet.size() - text->size());
   const size_t separator = FindEither(packet, "?FIL=", "&FIL=", link);
   if (separator == npos) return std::nullopt;
   const size_t name = separator + 1 + kFileKey.size();

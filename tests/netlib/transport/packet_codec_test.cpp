@@ -47,6 +47,20 @@ TEST(PackedIntegers, TakeTheShortestFormAndComeBack) {
   EXPECT_EQ(rcvpackUnpackCoord(neverWritten), 0x01020304);
 }
 
+TEST(PacketHeads, WriteBigEndianAndFailRatherThanPassTheirRoom) {
+  PacketHead<7> head;
+  head.u8(0x12).u16(0x3456).u32(0x789ABCDE);
+  EXPECT_THAT(std::string(head.view()), Is("12 3456 789ABCDE"));
+  EXPECT_TRUE(head.ok());
+  head.u8(0xFF);
+  EXPECT_FALSE(head.ok());
+  EXPECT_THAT(std::string(head.view()), Is("12 3456 789ABCDE")) << "nothing past the room is written";
+
+  PacketHead<3> tooShort;
+  EXPECT_FALSE(tooShort.u16(1).u16(2).ok());
+  EXPECT_THAT(std::string(tooShort.view()), Is("0001"));
+}
+
 TEST(Angles, AreReducedToStepsOfTwoDegrees) {
   const std::pair<float, int> cases[] = {{0, 0},      {-0.5f, 165}, {3.1415927f, 90}, {7.0f, 20},
                                          {-1e-9f, 0}, {NAN, 0},     {INFINITY, 0}};
