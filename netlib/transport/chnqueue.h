@@ -101,7 +101,9 @@ class chnsessPendingList {
 
  private:
   struct Entry {
-    chTick due = 0;
+    Entry(chTick dueTick, chnSendRecord&& waiting) : due(dueTick), record(std::move(waiting)) {}
+
+    chTick due;
     chnSendRecord record;
   };
 
