@@ -39,7 +39,7 @@ std::optional<chnSendRecord> chnsessPendingList::TakeAnswered(uint16_t sequence,
 
 bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender, chTick now) {
   const uint64_t key = uint64_t{sender.host} << 32 | uint64_t{sender.port} << 16 | sequence;
-  if ((used_ + 1) * 4 > table_.size() * 3) Refill(table_.empty() ? kFirstDupSlots : table_.size() * 2);
+  if (used_ >= full_) Refill(table_.empty() ? kFirstDupSlots : table_.size() * 2);
   Entry& slot = SlotOf(table_, key);
   const bool repeat = slot.expiry != 0;
   if (!repeat) ++used_;
@@ -79,6 +79,7 @@ void rcvpackDupList::Refill(size_t size) {
     if (entry.expiry != 0) SlotOf(larger, entry.key) = entry;
   }
   table_.swap(larger);
+  full_ = size / 4 * 3;
   spare_.clear();
   spare_.shrink_to_fit();
 }

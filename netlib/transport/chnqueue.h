@@ -153,6 +153,7 @@ class rcvpackDupList {
   std::vector<Entry> table_;
   std::vector<Entry> spare_;
   size_t used_ = 0;
+  size_t full_ = 0;  // three quarters of the table's size
   chTick nextPurge_ = 0;
 };
 
