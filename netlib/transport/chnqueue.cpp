@@ -13,27 +13,33 @@ constexpr uint64_t kSpreadingFactor = 0x9E3779B97F4A7C15;
 }  // namespace
 
 void chnsessPendingList::Insert(chnSendRecord&& record, chTick now) {
-  const chTick due = now + record.interval;
-  // Before every record due at the same tick or earlier, as those were put in before it.
-  size_t place = entries_.size();
-  while (place > 0 && entries_[place - 1].due <= due) --place;
-  entries_.emplace(entries_.begin() + static_cast<ptrdiff_t>(place), due, ++insertions_, std::move(record));
+  entries_.emplace_back(now + record.interval, std::move(record));
+  earliestDue_ = std::min(earliestDue_, entries_.back().due);
+}
+
+// Of records due at the same tick, the one put in first; the scan also tells the tick that the next is due.
+std::optional<chnSendRecord> chnsessPendingList::TakeFirstDue(chTick now) {
+  size_t first = 0;
+  for (size_t index = 1; index < entries_.size(); ++index) {
+    if (entries_[index].due < entries_[first].due) first = index;
+  }
+  earliestDue_ = entries_.empty() ? kNever : entries_[first].due;
+  if (now <= earliestDue_) return std::nullopt;
+  return Take(first);
 }
 
 std::optional<chnSendRecord> chnsessPendingList::TakeAnswered(uint16_t sequence, os::Address sender) {
   if (sequence == 0) return std::nullopt;
-  const Entry* found = nullptr;
-  for (auto entry = entries_.crbegin(); entry != entries_.crend(); ++entry) {
-    if (entry->record.sequence != sequence || entry->record.destination != sender) continue;
-    if (found == nullptr || entry->insertion > found->insertion) found = &*entry;
+  for (size_t index = entries_.size(); index-- > 0;) {
+    const chnSendRecord& record = entries_[index].record;
+    if (record.sequence == sequence && record.destination == sender) return Take(index);
   }
-  if (found == nullptr) return std::nullopt;
-  return Take(static_cast<size_t>(found - entries_.data()));
+  return std::nullopt;
 }
 
 bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender, chTick now) {
   const uint64_t key = uint64_t{sender.host} << 32 | uint64_t{sender.port} << 16 | sequence;
-  if ((used_ + 1) * 4 > table_.size() * 3) Refill(table_.empty() ? kFirstDupSlots : table_.size() * 2);
+  if (used_ >= full_) Refill(table_.empty() ? kFirstDupSlots : table_.size() * 2);
   Entry& slot = SlotOf(table_, key);
   const bool repeat = slot.expiry != 0;
   if (!repeat) ++used_;
@@ -73,6 +79,7 @@ void rcvpackDupList::Refill(size_t size) {
     if (entry.expiry != 0) SlotOf(larger, entry.key) = entry;
   }
   table_.swap(larger);
+  full_ = size / 4 * 3;
   spare_.clear();
   spare_.shrink_to_fit();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,26 +43,29 @@ class chnsessPendingList {
 
   /** The first record whose due tick has passed. */
   std::optional<chnSendRecord> TakeDue(chTick now) {
-    if (entries_.empty() || now <= entries_.back().due) return std::nullopt;
-    return Take(entries_.size() - 1);
+    if (now <= earliestDue_) return std::nullopt;
+    return TakeFirstDue(now);
   }
 
   /** The request that a reply from `sender` answers, the latest put in if several match. Sequence 0
    *  answers none. */
   std::optional<chnSendRecord> TakeAnswered(uint16_t sequence, os::Address sender);
 
-  // These look at the records in the order of their due ticks.
+  /** The first due of the records that satisfy the predicate. */
   template <class Predicate>
   std::optional<chnSendRecord> TakeFirst(Predicate matches) {
-    for (size_t index = entries_.size(); index-- > 0;) {
-      if (matches(entries_[index].record)) return Take(index);
+    size_t first = entries_.size();
+    for (size_t index = 0; index < entries_.size(); ++index) {
+      if (!matches(entries_[index].record)) continue;
+      if (first == entries_.size() || entries_[index].due < entries_[first].due) first = index;
     }
-    return std::nullopt;
+    return first < entries_.size() ? Take(first) : std::nullopt;
   }
+  /** One of the records that satisfy the predicate. */
   template <class Predicate>
   const chnSendRecord* Find(Predicate matches) const {
-    for (auto entry = entries_.crbegin(); entry != entries_.crend(); ++entry) {
-      if (matches(entry->record)) return &entry->record;
+    for (const Entry& entry : entries_) {
+      if (matches(entry.record)) return &entry.record;
     }
     return nullptr;
   }
@@ -75,7 +79,10 @@ class chnsessPendingList {
       if (matches(entry.record)) entry.record.destination = to;
     }
   }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    earliestDue_ = kNever;
+  }
 
   /** Keeps the room of a packet that is done with, for one that is still to be written. */
   void KeepRoom(std::string&& packet) {
@@ -94,11 +101,13 @@ class chnsessPendingList {
 
  private:
   struct Entry {
-    chTick due = 0;
-    uint64_t insertion = 0;  // tells the latest of records that share a sequence and a destination
+    Entry(chTick dueTick, chnSendRecord&& waiting) : due(dueTick), record(std::move(waiting)) {}
+
+    chTick due;
     chnSendRecord record;
   };
 
+  static constexpr chTick kNever = std::numeric_limits<chTick>::max();
   // Steady traffic takes a record out for each one that it puts in, so a few kept rooms spare the heap.
   static constexpr size_t kSpareRooms = 32;
 
@@ -108,10 +117,13 @@ class chnsessPendingList {
     return taken;
   }
 
-  // Latest due first, so that the next one due is at the back. Few records wait at a time, and the shortest
-  // interval is an envelope's, so most are put in and taken out at the back, and the vector keeps its room.
+  std::optional<chnSendRecord> TakeFirstDue(chTick now);
+
+  // In the order in which they were put in, so that of records due at the same tick the first found is due
+  // first, and the latest of records that share a sequence and a destination is found first from the back,
+  // where the request that a reply answers mostly is. Few wait at a time, and the vector keeps its room.
   std::vector<Entry> entries_;
-  uint64_t insertions_ = 0;
+  chTick earliestDue_ = kNever;  // no record is due before it
   std::vector<std::string> spareRooms_;
 };
 
@@ -141,6 +153,7 @@ class rcvpackDupList {
   std::vector<Entry> table_;
   std::vector<Entry> spare_;
   size_t used_ = 0;
+  size_t full_ = 0;  // three quarters of the table's size
   chTick nextPurge_ = 0;
 };
 

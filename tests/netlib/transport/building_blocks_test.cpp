@@ -184,7 +184,8 @@ TEST(PendingPackets, RecordsPutInAfterOthersWereAnsweredKeepTheirOrderAndSender)
 }
 
 // A long outage: a thousand records to two destinations whose sequences wrap past 65535 and share their
-// numbers, answered while due and out of order; the rest come due in the order of their due ticks.
+// numbers, answered while due and out of order; one put in later but due sooner comes due first, and the
+// rest in the order of their due ticks.
 TEST(PendingPackets, ManyRecordsAreAnsweredByTheirSequenceAndSenderAndTheRestComeDueInOrder) {
   os::ManualClock clock;
   chnsessPendingList pending;
@@ -201,8 +202,12 @@ TEST(PendingPackets, ManyRecordsAreAnsweredByTheirSequenceAndSenderAndTheRestCom
     pending.Insert(record(sequenceOf(n), n % 2 ? server : peer, 100 + n % 3, n));
     pending.Insert(record(sequenceOf(n), n % 2 ? peer : server, 200, n));
   }
-  pending.Insert(record(0, server, 50, 0));  // a keep-alive, which nothing answers
-  clock.Advance(500);
+  EXPECT_FALSE(pending.TakeDue(chTimerNow()));
+  pending.Insert(record(0, server, 50, 0));  // a keep-alive, which nothing answers, due before the rest
+  clock.Advance(60);
+  EXPECT_EQ(pending.TakeDue(chTimerNow())->interval, 50);
+  EXPECT_FALSE(pending.TakeDue(chTimerNow()));
+  clock.Advance(440);
 
   for (int n = 1000; n > 0; n -= 2) {
     ASSERT_EQ(pending.TakeAnswered(sequenceOf(n), peer)->interval, 100 + n % 3) << n;
@@ -213,11 +218,9 @@ TEST(PendingPackets, ManyRecordsAreAnsweredByTheirSequenceAndSenderAndTheRestCom
 
   std::vector<std::pair<chTick, int>> due;
   while (const auto taken = pending.TakeDue(chTimerNow())) due.emplace_back(taken->interval, taken->context);
-  ASSERT_EQ(due.size(), 1001);
-  EXPECT_EQ(due.front(), std::make_pair(chTick{50}, 0));
+  ASSERT_EQ(due.size(), 1000);
   EXPECT_TRUE(std::is_sorted(due.begin(), due.end()));  // equal ticks in order of insertion
-  EXPECT_TRUE(
-      std::all_of(due.begin() + 1, due.end(), [](const auto& entry) { return entry.second % 2 == 1; }));
+  EXPECT_TRUE(std::all_of(due.begin(), due.end(), [](const auto& entry) { return entry.second % 2 == 1; }));
 }
 
 // A record that was never answered may still wait when its sequence comes round again; the answer goes to
