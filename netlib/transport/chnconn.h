@@ -59,7 +59,12 @@ class chnConn {
 
   /** Hands over the oldest datagram that has arrived. With none left: kChnWouldBlock, or the failure
    *  that Poll met. */
-  chnErr Receive(chnArrival& arrival);
+  chnErr Receive(chnArrival& arrival) {
+    if (!received_.empty()) return HandOverQueued(arrival);
+    if (!kept_.empty()) return HandOverKept(arrival);
+    if (loss_ != kChnOk) return loss_;
+    return readError_ != kChnOk ? readError_ : kChnWouldBlock;
+  }
 
   /** Whether the latest Poll found the socket empty, and all that it read has been handed over. */
   bool Drained() const { return socketEmptied_ && received_.empty() && kept_.empty(); }
@@ -112,6 +117,8 @@ class chnConn {
   bool Accept(std::string_view packet, os::Address from);
   void Queue(std::string_view packet, os::Address from);
   void QueueKept();
+  chnErr HandOverQueued(chnArrival& arrival);
+  chnErr HandOverKept(chnArrival& arrival);
   void AnswerFileRequest(std::string_view request, os::Address from);
 
   // chnconn_send.cpp
