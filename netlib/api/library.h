@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_map>
+#include <vector>
 
 #include "netlib/api/object.h"
 #include "netlib/api/tuning.h"
@@ -18,7 +18,7 @@ struct chiLibrary {
   bool rankingEnabled = true;
   bool memberSync = false;
   chiObjectSet<CSSession> sessions;
-  std::unordered_map<CSHandle, CSSession*> sessionsByNet;
+  std::vector<CSSession*> sessionsByNet;  // by the slot of the network session's handle
 };
 
 chiLibrary& chiLib();

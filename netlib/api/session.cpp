@@ -22,7 +22,10 @@ void Connect(CSSession& session) {
       chnEvtActivate(session.net, route.id);
     }
   }
-  chiLib().sessionsByNet.emplace(session.net, &session);
+  std::vector<CSSession*>& byNet = chiLib().sessionsByNet;
+  const uint16_t slot = chHandleSplit(session.net).slot;
+  if (slot >= byNet.size()) byNet.resize(slot + 1);
+  byNet[slot] = &session;
 }
 
 void EmptyScene(CSSession& session) {
@@ -92,16 +95,19 @@ void Destroy(CSSession& session) {
   session.deferred.DropAll();
   if (session.myAvatar != nullptr) session.avatars.Destroy(*session.myAvatar);
   chnsessDestroy(session.net);
-  chiLib().sessionsByNet.erase(session.net);
+  std::vector<CSSession*>& byNet = chiLib().sessionsByNet;
+  const uint16_t slot = chHandleSplit(session.net).slot;
+  if (slot < byNet.size() && byNet[slot] == &session) byNet[slot] = nullptr;
   chiLib().sessions.Destroy(session);
 }
 
 }  // namespace
 
 CSSession* chiSessionOfNet(CSHandle net) {
-  const auto& sessions = chiLib().sessionsByNet;
-  const auto found = sessions.find(net);
-  return found != sessions.end() ? found->second : nullptr;
+  const std::vector<CSSession*>& byNet = chiLib().sessionsByNet;
+  const uint16_t slot = chHandleSplit(net).slot;
+  CSSession* session = slot < byNet.size() ? byNet[slot] : nullptr;
+  return session != nullptr && session->net == net ? session : nullptr;
 }
 
 void chiSessionDelete(CSSession& session, chiDeleter deleter) {
