@@ -224,7 +224,7 @@ void chnConn::Queue(std::string_view packet, os::Address from) {
 
 // Before anything else is read into the batch, or queued, what its slots keep moves to the queue, room and
 // all.
-void chnConn::QueueKept() {
+void chnConn::QueueKeptSlots() {
   for (; !kept_.empty(); ++kept_.first) {
     const size_t slot = kept_.slots[kept_.first];
     Waiting& waiting = received_.Push();
@@ -258,6 +258,7 @@ chnErr chnConn::HandOverKept(chnArrival& arrival) {
   arrival.peer = batch_.from(slot);
   batch_.TakeOut(slot, arrival.read);
   arrival.packet = AsText(arrival.read.bytes());
+  if (kept_.empty()) kept_.first = kept_.end = 0;
   return kChnOk;
 }
 
@@ -275,7 +276,7 @@ chnErr chnConn::HandOverQueued(chnArrival& arrival) {
 }
 
 // Right after a login or a change of scene, a server may still refuse packets that were on their way.
-bool chnConn::AdmitFromServer(std::string_view packet) {
+bool chnConn::NoteFromServer(std::string_view packet) {
   PacketReader in(packet);
   const uint8_t type = in.u8();
   if (type == PKT_OPEN_SESSION_REPLY) DropSavedLogin();
