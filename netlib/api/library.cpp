@@ -77,7 +77,8 @@ void csReceiveEvents(CSHandle session, int32_t budget) {
     const chiLock lock;
     const std::optional<CSHandle> net = NetSessionsToPump(session, __func__);
     // A pass that has emptied every socket leaves nothing for the next one to find.
-    if (!net || chnEvtReceive(*net, kBudgetPerPass) <= 0 || chnEvtDrained(*net)) return;
+    bool drained = false;
+    if (!net || chnEvtReceive(*net, kBudgetPerPass, &drained) <= 0 || drained) return;
     if (budget > 0) budget = std::max(budget - kBudgetPerPass, 0);
   }
 }

@@ -164,8 +164,11 @@ void chnConn::StateUDP(Seconds now) {
     }
     NoteData(now);
     // One that was cut is dropped whole, as malformed datagrams are.
+    const bool plugInInUse = chnPlugInInUse();
     for (size_t i = 0; i < read.bytes; ++i) {
-      if (!batch_.cut(i) && Arrive(AsText(batch_.bytes(i)), batch_.from(i))) {
+      if (batch_.cut(i)) continue;
+      const std::string_view packet = AsText(batch_.bytes(i));
+      if (plugInInUse ? Arrive(packet, batch_.from(i)) : Accept(packet, batch_.from(i))) {
         kept_.slots[kept_.end++] = static_cast<uint8_t>(i);
       }
     }
@@ -221,7 +224,7 @@ void chnConn::Queue(std::string_view packet, os::Address from) {
 
 // Before anything else is read into the batch, or queued, what its slots keep moves to the queue, room and
 // all.
-void chnConn::QueueKept() {
+void chnConn::QueueKeptSlots() {
   for (; !kept_.empty(); ++kept_.first) {
     const size_t slot = kept_.slots[kept_.first];
     Waiting& waiting = received_.Push();
@@ -229,7 +232,7 @@ void chnConn::QueueKept() {
     waiting.inRoom = true;
     waiting.peer = batch_.from(slot);
   }
-  kept_ = {};
+  kept_.first = kept_.end = 0;
 }
 
 void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
@@ -250,32 +253,30 @@ void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
   }
 }
 
-chnErr chnConn::Receive(chnArrival& arrival) {
-  if (!received_.empty()) {
-    Waiting& waiting = received_.Pop();
-    arrival.peer = waiting.peer;
-    if (waiting.inRoom) {
-      std::swap(arrival.read, waiting.room);
-      arrival.packet = AsText(arrival.read.bytes());
-    } else {
-      arrival.queued.swap(waiting.copy);
-      arrival.packet = {arrival.queued.data(), arrival.queued.size()};
-    }
-    return kChnOk;
-  }
-  if (!kept_.empty()) {
-    const size_t slot = kept_.slots[kept_.first++];
-    arrival.peer = batch_.from(slot);
-    batch_.TakeOut(slot, arrival.read);
+chnErr chnConn::HandOverKept(chnArrival& arrival) {
+  const size_t slot = kept_.slots[kept_.first++];
+  arrival.peer = batch_.from(slot);
+  batch_.TakeOut(slot, arrival.read);
+  arrival.packet = AsText(arrival.read.bytes());
+  if (kept_.empty()) kept_.first = kept_.end = 0;
+  return kChnOk;
+}
+
+chnErr chnConn::HandOverQueued(chnArrival& arrival) {
+  Waiting& waiting = received_.Pop();
+  arrival.peer = waiting.peer;
+  if (waiting.inRoom) {
+    std::swap(arrival.read, waiting.room);
     arrival.packet = AsText(arrival.read.bytes());
-    return kChnOk;
+  } else {
+    arrival.queued.swap(waiting.copy);
+    arrival.packet = {arrival.queued.data(), arrival.queued.size()};
   }
-  if (loss_ != kChnOk) return loss_;
-  return readError_ != kChnOk ? readError_ : kChnWouldBlock;
+  return kChnOk;
 }
 
 // Right after a login or a change of scene, a server may still refuse packets that were on their way.
-bool chnConn::AdmitFromServer(std::string_view packet) {
+bool chnConn::NoteFromServer(std::string_view packet) {
   PacketReader in(packet);
   const uint8_t type = in.u8();
   if (type == PKT_OPEN_SESSION_REPLY) DropSavedLogin();

@@ -15,6 +15,7 @@
 #include "netlib/transport/chnsock.h"
 #include "netlib/transport/chproxyprot.h"
 #include "netlib/transport/chtimer.h"
+#include "netlib/transport/packet.h"
 
 namespace korvo {
 
@@ -59,7 +60,12 @@ class chnConn {
 
   /** Hands over the oldest datagram that has arrived. With none left: kChnWouldBlock, or the failure
    *  that Poll met. */
-  chnErr Receive(chnArrival& arrival);
+  chnErr Receive(chnArrival& arrival) {
+    if (!received_.empty()) return HandOverQueued(arrival);
+    if (!kept_.empty()) return HandOverKept(arrival);
+    if (loss_ != kChnOk) return loss_;
+    return readError_ != kChnOk ? readError_ : kChnWouldBlock;
+  }
 
   /** Whether the latest Poll found the socket empty, and all that it read has been handed over. */
   bool Drained() const { return socketEmptied_ && received_.empty() && kept_.empty(); }
@@ -68,7 +74,12 @@ class chnConn {
   chnErr SendTo(std::string_view packet, os::Address to);
 
   /** Notes a packet that is known to come from a server. False when it is to be dropped. */
-  bool AdmitFromServer(std::string_view packet);
+  bool AdmitFromServer(std::string_view packet) {
+    // Only these say anything to the connection.
+    const auto type = packet.empty() ? uint8_t{0} : static_cast<uint8_t>(packet.front());
+    return (type != PKT_OPEN_SESSION_REPLY && type != PKT_OPEN_SCENE_REPLY && type != PKT_ERROR) ||
+           NoteFromServer(packet);
+  }
 
   /** The tick that the latest SendTo or Poll has read. */
   chTick LastTick() const { return lastPoll_; }
@@ -111,8 +122,14 @@ class chnConn {
   bool Arrive(std::string_view packet, os::Address from);
   bool Accept(std::string_view packet, os::Address from);
   void Queue(std::string_view packet, os::Address from);
-  void QueueKept();
+  void QueueKept() {
+    if (!kept_.empty()) QueueKeptSlots();
+  }
+  void QueueKeptSlots();
+  chnErr HandOverQueued(chnArrival& arrival);
+  chnErr HandOverKept(chnArrival& arrival);
   void AnswerFileRequest(std::string_view request, os::Address from);
+  bool NoteFromServer(std::string_view packet);
 
   // chnconn_send.cpp
   bool PollIsDue();
@@ -165,7 +182,8 @@ class chnConn {
   chTick lastPoll_ = 0;
   int sendsSincePoll_ = 0;
 
-  // The slots of the batch whose datagrams wait to be handed over, in the order in which they came.
+  // The slots of the batch whose datagrams wait to be handed over, in the order in which they came; both
+  // ends are 0 when none waits.
   struct KeptSlots {
     std::array<uint8_t, os::Socket::kLargestBatch> slots{};
     size_t first = 0;

@@ -42,6 +42,8 @@ int32_t Receive(chnsessSession& session, int32_t budget) {
   return rounds;
 }
 
+bool IsDrained(const chnsessSession& session) { return !session.connection || session.connection->Drained(); }
+
 // Enough for the events of a few polls; a burst beyond them gives its records back.
 constexpr size_t kSpareRecords = 16;
 
@@ -91,14 +93,20 @@ int32_t chnEvtActivate(CSHandle session, uint32_t id) {
   return entry != nullptr ? std::exchange(entry->active, true) : -1;
 }
 
-int32_t chnEvtReceive(CSHandle session, int32_t budget) {
-  return SumOverSessions(session, [budget](chnsessSession& each) { return Receive(each, budget); });
+// Receiving from the one connection does not change what the others hold.
+int32_t chnEvtReceive(CSHandle session, int32_t budget, bool* drained) {
+  bool allDrained = true;
+  const int32_t rounds = SumOverSessions(session, [budget, &allDrained](chnsessSession& each) {
+    const int32_t polled = Receive(each, budget);
+    allDrained = allDrained && IsDrained(each);
+    return polled;
+  });
+  if (drained != nullptr) *drained = allDrained;
+  return rounds;
 }
 
 bool chnEvtDrained(CSHandle session) {
-  return SumOverSessions(session, [](const chnsessSession& each) {
-           return int32_t{each.connection && !each.connection->Drained()};
-         }) == 0;
+  return SumOverSessions(session, [](const chnsessSession& each) { return int32_t{!IsDrained(each)}; }) == 0;
 }
 
 int32_t chnEvtProcess(CSHandle session) { return SumOverSessions(session, Process); }

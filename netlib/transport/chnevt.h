@@ -87,8 +87,9 @@ int32_t chnEvtSetHandler(CSHandle session, uint32_t id, chnEvtHandler handler);
 int32_t chnEvtActivate(CSHandle session, uint32_t id);
 
 /** Polls the session until a poll brings no event, at most budget + 1 times, and queues the events.
- *  Returns the number of polls that brought any, or -1 for a bad handle. */
-int32_t chnEvtReceive(CSHandle session, int32_t budget);
+ *  Returns the number of polls that brought any, or -1 for a bad handle. With `drained`, also tells there
+ *  what chnEvtDrained would answer next. */
+int32_t chnEvtReceive(CSHandle session, int32_t budget, bool* drained = nullptr);
 
 /** Whether each session's latest poll emptied its socket and all that it read has become events: receiving
  *  again at once would find nothing but what has arrived in the meantime. */

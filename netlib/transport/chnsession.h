@@ -85,7 +85,11 @@ struct chnsessSession {
   uint16_t sequence_;
 };
 
-chHandleTable<chnsessSession>& chnsessGetTable();
+inline chHandleTable<chnsessSession>& chnsessGetTable() {
+  // It outlives hosts that stop the library from a static destructor.
+  static auto& table = *new chHandleTable<chnsessSession>(CSHandleType::kNetSession);
+  return table;
+}
 
 inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTable().Lookup(handle); }
 

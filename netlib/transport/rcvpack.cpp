@@ -62,7 +62,7 @@ constexpr auto kParserByType = [] {
 
 const ParserRow& RowOf(std::string_view packet) { return kParserByType[chnpackType(packet)]; }
 
-bool Accepts(const ParserRow& row, const chnsessSession& session, os::Address sender) {
+inline bool Accepts(const ParserRow& row, const chnsessSession& session, os::Address sender) {
   if (row.parse == nullptr) return false;
   return !(row.rules & kServerOnly) || session.IsServer(sender) ||
          (row.type == PKT_HUB_MESSAGE && chnIsVersionServer(sender));

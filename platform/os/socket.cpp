@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <vector>
 
@@ -103,14 +104,9 @@ DatagramBatch::DatagramBatch(size_t count, size_t slotSize)
 
 DatagramBatch::~DatagramBatch() = default;
 
-void DatagramBatch::TakeOut(size_t slot, DatagramRoom& taken) {
-  if (taken.size_ != slotSize_) {
-    taken.space_.reset(new uint8_t[slotSize_]);
-    taken.size_ = slotSize_;
-  }
-  rooms_[slot].swap(taken.space_);
-  taken.length_ = arrived_[slot].length;
-  headers_->buffers[slot].iov_base = rooms_[slot].get();
+void DatagramBatch::MakeRoom(DatagramRoom& room) const {
+  room.space_.reset(new uint8_t[slotSize_]);
+  room.size_ = slotSize_;
 }
 
 const char* Describe(SocketError error) {
@@ -189,6 +185,10 @@ Transfer Socket::ReceiveFrom(std::span<uint8_t> buffer, Address& from) {
 
 Transfer Socket::ReceiveBatch(DatagramBatch& batch) {
   DatagramBatch::Headers& headers = *batch.headers_;
+  for (; batch.moved_ != 0; batch.moved_ &= batch.moved_ - 1) {
+    const auto slot = static_cast<size_t>(std::countr_zero(batch.moved_));
+    headers.buffers[slot].iov_base = batch.rooms_[slot].get();
+  }
   const Transfer received = TransferOf(recvmmsg(fd(), headers.messages, batch.count_, 0, nullptr));
   for (size_t i = 0; i < received.bytes; ++i) {
     msghdr& message = headers.messages[i].msg_hdr;

@@ -61,7 +61,7 @@ class DatagramRoom {
 /** Slots for a batched receive, with what the system call needs laid out once, not at every call. */
 class DatagramBatch {
  public:
-  static constexpr size_t kMostSlots = 32;
+  static constexpr size_t kMostSlots = 32;  // one bit each in a 32-bit mask
 
   /** `count` slots of `slotSize` bytes, at most kMostSlots. The room is left uninitialised, so that only the
    *  pages that datagrams reach become resident. */
@@ -82,7 +82,12 @@ class DatagramBatch {
   /** Hands what the last receive put into a slot over to `taken`, room and all, so that later receives
    *  leave it alone. The slot reads on into the room that `taken` held before, or into a new one if that
    *  was not a slot's size; rooms that go back and forth so allocate nothing. */
-  void TakeOut(size_t slot, DatagramRoom& taken);
+  void TakeOut(size_t slot, DatagramRoom& taken) {
+    if (taken.size_ != slotSize_) MakeRoom(taken);
+    rooms_[slot].swap(taken.space_);
+    taken.length_ = arrived_[slot].length;
+    moved_ |= uint32_t{1} << slot;
+  }
 
  private:
   friend class Socket;
@@ -93,9 +98,12 @@ class DatagramBatch {
     bool cut = false;
   };
 
+  void MakeRoom(DatagramRoom& room) const;
+
   size_t count_;
   size_t slotSize_;
   std::unique_ptr<uint8_t[]> rooms_[kMostSlots];
+  uint32_t moved_ = 0;  // the slots whose rooms have changed since the last receive
   Arrived arrived_[kMostSlots];
   std::unique_ptr<Headers> headers_;
 };

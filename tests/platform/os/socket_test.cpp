@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/eventually.h"
 
 namespace korvo::os {
@@ -56,6 +58,37 @@ TEST(Socket, ABatchKeepsOrderSizesAndSenders) {
     EXPECT_EQ(slots.bytes(1)[0], 3);
     EXPECT_EQ(slots.from(1), sender.LocalAddress());
   }
+}
+
+// A room taken out of a batch goes back and forth with the slot's own, and later receives leave it alone.
+TEST(Socket, ADatagramTakenOutOfABatchStaysWhileItsSlotReadsOn) {
+  Socket receiver = Socket::Udp();
+  Socket sender = Socket::Udp();
+  receiver.Bind(kFreePort);
+  sender.Bind(kFreePort);
+  DatagramBatch slots(2, 8);
+  DatagramRoom first, second;
+  const auto receive = [&](std::span<const uint8_t> bytes) {
+    sender.SendTo(bytes, receiver.LocalAddress());
+    return Eventually([&] { return receiver.ReceiveBatch(slots).bytes == 1; });
+  };
+  const auto bytesOf = [](std::span<const uint8_t> bytes) { return std::vector(bytes.begin(), bytes.end()); };
+  ASSERT_TRUE(receive(kBytes));
+  slots.TakeOut(0, first);
+  ASSERT_TRUE(receive(std::span(kBytes).last(2)));
+  slots.TakeOut(0, second);
+  ASSERT_TRUE(receive(std::span(kBytes).last(1)));
+  EXPECT_EQ(bytesOf(first.bytes()), bytesOf(kBytes));
+  EXPECT_EQ(bytesOf(second.bytes()), bytesOf(std::span(kBytes).last(2)));
+  EXPECT_EQ(bytesOf(slots.bytes(0)), bytesOf(std::span(kBytes).last(1)));
+
+  // A room of another size is not given to a slot.
+  DatagramBatch larger(1, 64);
+  larger.TakeOut(0, first);
+  ASSERT_TRUE(receive(kBytes));
+  slots.TakeOut(0, first);
+  EXPECT_EQ(bytesOf(first.bytes()), bytesOf(kBytes));
+  EXPECT_EQ(slots.room(0).size(), 8U);
 }
 
 TEST(Lookup, InvalidNamesAndDottedAddressesNeedNoNameServer) {
