@@ -42,14 +42,11 @@ int32_t Receive(chnsessSession& session, int32_t budget) {
   return rounds;
 }
 
-// Enough for the events of a few polls; a burst beyond them gives its records back.
-constexpr size_t kSpareRecords = 16;
-
-// A line's record keeps the room of its text for the next line, while the session lives.
+// A line's record keeps the room of its text for the next line, while the session lives. Like the queue's
+// slots, the records stay as many as the events that were once queued together.
 void KeepRecord(chnEvtTable& events, std::unique_ptr<chnEvent>& record) {
-  std::vector<std::unique_ptr<chnEvent>>& spare =
-      std::holds_alternative<chnGroupData>(record->payload) ? events.spareLines : events.spareRecords;
-  if (spare.size() < kSpareRecords) spare.push_back(std::move(record));
+  (std::holds_alternative<chnGroupData>(record->payload) ? events.spareLines : events.spareRecords)
+      .push_back(std::move(record));
 }
 
 int32_t Process(chnsessSession& session) {
