@@ -35,11 +35,13 @@ enum class chiDeleter { kUser, kLibrary };
 /** Keeps a deleted object's memory until the library lock is released for good. */
 void chiBury(std::unique_ptr<CSObjectHeader> object);
 
-/** The handle table of one kind. Never destroyed, so the host may still call from a static destructor. */
+template <class T>
+constinit inline chLastingTable<T> chiTables{T::kType};
+
+/** The handle table of one kind. */
 template <class T>
 chHandleTable<T>& chiTable() {
-  static auto& table = *new chHandleTable<T>(T::kType);
-  return table;
+  return chiTables<T>.table;
 }
 
 template <class T>

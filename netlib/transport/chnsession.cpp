@@ -34,12 +34,6 @@ chnsessScene* FirstScene(const chnsessSession& session, Predicate matches) {
 
 }  // namespace
 
-chHandleTable<chnsessSession>& chnsessGetTable() {
-  // It outlives hosts that stop the library from a static destructor.
-  static auto& table = *new chHandleTable<chnsessSession>(CSHandleType::kNetSession);
-  return table;
-}
-
 chnsessSession::chnsessSession(CSHandle ownHandle)
     : handle(ownHandle),
       settings(chnsessConfig().session),

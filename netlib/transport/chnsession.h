@@ -85,7 +85,9 @@ struct chnsessSession {
   uint16_t sequence_;
 };
 
-chHandleTable<chnsessSession>& chnsessGetTable();
+constinit inline chLastingTable<chnsessSession> chnsessTable{CSHandleType::kNetSession};
+
+inline chHandleTable<chnsessSession>& chnsessGetTable() { return chnsessTable.table; }
 
 inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTable().Lookup(handle); }
 
