@@ -52,7 +52,7 @@ void KeepRecord(chnEvtTable& events, std::unique_ptr<chnEvent>& record) {
 int32_t Process(chnsessSession& session) {
   if (session.events.released == 0) return 0;
   --session.events.released;
-  // Taken out of the queue, for a handler may receive more events, which the queue might grow for.
+  // Out of its slot, for a handler may receive more events, which may take the slot or grow the queue.
   std::unique_ptr<chnEvent> event = std::move(session.events.queue.Pop());
   const chnEvtId id = event->id;
   const CSHandle handle = session.handle;
