@@ -105,7 +105,8 @@ void chiEvtTable::DeactivateAll() {
   for (Slot& slot : slots_) slot.active = false;
 }
 
-void chiEvtTable::Raise(CSEvtCode code, const CSObjectHeader& object, int32_t value) {
+// Inline, for chiRaiseEvent is its one caller.
+inline void chiEvtTable::Raise(CSEvtCode code, const CSObjectHeader& object, int32_t value) {
   const Slot& slot = SlotOf(code);
   const uint32_t timesEmptied = slot.timesEmptied;
   // By index: a handler may append another, which then runs in this same walk.

@@ -5,6 +5,7 @@
 // call returns.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -35,11 +36,13 @@ enum class chiDeleter { kUser, kLibrary };
 /** Keeps a deleted object's memory until the library lock is released for good. */
 void chiBury(std::unique_ptr<CSObjectHeader> object);
 
-/** The handle table of one kind. Never destroyed, so the host may still call from a static destructor. */
+template <class T>
+constinit inline chLastingTable<T> chiTables{T::kType};
+
+/** The handle table of one kind. */
 template <class T>
 chHandleTable<T>& chiTable() {
-  static auto& table = *new chHandleTable<T>(T::kType);
-  return table;
+  return chiTables<T>.table;
 }
 
 template <class T>
@@ -83,7 +86,9 @@ class chiObjectSet {
     T* object = chiTable<T>().Bind(handle, std::make_unique<T>());
     object->handle = handle;
     object->session = session;
-    bySlot_.emplace(chHandleSplit(handle).slot, object);
+    const uint16_t slot = chHandleSplit(handle).slot;
+    bySlot_.emplace(slot, object);
+    endSlot_ = std::max(endSlot_, slot + 1);
     return object;
   }
 
@@ -92,6 +97,7 @@ class chiObjectSet {
     if (!object.alive) return;
     object.alive = false;
     bySlot_.erase(chHandleSplit(object.handle).slot);
+    endSlot_ = bySlot_.empty() ? 0 : bySlot_.rbegin()->first + 1;
     chiBury(chiTable<T>().Free(object.handle));
   }
 
@@ -118,13 +124,15 @@ class chiObjectSet {
 
  private:
   T* Next(int32_t& cursor) const {
-    const auto next = bySlot_.lower_bound(cursor);
-    if (next == bySlot_.end()) return nullptr;
+    // The first object, and the end, are known without a search.
+    if (cursor >= endSlot_) return nullptr;
+    const auto next = cursor == 0 ? bySlot_.begin() : bySlot_.lower_bound(cursor);
     cursor = next->first + 1;
     return next->second;
   }
 
   std::map<int32_t, T*> bySlot_;
+  int32_t endSlot_ = 0;  // past the last object's slot
   int32_t hostCursor_ = 0;
 };
 

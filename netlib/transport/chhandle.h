@@ -52,7 +52,7 @@ enum class chHandleError { kNone, kTableFull, kNotInitialised, kBadHandle };
 template <class T>
 class chHandleTable {
  public:
-  explicit chHandleTable(CSHandleType type) : type_(type) {}
+  constexpr explicit chHandleTable(CSHandleType type) : type_(type) {}
 
   /// Reserves a handle, to be given its object with Bind. Returns 0 when the table is full.
   CSHandle Alloc() {
@@ -162,6 +162,16 @@ class chHandleTable {
   size_t end_ = 0;  // past the last slot in use, where a walk can stop
   uint64_t frees_ = 0;
   mutable chHandleError lastError_ = chHandleError::kNone;
+};
+
+/// A handle table for the whole process. It is never destroyed, so that a host may still call from a static
+/// destructor, and it is made before any code runs, so that reaching it costs no check.
+template <class T>
+union chLastingTable {
+  constexpr explicit chLastingTable(CSHandleType type) : table(type) {}
+  ~chLastingTable() {}
+
+  chHandleTable<T> table;
 };
 
 }  // namespace korvo

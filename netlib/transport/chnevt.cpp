@@ -44,20 +44,17 @@ int32_t Receive(chnsessSession& session, int32_t budget) {
 
 bool IsDrained(const chnsessSession& session) { return !session.connection || session.connection->Drained(); }
 
-// Enough for the events of a few polls; a burst beyond them gives its records back.
-constexpr size_t kSpareRecords = 16;
-
-// A line's record keeps the room of its text for the next line, while the session lives.
+// A line's record keeps the room of its text for the next line, while the session lives. Like the queue's
+// slots, the records stay as many as the events that were once queued together.
 void KeepRecord(chnEvtTable& events, std::unique_ptr<chnEvent>& record) {
-  std::vector<std::unique_ptr<chnEvent>>& spare =
-      std::holds_alternative<chnGroupData>(record->payload) ? events.spareLines : events.spareRecords;
-  if (spare.size() < kSpareRecords) spare.push_back(std::move(record));
+  (std::holds_alternative<chnGroupData>(record->payload) ? events.spareLines : events.spareRecords)
+      .push_back(std::move(record));
 }
 
 int32_t Process(chnsessSession& session) {
   if (session.events.released == 0) return 0;
   --session.events.released;
-  // Taken out of the queue, for a handler may receive more events, which the queue might grow for.
+  // Out of its slot, for a handler may receive more events, which may take the slot or grow the queue.
   std::unique_ptr<chnEvent> event = std::move(session.events.queue.Pop());
   const chnEvtId id = event->id;
   const CSHandle handle = session.handle;

@@ -85,11 +85,9 @@ struct chnsessSession {
   uint16_t sequence_;
 };
 
-inline chHandleTable<chnsessSession>& chnsessGetTable() {
-  // It outlives hosts that stop the library from a static destructor.
-  static auto& table = *new chHandleTable<chnsessSession>(CSHandleType::kNetSession);
-  return table;
-}
+constinit inline chLastingTable<chnsessSession> chnsessTable{CSHandleType::kNetSession};
+
+inline chHandleTable<chnsessSession>& chnsessGetTable() { return chnsessTable.table; }
 
 inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTable().Lookup(handle); }
 
