@@ -83,7 +83,7 @@ class DatagramBatch {
    *  leave it alone. The slot reads on into the room that `taken` held before, or into a new one if that
    *  was not a slot's size; rooms that go back and forth so allocate nothing. */
   void TakeOut(size_t slot, DatagramRoom& taken) {
-    if (taken.size_ != slotSize_) MakeRoom(taken);
+    if (taken.size_ != slotSize_) return TakeOutIntoNewRoom(slot, taken);
     rooms_[slot].swap(taken.space_);
     taken.length_ = arrived_[slot].length;
     moved_ |= uint32_t{1} << slot;
@@ -98,7 +98,7 @@ class DatagramBatch {
     bool cut = false;
   };
 
-  void MakeRoom(DatagramRoom& room) const;
+  void TakeOutIntoNewRoom(size_t slot, DatagramRoom& taken);
 
   size_t count_;
   size_t slotSize_;
