@@ -265,7 +265,7 @@ chnErr chnConn::HandOverQueued(chnArrival& arrival) {
   Waiting& waiting = received_.Pop();
   arrival.peer = waiting.peer;
   if (waiting.inRoom) {
-    std::swap(arrival.read, waiting.room);
+    arrival.read.swap(waiting.room);
     arrival.packet = AsText(arrival.read.bytes());
   } else {
     arrival.queued.swap(waiting.copy);

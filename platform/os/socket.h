@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "platform/os/address.h"
 #include "platform/os/descriptor.h"
@@ -49,6 +50,12 @@ struct Transfer {
 class DatagramRoom {
  public:
   std::span<const uint8_t> bytes() const { return {space_.get(), length_}; }
+
+  void swap(DatagramRoom& other) noexcept {
+    space_.swap(other.space_);
+    std::swap(size_, other.size_);
+    std::swap(length_, other.length_);
+  }
 
  private:
   friend class DatagramBatch;
