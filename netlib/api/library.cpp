@@ -32,11 +32,6 @@ inline std::optional<CSHandle> NetSessionsToPump(CSHandle handle, const char* fu
 
 }  // namespace
 
-chiLibrary& chiLib() {
-  static auto& library = *new chiLibrary;
-  return library;
-}
-
 }  // namespace korvo
 
 using namespace korvo;

@@ -21,6 +21,9 @@ struct chiLibrary {
   std::vector<CSSession*> sessionsByNet;  // by the slot of the network session's handle
 };
 
-chiLibrary& chiLib();
+inline chiLibrary& chiLib() {
+  static auto& library = *new chiLibrary;
+  return library;
+}
 
 }  // namespace korvo

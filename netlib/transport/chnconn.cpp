@@ -253,20 +253,19 @@ void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
   }
 }
 
-chnErr chnConn::HandOverKept(chnArrival& arrival) {
+void chnConn::HandOverKept(chnArrival& arrival) {
   const size_t slot = kept_.slots[kept_.first++];
-  arrival.peer = batch_.from(slot);
-  batch_.TakeOut(slot, arrival.read);
-  arrival.packet = AsText(arrival.read.bytes());
   if (kept_.empty()) kept_.first = kept_.end = 0;
-  return kChnOk;
+  arrival.peer = batch_.from(slot);
+  arrival.packet = AsText(batch_.bytes(slot));  // the bytes stay where they are, in the room that moves
+  batch_.TakeOut(slot, arrival.read);
 }
 
 chnErr chnConn::HandOverQueued(chnArrival& arrival) {
   Waiting& waiting = received_.Pop();
   arrival.peer = waiting.peer;
   if (waiting.inRoom) {
-    std::swap(arrival.read, waiting.room);
+    arrival.read.swap(waiting.room);
     arrival.packet = AsText(arrival.read.bytes());
   } else {
     arrival.queued.swap(waiting.copy);

@@ -62,7 +62,10 @@ class chnConn {
    *  that Poll met. */
   chnErr Receive(chnArrival& arrival) {
     if (!received_.empty()) return HandOverQueued(arrival);
-    if (!kept_.empty()) return HandOverKept(arrival);
+    if (!kept_.empty()) {
+      HandOverKept(arrival);
+      return kChnOk;
+    }
     if (loss_ != kChnOk) return loss_;
     return readError_ != kChnOk ? readError_ : kChnWouldBlock;
   }
@@ -127,7 +130,7 @@ class chnConn {
   }
   void QueueKeptSlots();
   chnErr HandOverQueued(chnArrival& arrival);
-  chnErr HandOverKept(chnArrival& arrival);
+  void HandOverKept(chnArrival& arrival);
   void AnswerFileRequest(std::string_view request, os::Address from);
   bool NoteFromServer(std::string_view packet);
 

@@ -20,8 +20,6 @@ chTimerList& Timers() {
 
 }  // namespace
 
-chTick chTimerNow() { return os::NowTicks(); }
-
 void chTimerRunDue() {
   const auto& armed = Timers().armed;
   while (!armed.empty() && armed.begin()->first.first < chTimerNow()) {

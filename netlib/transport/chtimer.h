@@ -5,12 +5,14 @@
 #include <optional>
 #include <utility>
 
+#include "platform/os/clock.h"
+
 namespace korvo {
 
 /// Milliseconds on the one clock.
 using chTick = int64_t;
 
-chTick chTimerNow();
+inline chTick chTimerNow() { return os::NowTicks(); }
 
 /// Fires every timer whose due tick has passed (equal is not enough), earliest first, and timers
 /// with one due tick in the order they were started. Callbacks may start, cancel and destroy any

@@ -104,9 +104,10 @@ DatagramBatch::DatagramBatch(size_t count, size_t slotSize)
 
 DatagramBatch::~DatagramBatch() = default;
 
-void DatagramBatch::MakeRoom(DatagramRoom& room) const {
-  room.space_.reset(new uint8_t[slotSize_]);
-  room.size_ = slotSize_;
+void DatagramBatch::TakeOutIntoNewRoom(size_t slot, DatagramRoom& taken) {
+  taken.space_.reset(new uint8_t[slotSize_]);
+  taken.size_ = slotSize_;
+  TakeOut(slot, taken);
 }
 
 const char* Describe(SocketError error) {

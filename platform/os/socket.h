@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "platform/os/address.h"
 #include "platform/os/descriptor.h"
@@ -50,6 +51,12 @@ class DatagramRoom {
  public:
   std::span<const uint8_t> bytes() const { return {space_.get(), length_}; }
 
+  void swap(DatagramRoom& other) noexcept {
+    space_.swap(other.space_);
+    std::swap(size_, other.size_);
+    std::swap(length_, other.length_);
+  }
+
  private:
   friend class DatagramBatch;
 
@@ -83,7 +90,7 @@ class DatagramBatch {
    *  leave it alone. The slot reads on into the room that `taken` held before, or into a new one if that
    *  was not a slot's size; rooms that go back and forth so allocate nothing. */
   void TakeOut(size_t slot, DatagramRoom& taken) {
-    if (taken.size_ != slotSize_) MakeRoom(taken);
+    if (taken.size_ != slotSize_) return TakeOutIntoNewRoom(slot, taken);
     rooms_[slot].swap(taken.space_);
     taken.length_ = arrived_[slot].length;
     moved_ |= uint32_t{1} << slot;
@@ -98,7 +105,7 @@ class DatagramBatch {
     bool cut = false;
   };
 
-  void MakeRoom(DatagramRoom& room) const;
+  void TakeOutIntoNewRoom(size_t slot, DatagramRoom& taken);
 
   size_t count_;
   size_t slotSize_;
