@@ -30,10 +30,18 @@ constexpr size_t kFileNameParam = 4;
 constexpr int32_t kFunctionCount = 4;
 constexpr size_t kLargeBuffer = 32768;
 
-std::shared_ptr<const chnPlugIn>& PlugInInUse() {
-  static auto& plugIn = *new std::shared_ptr<const chnPlugIn>;
-  return plugIn;
-}
+// The plug-in in use, process-wide. It is never destroyed, so that a connection may still close its context
+// from a static destructor, and it is made before any code runs, so that every packet's look at it costs no
+// check of its construction.
+union LastingPlugIn {
+  constexpr LastingPlugIn() : plugIn() {}
+  ~LastingPlugIn() {}
+
+  std::shared_ptr<const chnPlugIn> plugIn;
+};
+constinit LastingPlugIn lasting;
+
+std::shared_ptr<const chnPlugIn>& PlugInInUse() { return lasting.plugIn; }
 
 std::string ParameterOr(const std::vector<std::string>& parameters, size_t index,
                         const std::string& fallback) {
