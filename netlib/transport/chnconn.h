@@ -135,6 +135,7 @@ class chnConn {
   bool PollIsDue();
   chnErr SendPacket(std::string_view packet, os::Address to);
   chnErr EncodeAndSend(std::string_view packet, os::Address to);
+  chnErr EncodeForPlugIn(std::string_view packet, os::Address to);
   chnErr Send(std::string_view packet, os::Address to);
   chnErr SendFramed(std::string_view packet, os::Address to);
   chnErr FlushPending();

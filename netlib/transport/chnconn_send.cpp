@@ -55,7 +55,10 @@ chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
 }
 
 chnErr chnConn::EncodeAndSend(std::string_view packet, os::Address to) {
-  if (!chnPlugInInUse()) return Send(packet, to);
+  return chnPlugInInUse() ? EncodeForPlugIn(packet, to) : Send(packet, to);
+}
+
+chnErr chnConn::EncodeForPlugIn(std::string_view packet, os::Address to) {
   EnsurePlugInContext();
   const bool tunnelIsNew = mode_ == chnConnMode::kTunnel && tunnel_.id == 0;
   if (tunnelIsNew || chnpackType(packet) == PKT_EP_CONTROL) return Send(packet, to);

@@ -30,19 +30,6 @@ constexpr size_t kFileNameParam = 4;
 constexpr int32_t kFunctionCount = 4;
 constexpr size_t kLargeBuffer = 32768;
 
-// The plug-in in use, process-wide. It is never destroyed, so that a connection may still close its context
-// from a static destructor, and it is made before any code runs, so that every packet's look at it costs no
-// check of its construction.
-union LastingPlugIn {
-  constexpr LastingPlugIn() : plugIn() {}
-  ~LastingPlugIn() {}
-
-  std::shared_ptr<const chnPlugIn> plugIn;
-};
-constinit LastingPlugIn lasting;
-
-std::shared_ptr<const chnPlugIn>& PlugInInUse() { return lasting.plugIn; }
-
 std::string ParameterOr(const std::vector<std::string>& parameters, size_t index,
                         const std::string& fallback) {
   return index < parameters.size() && !parameters[index].empty() ? parameters[index] : fallback;
@@ -87,13 +74,11 @@ std::optional<std::string> Transform(EPSendFunction function, void* context, std
 }  // namespace
 
 void chnPlugInSelect(const chnSessionSettings& settings) {
-  PlugInInUse() = settings.useExtProt ? Start(settings.extProtParams) : nullptr;
+  chnPlugInLasting.plugIn = settings.useExtProt ? Start(settings.extProtParams) : nullptr;
 }
 
-bool chnPlugInInUse() { return PlugInInUse() != nullptr; }
-
 std::unique_ptr<chnPlugInContext> chnPlugInContext::Open() {
-  const auto& plugIn = PlugInInUse();
+  const auto& plugIn = chnPlugInLasting.plugIn;
   void* context = plugIn && plugIn->epOpen ? plugIn->epOpen(plugIn->handle) : nullptr;
   return context != nullptr ? std::make_unique<chnPlugInContext>(plugIn, context) : nullptr;
 }
