@@ -134,6 +134,11 @@ class chnConn {
   // chnconn_send.cpp
   bool PollIsDue();
   chnErr SendPacket(std::string_view packet, os::Address to);
+  chnErr SendLogin(std::string_view packet, os::Address to);
+  chnErr SendEagerly(std::string_view packet, os::Address to);
+  chnErr SendClose(std::string_view packet, os::Address to);
+  chnErr SendTunnelledEnvelope(std::string_view packet, os::Address to);
+  chnErr HoldPosition(std::string_view packet, os::Address to);
   chnErr EncodeAndSend(std::string_view packet, os::Address to);
   chnErr EncodeForPlugIn(std::string_view packet, os::Address to);
   chnErr Send(std::string_view packet, os::Address to);
