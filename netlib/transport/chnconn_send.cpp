@@ -74,10 +74,6 @@ chnErr chnConn::HoldPosition(std::string_view packet, os::Address to) {
   return kChnOk;
 }
 
-chnErr chnConn::EncodeAndSend(std::string_view packet, os::Address to) {
-  return chnPlugInInUse() ? EncodeForPlugIn(packet, to) : Send(packet, to);
-}
-
 chnErr chnConn::EncodeForPlugIn(std::string_view packet, os::Address to) {
   EnsurePlugInContext();
   const bool tunnelIsNew = mode_ == chnConnMode::kTunnel && tunnel_.id == 0;
@@ -92,11 +88,6 @@ void chnConn::EnsurePlugInContext() {
   plugIn_ = chnPlugInContext::Open();
   FreePending();
   tunnel_.id = 0;
-}
-
-chnErr chnConn::Send(std::string_view packet, os::Address to) {
-  if (mode_ == chnConnMode::kUdp) return chnSockError(socket_.SendTo(AsBytes(packet), to).error);
-  return SendFramed(packet, to);
 }
 
 chnErr chnConn::SendFramed(std::string_view packet, os::Address to) {
