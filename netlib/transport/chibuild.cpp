@@ -94,8 +94,8 @@ bool chibuildEnvelope(chnsessSession& session, chnHold hold, os::Address destina
                        context};
   std::string& packet = record.packet;
   packet.append(head.data(), head.size());
-  packet.append(message.substr(0, kMaxPacket - kEnvelopeHead));
-  packet.append(data.substr(0, kMaxPacket - packet.size()));
+  packet.append(message).append(data);
+  if (packet.size() > kMaxPacket) packet.resize(kMaxPacket);
   if (hold == chnHold::kSendNow) return chnsessSendQueued(session, std::move(record)) == kChnOk;
   if (!session.connection) return false;
   session.held.push_back(std::move(record));
