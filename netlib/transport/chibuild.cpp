@@ -1,6 +1,8 @@
 // Requests, envelopes, and the packets of sessions, scenes and avatars.
 #include "netlib/transport/chibuild.h"
 
+#include <array>
+
 #include "netlib/transport/chnversion.h"
 
 namespace korvo {
@@ -35,10 +37,14 @@ void WriteTags(PacketWriter& out, std::span<const RequestedTag> table, uint32_t 
   }
 }
 
+chTick ResendInterval(const chnsessSession& session, uint8_t type) {
+  const int slowdown = type == PKT_REQUEST ? kTunnelSlowdownForLists : kTunnelSlowdown;
+  return kResendInterval * (session.settings.httpProxy ? slowdown : 1);
+}
+
 chnSendRecord RequestRecord(const chnsessSession& session, std::string packet, uint16_t sequence,
                             os::Address destination, CSHandle context) {
-  const int slowdown = chnpackType(packet) == PKT_REQUEST ? kTunnelSlowdownForLists : kTunnelSlowdown;
-  const chTick interval = kResendInterval * (session.settings.httpProxy ? slowdown : 1);
+  const chTick interval = ResendInterval(session, chnpackType(packet));
   return {std::move(packet), destination, chnDelivery::kRequest, interval, sequence, context};
 }
 
@@ -75,14 +81,21 @@ chnErr chnRequest::SendTo(os::Address destination, CSHandle context) {
 bool chibuildEnvelope(chnsessSession& session, chnHold hold, os::Address destination,
                       std::string_view message, std::string_view data, CSHandle context) {
   const uint16_t sequence = session.NextSequence();
-  PacketHead<kEnvelopeHead> head;
-  head.u8(PKT_RELIABLE).u16(sequence).u8(static_cast<uint8_t>(hold));
-  // Laid out once, in the room of an envelope that is done with; lines are alike, so it seldom has to grow.
-  std::string packet = session.pending.TakeRoom();
-  packet.append(head.view());
-  for (const std::string_view part : {message, data})
-    packet.append(part.substr(0, kMaxPacket - packet.size()));
-  chnSendRecord record = RequestRecord(session, std::move(packet), sequence, destination, context);
+  const std::array<char, kEnvelopeHead> head{static_cast<char>(PKT_RELIABLE),
+                                             static_cast<char>(sequence >> 8), static_cast<char>(sequence),
+                                             static_cast<char>(hold)};
+  // Laid out in its record, in the room of an envelope that is done with; lines are alike, so it seldom has
+  // to grow.
+  chnSendRecord record{session.pending.TakeRoom(),
+                       destination,
+                       chnDelivery::kRequest,
+                       ResendInterval(session, PKT_RELIABLE),
+                       sequence,
+                       context};
+  std::string& packet = record.packet;
+  packet.append(head.data(), head.size());
+  packet.append(message).append(data);
+  if (packet.size() > kMaxPacket) packet.resize(kMaxPacket);
   if (hold == chnHold::kSendNow) return chnsessSendQueued(session, std::move(record)) == kChnOk;
   if (!session.connection) return false;
   session.held.push_back(std::move(record));

@@ -105,9 +105,12 @@ void chibuildGroupQuery(chnsessScene& scene, chnSubType kind, uint32_t groupId, 
 /** Without access it is a leave. */
 void chibuildGroupJoin(chnsessScene& scene, uint32_t groupId, uint32_t access, CSHandle context);
 
-/** To the whole group, or as a whisper to `member`. */
-bool chibuildGroupData(chnsessScene& scene, const chnavAvatar* member, uint32_t groupId, uint8_t kind,
-                       std::string_view data);
+/** To the whole group. */
+bool chibuildGroupData(chnsessScene& scene, uint32_t groupId, uint8_t kind, std::string_view data);
+
+/** As a whisper to one member of the group. */
+bool chibuildGroupWhisper(chnsessScene& scene, const chnavAvatar& member, uint32_t groupId, uint8_t kind,
+                          std::string_view data);
 
 // ---- Messages to other members ----
 

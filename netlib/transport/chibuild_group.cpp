@@ -36,16 +36,17 @@ void chibuildGroupJoin(chnsessScene& scene, uint32_t groupId, uint32_t access, C
   out.Send(scene.routes, context);
 }
 
-bool chibuildGroupData(chnsessScene& scene, const chnavAvatar* member, uint32_t groupId, uint8_t kind,
-                       std::string_view data) {
-  if (member != nullptr) {
-    chnMemberMessage whisper(scene, *member, PKT_GROUP_DATA);
-    WriteGroupAndKind(whisper, groupId, kind);
-    return whisper.Send(chnHold::kSendNow, data);
-  }
+bool chibuildGroupData(chnsessScene& scene, uint32_t groupId, uint8_t kind, std::string_view data) {
   PacketHead<kLongestDataHead> out;
   WriteGroupAndKind(out.u8(PKT_GROUP_DATA).u32(scene.own.id), groupId, kind);
   return chibuildEnvelope(scene.session, chnHold::kSendNow, scene.routes[PKT_GROUP_DATA], out.view(), data);
+}
+
+bool chibuildGroupWhisper(chnsessScene& scene, const chnavAvatar& member, uint32_t groupId, uint8_t kind,
+                          std::string_view data) {
+  chnMemberMessage whisper(scene, member, PKT_GROUP_DATA);
+  WriteGroupAndKind(whisper, groupId, kind);
+  return whisper.Send(chnHold::kSendNow, data);
 }
 
 }  // namespace korvo

@@ -11,6 +11,7 @@
 
 #include "netlib/transport/chfifo.h"
 #include "netlib/transport/chnhttp.h"
+#include "netlib/transport/chnpack.h"
 #include "netlib/transport/chnplugin.h"
 #include "netlib/transport/chnsock.h"
 #include "netlib/transport/chproxyprot.h"
@@ -137,8 +138,20 @@ class chnConn {
   // chnconn_send.cpp
   bool PollIsDue();
   chnErr SendPacket(std::string_view packet, os::Address to);
-  chnErr EncodeAndSend(std::string_view packet, os::Address to);
-  chnErr Send(std::string_view packet, os::Address to);
+  chnErr SendLogin(std::string_view packet, os::Address to);
+  chnErr SendEagerly(std::string_view packet, os::Address to);
+  chnErr SendClose(std::string_view packet, os::Address to);
+  chnErr SendTunnelledEnvelope(std::string_view packet, os::Address to);
+  chnErr HoldPosition(std::string_view packet, os::Address to);
+  // Inline, for most packets go out through them and nothing else.
+  chnErr EncodeAndSend(std::string_view packet, os::Address to) {
+    return chnPlugInInUse() ? EncodeForPlugIn(packet, to) : Send(packet, to);
+  }
+  chnErr EncodeForPlugIn(std::string_view packet, os::Address to);
+  chnErr Send(std::string_view packet, os::Address to) {
+    if (mode_ == chnConnMode::kUdp) return chnSockError(socket_.SendTo(AsBytes(packet), to).error);
+    return SendFramed(packet, to);
+  }
   chnErr SendFramed(std::string_view packet, os::Address to);
   chnErr FlushPending();
   void FreePending();

@@ -26,36 +26,55 @@ bool chnConn::PollIsDue() {
   return state_ != chnConnState::kUp || ++sendsSincePoll_ > kMaxSendsWithoutPoll || chTimerNow() != lastPoll_;
 }
 
+// Each packet that the connection takes note of is seen to apart, so that the others go straight out.
 chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
   const bool tunnelled = mode_ == chnConnMode::kTunnel;
   switch (chnpackType(packet)) {
-    case PKT_OPEN_SESSION:
-      login_ = chnDatagram(packet, to);
-      loginSent_ = os::NowUnixSeconds();
-      PollEagerly();
-      break;
-    case PKT_OPEN_SCENE: PollEagerly(); break;
-    case PKT_CLOSE:
-      // Were it to wait for the next poll, a host that ends the session might never let it go, and the
-      // others would see our avatar until the server gave it up.
-      tunnel_.heldPosition.reset();
-      tunnel_.urgent |= tunnelled;
-      break;
+    case PKT_OPEN_SESSION: return SendLogin(packet, to);
+    case PKT_OPEN_SCENE: return SendEagerly(packet, to);
+    case PKT_CLOSE: return SendClose(packet, to);
     case PKT_RELIABLE:
-      // The tunnel delivers what it accepts, and waiting for its next reply would only delay our own line.
-      if (tunnelled) Queue(PacketWriter(PKT_ACK).u16(PacketReader(packet).skip(1).u16()).view(), to);
+      if (tunnelled) return SendTunnelledEnvelope(packet, to);
       break;
     case PKT_POSITION:
-      if (!tunnelled) break;
-      tunnel_.heldPosition = chnDatagram(packet, to);
-      return kChnOk;
+      if (tunnelled) return HoldPosition(packet, to);
+      break;
     default: break;
   }
   return EncodeAndSend(packet, to);
 }
 
-chnErr chnConn::EncodeAndSend(std::string_view packet, os::Address to) {
-  if (!chnPlugInInUse()) return Send(packet, to);
+chnErr chnConn::SendLogin(std::string_view packet, os::Address to) {
+  login_ = chnDatagram(packet, to);
+  loginSent_ = os::NowUnixSeconds();
+  return SendEagerly(packet, to);
+}
+
+chnErr chnConn::SendEagerly(std::string_view packet, os::Address to) {
+  PollEagerly();
+  return EncodeAndSend(packet, to);
+}
+
+chnErr chnConn::SendClose(std::string_view packet, os::Address to) {
+  // Were it to wait for the next poll, a host that ends the session might never let it go, and the others
+  // would see our avatar until the server gave it up.
+  tunnel_.heldPosition.reset();
+  tunnel_.urgent |= mode_ == chnConnMode::kTunnel;
+  return EncodeAndSend(packet, to);
+}
+
+// The tunnel delivers what it accepts, and waiting for its next reply would only delay our own line.
+chnErr chnConn::SendTunnelledEnvelope(std::string_view packet, os::Address to) {
+  Queue(PacketWriter(PKT_ACK).u16(PacketReader(packet).skip(1).u16()).view(), to);
+  return EncodeAndSend(packet, to);
+}
+
+chnErr chnConn::HoldPosition(std::string_view packet, os::Address to) {
+  tunnel_.heldPosition = chnDatagram(packet, to);
+  return kChnOk;
+}
+
+chnErr chnConn::EncodeForPlugIn(std::string_view packet, os::Address to) {
   EnsurePlugInContext();
   const bool tunnelIsNew = mode_ == chnConnMode::kTunnel && tunnel_.id == 0;
   if (tunnelIsNew || chnpackType(packet) == PKT_EP_CONTROL) return Send(packet, to);
@@ -69,11 +88,6 @@ void chnConn::EnsurePlugInContext() {
   plugIn_ = chnPlugInContext::Open();
   FreePending();
   tunnel_.id = 0;
-}
-
-chnErr chnConn::Send(std::string_view packet, os::Address to) {
-  if (mode_ == chnConnMode::kUdp) return chnSockError(socket_.SendTo(AsBytes(packet), to).error);
-  return SendFramed(packet, to);
 }
 
 chnErr chnConn::SendFramed(std::string_view packet, os::Address to) {

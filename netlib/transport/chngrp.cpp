@@ -100,15 +100,14 @@ int32_t chngrpCancelDescription(CSHandle session, uint32_t key, uint32_t groupId
 }
 
 int32_t chngrpSndData(CSHandle session, uint32_t key, uint32_t groupId, uint8_t kind, std::string_view data) {
-  return WithGroupScene(session, key, [&](chnsessScene& scene) {
-    return chibuildGroupData(scene, nullptr, groupId, kind, data);
-  });
+  return WithGroupScene(session, key,
+                        [&](chnsessScene& scene) { return chibuildGroupData(scene, groupId, kind, data); });
 }
 
 int32_t chngrpSndWhisper(CSHandle session, uint32_t key, uint32_t avatarId, uint32_t groupId, uint8_t kind,
                          std::string_view data) {
   return WithAvatar(session, key, avatarId, kChnFailure, [&](chnsessScene& scene, chnavAvatar& member) {
-    return CanHearWhispers(member) && chibuildGroupData(scene, &member, groupId, kind, data);
+    return CanHearWhispers(member) && chibuildGroupWhisper(scene, member, groupId, kind, data);
   });
 }
 

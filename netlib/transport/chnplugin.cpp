@@ -30,11 +30,6 @@ constexpr size_t kFileNameParam = 4;
 constexpr int32_t kFunctionCount = 4;
 constexpr size_t kLargeBuffer = 32768;
 
-std::shared_ptr<const chnPlugIn>& PlugInInUse() {
-  static auto& plugIn = *new std::shared_ptr<const chnPlugIn>;
-  return plugIn;
-}
-
 std::string ParameterOr(const std::vector<std::string>& parameters, size_t index,
                         const std::string& fallback) {
   return index < parameters.size() && !parameters[index].empty() ? parameters[index] : fallback;
@@ -79,13 +74,11 @@ std::optional<std::string> Transform(EPSendFunction function, void* context, std
 }  // namespace
 
 void chnPlugInSelect(const chnSessionSettings& settings) {
-  PlugInInUse() = settings.useExtProt ? Start(settings.extProtParams) : nullptr;
+  chnPlugInLasting.plugIn = settings.useExtProt ? Start(settings.extProtParams) : nullptr;
 }
 
-bool chnPlugInInUse() { return PlugInInUse() != nullptr; }
-
 std::unique_ptr<chnPlugInContext> chnPlugInContext::Open() {
-  const auto& plugIn = PlugInInUse();
+  const auto& plugIn = chnPlugInLasting.plugIn;
   void* context = plugIn && plugIn->epOpen ? plugIn->epOpen(plugIn->handle) : nullptr;
   return context != nullptr ? std::make_unique<chnPlugInContext>(plugIn, context) : nullptr;
 }

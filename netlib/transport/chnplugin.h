@@ -13,9 +13,20 @@ namespace korvo {
 /** Takes the plug-in out of use, then loads it if the settings ask for it and its signature is good. */
 void chnPlugInSelect(const chnSessionSettings& settings);
 
-bool chnPlugInInUse();
-
 struct chnPlugIn;
+
+/** The plug-in in use, process-wide, empty when there is none. It is never destroyed, so that a connection
+ *  may still close its context from a static destructor, and it is made before any code runs, so that the
+ *  look at it that every packet takes costs no check of its construction. */
+union chnLastingPlugIn {
+  constexpr chnLastingPlugIn() : plugIn() {}
+  ~chnLastingPlugIn() {}
+
+  std::shared_ptr<const chnPlugIn> plugIn;
+};
+constinit inline chnLastingPlugIn chnPlugInLasting;
+
+inline bool chnPlugInInUse() { return chnPlugInLasting.plugIn != nullptr; }
 
 /** One connection's state inside the plug-in. It keeps the plug-in loaded. */
 class chnPlugInContext {
