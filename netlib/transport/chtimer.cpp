@@ -22,7 +22,7 @@ chTimerList& Timers() {
 
 chTick chTimerNow() { return os::NowTicks(); }
 
-void chTimerRunDue() {
+void chTimer::FireDue() {
   const auto& armed = Timers().armed;
   while (!armed.empty() && armed.begin()->first.first < chTimerNow()) {
     chTimer& timer = *armed.begin()->second;
@@ -42,11 +42,13 @@ void chTimer::Start(chTick delay, std::function<void()> callback) {
   place_ = Place{chTimerNow() + delay, Timers().nextSerial++};
   callback_ = std::move(callback);
   Timers().armed.emplace(*place_, this);
+  ++armedCount_;
 }
 
 void chTimer::Cancel() {
   if (!place_) return;
   Timers().armed.erase(*place_);
+  --armedCount_;
   place_.reset();
   callback_ = nullptr;
 }
