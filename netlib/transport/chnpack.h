@@ -211,7 +211,7 @@ inline uint32_t chnpackId(std::string_view packet) { return PacketReader(packet)
 std::string chnpackTerminated(std::string_view bytes);
 
 /** Received data as its event carries it, written over `data` in its own room: only text gets a NUL. The
- * bytes must not lie in `data`, so they are appended to it emptied, which checks for no overlap. */
+ * bytes must not lie in `data`, so they are appended to it emptied, which spares the check for an overlap. */
 inline void chnpackSetData(uint8_t kind, std::string_view bytes, std::string& data) {
   data.clear();
   data.append(bytes);
