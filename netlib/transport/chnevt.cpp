@@ -51,24 +51,38 @@ void KeepRecord(chnEvtTable& events, std::unique_ptr<chnEvent>& record) {
       .push_back(std::move(record));
 }
 
-int32_t Process(chnsessSession& session) {
-  if (session.events.released == 0) return 0;
-  --session.events.released;
-  // Out of its slot, for a handler may receive more events, which may take the slot or grow the queue.
-  std::unique_ptr<chnEvent> event = std::move(session.events.queue.Pop());
-  const chnEvtId id = event->id;
-  const CSHandle handle = session.handle;
-  const chnEvtTable::Entry* entry =
-      id > CHNEVT_NONE && id < kChnEvtCount ? &session.events.entries[id] : nullptr;
+// The handlers after one that freed a session, which may have been this one, with its lists.
+void RunHandlersAfterFree(CSHandle handle, chnEvtId id, size_t index, chnEvent& event) {
   const chHandleTable<chnsessSession>& sessions = chnsessGetTable();
-  const uint64_t freedBefore = sessions.FreeCount();
-  for (size_t index = 0; entry != nullptr && entry->active && index < entry->handlers.size(); ++index) {
+  for (const chnEvtTable::Entry* entry = FindEntry(handle, id);
+       entry != nullptr && entry->active && index < entry->handlers.size(); ++index) {
     const uint64_t freed = sessions.FreeCount();
-    entry->handlers[index](id, *event);
-    // A handler may change the list, or destroy the session.
+    entry->handlers[index](id, event);
     if (sessions.FreeCount() != freed) entry = FindEntry(handle, id);
   }
-  if (sessions.FreeCount() == freedBefore) KeepRecord(session.events, event);
+}
+
+int32_t Process(chnsessSession& session) {
+  chnEvtTable& events = session.events;
+  if (events.released == 0) return 0;
+  --events.released;
+  // Out of its slot, for a handler may receive more events, which may take the slot or grow the queue.
+  std::unique_ptr<chnEvent> event = std::move(events.queue.Pop());
+  const chnEvtId id = event->id;
+  const CSHandle handle = session.handle;
+  const uint64_t freedBefore = chnsessGetTable().FreeCount();
+  if (id > CHNEVT_NONE && id < kChnEvtCount) {
+    // A handler may change the list. While no session is freed, this one and its list are still there.
+    const chnEvtTable::Entry& entry = events.entries[id];
+    for (size_t index = 0; entry.active && index < entry.handlers.size(); ++index) {
+      entry.handlers[index](id, *event);
+      if (chnsessGetTable().FreeCount() != freedBefore) {
+        RunHandlersAfterFree(handle, id, index + 1, *event);
+        return 1;  // the record goes, for the session that would keep it may be gone
+      }
+    }
+  }
+  KeepRecord(events, event);
   return 1;
 }
 

@@ -210,9 +210,11 @@ inline uint32_t chnpackId(std::string_view packet) { return PacketReader(packet)
 /** The bytes with a NUL at their end: one is added unless it is there, or there are no bytes. */
 std::string chnpackTerminated(std::string_view bytes);
 
-/** Received data as its event carries it, written over `data` in its own room: only text gets a NUL. */
+/** Received data as its event carries it, written over `data` in its own room: only text gets a NUL. The
+ * bytes must not lie in `data`, so they are appended to it emptied, which spares the check for an overlap. */
 inline void chnpackSetData(uint8_t kind, std::string_view bytes, std::string& data) {
-  data.assign(bytes);
+  data.clear();
+  data.append(bytes);
   if (kind == kDataKindText && !data.empty() && data.back() != '\0') data.push_back('\0');
 }
 inline std::string chnpackData(uint8_t kind, std::string_view bytes) {

@@ -22,13 +22,14 @@ inline std::unique_ptr<chnEvent> chnsessTakeRecord(std::vector<std::unique_ptr<c
   return record;
 }
 
-/** Queues an event of the id in a record that a handled event left, one that held a line if `line`. The
+/** Queues an event of the id in a record that a handled event left, one that held a line if `kLine`. The
  *  caller sets the payload, which may still hold that event's. */
-inline chnEvent& chnsessQueueEvent(chnsessSession& session, chnEvtId id, bool line) {
+template <bool kLine>
+chnEvent& chnsessQueueEvent(chnsessSession& session, chnEvtId id) {
   chnEvtTable& events = session.events;
   std::unique_ptr<chnEvent>& slot = events.queue.Push();
-  slot = line ? chnsessTakeRecord(events.spareLines, events.spareRecords)
-              : chnsessTakeRecord(events.spareRecords, events.spareLines);
+  slot = kLine ? chnsessTakeRecord(events.spareLines, events.spareRecords)
+               : chnsessTakeRecord(events.spareRecords, events.spareLines);
   slot->id = id;
   slot->retryCount = 0;
   slot->retryHandler = nullptr;
@@ -37,13 +38,13 @@ inline chnEvent& chnsessQueueEvent(chnsessSession& session, chnEvtId id, bool li
 
 template <class Payload>
 void chnsessAddEvent(chnsessSession& session, chnEvtId id, Payload payload) {
-  chnsessQueueEvent(session, id, false).payload = std::move(payload);
+  chnsessQueueEvent<false>(session, id).payload = std::move(payload);
 }
 
 /** Queues a CHNEVT_GROUP_DATA, whose payload the caller fills in place, every field of it: the record may
  *  have held a line, whose text keeps its room. */
 inline chnGroupData& chnsessAddGroupData(chnsessSession& session) {
-  chnPayload& payload = chnsessQueueEvent(session, CHNEVT_GROUP_DATA, true).payload;
+  chnPayload& payload = chnsessQueueEvent<true>(session, CHNEVT_GROUP_DATA).payload;
   if (chnGroupData* kept = std::get_if<chnGroupData>(&payload)) return *kept;
   return payload.emplace<chnGroupData>();
 }

@@ -21,9 +21,13 @@ __m128i LowIn(__m128i bytes) { return _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set
 
 __m128i BlockAt(const char* block) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block)); }
 
-// Whether a NUL, CR or LF may lie in the two blocks from `blocks` on.
-bool MayEndLineIn(const char* blocks) {
-  return _mm_movemask_epi8(_mm_or_si128(LowIn(BlockAt(blocks)), LowIn(BlockAt(blocks + kBlock)))) != 0;
+// The least byte in each place of the two blocks from `blocks` on: it is at or below CR where theirs is.
+__m128i LeastOfTwo(const char* blocks) { return _mm_min_epu8(BlockAt(blocks), BlockAt(blocks + kBlock)); }
+
+// Whether a NUL, CR or LF may lie in the two blocks, or in the four, from `blocks` on.
+bool MayEndLineInTwo(const char* blocks) { return _mm_movemask_epi8(LowIn(LeastOfTwo(blocks))) != 0; }
+bool MayEndLineInFour(const char* blocks) {
+  return _mm_movemask_epi8(LowIn(_mm_min_epu8(LeastOfTwo(blocks), LeastOfTwo(blocks + 2 * kBlock)))) != 0;
 }
 
 // One bit for each of the sixteen bytes that is a NUL, CR or LF.
@@ -38,11 +42,12 @@ unsigned LineEndsIn(const char* block) {
 #endif
 
 // The first NUL, CR or LF from `from` on, or the end, in a text that starts at `begin`. Every chat line comes
-// through here, and most have no break at all, so the search runs once over the whole line, sixteen bytes at
-// a time where the processor can compare them so.
+// through here, and most have no break at all, so the search runs once over the whole line, sixty-four bytes
+// at a time and then fewer where the processor can compare them so.
 const char* FindLineEnd(const char* begin, const char* from, const char* end) {
 #if defined(__SSE2__)
-  while (end - from >= 2 * kBlock && !MayEndLineIn(from)) from += 2 * kBlock;
+  while (end - from >= 4 * kBlock && !MayEndLineInFour(from)) from += 4 * kBlock;
+  if (end - from >= 2 * kBlock && !MayEndLineInTwo(from)) from += 2 * kBlock;
   for (; end - from >= kBlock; from += kBlock) {
     if (const unsigned ends = LineEndsIn(from)) return from + std::countr_zero(ends);
   }

@@ -20,7 +20,7 @@ chTimerList& Timers() {
 
 }  // namespace
 
-void chTimerRunDue() {
+void chTimer::FireDue() {
   const auto& armed = Timers().armed;
   while (!armed.empty() && armed.begin()->first.first < chTimerNow()) {
     chTimer& timer = *armed.begin()->second;
@@ -40,11 +40,13 @@ void chTimer::Start(chTick delay, std::function<void()> callback) {
   place_ = Place{chTimerNow() + delay, Timers().nextSerial++};
   callback_ = std::move(callback);
   Timers().armed.emplace(*place_, this);
+  ++armedCount_;
 }
 
 void chTimer::Cancel() {
   if (!place_) return;
   Timers().armed.erase(*place_);
+  --armedCount_;
   place_.reset();
   callback_ = nullptr;
 }

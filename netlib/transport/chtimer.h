@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,7 +18,7 @@ inline chTick chTimerNow() { return os::NowTicks(); }
 /// Fires every timer whose due tick has passed (equal is not enough), earliest first, and timers
 /// with one due tick in the order they were started. Callbacks may start, cancel and destroy any
 /// timer, their own included, and may call this function.
-void chTimerRunDue();
+inline void chTimerRunDue();
 
 /// Disarms every timer.
 void chTimerExit();
@@ -42,8 +43,17 @@ class chTimer {
  private:
   friend void chTimerRunDue();
 
+  static void FireDue();
+
+  // While no timer is armed, nothing can be due and the clock need not be read: every pump asks.
+  static constinit inline size_t armedCount_ = 0;
+
   std::optional<Place> place_;
   std::function<void()> callback_;
 };
+
+inline void chTimerRunDue() {
+  if (chTimer::armedCount_ != 0) chTimer::FireDue();
+}
 
 }  // namespace korvo

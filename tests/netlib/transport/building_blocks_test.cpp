@@ -298,7 +298,7 @@ std::string JoinedStepByStep(std::string_view text) {
 TEST(Texts, BreaksAndNulsEndLinesWhereverTheyFallInALongText) {
   std::mt19937 random(23);
   for (int round = 0; round < 3000; ++round) {
-    std::string text(random() % 90, 'x');
+    std::string text(random() % 200, 'x');
     for (char& letter : text) {
       const unsigned draw = random() % 100;
       letter = draw < 8 ? '\r' : draw < 16 ? '\n' : draw < 17 ? '\0' : static_cast<char>('a' + draw % 26);
