@@ -96,6 +96,10 @@ class chnConn {
  private:
   using Seconds = int64_t;
 
+  // The deadlines count whole seconds of the tick clock, which a change of the calendar leaves alone.
+  static Seconds SecondsOf(chTick tick) { return tick / os::kTicksPerSecond; }
+  static Seconds NowSeconds() { return SecondsOf(chTimerNow()); }
+
   // A flood must not keep the host inside one call.
   static constexpr int kMaxReadsPerPoll = 128;
 

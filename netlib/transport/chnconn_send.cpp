@@ -2,7 +2,6 @@
 #include "netlib/transport/chnconn.h"
 #include "netlib/transport/chnpack.h"
 #include "netlib/transport/ftsocket.h"
-#include "platform/os/clock.h"
 
 namespace korvo {
 namespace {
@@ -31,7 +30,7 @@ chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
   switch (chnpackType(packet)) {
     case PKT_OPEN_SESSION:
       login_ = chnDatagram(packet, to);
-      loginSent_ = os::NowUnixSeconds();
+      loginSent_ = NowSeconds();
       PollEagerly();
       break;
     case PKT_OPEN_SCENE: PollEagerly(); break;
