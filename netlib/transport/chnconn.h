@@ -70,6 +70,11 @@ class chnConn {
     return readError_ != kChnOk ? readError_ : kChnWouldBlock;
   }
 
+  /** Whether Receive would answer kChnWouldBlock. */
+  bool HasNothingToHandOver() const {
+    return received_.empty() && kept_.empty() && loss_ == kChnOk && readError_ == kChnOk;
+  }
+
   /** Whether the latest Poll found the socket empty, and all that it read has been handed over. */
   bool Drained() const { return socketEmptied_ && received_.empty() && kept_.empty(); }
 
