@@ -4,7 +4,6 @@
 
 #include "netlib/transport/chnpack.h"
 #include "netlib/transport/ftsocket.h"
-#include "platform/os/clock.h"
 
 namespace korvo {
 namespace {
@@ -32,11 +31,11 @@ chnConn::chnConn(chnConnMode mode, os::Address server, os::Address proxy, const 
       binding_(binding),
       mode_(mode),
       destination_(mode == chnConnMode::kCsProxy ? proxy : server),
-      attemptStart_(os::NowUnixSeconds()),
+      attemptStart_(NowSeconds()),
       batch_(os::Socket::kLargestBatch, kMaxDatagram) {}
 
 chnErr chnConn::Open() {
-  const Seconds now = os::NowUnixSeconds();
+  const Seconds now = NowSeconds();
   ChooseModeForPlugIn();
   EnsurePlugInContext();
   state_ = chnConnState::kConnecting;
@@ -69,7 +68,7 @@ void chnConn::ChooseModeForPlugIn() {
 
 // A connect that takes longer than its limit starts again on a new socket.
 bool chnConn::SocketIsConnected(Seconds connectLimit) {
-  const Seconds now = os::NowUnixSeconds();
+  const Seconds now = NowSeconds();
   if (socket_.IsOpen() && socket_.IsWritable()) {
     connectDone_ = now;
     return true;
@@ -79,7 +78,7 @@ bool chnConn::SocketIsConnected(Seconds connectLimit) {
 }
 
 bool chnConn::CheckTimeout() {
-  if (lastData_ || os::NowUnixSeconds() - attemptStart_ <= PatienceOf(mode_)) return false;
+  if (lastData_ || NowSeconds() - attemptStart_ <= PatienceOf(mode_)) return false;
   if (hasBeenUp_) {
     loss_ = kChnConnectionLost;
   } else {
@@ -107,7 +106,7 @@ void chnConn::FallBackTo(chnConnMode mode) {
 
 void chnConn::Restart() {
   plugIn_.reset();
-  attemptStart_ = os::NowUnixSeconds();
+  attemptStart_ = NowSeconds();
   lastData_.reset();
   PollEagerly();
   state_ = chnConnState::kClosed;
@@ -126,8 +125,8 @@ void chnConn::Poll() {
   readError_ = kChnOk;
   socketEmptied_ = false;
   if (loss_ != kChnOk) return;
-  // One reading of the calendar serves the whole poll, whose deadlines count in seconds.
-  const Seconds now = os::NowUnixSeconds();
+  // One reading of the clock serves the whole poll.
+  const Seconds now = SecondsOf(lastPoll_);
   ChooseModeForPlugIn();
   switch (mode_) {
     case chnConnMode::kUdp: StateUDP(now); break;

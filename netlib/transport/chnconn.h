@@ -71,6 +71,11 @@ class chnConn {
     return readError_ != kChnOk ? readError_ : kChnWouldBlock;
   }
 
+  /** Whether Receive would answer kChnWouldBlock. */
+  bool HasNothingToHandOver() const {
+    return received_.empty() && kept_.empty() && loss_ == kChnOk && readError_ == kChnOk;
+  }
+
   /** Whether the latest Poll found the socket empty, and all that it read has been handed over. */
   bool Drained() const { return socketEmptied_ && received_.empty() && kept_.empty(); }
 
@@ -96,6 +101,10 @@ class chnConn {
 
  private:
   using Seconds = int64_t;
+
+  // The deadlines count whole seconds of the tick clock, which a change of the calendar leaves alone.
+  static Seconds SecondsOf(chTick tick) { return tick / os::kTicksPerSecond; }
+  static Seconds NowSeconds() { return SecondsOf(chTimerNow()); }
 
   // A flood must not keep the host inside one call.
   static constexpr int kMaxReadsPerPoll = 128;

@@ -2,7 +2,6 @@
 #include "netlib/transport/chnconn.h"
 #include "netlib/transport/chnpack.h"
 #include "netlib/transport/ftsocket.h"
-#include "platform/os/clock.h"
 
 namespace korvo {
 namespace {
@@ -46,7 +45,7 @@ chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
 
 chnErr chnConn::SendLogin(std::string_view packet, os::Address to) {
   login_ = chnDatagram(packet, to);
-  loginSent_ = os::NowUnixSeconds();
+  loginSent_ = NowSeconds();
   return SendEagerly(packet, to);
 }
 

@@ -1,7 +1,6 @@
 // chnConn over TCP, to the server or to a CS proxy, and the frames that the tunnel shares with it.
 #include "netlib/transport/chnconn.h"
 #include "netlib/transport/chnpack.h"
-#include "platform/os/clock.h"
 
 namespace korvo {
 namespace {
@@ -62,7 +61,7 @@ void chnConn::OnFrame(std::string_view bytes) {
     case chnFrameCommand::kAccepted: OnAccepted(frame->payload); break;
     case chnFrameCommand::kRedirect: OnRedirect(frame->address); break;
     case chnFrameCommand::kData:
-      NoteData(os::NowUnixSeconds());
+      NoteData(NowSeconds());
       if (Arrive(frame->payload, frame->address)) Queue(frame->payload, frame->address);
       break;
     default: break;
@@ -70,7 +69,7 @@ void chnConn::OnFrame(std::string_view bytes) {
 }
 
 void chnConn::OnAccepted(std::string_view payload) {
-  NoteData(os::NowUnixSeconds());
+  NoteData(NowSeconds());
   if (mode_ == chnConnMode::kTunnel) {
     TakeTunnelId(payload);
   } else if (FlushPending() != kChnOk) {

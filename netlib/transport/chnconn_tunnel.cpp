@@ -1,7 +1,6 @@
 // chnConn through an HTTP proxy: each POST carries the frames that have piled up, and its reply the server's.
 #include "netlib/transport/chnconn.h"
 #include "netlib/transport/chnpack.h"
-#include "platform/os/clock.h"
 #include "platform/os/strings.h"
 
 namespace korvo {
@@ -27,7 +26,7 @@ constexpr int kHighestPacketLimit = 49;
 
 void chnConn::StateHTTP() {
   if (RequestIsDue()) {
-    Tick(os::NowUnixSeconds());  // or the login that it repeats in this second would just miss the request
+    Tick(NowSeconds());  // or the login that it repeats in this second would just miss the request
     Open();
   }
   if (state_ == chnConnState::kConnecting && !CheckTimeout() && SocketIsConnected(kConnectLimit))
@@ -35,7 +34,7 @@ void chnConn::StateHTTP() {
   if (state_ < chnConnState::kGreeted) return;
   ReadLines();
 
-  const Seconds now = os::NowUnixSeconds();
+  const Seconds now = NowSeconds();
   if (lastData_ && now - *lastData_ > kLostAfter) {
     loss_ = kChnConnectionLost;
   } else if (tunnel_.waitingSince && now - *tunnel_.waitingSince > kGiveUpAfter &&
@@ -48,7 +47,7 @@ void chnConn::StateHTTP() {
 }
 
 bool chnConn::RequestIsDue() const {
-  const Seconds now = os::NowUnixSeconds();
+  const Seconds now = NowSeconds();
   if (tunnel_.waitingSince)
     return tunnel_.resends < kMaxResends && now - *tunnel_.waitingSince > kResendAfter;
   if (!tunnel_.earliestNextRequest) return false;
@@ -64,7 +63,7 @@ void chnConn::SendRequest() {
     ComposeRequest();
   }
   if (stream_.Send(socket_, tunnel_.request->Text()) == kChnOk) {
-    tunnel_.waitingSince = os::NowUnixSeconds();
+    tunnel_.waitingSince = NowSeconds();
     state_ = chnConnState::kGreeted;
   } else if (hasBeenUp_) {
     state_ = chnConnState::kClosed;
@@ -104,7 +103,7 @@ void chnConn::ReadLines() {
     const auto bytes = ReadStream();
     if (!bytes) return socket_.Close();
     if (bytes->empty()) return;
-    if (tunnel_.waitingSince) tunnel_.waitingSince = os::NowUnixSeconds();
+    if (tunnel_.waitingSince) tunnel_.waitingSince = NowSeconds();
     tunnel_.reply.Feed(*bytes);
     while (const auto line = tunnel_.reply.Next()) {
       OnReplyLine(*line);

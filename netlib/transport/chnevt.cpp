@@ -38,6 +38,8 @@ int32_t Receive(chnsessSession& session, int32_t budget) {
   for (; rounds <= std::max(budget, 1) && session.connection; ++rounds) {
     chnsessPoll(session, now);
     if (std::exchange(events.released, events.queue.size()) == events.queue.size()) break;
+    // The round after one that left nothing behind would queue nothing.
+    if (chnsessSettled(session, now)) return rounds + 1;
   }
   return rounds;
 }

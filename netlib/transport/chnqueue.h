@@ -47,6 +47,9 @@ class chnsessPendingList {
     return TakeFirstDue(now);
   }
 
+  /** True when no record is due at `now`; false when one may be. */
+  bool NoneDue(chTick now) const { return now <= earliestDue_; }
+
   /** The request that a reply from `sender` answers, the latest put in if several match. Sequence 0
    *  answers none. */
   std::optional<chnSendRecord> TakeAnswered(uint16_t sequence, os::Address sender);

@@ -103,6 +103,10 @@ void chnsessReleaseHeld(chnsessSession& session, os::Address destination);
  *  due at `now`. */
 void chnsessPoll(chnsessSession& session, chTick now);
 
+/** Whether another poll at `now` would find nothing to do: nothing held or to be handed over, nothing that
+ *  may be due. */
+bool chnsessSettled(const chnsessSession& session, chTick now);
+
 void chnsessClearQueues(chnsessSession& session);
 
 /** Clears the queues too. */

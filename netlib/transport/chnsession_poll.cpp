@@ -127,4 +127,9 @@ void chnsessPoll(chnsessSession& session, chTick now) {
   session.duplicates.Purge(now);
 }
 
+bool chnsessSettled(const chnsessSession& session, chTick now) {
+  return !session.awaitsVersionStamp && session.held.empty() && session.connection &&
+         session.connection->HasNothingToHandOver() && session.pending.NoneDue(now);
+}
+
 }  // namespace korvo
