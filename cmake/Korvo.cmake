@@ -30,9 +30,11 @@ if(CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE})
 endif()
-find_program(MOLD mold)
-if(MOLD)
-  add_link_options(-fuse-ld=mold)
+# A fast linker where there is one, and one that keeps a small thread-local block off the page where the
+# read-only-after-relocation range begins, whatever the size of the code.
+find_program(LLD ld.lld)
+if(LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 find_package(PkgConfig REQUIRED)
