@@ -73,7 +73,7 @@ void csosNormalizeLines(std::string_view text, chString& joined) {
     const char* const lineEnd = FindLineEnd(text.data(), line, end);
     if (lineEnd != line) {
       if (!joined.empty()) joined.append(kLineBreak);
-      joined.append(line, lineEnd);
+      joined.append(line, static_cast<size_t>(lineEnd - line));
     }
     if (lineEnd == end || *lineEnd == '\0') return;
     line = lineEnd + 1;
