@@ -22,7 +22,10 @@ class chiCall {
   /** Each returns what the public function is to return. */
   int32_t Fail(CSErrorCode code) const { return chiReportError(*object_, function_, code); }
   int32_t FailQuietly(CSErrorCode code) const { return chiStoreError(*object_, code); }
-  int32_t Sent(int32_t netResult) const { return chiReportNetError(*object_, function_, netResult); }
+  /** Most sendings succeed, which takes no call. */
+  int32_t Sent(int32_t netResult) const {
+    return netResult < 0 ? chiReportNetError(*object_, function_, netResult) : 0;
+  }
 
   /** Stores the value of an option that is 0 or 1. */
   void SetSwitch(bool T::*option, int32_t value) const {

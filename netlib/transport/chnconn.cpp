@@ -17,6 +17,7 @@ constexpr int kMaxLoginResends = 102;
 constexpr int kToleratedSessionErrors = 4;
 constexpr int kEagerPollingSeconds = 30;
 constexpr int kRelaxedPollInterval = 6;
+constexpr size_t kAckSize = 3;  // the type and the sequence
 
 int PatienceOf(chnConnMode mode) {
   if (mode == chnConnMode::kUdp) return kUdpPatience;
@@ -208,7 +209,7 @@ bool chnConn::Accept(std::string_view packet, os::Address from) {
   }
   if (type == PKT_RELIABLE) {
     const uint16_t sequence = in.u16();
-    if (in.ok()) EncodeAndSend(PacketWriter(PKT_ACK, PacketWriter::Short{}).u16(sequence).view(), from);
+    if (in.ok()) EncodeAndSend(PacketHead<kAckSize>().u8(PKT_ACK).u16(sequence).view(), from);
   }
   return in.ok();
 }

@@ -146,6 +146,7 @@ class chnConn {
 
   // chnconn_send.cpp
   bool PollIsDue();
+  chnErr SendOffering(std::string_view packet, os::Address to);
   chnErr SendPacket(std::string_view packet, os::Address to);
   chnErr SendLogin(std::string_view packet, os::Address to);
   chnErr SendEagerly(std::string_view packet, os::Address to);

@@ -13,7 +13,11 @@ constexpr int kMaxSendsWithoutPoll = 16;
 chnErr chnConn::SendTo(std::string_view packet, os::Address to) {
   if (PollIsDue()) Poll();
   if (loss_ != kChnOk) return loss_;
-  if (!ftsocketOfferText(packet)) return SendPacket(packet, to);
+  return ftsocketOfferText(packet) ? SendOffering(packet, to) : SendPacket(packet, to);
+}
+
+// Group text with a fetch link offers the file, and goes out with the offer's id in place of its name.
+chnErr chnConn::SendOffering(std::string_view packet, os::Address to) {
   const chnConnMode reachedBy = mode_ == chnConnMode::kDirectTcp ? chnConnMode::kCsProxy : mode_;
   const auto offer =
       ftsocketOfferRewrite(static_cast<char>(reachedBy), chnsessConfig().offerDirectory, packet, to);

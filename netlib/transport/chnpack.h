@@ -79,12 +79,8 @@ class PacketReader {
 /** Lays a packet out. A text that is too long for its length byte fails it for good. */
 class PacketWriter {
  public:
-  /** For a head of a few bytes, which fits in the writer itself and needs no room on the heap. */
-  struct Short {};
-
   PacketWriter() { packet_.reserve(kUsualSize); }
   explicit PacketWriter(chnPacketType type) : PacketWriter() { u8(type); }
-  PacketWriter(chnPacketType type, Short) { u8(type); }
   /** Writes into the room of an empty string. */
   PacketWriter(chnPacketType type, std::string room) : packet_(std::move(room)) {
     packet_.reserve(kUsualSize);

@@ -39,11 +39,6 @@ chnsessSession::chnsessSession(CSHandle ownHandle)
       settings(chnsessConfig().session),
       sequence_(static_cast<uint16_t>(os::RandomBelow(kFirstSequenceBound))) {}
 
-uint16_t chnsessSession::NextSequence() {
-  if (++sequence_ == 0) ++sequence_;
-  return sequence_;
-}
-
 bool chnsessSession::IsServer(os::Address address) const {
   if (address == server) return true;
   for (const auto& scene : scenes) {

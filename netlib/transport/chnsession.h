@@ -46,7 +46,10 @@ struct chnsessSession {
   explicit chnsessSession(CSHandle ownHandle);
 
   /** Never 0. */
-  uint16_t NextSequence();
+  uint16_t NextSequence() {
+    if (++sequence_ == 0) ++sequence_;
+    return sequence_;
+  }
 
   /** Whether the address is the server's, a current route, or where a pending request went. */
   bool IsServer(os::Address address) const;

@@ -12,7 +12,6 @@ using os::SocketError;
 constexpr int kLookupTries = 10;
 
 constexpr std::pair<SocketError, chnErr> kSocketErrors[] = {
-    {SocketError::kNone, kChnOk},
     {SocketError::kWouldBlock, kChnWouldBlock},
     {SocketError::kInProgress, kChnConnectUnderWay},
     {SocketError::kAlready, kChnAlreadyConnecting},
@@ -46,7 +45,7 @@ bool BindInRange(os::Socket& socket, const chnLocalBinding& binding) {
 
 }  // namespace
 
-chnErr chnSockError(SocketError error) {
+chnErr chnSockFailure(SocketError error) {
   for (const auto& row : kSocketErrors) {
     if (row.first == error) return row.second;
   }

@@ -19,7 +19,13 @@ chnErr chnResolveHost(std::string_view name, uint32_t& host);
  *  system has no socket to give. */
 os::Socket chnSockOpenBound(bool stream, const chnLocalBinding& binding);
 
-chnErr chnSockError(os::SocketError error);
+/** What a failure of the system's sockets means here. */
+chnErr chnSockFailure(os::SocketError error);
+
+/** The result of a socket operation; most succeed, which takes no look at the failures. */
+inline chnErr chnSockError(os::SocketError error) {
+  return error == os::SocketError::kNone ? kChnOk : chnSockFailure(error);
+}
 
 /** Writes to a stream, and keeps what the socket does not take at once. */
 class chnStreamWriter {
