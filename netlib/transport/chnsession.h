@@ -100,12 +100,9 @@ chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record);
 void chnsessReleaseHeld(chnsessSession& session, os::Address destination);
 
 /** Sends what was held, handles a few of the datagrams that the connection has queued, and resends what is
- *  due at `now`. */
-void chnsessPoll(chnsessSession& session, chTick now);
-
-/** Whether another poll at `now` would find nothing to do: nothing held or to be handed over, nothing that
- *  may be due. */
-bool chnsessSettled(const chnsessSession& session, chTick now);
+ *  due at `now`. True when another poll at `now` would find nothing to do: nothing held or to be handed
+ *  over, nothing that may be due. */
+bool chnsessPoll(chnsessSession& session, chTick now);
 
 void chnsessClearQueues(chnsessSession& session);
 
