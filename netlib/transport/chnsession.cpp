@@ -44,8 +44,7 @@ uint16_t chnsessSession::NextSequence() {
   return sequence_;
 }
 
-bool chnsessSession::IsServer(os::Address address) const {
-  if (address == server) return true;
+bool chnsessSession::IsOtherServer(os::Address address) const {
   for (const auto& scene : scenes) {
     if (scene->opened() && Holds(scene->routes, address)) return true;
   }

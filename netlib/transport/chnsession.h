@@ -49,7 +49,9 @@ struct chnsessSession {
   uint16_t NextSequence();
 
   /** Whether the address is the server's, a current route, or where a pending request went. */
-  bool IsServer(os::Address address) const;
+  bool IsServer(os::Address address) const { return address == server || IsOtherServer(address); }
+  /** Whether the address, not the session's server's, is a current route, or where a pending request went. */
+  bool IsOtherServer(os::Address address) const;
 
   const CSHandle handle;
   const chnSessionSettings settings;
