@@ -77,8 +77,8 @@ bool chnConn::SocketIsConnected(Seconds connectLimit) {
   return false;
 }
 
-bool chnConn::CheckTimeout() {
-  if (lastData_ || NowSeconds() - attemptStart_ <= PatienceOf(mode_)) return false;
+bool chnConn::CheckSilence() {
+  if (NowSeconds() - attemptStart_ <= PatienceOf(mode_)) return false;
   if (hasBeenUp_) {
     loss_ = kChnConnectionLost;
   } else {
