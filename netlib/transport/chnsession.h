@@ -98,8 +98,12 @@ inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTab
 /** Sends a record's packet, and keeps the record if it is to be resent. */
 chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record);
 
+void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination);
+
 /** Sends the first envelope held for a destination, unless another is still on its way there. */
-void chnsessReleaseHeld(chnsessSession& session, os::Address destination);
+inline void chnsessReleaseHeld(chnsessSession& session, os::Address destination) {
+  if (!session.held.empty()) chnsessReleaseFirstHeld(session, destination);
+}
 
 /** Sends what was held, handles a few of the datagrams that the connection has queued, and resends what is
  *  due at `now`. True when another poll at `now` would find nothing to do: nothing held or to be handed

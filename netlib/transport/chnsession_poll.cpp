@@ -111,8 +111,7 @@ chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record) {
   return kChnOk;
 }
 
-void chnsessReleaseHeld(chnsessSession& session, os::Address destination) {
-  if (session.held.empty()) return;
+void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination) {
   const auto first = std::find_if(session.held.begin(), session.held.end(), [&](const chnSendRecord& record) {
     return record.destination == destination;
   });
