@@ -102,13 +102,6 @@ void Destroy(CSSession& session) {
 
 }  // namespace
 
-CSSession* chiSessionOfNet(CSHandle net) {
-  const std::vector<CSSession*>& sessions = chiLib().sessionsByNet;
-  const uint16_t slot = chHandleSplit(net).slot;
-  CSSession* session = slot < sessions.size() ? sessions[slot] : nullptr;
-  return session != nullptr && session->net == net ? session : nullptr;
-}
-
 void chiSessionDelete(CSSession& session, chiDeleter deleter) {
   FlushNetwork(session);
   chiSessionCloseSession(session);

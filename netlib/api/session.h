@@ -7,6 +7,7 @@
 #include "netlib/api/events.h"
 #include "netlib/api/group.h"
 #include "netlib/api/horizon.h"
+#include "netlib/api/library.h"
 #include "netlib/api/peer.h"
 #include "netlib/api/scene.h"
 #include "netlib/api/shared.h"
@@ -70,7 +71,12 @@ struct CSSession : CSObjectHeader {
 };
 
 /** The session that a network session belongs to, or null. */
-CSSession* chiSessionOfNet(CSHandle net);
+inline CSSession* chiSessionOfNet(CSHandle net) {
+  const std::vector<CSSession*>& sessions = chiLib().sessionsByNet;
+  const uint16_t slot = chHandleSplit(net).slot;
+  CSSession* session = slot < sessions.size() ? sessions[slot] : nullptr;
+  return session != nullptr && session->net == net ? session : nullptr;
+}
 
 void chiSessionDelete(CSSession& session, chiDeleter deleter);
 

@@ -78,8 +78,8 @@ bool chnConn::SocketIsConnected(Seconds connectLimit) {
   return false;
 }
 
-bool chnConn::CheckTimeout() {
-  if (lastData_ || NowSeconds() - attemptStart_ <= PatienceOf(mode_)) return false;
+bool chnConn::CheckSilence() {
+  if (NowSeconds() - attemptStart_ <= PatienceOf(mode_)) return false;
   if (hasBeenUp_) {
     loss_ = kChnConnectionLost;
   } else {
@@ -163,12 +163,10 @@ void chnConn::StateUDP(Seconds now) {
       break;
     }
     NoteData(now);
-    // One that was cut is dropped whole, as malformed datagrams are.
-    const bool plugInInUse = chnPlugInInUse();
+    // One that was cut is dropped whole, as malformed datagrams are. A plug-in in use has taken the
+    // connection off UDP before the poll came here, so what arrives is plain.
     for (size_t i = 0; i < read.bytes; ++i) {
-      if (batch_.cut(i)) continue;
-      const std::string_view packet = AsText(batch_.bytes(i));
-      if (plugInInUse ? Arrive(packet, batch_.from(i)) : Accept(packet, batch_.from(i))) {
+      if (!batch_.cut(i) && Accept(AsText(batch_.bytes(i)), batch_.from(i))) {
         kept_.slots[kept_.end++] = static_cast<uint8_t>(i);
       }
     }

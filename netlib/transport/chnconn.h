@@ -125,7 +125,9 @@ class chnConn {
   // chnconn.cpp: opening, time-outs and the receiving side.
   bool SocketIsConnected(Seconds connectLimit);
   void ChooseModeForPlugIn();
-  bool CheckTimeout();  // true when it has restarted the connection
+  // True when it has restarted the connection. An attempt that has brought data has not timed out.
+  bool CheckTimeout() { return !lastData_ && CheckSilence(); }
+  bool CheckSilence();
   chnConnMode FallbackMode() const;
   void FallBackTo(chnConnMode mode);
   void Restart();

@@ -36,10 +36,10 @@ int32_t Receive(chnsessSession& session, int32_t budget) {
   const chTick now = session.connection->LastTick();
   int32_t rounds = 0;
   for (; rounds <= std::max(budget, 1) && session.connection; ++rounds) {
-    chnsessPoll(session, now);
+    const bool settled = chnsessPoll(session, now);
     if (std::exchange(events.released, events.queue.size()) == events.queue.size()) break;
     // The round after one that left nothing behind would queue nothing.
-    if (chnsessSettled(session, now)) return rounds + 1;
+    if (settled) return rounds + 1;
   }
   return rounds;
 }

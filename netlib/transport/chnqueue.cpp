@@ -47,8 +47,7 @@ bool rcvpackDupList::IsRepeat(uint16_t sequence, os::Address sender, chTick now)
   return repeat;
 }
 
-void rcvpackDupList::Purge(chTick now) {
-  if (now <= nextPurge_) return;
+void rcvpackDupList::PurgeExpired(chTick now) {
   nextPurge_ = now + kPurgeInterval;
   size_t kept = 0;
   spare_.assign(table_.size(), Entry{});

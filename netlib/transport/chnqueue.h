@@ -137,7 +137,9 @@ class rcvpackDupList {
   bool IsRepeat(uint16_t sequence, os::Address sender, chTick now);
 
   /** Forgets what has expired; it looks only every few seconds. */
-  void Purge(chTick now);
+  void Purge(chTick now) {
+    if (now > nextPurge_) PurgeExpired(now);
+  }
 
   void Clear();
 
@@ -150,6 +152,7 @@ class rcvpackDupList {
     chTick expiry = 0;
   };
 
+  void PurgeExpired(chTick now);
   Entry& SlotOf(std::vector<Entry>& table, uint64_t key);
   void Refill(size_t size);
 

@@ -39,8 +39,7 @@ chnsessSession::chnsessSession(CSHandle ownHandle)
       settings(chnsessConfig().session),
       sequence_(static_cast<uint16_t>(os::RandomBelow(kFirstSequenceBound))) {}
 
-bool chnsessSession::IsServer(os::Address address) const {
-  if (address == server) return true;
+bool chnsessSession::IsOtherServer(os::Address address) const {
   for (const auto& scene : scenes) {
     if (scene->opened() && Holds(scene->routes, address)) return true;
   }

@@ -52,7 +52,9 @@ struct chnsessSession {
   }
 
   /** Whether the address is the server's, a current route, or where a pending request went. */
-  bool IsServer(os::Address address) const;
+  bool IsServer(os::Address address) const { return address == server || IsOtherServer(address); }
+  /** Whether the address, not the session's server's, is a current route, or where a pending request went. */
+  bool IsOtherServer(os::Address address) const;
 
   const CSHandle handle;
   const chnSessionSettings settings;
@@ -99,16 +101,17 @@ inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTab
 /** Sends a record's packet, and keeps the record if it is to be resent. */
 chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record);
 
+void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination);
+
 /** Sends the first envelope held for a destination, unless another is still on its way there. */
-void chnsessReleaseHeld(chnsessSession& session, os::Address destination);
+inline void chnsessReleaseHeld(chnsessSession& session, os::Address destination) {
+  if (!session.held.empty()) chnsessReleaseFirstHeld(session, destination);
+}
 
 /** Sends what was held, handles a few of the datagrams that the connection has queued, and resends what is
- *  due at `now`. */
-void chnsessPoll(chnsessSession& session, chTick now);
-
-/** Whether another poll at `now` would find nothing to do: nothing held or to be handed over, nothing that
- *  may be due. */
-bool chnsessSettled(const chnsessSession& session, chTick now);
+ *  due at `now`. True when another poll at `now` would find nothing to do: nothing held or to be handed
+ *  over, nothing that may be due. */
+bool chnsessPoll(chnsessSession& session, chTick now);
 
 void chnsessClearQueues(chnsessSession& session);
 

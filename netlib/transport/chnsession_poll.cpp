@@ -57,6 +57,7 @@ const chnSendRecord* chnsessFindPendingEnvelope(const chnsessPendingList& pendin
 }
 
 void SendHeld(chnsessSession& session) {
+  if (session.held.empty()) return;
   std::vector<os::Address> destinations;
   for (const chnSendRecord& record : session.held) {
     if (std::find(destinations.begin(), destinations.end(), record.destination) == destinations.end()) {
@@ -110,7 +111,7 @@ chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record) {
   return kChnOk;
 }
 
-void chnsessReleaseHeld(chnsessSession& session, os::Address destination) {
+void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination) {
   const auto first = std::find_if(session.held.begin(), session.held.end(), [&](const chnSendRecord& record) {
     return record.destination == destination;
   });
@@ -119,15 +120,12 @@ void chnsessReleaseHeld(chnsessSession& session, os::Address destination) {
   session.held.erase(first);
 }
 
-void chnsessPoll(chnsessSession& session, chTick now) {
+bool chnsessPoll(chnsessSession& session, chTick now) {
   if (session.awaitsVersionStamp) chnVersionQueryPoll(session);
   SendHeld(session);
   ReceiveSome(session);
   ResendDue(session, now);
   session.duplicates.Purge(now);
-}
-
-bool chnsessSettled(const chnsessSession& session, chTick now) {
   return !session.awaitsVersionStamp && session.held.empty() && session.connection &&
          session.connection->HasNothingToHandOver() && session.pending.NoneDue(now);
 }

@@ -113,8 +113,7 @@ void rcvpackOnRelay(const rcvpackMessage& message) {
   row.parse({message.session, inner, kRelayMarker, message.replayContext});
 }
 
-bool rcvpackMessage::MayComeFrom(const chnsessScene& scene, uint32_t avatarId) const {
-  if (replayContext || (sender != kRelayMarker && session.IsServer(sender))) return true;
+bool rcvpackMessage::MayComeFromMember(const chnsessScene& scene, uint32_t avatarId) const {
   if (avatarId == scene.own.id) return false;
   const auto named = scene.avatars.find(avatarId);
   if (sender == kRelayMarker || named == scene.avatars.end()) return true;

@@ -22,13 +22,20 @@ struct rcvpackMessage {
 
   /** Whether it may name `avatarId` as its author. The server speaks for anyone; a member who writes to us
    *  directly writes from the host that the member named is known at, and none may speak as us. */
-  bool MayComeFrom(const chnsessScene& scene, uint32_t avatarId) const;
+  bool MayComeFrom(const chnsessScene& scene, uint32_t avatarId) const {
+    return replayContext || (sender != kRelayMarker && session.IsServer(sender)) ||
+           MayComeFromMember(scene, avatarId);
+  }
 
   chnsessSession& session;
   std::string_view bytes;
   os::Address sender;
   /** For our own message, replayed because `sender` has acknowledged it: its envelope's context. */
   std::optional<CSHandle> replayContext;
+
+ private:
+  // For a message that is neither replayed nor from a server.
+  bool MayComeFromMember(const chnsessScene& scene, uint32_t avatarId) const;
 };
 
 /** Takes the request that the message answers out of the pending list. */
