@@ -1,4 +1,6 @@
 // Group text, envelopes, redirects, and who may send what.
+#include <malloc.h>
+
 #include "tests/netlib/transport/wire_fixture.h"
 
 namespace korvo::test {
@@ -105,6 +107,22 @@ TEST_F(InScene, TheFlagsOfALineTellHowItCame) {
   EXPECT_THAT(client.Events(), ElementsAre("said 22 flags 1 kind 32 all$", "said 22 flags 3 kind 5 raw",
                                            "said 22 flags 1 kind 32 $", "said 22 flags 5 kind 32 relayed$",
                                            "said 22 flags 5 kind 32 direct$"));
+}
+
+// Once handled, lines that waited together give their texts back, but for the few whose rooms serve the next.
+TEST_F(InScene, LinesThatWaitedTogetherLeaveLittleMemoryBehindOnceHandled) {
+  client.Meet(server, bo);
+  client.Events();
+  const std::string line = "12 00000022 00000040 '" + std::string(3000, 'x') + "'";
+  const auto inUse = [] { return static_cast<long long>(mallinfo2().uordblks); };
+  const long long before = inUse();
+  for (int round = 0; round < 8; ++round) {
+    for (int i = 0; i < 20; ++i) server.Send(line);
+    while (chnEvtReceive(session, 100) > 0) {
+    }
+  }
+  EXPECT_THAT(client.Events(), SizeIs(160));
+  EXPECT_LT(inUse() - before, 256 * 1024);
 }
 
 TEST_F(InScene, AWhisperGoesStraightToTheMemberWhoseAddressStaysHis) {

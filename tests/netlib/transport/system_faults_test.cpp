@@ -1,6 +1,8 @@
 // A session whose socket or name lookup misbehaves.
 #include "tests/netlib/transport/system_faults.h"
 
+#include <malloc.h>
+
 #include "tests/netlib/transport/wire_fixture.h"
 #include "tests/support/environment.h"
 #include "tests/support/eventually.h"
@@ -30,6 +32,18 @@ TEST_F(InScene, ASendIsRetriedTwentyTimesWhenTheFailureMayBeAnEarlierPackets) {
     EXPECT_EQ(Say("never"), kChnFailure);
     EXPECT_THAT(server.Take(), ElementsAre(Is("0D ???? 00 12 00000011 00000040 'at last'")));
   }
+}
+
+// A burst that the socket held at once is handed over and gone; what stays behind for the next one must
+// be about the size of what came, not a datagram's largest size for each of them.
+TEST_F(LoggedIn, ABurstOfSmallDatagramsLeavesLittleMemoryBehind) {
+  constexpr int kBurst = 150;
+  const auto inUse = [] { return static_cast<long long>(mallinfo2().uordblks); };
+  const long long before = inUse();
+  for (int i = 0; i < kBurst; ++i) server.Send("3C 00000070 00000000 00000041");
+  client.Pump();
+  client.Events();
+  EXPECT_LT(inUse() - before, 1024 * 1024);
 }
 
 TEST_F(LoggedIn, TheTwentyFirstReceiveOnADownedNetworkEndsTheSession) {
