@@ -46,11 +46,18 @@ int32_t Receive(chnsessSession& session, int32_t budget) {
 
 bool IsDrained(const chnsessSession& session) { return !session.connection || session.connection->Drained(); }
 
-// A line's record keeps the room of its text for the next line, while the session lives. Like the queue's
-// slots, the records stay as many as the events that were once queued together.
+// A few lines' records keep the rooms of their texts for the next lines, while the session lives.
+constexpr size_t kSpareLines = 8;
+
+// Like the queue's slots, the records stay as many as the events that were once queued together; all but the
+// few lines' give back what their payloads held.
 void KeepRecord(chnEvtTable& events, std::unique_ptr<chnEvent>& record) {
-  (std::holds_alternative<chnGroupData>(record->payload) ? events.spareLines : events.spareRecords)
-      .push_back(std::move(record));
+  if (std::holds_alternative<chnGroupData>(record->payload) && events.spareLines.size() < kSpareLines) {
+    events.spareLines.push_back(std::move(record));
+    return;
+  }
+  record->payload.emplace<0>();
+  events.spareRecords.push_back(std::move(record));
 }
 
 // The handlers after one that freed a session, which may have been this one, with its lists.
