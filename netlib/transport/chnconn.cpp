@@ -126,8 +126,8 @@ void chnConn::Poll() {
   readError_ = kChnOk;
   socketEmptied_ = false;
   if (loss_ != kChnOk) return;
-  // One reading of the clock serves the whole poll.
-  const Seconds now = SecondsOf(lastPoll_);
+  // One reading of the calendar serves the whole poll, whose deadlines count in seconds.
+  const Seconds now = NowSeconds();
   ChooseModeForPlugIn();
   switch (mode_) {
     case chnConnMode::kUdp: StateUDP(now); break;
@@ -216,18 +216,16 @@ void chnConn::Queue(std::string_view packet, os::Address from) {
   QueueKept();  // they came first
   Waiting& waiting = received_.Push();
   waiting.copy.assign(packet.begin(), packet.end());
-  waiting.inRoom = false;
   waiting.peer = from;
 }
 
-// Before anything else is read into the batch, or queued, what its slots keep moves to the queue, room and
-// all.
+// Before anything else is read into the batch, or queued, what its slots keep moves to the queue.
 void chnConn::QueueKeptSlots() {
   for (; !kept_.empty(); ++kept_.first) {
     const size_t slot = kept_.slots[kept_.first];
     Waiting& waiting = received_.Push();
-    batch_.TakeOut(slot, waiting.room);
-    waiting.inRoom = true;
+    const std::string_view packet = AsText(batch_.bytes(slot));
+    waiting.copy.assign(packet.begin(), packet.end());
     waiting.peer = batch_.from(slot);
   }
   kept_.first = kept_.end = 0;
@@ -262,13 +260,8 @@ void chnConn::HandOverKept(chnArrival& arrival) {
 chnErr chnConn::HandOverQueued(chnArrival& arrival) {
   Waiting& waiting = received_.Pop();
   arrival.peer = waiting.peer;
-  if (waiting.inRoom) {
-    arrival.read.swap(waiting.room);
-    arrival.packet = AsText(arrival.read.bytes());
-  } else {
-    arrival.queued.swap(waiting.copy);
-    arrival.packet = {arrival.queued.data(), arrival.queued.size()};
-  }
+  arrival.queued.swap(waiting.copy);
+  arrival.packet = {arrival.queued.data(), arrival.queued.size()};
   return kChnOk;
 }
 

@@ -17,6 +17,7 @@
 #include "netlib/transport/chproxyprot.h"
 #include "netlib/transport/chtimer.h"
 #include "netlib/transport/packet.h"
+#include "platform/os/clock.h"
 
 namespace korvo {
 
@@ -102,9 +103,8 @@ class chnConn {
  private:
   using Seconds = int64_t;
 
-  // The deadlines count whole seconds of the tick clock, which a change of the calendar leaves alone.
-  static Seconds SecondsOf(chTick tick) { return tick / os::kTicksPerSecond; }
-  static Seconds NowSeconds() { return SecondsOf(chTimerNow()); }
+  // The attempts' deadlines and the once-a-second work count seconds of the calendar.
+  static Seconds NowSeconds() { return os::NowUnixSeconds(); }
 
   // A flood must not keep the host inside one call.
   static constexpr int kMaxReadsPerPoll = 128;
@@ -221,10 +221,9 @@ class chnConn {
   };
 
   // A datagram in the queue: in the room that the batch read it into, or copied.
+  // A copy of its size, for a burst that waits must not hold a largest datagram's room for each one.
   struct Waiting {
-    os::DatagramRoom room;
     std::vector<char> copy;
-    bool inRoom = false;
     os::Address peer;
   };
 

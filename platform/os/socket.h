@@ -51,12 +51,6 @@ class DatagramRoom {
  public:
   std::span<const uint8_t> bytes() const { return {space_.get(), length_}; }
 
-  void swap(DatagramRoom& other) noexcept {
-    space_.swap(other.space_);
-    std::swap(size_, other.size_);
-    std::swap(length_, other.length_);
-  }
-
  private:
   friend class DatagramBatch;
 
