@@ -40,37 +40,41 @@ TEST(Socket, AUdpPortInUseCannotBeBoundAgain) {
   EXPECT_EQ(Socket::Udp().Bind(first.LocalAddress()), SocketError::kAddressInUse);
 }
 
-TEST(Socket, ABatchKeepsOrderSizesAndSenders) {
+// Two UDP sockets on free ports, one to send and one to receive.
+struct UdpPair {
+  UdpPair() {
+    receiver.Bind(kFreePort);
+    sender.Bind(kFreePort);
+  }
   Socket receiver = Socket::Udp();
   Socket sender = Socket::Udp();
-  receiver.Bind(kFreePort);
-  sender.Bind(kFreePort);
+};
+
+TEST(Socket, ABatchKeepsOrderSizesAndSenders) {
+  UdpPair udp;
   DatagramBatch slots(3, 8);
-  EXPECT_EQ(receiver.ReceiveBatch(slots).error, SocketError::kWouldBlock);
+  EXPECT_EQ(udp.receiver.ReceiveBatch(slots).error, SocketError::kWouldBlock);
 
   // Twice, for the slots are used again.
   for (int round = 0; round < 2; ++round) {
-    sender.SendTo(kBytes, receiver.LocalAddress());
-    sender.SendTo(std::span(kBytes).last(1), receiver.LocalAddress());
-    ASSERT_EQ(receiver.ReceiveBatch(slots).bytes, 2U);
+    udp.sender.SendTo(kBytes, udp.receiver.LocalAddress());
+    udp.sender.SendTo(std::span(kBytes).last(1), udp.receiver.LocalAddress());
+    ASSERT_EQ(udp.receiver.ReceiveBatch(slots).bytes, 2U);
     EXPECT_EQ(slots.bytes(0).size(), 3U);
     ASSERT_EQ(slots.bytes(1).size(), 1U);
     EXPECT_EQ(slots.bytes(1)[0], 3);
-    EXPECT_EQ(slots.from(1), sender.LocalAddress());
+    EXPECT_EQ(slots.from(1), udp.sender.LocalAddress());
   }
 }
 
 // A room taken out of a batch goes back and forth with the slot's own, and later receives leave it alone.
 TEST(Socket, ADatagramTakenOutOfABatchStaysWhileItsSlotReadsOn) {
-  Socket receiver = Socket::Udp();
-  Socket sender = Socket::Udp();
-  receiver.Bind(kFreePort);
-  sender.Bind(kFreePort);
+  UdpPair udp;
   DatagramBatch slots(2, 8);
   DatagramRoom first, second;
   const auto receive = [&](std::span<const uint8_t> bytes) {
-    sender.SendTo(bytes, receiver.LocalAddress());
-    return Eventually([&] { return receiver.ReceiveBatch(slots).bytes == 1; });
+    udp.sender.SendTo(bytes, udp.receiver.LocalAddress());
+    return Eventually([&] { return udp.receiver.ReceiveBatch(slots).bytes == 1; });
   };
   const auto bytesOf = [](std::span<const uint8_t> bytes) { return std::vector(bytes.begin(), bytes.end()); };
   ASSERT_TRUE(receive(kBytes));
