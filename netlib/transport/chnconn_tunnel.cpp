@@ -88,10 +88,10 @@ void chnConn::ComposeRequest() {
 
 void chnConn::FlushPosition() {
   if (!tunnel_.heldPosition) return;
-  std::string packet(tunnel_.heldPosition->view());
+  std::string packet(AsText(tunnel_.heldPosition->bytes()));
   if (chnPlugInInUse()) packet = plugIn_ ? plugIn_->Encode(packet, kHeldPositionCapacity) : std::string();
   if (packet.empty()) return;
-  Send(packet, tunnel_.heldPosition->peer);
+  Send(packet, tunnel_.heldPosition->peer());
   tunnel_.heldPosition.reset();
 }
 
