@@ -134,7 +134,6 @@ class chnConn {
   chnErr SendEagerly(std::string_view packet, os::Address to);
   chnErr SendClose(std::string_view packet, os::Address to);
   chnErr SendTunnelledEnvelope(std::string_view packet, os::Address to);
-  chnErr HoldPosition(std::string_view packet, os::Address to);
   // Inline, for most packets go out through them and nothing else.
   chnErr EncodeAndSend(std::string_view packet, os::Address to) {
     return chnPlugInInUse() ? EncodeForPlugIn(packet, to) : Send(packet, to);
@@ -163,6 +162,7 @@ class chnConn {
   bool RequestIsDue() const;
   void SendRequest();
   void ComposeRequest();
+  chnErr HoldPosition(std::string_view packet, os::Address to);
   void FlushPosition();
   void ReadLines();
   void OnReplyLine(const chnHttpReplyReader::Line& line);

@@ -72,11 +72,6 @@ chnErr chnConn::SendTunnelledEnvelope(std::string_view packet, os::Address to) {
   return EncodeAndSend(packet, to);
 }
 
-chnErr chnConn::HoldPosition(std::string_view packet, os::Address to) {
-  tunnel_.heldPosition.emplace(AsBytes(packet), to);
-  return kChnOk;
-}
-
 chnErr chnConn::EncodeForPlugIn(std::string_view packet, os::Address to) {
   EnsurePlugInContext();
   const bool tunnelIsNew = mode_ == chnConnMode::kTunnel && tunnel_.id == 0;

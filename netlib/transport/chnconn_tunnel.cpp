@@ -86,6 +86,12 @@ void chnConn::ComposeRequest() {
   FreePending();
 }
 
+// Only the newest position goes with the next request.
+chnErr chnConn::HoldPosition(std::string_view packet, os::Address to) {
+  tunnel_.heldPosition.emplace(AsBytes(packet), to);
+  return kChnOk;
+}
+
 void chnConn::FlushPosition() {
   if (!tunnel_.heldPosition) return;
   std::string packet(AsText(tunnel_.heldPosition->bytes()));
