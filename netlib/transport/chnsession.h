@@ -100,6 +100,7 @@ inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTab
 
 /** Sends a record's packet at `now`, and keeps the record if it is to be resent. */
 chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record, chTick now);
+/** The same now, for a packet that no poll sends. */
 inline chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record) {
   return chnsessSendQueued(session, std::move(record), chTimerNow());
 }
