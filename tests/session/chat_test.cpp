@@ -77,6 +77,28 @@ TEST_F(Chat, AMemberCanOpenOnlyWebPages) {
                                            ShownDocument{"http://c.invalid/", ""}));
 }
 
+TEST_F(Chat, OnlyTheServerOpensAPageAndABurstOfThemOpensOne) {
+  network.script().disguises["Robo"] = {.clientType = 0x31};
+  const auto robo = AddMember("Robo");
+  Ask(WM_KORVO_UI_CALLPEER, Avatar("Robo"));
+  robo->Answer(CSPeerAccept);
+  Settle();
+  tabs.TakeLines();
+  const std::string link = ChatCommand("look", CHATCMD_URL, "0 http://a.invalid/");
+  ASSERT_TRUE(robo->Whisper("Me", link) && robo->SayPrivately(link));
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), ElementsAre("Robo(bot)(whisper): look"));
+  EXPECT_THAT(tabs.TakeLines("Robo"), ElementsAre("Robo(bot): look"));
+  EXPECT_THAT(shell.documents, IsEmpty());
+
+  for (int copy = 0; copy < 5; ++copy) network.community().SayAs(ada->id(), "Public", link);
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), testing::Each("Ada: look"));
+  EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{"http://a.invalid/", ""}));
+  Hear(link);
+  EXPECT_THAT(shell.documents, testing::SizeIs(2)) << "the next burst";
+}
+
 TEST_F(Chat, HistoryIsShownButNotSpokenAndItsUrlsAndObjectsAreDropped) {
   EXPECT_THAT(Hear("earlier", server::kGroupHistory), ElementsAre("Ada(history): earlier"));
   EXPECT_THAT(Hear(ChatCommand("Look", CHATCMD_URL, "0 http://a.invalid/"), server::kGroupHistory),
