@@ -99,6 +99,26 @@ TEST_F(Chat, OnlyTheServerOpensAPageAndABurstOfThemOpensOne) {
   EXPECT_THAT(shell.documents, testing::SizeIs(2)) << "the next burst";
 }
 
+TEST_F(Chat, ALineIsShownUnderItsRealSender) {
+  const struct {
+    std::string nickname, shownAs;
+  } cases[] = {{"", "???"},
+               {" \t ", "???"},
+               {std::string("\0Eve", 4), "???"},
+               {"\x01" "Dr.", "???"},
+               {"Ed\r\nAda", "Ed  Ada"}};
+  int member = 0;
+  for (const auto& [nickname, shownAs] : cases) {
+    const std::string name = "M" + std::to_string(++member);
+    network.script().disguises[name] = {.nickname = nickname};
+    const auto speaker = AddMember(name);
+    tabs.TakeLines();
+    speaker->Say("hi");
+    Settle();
+    EXPECT_THAT(tabs.TakeLines(), ElementsAre(shownAs + ": hi")) << name;
+  }
+}
+
 TEST_F(Chat, HistoryIsShownButNotSpokenAndItsUrlsAndObjectsAreDropped) {
   EXPECT_THAT(Hear("earlier", server::kGroupHistory), ElementsAre("Ada(history): earlier"));
   EXPECT_THAT(Hear(ChatCommand("Look", CHATCMD_URL, "0 http://a.invalid/"), server::kGroupHistory),
