@@ -45,6 +45,7 @@ class CKorvoChatDataWnd::Line {
 
   void Deliver() {
     if (IsMuted()) return KeepWorldInStep();
+    if (IsUnderOwnId()) return CarryOutServersOwn();
     window_.SetUserColour(sender_.GetColorId());
     if (!bot_) sender_.SetVoiceLanguage(window_.GetVoiceLanguage());
     if (!HasChatCommand(line_.text)) return ShowAndPassToWorld(line_.text);
@@ -86,6 +87,18 @@ class CKorvoChatDataWnd::Line {
     const std::optional<CKorvoChatCommand> command = SplitChatCommand(line_.text);
     if (command && (command->code == CHATCMD_GESTURE || command->code == CHATCMD_OBJMESSAGE))
       CarryOut(*command);
+  }
+
+  /** No other member may use the user's avatar id, and her own lines come back only as her messages are
+   *  acknowledged; but the server tells a moderator of her moderation under her own avatar. */
+  void CarryOutServersOwn() {
+    const std::optional<CKorvoChatCommand> command = SplitChatCommand(line_.text);
+    if (command && (command->code == CHATCMD_MODERATION || command->code == CHATCMD_OBJMESSAGE))
+      CarryOut(*command);
+  }
+
+  bool IsUnderOwnId() const {
+    return line_.sender == model_.GetOwnAvatarKey() && (line_.flags & kChatFromOther) != 0;
   }
 
   bool IsMuted() const { return chat_ == model_.GetPublicGroupKey() && model_.IsPublicMuted(); }

@@ -119,6 +119,22 @@ TEST_F(Chat, ALineIsShownUnderItsRealSender) {
   }
 }
 
+TEST_F(Chat, NobodyElseSpeaksUnderTheUsersOwnAvatar) {
+  const std::uint32_t me = model.GetAvatarId(model.GetOwnAvatarKey());
+  network.community().SayAs(me, "Public", "I never said this");
+  network.community().SayAs(me, "Public", ChatCommand("Me waves", CHATCMD_TEXTGESTURE, "3"));
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), IsEmpty());
+
+  // The server tells a moderator under her own avatar.
+  ASSERT_TRUE(network.community().StartModeration(me, "Public"));
+  Settle();
+  EXPECT_TRUE(model.TestHandleFlag(model.GetPublicGroupKey(), kHandleModerated));
+  model.SendGroupCommand(model.GetPublicGroupKey(), "mine");
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), testing::Contains("Me(own): mine"));
+}
+
 TEST_F(Chat, HistoryIsShownButNotSpokenAndItsUrlsAndObjectsAreDropped) {
   EXPECT_THAT(Hear("earlier", server::kGroupHistory), ElementsAre("Ada(history): earlier"));
   EXPECT_THAT(Hear(ChatCommand("Look", CHATCMD_URL, "0 http://a.invalid/"), server::kGroupHistory),
