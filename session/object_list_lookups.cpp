@@ -72,7 +72,8 @@ std::string CKorvoObjectList::GetHandleName(ModelKey key, bool full) const {
  *  as the previous speaker's. */
 std::string CKorvoObjectList::GetMemberName(ModelKey key) const {
   std::string name = key != 0 ? GetHandleName(key) : "";
-  std::replace_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
   name = Trim(name);
   return name.empty() ? Settings().GetString("[CommonString]memberUnknown") : name;
 }

@@ -105,7 +105,7 @@ TEST_F(Chat, ALineIsShownUnderItsRealSender) {
   } cases[] = {{"", "???"},
                {" \t ", "???"},
                {std::string("\0Eve", 4), "???"},
-               {"\x01" "Dr.", "???"},
+               {"\1Dr.", "???"},
                {"Ed\r\nAda", "Ed  Ada"}};
   int member = 0;
   for (const auto& [nickname, shownAs] : cases) {

@@ -104,7 +104,8 @@ TEST_F(Groups, ModerationGoesToTheWindowOfItsOwnGroup) {
   EXPECT_FALSE(tabs.Window("Public").star);
 
   // Only the moderator can tell of her moderation, even where the server lets another's news pass.
-  for (const char* code : {"1", "3"}) community.SayAs(bo->id(), "Lecture", ChatCommand("", CHATCMD_MODERATION, code));
+  for (const char* code : {"1", "3"})
+    community.SayAs(bo->id(), "Lecture", ChatCommand("", CHATCMD_MODERATION, code));
   Settle();
   EXPECT_TRUE(model.TestHandleFlag(Group("Lecture"), kHandleModerated));
   EXPECT_EQ(lecture.moderator, "Ada");
