@@ -69,6 +69,19 @@ TEST_F(Login, ANewUserChoosesANicknameEntersTheSceneAndMeetsEverybody) {
   EXPECT_EQ(model.GetSceneListInfo().totalUsers, 2);
 }
 
+TEST_F(Login, EveryLoginCarriesTheInstallationsIdByWhichTheServerKnowsItsClientComingBack) {
+  Settings().SetInt("[Firewall]automaticreconnect", 1);
+  ASSERT_TRUE(LogIn());
+  const auto carried = [&] {
+    return network.community().FindAvatar(model.GetAvatarId(model.GetOwnAvatarKey()))->session->clientId;
+  };
+  const server::Bytes first = carried();
+  EXPECT_EQ(first.size(), 8u);
+  EXPECT_NE(first, server::Bytes(8, '\0'));
+  LoseServer();
+  EXPECT_EQ(carried(), first);
+}
+
 TEST_F(Login, OthersGetTheUsersNamesAvatarAndPublicInfo) {
   Settings().SetString("[Server]3dscene", "plaza.wrl");
   Settings().SetString("[MultiUser]avatarVrmlDefinition", " \"http://worlds.invalid/me.wrl\" ");
