@@ -48,8 +48,8 @@ void ToggleSetting(std::string_view key);
  * sequences neither run when the log is printed nor vanish from it. */
 std::string ControlPicture(unsigned char byte);
 
-/** A member's UTF-8 text on one line: each tab or line break is a blank, and every other control character its
- * picture, as in the log. */
+/** A member's UTF-8 text on one line: each tab or line break is a blank, and every other control character
+ * its picture, as in the log. */
 std::string OnOneLine(std::string_view text);
 
 /** The chat font and the input's colour and style, at this size. */
