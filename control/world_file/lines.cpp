@@ -10,6 +10,8 @@ namespace {
 constexpr std::string_view kCommentMarks[] = {"###", "DISABLED", "UNSUPPORTED"};
 constexpr std::string_view kIf = "#if version";
 constexpr std::string_view kEndIf = "#endif version";
+// Editors on Windows put it in front of a text that they save as UTF-8.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 bool IsComment(std::string_view line) {
   return std::any_of(std::begin(kCommentMarks), std::end(kCommentMarks),
@@ -27,6 +29,7 @@ bool IsForOlderVersions(std::string_view condition, std::string_view version) {
 std::vector<std::string_view> ActiveLines(std::string_view text, std::string_view version) {
   std::vector<std::string_view> lines;
   bool skipping = false;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   for (std::string_view line : SplitLines(text)) {
     // Settings are handed on as C strings, so nothing may hide behind a zero byte.
     line = TrimLeft(line.substr(0, line.find('\0')));

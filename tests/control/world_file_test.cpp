@@ -20,6 +20,7 @@ TEST_F(WorldFile, EachKindOfLineSetsItsKey) {
   } cases[] = {
       {" \tserver  host \r\n", "[Server]server", "host"},
       {"servername x", "[Server]server", "name x"},
+      {"\xef\xbb\xbfserver host\r\nport 1", "[Server]server", "host"},
       {"Server host\nsname Plaza", "[Server]server", ""},
       {"  ### server a\nDISABLEDserver b\nUNSUPPORTED server c\nsname Plaza", "[Server]server", ""},
       {"message hello\nmessage", "[World Params]message", "hello"},
