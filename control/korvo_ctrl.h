@@ -55,7 +55,7 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   void ShowDocument(const std::string& url, const std::string& target) override;
   void ShowStatus(const std::string& text) override;
   void Set3dMode(Mode3d mode) override;
-  void ReadParams(const std::string& file, bool newServer) override;
+  bool ReadParams(const std::string& file, bool newServer) override;
   bool AreParamsRead() const override { return paramsRead_; }
   std::string GetConfigUrl() const override { return configUrl_; }
   void MakeAbsolute(const std::string& base, std::string& url) const override;

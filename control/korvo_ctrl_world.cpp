@@ -76,7 +76,7 @@ void CKorvoCtrl::DoPropExchange(CPropExchange& exchange) {
   ReadParams(download.file, false);
 }
 
-void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
+bool CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
   TraceMessage("CKorvoCtrl::ReadParams() %p, %s\n", static_cast<void*>(this), file.c_str());
   avatar_.SetSaveAvatar(false);
   if (!Settings().GetString("[Dump]showdefaults").empty()) ShowCopyOf(file);
@@ -84,21 +84,21 @@ void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
   const std::optional<std::string> text = os::ReadFile(file);
   if (!text) {
     ShowLoadError(file);
-    return;
+    return false;
   }
   worldFile::Reader reader(newServer, avatar_, [this](const std::string& url, const std::string& target) {
     ShowDocument(url, target);
   });
-  const bool isWorldFile = reader.Read(*text, newServer ? AddressOfLinked(file) : configUrl_);
-  if (newServer) return;
-  if (isWorldFile) {
-    paramsRead_ = true;
-    return;
+  const std::string address = newServer ? AddressOfLinked(file) : configUrl_;
+  if (reader.Read(*text, address)) {
+    if (!newServer) paramsRead_ = true;
+    return true;
   }
-  // Nothing to enter, so the window would wait for ever without a word.
-  const std::string source = configUrl_.empty() ? file : configUrl_;
+  // Nothing to enter, or nothing to show, so the window would wait for ever without a word.
+  const std::string source = address.empty() ? file : address;
   TraceMessage("CKorvoCtrl::ReadParams(%s) is no world file\n", source.c_str());
   ShowLoadError(source, "[DialogString]invalidConfigFile");
+  return false;
 }
 
 void CKorvoCtrl::ShowLoadError(const std::string& source, std::string_view key) {

@@ -292,7 +292,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   static std::string GetAnchorParamName(int index);
   /** True, with `link` replaced by its path, when the link names a local file. */
   bool ParseWorldUrl(std::string& link) const;
-  /** Reads a world file that came from `url`, and switches to the server and the place that it names. */
+  /** Reads a world file that came from `url`, and switches to the server and the place that it names. A file
+   *  that is no world to go to leaves the user where they are. */
   void ApplyWorldFile(const std::string& file, const std::string& url);
   void MakeAbsolute(const std::string& base, std::string& path) const { control_.MakeAbsolute(base, path); }
 
@@ -432,6 +433,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   // Links
   void OnAnchorChecked(const CKorvoAnchorCheck& check);
   void OnUrlLoaded(int status, CKorvoUrlLoader* loader);
+  void ShowWorldNotLoaded(const std::string& url);
 
   Shell& control_;
   CKorvoUICtrl& uiCtrl_;

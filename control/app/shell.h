@@ -55,10 +55,10 @@ class Shell {
   /** Has the layout window create the 3D bridge for this kind of place. */
   virtual void Set3dMode(Mode3d mode) = 0;
 
-  /** Reads a local world file into the settings; shows the error box when it cannot be opened.
-   *  With `newServer` its six server keywords fill the "[Server]...NEW" keys and leave the live
-   *  ones alone. */
-  virtual void ReadParams(const std::string& file, bool newServer) = 0;
+  /** Reads a local world file into the settings. With `newServer` its six server keywords fill the
+   *  "[Server]...NEW" keys and leave the live ones alone. False, once the error box has said so, for a file
+   *  that cannot be opened or that is no world to go to. */
+  virtual bool ReadParams(const std::string& file, bool newServer) = 0;
 
   /** Whether the page's world file has been read. */
   virtual bool AreParamsRead() const = 0;

@@ -10,8 +10,6 @@ namespace {
 constexpr std::string_view kCommentMarks[] = {"###", "DISABLED", "UNSUPPORTED"};
 constexpr std::string_view kIf = "#if version";
 constexpr std::string_view kEndIf = "#endif version";
-// Editors on Windows put it in front of a text that they save as UTF-8.
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 bool IsComment(std::string_view line) {
   return std::any_of(std::begin(kCommentMarks), std::end(kCommentMarks),
@@ -26,11 +24,16 @@ bool IsForOlderVersions(std::string_view condition, std::string_view version) {
 
 }  // namespace
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  // Editors on Windows put it in front of a text that they save as UTF-8.
+  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
+
 std::vector<std::string_view> ActiveLines(std::string_view text, std::string_view version) {
   std::vector<std::string_view> lines;
   bool skipping = false;
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : SplitLines(WithoutByteOrderMark(text))) {
     // Settings are handed on as C strings, so nothing may hide behind a zero byte.
     line = TrimLeft(line.substr(0, line.find('\0')));
     if (line.starts_with(kIf)) {

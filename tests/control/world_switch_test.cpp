@@ -1,3 +1,4 @@
+#include "control/app/message_dialogs.h"
 #include "platform/os/strings.h"
 #include "session/object_list.h"
 #include "tests/control/control_fixture.h"
@@ -63,6 +64,29 @@ TEST_F(WorldSwitch, SetConfigFileEntersItsPlaceInTheSameSession) {
 
   Call(typelib::kSetConfigFile, home.Write("worlds/attic.vtx", "scene attic.vtx\nsname Attic\n"));
   ASSERT_TRUE(Reaches("Attic"));
+}
+
+TEST_F(WorldSwitch, AWorldFileThatLeadsNowhereIsRefusedWithABoxAndThePlaceStays) {
+  const std::string noise = web.Serve("/w/noise.vtx", "PK\x03\x04 q8Z#k!v\n");
+  const std::string empty = web.Serve("/w/empty.vtx", "");
+  const std::string inner = Serve("Vault", "127.0.0.1", here, "3dscene ../3d/plaza.vtx\n");
+  for (const std::string& world : {noise, empty, inner}) {
+    bool refused = false;
+    OnNextDialog([&](CDialog& box) {
+      EXPECT_EQ(dynamic_cast<MessageDialog&>(box).GetText(),
+                Settings().GetString("[DialogString]invalidConfigFile") + "\n\n" + world);
+      Click(box.Item(IDOK));
+      refused = true;
+    });
+    Model().AddAnchorCheck(world, "", "", "");
+    const std::string said = world + " could not be loaded.";
+    ASSERT_TRUE(PumpUntil([&] {
+      RunFor(10ms);
+      return refused && page.statusTexts.back() == said;
+    })) << world;
+    RunFor(2s);
+    EXPECT_TRUE(Reaches("Plaza")) << world;
+  }
 }
 
 TEST_F(WorldSwitch, AnX3dSceneIsRefusedWithABoxAndThePlaceIsEnteredWithoutIt) {

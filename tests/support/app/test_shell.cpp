@@ -31,8 +31,9 @@ void TestShell::Set3dMode(Mode3d mode) {
   if (onSet3dMode) onSet3dMode(mode);
 }
 
-void TestShell::ReadParams(const std::string& file, bool newServer) {
+bool TestShell::ReadParams(const std::string& file, bool newServer) {
   if (onReadParams) onReadParams(file, newServer);
+  return true;
 }
 
 void TestShell::MakeAbsolute(const std::string& base, std::string& url) const {
