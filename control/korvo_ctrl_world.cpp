@@ -119,16 +119,13 @@ void CKorvoCtrl::ShowLoadFailure() {
 // Such a place gets no 3D view, which would otherwise stay empty without a word. The place is entered all
 // the same, so the box waits until the request is on its way, and is shown once a run, not at every
 // reconnect or reload of the world; the status bar says why at every visit.
-void CKorvoCtrl::RefuseX3dScene() {
-  std::string scene = Settings().GetString("[Server]3dscene");
-  if (scene.empty()) scene = Settings().GetString("[Server]scene");
+void CKorvoCtrl::RefuseX3dScene(const std::string& scene) {
   TraceMessage("CKorvoCtrl::Set3dMode() %s is not shown\n", scene.c_str());
-  scene = BeforeFirstBlank(scene);
-  const std::string text = FormatSetting("[DialogString]x3dSceneErr", scene);
-  ShowStatus(text);
+  x3dNote_ = FormatSetting("[DialogString]x3dSceneErr", scene);
+  ShowStatus(x3dNote_);
   ControlSite* page = GetClientSite();
   if (page != nullptr && !page->RememberRefusedScene(scene)) return;
-  PostTask([text] { ShowErrorBox(text); });
+  PostTask([text = x3dNote_] { ShowErrorBox(text); });
 }
 
 void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {

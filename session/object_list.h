@@ -198,7 +198,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
    *  current scene first. With a `frameset` the place is entered by loading that page. */
   bool EnterScene(const std::string& scene, const std::string& sname, const std::string& scene3d,
                   const std::string& frameset);
-  bool RequestOpenScene(const std::string& scene, Mode3d browserType);
+  bool RequestOpenScene(const std::string& scene, const PlaceView& view);
   bool RequestCloseScene(bool resetColours);
   /** The 3D view that a URL needs; with null, that of the current scene, or before the first one that of
    *  "[Server]3dscene". The answer is remembered. */
@@ -449,7 +449,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
 
   CKorvoSessionParams sessionParams_;  // of the last login
   CKorvoSceneParams sceneParams_;      // of the last scene asked for
-  Mode3d browserType_ = Mode3d::kNone;
+  PlaceView browserType_;
   bool enterAfterLogin_ = true;
   bool avatarChanged_ = false;
   bool reconnect_ = false;

@@ -101,6 +101,21 @@ TEST_F(WorldSwitch, AnX3dSceneIsRefusedWithABoxAndThePlaceIsEnteredWithoutIt) {
   Call(typelib::kSetConfigFile,
        home.Write("worlds/attic.vtx", "scene attic.vtx\nsname Attic\n3dscene " + attic + "?v=2\n"));
   ASSERT_TRUE(Reaches("Attic"));
+
+  // The box names the address that was found to be X3D, not another that the settings hold.
+  const std::string cellar = web.Url("/3d/cellar.x3d");
+  std::string said;
+  OnNextDialog([&](CDialog& box) {
+    said = dynamic_cast<MessageDialog&>(box).GetText();
+    Click(box.Item(IDOK));
+  });
+  Model().RequestCloseScene(true);
+  Model().EnterScene(cellar + " Cellar", "", web.Url("/3d/cellar.wrl"), "");
+  ASSERT_TRUE(PumpUntil([&] {
+    RunFor(10ms);
+    return !said.empty();
+  }));
+  EXPECT_EQ(said, "The scene " + cellar + refused);
 }
 
 TEST_F(WorldSwitch, AnX3dSceneIsRefusedOnceAndItsBoxHoldsUpNoLogin) {

@@ -26,9 +26,9 @@ void TestShell::ShowDocument(const std::string& url, const std::string& target) 
   documents.push_back({url, target});
 }
 
-void TestShell::Set3dMode(Mode3d mode) {
-  modes.push_back(mode);
-  if (onSet3dMode) onSet3dMode(mode);
+void TestShell::Set3dMode(const PlaceView& view) {
+  modes.push_back(view.mode);
+  if (onSet3dMode) onSet3dMode(view.mode);
 }
 
 bool TestShell::ReadParams(const std::string& file, bool newServer) {
