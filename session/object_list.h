@@ -198,7 +198,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
    *  current scene first. With a `frameset` the place is entered by loading that page. */
   bool EnterScene(const std::string& scene, const std::string& sname, const std::string& scene3d,
                   const std::string& frameset);
-  bool RequestOpenScene(const std::string& scene, Mode3d browserType);
+  bool RequestOpenScene(const std::string& scene, const PlaceView& view);
   bool RequestCloseScene(bool resetColours);
   /** The 3D view that a URL needs; with null, that of the current scene, or before the first one that of
    *  "[Server]3dscene". The answer is remembered. */
@@ -292,7 +292,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   static std::string GetAnchorParamName(int index);
   /** True, with `link` replaced by its path, when the link names a local file. */
   bool ParseWorldUrl(std::string& link) const;
-  /** Reads a world file that came from `url`, and switches to the server and the place that it names. */
+  /** Reads a world file that came from `url`, and switches to the server and the place that it names. A file
+   *  that is no world to go to leaves the user where they are. */
   void ApplyWorldFile(const std::string& file, const std::string& url);
   void MakeAbsolute(const std::string& base, std::string& path) const { control_.MakeAbsolute(base, path); }
 
@@ -432,6 +433,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   // Links
   void OnAnchorChecked(const CKorvoAnchorCheck& check);
   void OnUrlLoaded(int status, CKorvoUrlLoader* loader);
+  void ShowWorldNotLoaded(const std::string& url);
 
   Shell& control_;
   CKorvoUICtrl& uiCtrl_;
@@ -447,7 +449,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
 
   CKorvoSessionParams sessionParams_;  // of the last login
   CKorvoSceneParams sceneParams_;      // of the last scene asked for
-  Mode3d browserType_ = Mode3d::kNone;
+  PlaceView browserType_;
   bool enterAfterLogin_ = true;
   bool avatarChanged_ = false;
   bool reconnect_ = false;

@@ -218,7 +218,7 @@ TEST_F(Popup, InPlugInModeItClosesAfterHalfAMinute) {
 
 TEST_F(Popup, ItIsMirroredOnceARightToLeftPlaceIsEntered) {
   Settings().SetInt("[World Params]rightaligned", 1);
-  control->Set3dMode(Mode3d::kNone);
+  control->Set3dMode({});
   OnNextMenu([](CMenu& shown) {
     EXPECT_NE(shown.GetMenuItem(2).flags & MFT_RIGHTORDER, 0U);
     EXPECT_THAT(MenuTexts(shown), ElementsAre("Cancel", "-", "Gestures"));

@@ -1,3 +1,4 @@
+#include "control/app/message_dialogs.h"
 #include "platform/os/strings.h"
 #include "session/object_list.h"
 #include "tests/control/control_fixture.h"
@@ -65,6 +66,29 @@ TEST_F(WorldSwitch, SetConfigFileEntersItsPlaceInTheSameSession) {
   ASSERT_TRUE(Reaches("Attic"));
 }
 
+TEST_F(WorldSwitch, AWorldFileThatLeadsNowhereIsRefusedWithABoxAndThePlaceStays) {
+  const std::string noise = web.Serve("/w/noise.vtx", "PK\x03\x04 q8Z#k!v\n");
+  const std::string empty = web.Serve("/w/empty.vtx", "");
+  const std::string inner = Serve("Vault", "127.0.0.1", here, "3dscene ../3d/plaza.vtx\n");
+  for (const std::string& world : {noise, empty, inner}) {
+    bool refused = false;
+    OnNextDialog([&](CDialog& box) {
+      EXPECT_EQ(dynamic_cast<MessageDialog&>(box).GetText(),
+                Settings().GetString("[DialogString]invalidConfigFile") + "\n\n" + world);
+      Click(box.Item(IDOK));
+      refused = true;
+    });
+    Model().AddAnchorCheck(world, "", "", "");
+    const std::string said = world + " could not be loaded.";
+    ASSERT_TRUE(PumpUntil([&] {
+      RunFor(10ms);
+      return refused && page.statusTexts.back() == said;
+    })) << world;
+    RunFor(2s);
+    EXPECT_TRUE(Reaches("Plaza")) << world;
+  }
+}
+
 TEST_F(WorldSwitch, AnX3dSceneIsRefusedWithABoxAndThePlaceIsEnteredWithoutIt) {
   here.script().ignored = {server::kOpenSession};
   const std::string refused = " is in the X3D format, which is not shown. Only VRML97 worlds are.";
@@ -77,6 +101,21 @@ TEST_F(WorldSwitch, AnX3dSceneIsRefusedWithABoxAndThePlaceIsEnteredWithoutIt) {
   Call(typelib::kSetConfigFile,
        home.Write("worlds/attic.vtx", "scene attic.vtx\nsname Attic\n3dscene " + attic + "?v=2\n"));
   ASSERT_TRUE(Reaches("Attic"));
+
+  // The box names the address that was found to be X3D, not another that the settings hold.
+  const std::string cellar = web.Url("/3d/cellar.x3d");
+  std::string said;
+  OnNextDialog([&](CDialog& box) {
+    said = dynamic_cast<MessageDialog&>(box).GetText();
+    Click(box.Item(IDOK));
+  });
+  Model().RequestCloseScene(true);
+  Model().EnterScene(cellar + " Cellar", "", web.Url("/3d/cellar.wrl"), "");
+  ASSERT_TRUE(PumpUntil([&] {
+    RunFor(10ms);
+    return !said.empty();
+  }));
+  EXPECT_EQ(said, "The scene " + cellar + refused);
 }
 
 TEST_F(WorldSwitch, AnX3dSceneIsRefusedOnceAndItsBoxHoldsUpNoLogin) {

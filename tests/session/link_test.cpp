@@ -189,6 +189,7 @@ TEST_F(Links, AWorldFileThatCannotBeFetchedLeavesTheUserWhereTheyAre) {
   EXPECT_EQ(model.GetPublicGroupKey(), chat);
   EXPECT_EQ(CurrentPlace(), TestMember::kScene);
   EXPECT_THAT(shell.boxTexts, IsEmpty());
+  EXPECT_THAT(shell.statusTexts, ElementsAre(gone + " could not be loaded."));
 }
 
 TEST_F(Links, ALocalWorldFindsItsNeighboursAndItsCopiesOfOthersPlaces) {
