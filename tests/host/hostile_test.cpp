@@ -161,7 +161,8 @@ TEST_P(Hostile, AViscapePlaceDoesNoHarm) {
   ASSERT_TRUE(mallory.Enter());
   // The cache, when there is one, lies in the avatars' own directory; a folder that leads out, or whose name
   // no file may have, is refused.
-  const bool aFolderInside = std::set<std::string>{"Markup", "Path", "FormatSpecifiers"}.contains(GetParam().name);
+  const bool aFolderInside =
+      std::set<std::string>{"Markup", "Path", "FormatSpecifiers"}.contains(GetParam().name);
   for (const std::string& folder : {Text(), std::string("cache")}) {
     const std::size_t before = home.Read("trace.log").size();
     ASSERT_TRUE(Enter("3dscene plaza.svr\nlocalavatarserver " + Text(1) + "\nlocalavatardirectory " + folder +

@@ -5,7 +5,8 @@
 #include <cstddef>
 
 // Present only under a sanitizer.
-extern "C" [[gnu::weak]] std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(*-reserved-identifier)
+// NOLINTNEXTLINE(*-reserved-identifier)
+extern "C" [[gnu::weak]] std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace korvo::test {
 

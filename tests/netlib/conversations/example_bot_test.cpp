@@ -49,8 +49,9 @@ TEST(ExampleBot, GreetsAnswersWalksAndSaysGoodByeAtSigterm) {
 // A host that cannot be found ends the bot at once, with the reason, and not as a success.
 TEST(ExampleBot, SaysWhyItCannotLogInAndEndsWithStatusOne) {
   os::TemporaryDirectory directory;
-  os::Process bot({os::ProgramDirectory() + "../examples/greeter", "nowhere.invalid", "2000"},
-                  {.environment = {"KORVO_VERSION_SERVER=127.0.0.1:9"}, .outputFile = directory.path() + "out"});
+  os::Process bot(
+      {os::ProgramDirectory() + "../examples/greeter", "nowhere.invalid", "2000"},
+      {.environment = {"KORVO_VERSION_SERVER=127.0.0.1:9"}, .outputFile = directory.path() + "out"});
   const bool ended = Eventually([&] { return bot.Status().has_value(); });
   if (!ended) bot.Signal(SIGTERM);
   const std::string output = os::ReadFile(directory.path() + "out").value_or("");

@@ -15,7 +15,9 @@ struct Login {
   std::string password;
 
   bool operator==(const Login&) const = default;
-  friend void PrintTo(const Login& login, std::ostream* out) { *out << login.user << " / " << login.password; }
+  friend void PrintTo(const Login& login, std::ostream* out) {
+    *out << login.user << " / " << login.password;
+  }
 };
 
 /** What the packet carries, if it is a login. */
