@@ -37,7 +37,7 @@
  * which is then never answered. A "Snd" function has no answer.
  *
  * A lost server. Once CSEvtSessionLostServer has come, nothing more is sent for that session: the
- * "Snd" and "Req" functions return 0 as if they had sent, and a request is then answered only by its
+ * calls that would send return 0 as if they had, and a request among them is answered only by its
  * time-out. csSessionReqOpenScene fails. Delete the session and make a new one.
  *
  * Texts. Those you pass are copied. Those you get belong to their object, and are valid until that
