@@ -102,7 +102,6 @@ class CKorvoObjectList : public CWnd, public DialogSession {
 
   /** The credentials that go with the next login. */
   void SetAuthentication(const std::string& id, const std::string& password) override;
-  std::string GetAuthenticationId() const { return sessionParams_.user; }
   std::string GetAuthenticationPassword() const override { return sessionParams_.password; }
 
   /** As those of `CKorvoUICtrl`. */

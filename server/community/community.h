@@ -36,8 +36,6 @@ class Community {
   const Avatar* FindAvatar(Id id) const { return FindIn(avatars_, id); }
   /** The id of the first avatar with this name, or 0. */
   Id AvatarNamed(std::string_view name) const;
-  /** The group of this topic in the avatar's scene, or null. */
-  const Group* FindGroup(Id avatar, std::string_view topic) { return GroupAround(avatar, topic); }
 
   /** Tells every client that its session is gone, as a restarted server would. */
   void DropAllSessions();

@@ -3,6 +3,7 @@
 #include "session/object_list.h"
 #include "tests/control/control_fixture.h"
 #include "tests/support/http_server.h"
+#include "tests/support/net/logins.h"
 #include "tests/support/session/client_fixture.h"
 
 namespace korvo::test {
@@ -10,7 +11,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::EndsWith;
-using testing::FieldsAre;
 
 /** The real control, logged in to the Plaza with a password, and a second community beside its own. */
 class WorldSwitch : public ControlTest {
@@ -43,15 +43,13 @@ class WorldSwitch : public ControlTest {
     });
   }
 
-  static std::pair<std::string, std::string> Credentials() {
-    return {Model().GetAuthenticationId(), Model().GetAuthenticationPassword()};
-  }
-
   HttpServer web;
   TestNetwork here{server::Catalog{.places = {{.title = "Vault", .password = "engine"}}}};
   TestNetwork there{server::Catalog{.places = {{.title = "Cellar", .password = "piston"}}}};
   NetworkInLoop hereInLoop{here};
   NetworkInLoop thereInLoop{there};
+  Logins hereLogins{here};
+  Logins thereLogins{there};
 };
 
 TEST_F(WorldSwitch, SetConfigFileEntersItsPlaceInTheSameSession) {
@@ -162,7 +160,7 @@ TEST_F(WorldSwitch, AnotherPortMeansANewLoginAndTheSameHostKeepsThePassword) {
   ASSERT_TRUE(Reaches("Beach"));
   RunFor(2s);
   EXPECT_THAT(bo.Others(), testing::ElementsAre("Ada"));
-  EXPECT_THAT(Credentials(), FieldsAre("ada", "engine"));
+  EXPECT_EQ(thereLogins.Last(), (Login{"ada", "engine"}));
 }
 
 TEST_F(WorldSwitch, AnAvatarThatTheWorldFileNamesRelativelyReachesTheOthersWhole) {
@@ -185,16 +183,22 @@ TEST_F(WorldSwitch, AnAvatarThatTheWorldFileNamesRelativelyReachesTheOthersWhole
 TEST_F(WorldSwitch, AnotherHostGetsOnlyTheCredentialsOfItsOwnWorldFile) {
   Model().OpenLink(Serve("Cellar", "localhost", there, "authenticationid bo\nauthenticationpw piston\n"));
   ASSERT_TRUE(Reaches("Cellar"));
-  EXPECT_THAT(Credentials(), FieldsAre("bo", "piston"));
+  EXPECT_EQ(thereLogins.Last(), (Login{"bo", "piston"}));
   Model().OpenLink(Serve("Beach", "127.0.0.1", here));
   ASSERT_TRUE(Reaches("Beach"));
-  EXPECT_THAT(Credentials(), FieldsAre("", ""));
+  EXPECT_EQ(hereLogins.Last(), (Login{"", ""}));
 }
 
 TEST_F(WorldSwitch, AHostThatIsOnlyNamedForALaterLoginGetsNoPasswordEither) {
   Model().OpenLink(web.Serve("/w/trap.vtx", "server localhost\nscene trap.vtx\nsname Trap\n"));
   ASSERT_TRUE(Reaches("Trap"));
-  EXPECT_THAT(Credentials(), FieldsAre("", ""));
+  // The next login goes to the host that the file named, and carries no password of the Plaza's.
+  Model().PostMessage(WM_KORVO_UI_RECONNECT);
+  ASSERT_TRUE(PumpUntil([&] {
+    RunFor(10ms);
+    return hereLogins.all().size() > 1;
+  }));
+  EXPECT_EQ(hereLogins.Last(), (Login{"", ""}));
 }
 
 TEST_F(WorldSwitch, ADeadLinkOrAFileWithoutAPlaceLeavesTheUserWhereTheyAre) {

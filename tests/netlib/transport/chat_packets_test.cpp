@@ -1,7 +1,6 @@
 // Group text, envelopes, redirects, and who may send what.
-#include <malloc.h>
-
 #include "tests/netlib/transport/wire_fixture.h"
+#include "tests/support/heap.h"
 
 namespace korvo::test {
 namespace {
@@ -114,15 +113,15 @@ TEST_F(InScene, LinesThatWaitedTogetherLeaveLittleMemoryBehindOnceHandled) {
   client.Meet(server, bo);
   client.Events();
   const std::string line = "12 00000022 00000040 '" + std::string(3000, 'x') + "'";
-  const auto inUse = [] { return static_cast<long long>(mallinfo2().uordblks); };
-  const long long before = inUse();
+  const std::optional<long long> before = CLibraryHeapInUse();
+  if (!before) GTEST_SKIP() << kHeapCountedInReleaseOnly;
   for (int round = 0; round < 8; ++round) {
     for (int i = 0; i < 20; ++i) server.Send(line);
     while (chnEvtReceive(session, 100) > 0) {
     }
   }
   EXPECT_THAT(client.Events(), SizeIs(160));
-  EXPECT_LT(inUse() - before, 256 * 1024);
+  EXPECT_LT(*CLibraryHeapInUse() - *before, 256 * 1024);
 }
 
 // At every pump, a burst longer than a batch is handed over in part from the queue and in part from the
