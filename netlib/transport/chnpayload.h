@@ -222,13 +222,17 @@ constexpr uint32_t kGroupDataFromOther = 1;
 constexpr uint32_t kGroupDataAlt = 2;
 constexpr uint32_t kGroupDataWhisper = 4;
 
-/** CHNEVT_GROUP_DATA */
-struct chnGroupData {
+/** What a line tells besides its bytes. */
+struct chnGroupLine {
   CSHandle session = 0;
   uint32_t groupId = 0;
   uint32_t senderId = 0;
   uint32_t flags = 0;
   uint8_t kind = kDataKindText;
+};
+
+/** CHNEVT_GROUP_DATA */
+struct chnGroupData : chnGroupLine {
   std::string bytes;  // text ends in a NUL unless empty
 };
 

@@ -30,10 +30,10 @@ struct chnEvtTable {
   std::array<Entry, kChnEvtCount> entries;
   chnEvtQueue queue;
   size_t released = 0;  // how many of the queued events chnEvtReceive has passed on for processing
-  // Handled records, used again with all that their payloads own; lines apart, so that their texts keep
+  // The records of handled events, emptied for those that come next; a few lines' apart, whose texts keep
   // their rooms for the lines that come next.
-  std::vector<std::unique_ptr<chnEvent>> spareLines;
   std::vector<std::unique_ptr<chnEvent>> spareRecords;
+  std::vector<std::unique_ptr<chnEvent>> spareLines;
 };
 
 /** Where a session is in its one life from login to end. */
