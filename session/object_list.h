@@ -18,6 +18,7 @@
 #include "session/handle_table.h"
 #include "session/list_views.h"
 #include "session/login_dialogs.h"
+#include "session/login_retry.h"
 #include "session/messages.h"
 #include "session/net/ccs_session.h"
 #include "session/request_params.h"
@@ -452,9 +453,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   bool avatarChanged_ = false;
   bool reconnect_ = false;
   int serverLosses_ = 0;
-  int loginRefusals_ = 0;                    // in a row
-  std::vector<std::string> groupsToRejoin_;  // by name, since their records went with the server
-  os::Ticks loginRetryAt_ = 0;
+  LoginRetry loginRetry_;
   bool hasSceneListInfo_ = false;
   SceneListInfo sceneListInfo_;
   bool sceneListStale_ = false;

@@ -42,7 +42,7 @@ void CKorvoObjectList::OnUIReloadScene() {
 }
 
 void CKorvoObjectList::OnUIReconnect() {
-  loginRetryAt_ = 0;
+  loginRetry_.Cancel();
   RequestCloseSession();
   RequestOpenSession(true);
 }

@@ -203,7 +203,8 @@ TEST_F(Wire, UdpThatTheSystemRefusesGivesWayToTcpAtOnce) {
     client.Pump();
     const std::string login = server.Take();
     ASSERT_THAT(login, Is(kHello + std::string("001B 0001 0000 000A") + Hex(server.address()) + "13 ..."));
-    const std::string reply = WithSequenceOf(login.substr(kHelloSize + kFrameHead), "14 00000005 SSSS 00000071");
+    const std::string reply =
+        WithSequenceOf(login.substr(kHelloSize + kFrameHead), "14 00000005 SSSS 00000071");
     server.SendBytes(DataFrame(server.address(), Bytes(reply)));
     EXPECT_THAT(client.Events(), ElementsAre("login 5"));
   }
