@@ -93,6 +93,6 @@ void chnchatEvtCallReply(chnsessSession& session, uint32_t senderId, uint32_t re
                          uint32_t ownCallId, uint16_t answer);
 void chnchatEvtHangup(chnsessSession& session, uint32_t senderId, uint32_t remoteCallId);
 void chnchatEvtData(const chnsessScene& scene, uint32_t senderId, uint32_t ownCallId, uint8_t kind,
-                    std::string_view bytes);
+                    std::string_view bytes, bool undelivered = false);
 
 }  // namespace korvo

@@ -76,9 +76,10 @@ void ReceiveSome(chnsessSession& session) {
   }
 }
 
-// Nothing is raised here: the API layer's timers report a request that gets no answer.
+// The API layer's timers report a request that gets no answer; our own chat has none, so it is told here.
 void chnsessRequestFailed(chnsessSession& session, const chnSendRecord& request) {
   if (request.type() == PKT_CLOSE) chnsessFinishClose(session, chnpackId(request.packet));
+  if (request.type() == PKT_RELIABLE) rcvpackOnGivenUp(session, request);
 }
 
 void ResendDue(chnsessSession& session, chTick now) {
@@ -90,8 +91,11 @@ void ResendDue(chnsessSession& session, chTick now) {
       if (record->tries == kMaxResends) return chnsessRequestFailed(session, *record);
       ++record->tries;
     }
-    if (StaysQueued(*record, chnsessSendDatagram(session, *record))) {
+    const chnErr sent = chnsessSendDatagram(session, *record);
+    if (StaysQueued(*record, sent)) {
       session.pending.Insert(std::move(*record));
+    } else if (sent != kChnOk && record->type() == PKT_RELIABLE) {
+      rcvpackOnGivenUp(session, *record);  // a way that fails now will not be tried again
     }
   }
 }
@@ -118,6 +122,16 @@ void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination) {
   if (first == session.held.end() || chnsessFindPendingEnvelope(session.pending, destination)) return;
   chnsessSendQueued(session, std::move(*first));
   session.held.erase(first);
+}
+
+std::vector<chnSendRecord> chnsessTakeEnvelopes(chnsessSession& session) {
+  std::vector<chnSendRecord> envelopes;
+  const auto isEnvelope = [](const chnSendRecord& record) { return record.type() == PKT_RELIABLE; };
+  while (std::optional<chnSendRecord> record = session.pending.TakeFirst(isEnvelope))
+    envelopes.push_back(std::move(*record));
+  for (chnSendRecord& record : session.held) envelopes.push_back(std::move(record));
+  session.held.clear();
+  return envelopes;
 }
 
 bool chnsessPoll(chnsessSession& session, chTick now) {
