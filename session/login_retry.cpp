@@ -31,4 +31,14 @@ void LoginRetry::KeepGroup(const std::string& name) {
 
 std::vector<std::string> LoginRetry::TakeGroups() { return std::exchange(groups_, {}); }
 
+bool LoginRetry::KeepNote(const std::string& note) {
+  if (keepsNotes_) notes_.push_back(note);
+  return keepsNotes_;
+}
+
+std::vector<std::string> LoginRetry::TakeNotes() {
+  keepsNotes_ = false;
+  return std::exchange(notes_, {});
+}
+
 }  // namespace korvo

@@ -8,8 +8,9 @@
 namespace korvo {
 
 /** Logging in again after the server has turned the login away or been lost: when the next login is due,
- *  and which group chats it then joins again. A server that refuses every login is asked ever more rarely,
- *  so that it is not flooded by those whom it cannot take. */
+ *  which group chats it then joins again, and what the user is still to be told once the chats of the lost
+ *  session have closed. A server that refuses every login is asked ever more rarely, so that it is not
+ *  flooded by those whom it cannot take. */
 class LoginRetry {
  public:
   /** Notes a refusal, and makes the next login due after a pause that doubles with each refusal in a row,
@@ -31,10 +32,20 @@ class LoginRetry {
   /** Those kept since the last call. */
   std::vector<std::string> TakeGroups();
 
+  /** From the loss of the server until the next login starts, notes are kept here, for the chats that
+   *  they belong to close on the way. */
+  void Lost() { keepsNotes_ = true; }
+  /** False, and nothing kept, outside that time. */
+  bool KeepNote(const std::string& note);
+  /** The notes kept; none are kept from now on. */
+  std::vector<std::string> TakeNotes();
+
  private:
   int refusals_ = 0;  // in a row
   os::Ticks dueAt_ = 0;
   std::vector<std::string> groups_;
+  bool keepsNotes_ = false;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace korvo

@@ -229,7 +229,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
 
   // ---- Chat
 
-  /** Sends to a group, or whispers to one member of it. A whisper whose addressee has gone is not sent. */
+  /** Sends to a group, or whispers to one member of it. A line that cannot be sent, or that is given up
+   *  unacknowledged later, is marked in its chat as not delivered. */
   void SendGroupCommand(ModelKey key, const std::string& text, ModelKey whisperKey = 0);
   void SendPeerText(ModelKey key, const std::string& text);
   /** Sends a chat command without visible text to the public chat. */
@@ -316,6 +317,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   std::string GetMemberName(ModelKey key) const;
   ChatWindow* GetPublicChatWindow() const;
   void AddSystemLine(ModelKey chat, const std::string& text) const;
+  void ReportUndelivered(ModelKey chat, const std::string& text);
   bool AreChatTabsFull() const;
   void OpenChatWindow(ChatWindowType type, ModelKey key, const std::string& title);
   bool SelectChatWindow(ModelKey key);

@@ -95,6 +95,7 @@ void CKorvoObjectList::OnHubMessage(int kind) {
 
 void CKorvoObjectList::OnLostServer() {
   TraceHandler(__func__, 0);
+  loginRetry_.Lost();
   KeepGroupsToRejoin();
   OnObjectPreDelete(true);
   // The public chat stays for its window, with the user as its only member.
