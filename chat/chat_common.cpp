@@ -15,6 +15,29 @@ void ToggleSetting(std::string_view key) {
   Settings().StoreInt(key, IsSettingOn(key) ? 0 : 1, /*write=*/true);
 }
 
+std::string ControlPicture(unsigned char byte) {
+  const unsigned picture = byte == '\x7f' ? 0x2421 : 0x2400 + byte;
+  return {static_cast<char>(0xe0 | (picture >> 12)), static_cast<char>(0x80 | ((picture >> 6) & 0x3f)),
+          static_cast<char>(0x80 | (picture & 0x3f))};
+}
+
+std::string OnOneLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte == '\n' && at > 0 && text[at - 1] == '\r') continue;  // the break that the CR began
+    if (byte == '\t' || byte == '\r' || byte == '\n') {
+      line += ' ';
+    } else if (byte < ' ' || byte == '\x7f') {
+      line += ControlPicture(byte);
+    } else {
+      line += static_cast<char>(byte);
+    }
+  }
+  return line;
+}
+
 CKorvoCharFormat ChatFormat(int points) {
   const CKorvoSettings& settings = Settings();
   CKorvoCharFormat format;

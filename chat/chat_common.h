@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "chat/char_format.h"
@@ -42,6 +43,14 @@ inline constexpr int kInputRowHeight = 23;
 bool IsSettingOn(std::string_view key);
 /** Stores 1 for a setting that is off, else 0. */
 void ToggleSetting(std::string_view key);
+
+/** A control character's picture (U+2400 onwards, DEL as U+2421) in UTF-8, so that a sender's terminal
+ * sequences neither run when the log is printed nor vanish from it. */
+std::string ControlPicture(unsigned char byte);
+
+/** A member's UTF-8 text on one line: each tab or line break is a blank, and every other control character
+ * its picture, as in the log. */
+std::string OnOneLine(std::string_view text);
 
 /** The chat font and the input's colour and style, at this size. */
 CKorvoCharFormat ChatFormat(int points);

@@ -35,15 +35,6 @@ CKorvoChatLog* FindOpenLog(const std::string& path) {
 
 std::string WithSlashes(std::string_view path) { return Replaced(path, "\\", "/"); }
 
-// A control character is written as its picture (U+2400 onwards, DEL as U+2421), so that a sender's
-// terminal sequences neither run when the log is printed nor vanish from it.
-void AppendControlPicture(std::string& out, unsigned char byte) {
-  const unsigned picture = byte == '\x7f' ? 0x2421 : 0x2400 + byte;
-  out += static_cast<char>(0xe0 | (picture >> 12));
-  out += static_cast<char>(0x80 | ((picture >> 6) & 0x3f));
-  out += static_cast<char>(0x80 | (picture & 0x3f));
-}
-
 std::string EscapeHtml(std::string_view text) {
   std::string out;
   for (const unsigned char byte : ToUtf8(text)) {
@@ -55,7 +46,7 @@ std::string EscapeHtml(std::string_view text) {
       case '\n': out += static_cast<char>(byte); break;
       default:
         if (byte < ' ' || byte == '\x7f') {
-          AppendControlPicture(out, byte);
+          out += ControlPicture(byte);
         } else {
           out += static_cast<char>(byte);
         }

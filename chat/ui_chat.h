@@ -69,8 +69,6 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
   virtual bool IsWhisperWindow() const { return false; }
   /** The other member of a private chat; otherwise 0. */
   virtual ModelKey GetPartnerHandle() const { return 0; }
-  /** Empty unless this is a moderated group. */
-  virtual std::string GetModerator() const { return {}; }
   /** Whether the user's texts reach a moderated group without passing the moderator. */
   virtual bool IsStar() const { return false; }
 

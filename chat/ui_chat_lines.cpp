@@ -114,7 +114,9 @@ void CKorvoUIChat::AddLine(ChatLineKind kind, const std::string& text) {
   const ParagraphAlignment alignment = DirectionOf(line);
   history_.SetParaFormat({alignment});
 
-  std::string_view rest = line;
+  // A member's breaks and tabs would begin what looks like a line of its own; the client's lines have theirs.
+  const std::string shown = kind == kLineSystem ? line : OnOneLine(line);
+  std::string_view rest = shown;
   while (!ownName.empty()) {
     const std::size_t found = FindNoCase(rest, ownName);
     if (found == std::string_view::npos) break;

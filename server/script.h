@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace korvo::server {
 struct Disguise {
   std::uint8_t clientType = 0;
   std::uint32_t clientVersion = 0;
+  /** Any bytes, as no server should let them through. */
+  std::optional<Bytes> nickname = {};
 };
 
 /** The server's half of an external-protocol plug-in, for clients whose hello says that they use one. */

@@ -17,6 +17,8 @@ constexpr char kPauseAfterAnnouncement[] = "[:pause 100]";
 // A link to open is "0", a separator and the URL.
 constexpr char kOpenLink = '0';
 constexpr std::size_t kLinkStart = 2;
+// Pages that the server asks for this soon after the last one belong to one burst, which opens one page.
+constexpr os::Ticks kPageBurst = 1'000;
 
 void AnnounceSpeaker(VoiceOutput& voice, const std::string& name) {
   const CKorvoSettings& settings = Settings();
@@ -32,7 +34,8 @@ class CKorvoChatDataWnd::Line {
  public:
   Line(CKorvoChatDataWnd& owner, ModelKey chat, ChatWindow& window, const ReceivedLine& line,
        CKorvoPublicInfo& sender)
-      : control_(owner.control_),
+      : owner_(owner),
+        control_(owner.control_),
         model_(owner.model_),
         chat_(chat),
         window_(window),
@@ -42,6 +45,7 @@ class CKorvoChatDataWnd::Line {
 
   void Deliver() {
     if (IsMuted()) return KeepWorldInStep();
+    if (IsUnderOwnId()) return CarryOutServersOwn();
     window_.SetUserColour(sender_.GetColorId());
     if (!bot_) sender_.SetVoiceLanguage(window_.GetVoiceLanguage());
     if (!HasChatCommand(line_.text)) return ShowAndPassToWorld(line_.text);
@@ -55,7 +59,7 @@ class CKorvoChatDataWnd::Line {
       case CHATCMD_GESTURE: return model_.PlayGesture(line_.sender, command.code, command.payload);
       case CHATCMD_URL:
         if (IsHistory()) return;
-        OpenUrl(command.payload);
+        if (MayBeTheServers()) OpenUrl(command.payload);
         Show(command.text);
         return;
       case CHATCMD_STATUS: return window_.AddSystemLine(command.text);
@@ -85,12 +89,25 @@ class CKorvoChatDataWnd::Line {
       CarryOut(*command);
   }
 
+  /** No other member may use the user's avatar id, and her own lines come back only as her messages are
+   *  acknowledged; but the server tells a moderator of her moderation under her own avatar. */
+  void CarryOutServersOwn() {
+    const std::optional<CKorvoChatCommand> command = SplitChatCommand(line_.text);
+    if (command && (command->code == CHATCMD_MODERATION || command->code == CHATCMD_OBJMESSAGE))
+      CarryOut(*command);
+  }
+
+  bool IsUnderOwnId() const {
+    return line_.sender == model_.GetOwnAvatarKey() && (line_.flags & kChatFromOther) != 0;
+  }
+
   bool IsMuted() const { return chat_ == model_.GetPublicGroupKey() && model_.IsPublicMuted(); }
   bool IsHistory() const { return (line_.flags & kChatHistory) != 0; }
   bool IsInGroup() const { return model_.GetHandleType(chat_) == kHandleGroup; }
 
-  /** The server filters what members say to a group, but whispers and private chats pass it by. */
-  bool MayBeTheServers() const { return bot_ || (IsInGroup() && !line_.whisper); }
+  /** The server filters what members say to a group, but whispers and private chats pass it by, and any
+   *  member's program may call itself a bot. */
+  bool MayBeTheServers() const { return IsInGroup() && !line_.whisper; }
 
   bool ShouldSpeak() const {
     return !IsHistory() && Settings().GetBool("[Voice]enabled") && sender_.GetVoiceEnabled() &&
@@ -132,14 +149,19 @@ class CKorvoChatDataWnd::Line {
     if (!command.payload.empty()) model_.PlayGesture(line_.sender, command.code, command.payload);
   }
 
-  /** Any member can send this, so it opens nothing but web pages. */
+  /** Opens nothing but web pages, and one of a burst. */
   void OpenUrl(std::string_view payload) {
     if (!payload.starts_with(kOpenLink) || payload.size() < kLinkStart) return;
     const std::string_view link = payload.substr(kLinkStart);
     const std::string url(Trim(BeforeFirstBlank(link)));
-    if (IsWebUrl(url)) control_.ShowDocument(url, std::string(Trim(AfterFirstBlank(link))));
+    if (!IsWebUrl(url)) return;
+    const os::Ticks now = os::NowTicks();
+    if (owner_.pageOpened_ && now - *owner_.pageOpened_ < kPageBurst) return;
+    owner_.pageOpened_ = now;
+    control_.ShowDocument(url, std::string(Trim(AfterFirstBlank(link))));
   }
 
+  CKorvoChatDataWnd& owner_;
   Shell& control_;
   CKorvoObjectList& model_;
   const ModelKey chat_;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/os/clock.h"
 #include "platform/win/wnd.h"
 #include "session/chat_command.h"
 #include "session/model_keys.h"
@@ -32,6 +34,8 @@ class CKorvoChatDataWnd : public CWnd {
 
   Shell& control_;
   CKorvoObjectList& model_;
+  /** When the last page that the server asked for was opened. */
+  std::optional<os::Ticks> pageOpened_;
 };
 
 }  // namespace korvo

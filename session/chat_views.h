@@ -35,6 +35,8 @@ class ChatWindow {
 
   // Only the windows of groups are moderated. An empty name ends it.
   virtual void SetModerator(const std::string& /*name*/) {}
+  /** Empty unless this is a moderated group. */
+  virtual std::string GetModerator() const { return {}; }
   virtual void SetStar(bool /*star*/) {}
 
  protected:

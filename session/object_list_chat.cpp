@@ -169,11 +169,17 @@ ModelKey CKorvoObjectList::GetMemberLeft(ModelKey key, std::string& name) const 
   return member;
 }
 
+/** The moderator gives moderation's news under her own avatar: once it has begun, nobody else can end it or
+ *  make the user a star. */
 void CKorvoObjectList::OnModeration(ModelKey key, std::string_view code, const std::string& moderator) {
   if (GetHandleType(key) != kHandleGroup) return;
-  const bool moderated = TestHandleFlag(key, kHandleModerated);
-  if (code == "0" && !moderated) StartModeration(key, moderator);
-  if (code == "1" && moderated) EndModeration(key);
+  if (code == "0") {
+    if (!TestHandleFlag(key, kHandleModerated)) StartModeration(key, moderator);
+    return;
+  }
+  const ChatWindow* window = GetChatWindow(key);
+  if (!window || !TestHandleFlag(key, kHandleModerated) || window->GetModerator() != moderator) return;
+  if (code == "1") EndModeration(key);
   if (code == "2" || code == "3") SetStar(key, code == "2");
 }
 

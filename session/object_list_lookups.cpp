@@ -68,8 +68,14 @@ std::string CKorvoObjectList::GetHandleName(ModelKey key, bool full) const {
   return "";
 }
 
+/** The name that a line is shown under. One that shows nothing, or breaks the line, would make the line read
+ *  as the previous speaker's. */
 std::string CKorvoObjectList::GetMemberName(ModelKey key) const {
-  return key != 0 ? GetHandleName(key) : Settings().GetString("[CommonString]memberUnknown");
+  std::string name = key != 0 ? GetHandleName(key) : "";
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
+  name = Trim(name);
+  return name.empty() ? Settings().GetString("[CommonString]memberUnknown") : name;
 }
 
 std::string CKorvoObjectList::GetNicknamePart(ModelKey key, bool post) const {

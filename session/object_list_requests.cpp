@@ -73,7 +73,8 @@ void CKorvoObjectList::SetLoadState(LoadState state) { Settings().SetInt("[User]
 
 void CKorvoObjectList::AskUserName() {
   const std::string name = Settings().GetString("[Public Info]userName");
-  if (!name.empty() && name != Settings().GetString("[Public Info]defUserName")) return;
+  const bool chosen = !name.empty() && name != Settings().GetString("[Public Info]defUserName");
+  if (chosen && name != TheApp().TakeRefusedNickname()) return;
   CKorvoEntryDlg dialog(&control_.GetWindow());
   control_.RunModal(dialog);
 }

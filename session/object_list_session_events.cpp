@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "control/app/app.h"
 #include "control/app/entry_dialog.h"
 #include "control/app/message_dialogs.h"
 #include "control/app/register_dialog.h"
@@ -162,8 +163,9 @@ void CKorvoObjectList::AskForAnotherNickname() {
   }
   // Without another name the place stays closed, so the chat says why and, where it can, how to go on.
   AddSystemLine(0, Settings().GetString("[ErrorMessages]csError041"));
-  if (!CKorvoEntryDlg::IsNicknameFixed())
-    AddSystemLine(0, Settings().GetString("[ErrorMessages]csNicknameRetry"));
+  if (CKorvoEntryDlg::IsNicknameFixed()) return;
+  AddSystemLine(0, Settings().GetString("[ErrorMessages]csNicknameRetry"));
+  TheApp().SetRefusedNickname(Settings().GetString("[Public Info]userName"));
 }
 
 void CKorvoObjectList::FileCurrentScene(CcsScene& scene) {

@@ -108,6 +108,7 @@ void CKorvoUICtrl::TickTimerClients() {
 
 void CKorvoUICtrl::CreateSession() {
   CcsSession::SetClientVersion(kClientVersion);
+  CcsSession::SetInstallDirectory(TheApp().GetInstallPath());
   ConfigureExtProtocol();
   ConfigureFirewall();
   CcsSession::SetUseVersionServer(Settings().GetInt("[World Params]useversionserver"));

@@ -52,11 +52,20 @@ bool CKorvo3dCtrl::CreateAvatarWrapper(AvatarEntry& entry, bool first) {
   }
   lod->getEventIn("set_range").setValue(m_sharedZone.avatars.ranges.value());
   if (first) {
+    NameDefaultAvatar(wrapper, entry.name);
     TraceMessage("VRML: added default %s entry for %s with handle %d \n", m_defaultAvatarText.c_str(), name,
                  entry.handle);
     TraceMessage("VRML: added avatar entry for %s with handle %d \n", name, entry.handle);
   }
   return true;
+}
+
+/** Every member's default avatar is the same node, so the name goes beside it, into the wrapper. */
+void CKorvo3dCtrl::NameDefaultAvatar(const mv3d::NodePtr& wrapper, const std::string& name) {
+  if (name.empty()) return;
+  const mv3d::NodePtr label = m_browser->CreateVrmlFromString(NameLabelTemplate(name));
+  const mv3d::NodePtr transform = ChildOf(ChildOf(wrapper), 0, "choice_changed");
+  if (label) EventInOf(transform, "addChildren").setValue(mv3d::MFNode{label});
 }
 
 /** A twin that fails stays all the same, so that the avatar is not reset and tried over and over. */

@@ -131,6 +131,7 @@ class CKorvo3dCtrl : public CWnd, public WorldView {
   void CreateDefaultAvatarNode();
   bool PrepareAvatarWrapper(AvatarEntry& entry);
   bool CreateAvatarWrapper(AvatarEntry& entry, bool first);
+  void NameDefaultAvatar(const mv3d::NodePtr& wrapper, const std::string& name);
   void CreateAvatarInline(const AvatarEntry& entry);
   void OnAvatarAdded(ModelKey key, const mv3d::NodePtr& model);
   void ReplaceAvatar(AvatarEntry& entry, AvatarEntry& twin);

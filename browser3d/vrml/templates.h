@@ -30,6 +30,8 @@ inline constexpr std::string_view AvatarInlineTemplate = "#VRML V2.0 utf8\n Inli
 inline constexpr std::string_view EmptyGroupTemplate = "#VRML V2.0 utf8\n Group{ }\n";
 
 std::string DefaultAvatarTemplate(std::string_view url);
+/** The member's name above the default avatar, which all members share; it turns to the viewer. */
+std::string NameLabelTemplate(std::string_view name);
 /** An instance of the world's own SharedObject PROTO. Its model goes into the LOD. */
 std::string SharedObjectTemplate(std::string_view name, std::string_view id, const ScenePose& pose);
 std::string SharedObjectInlineTemplate(std::string_view url);

@@ -69,6 +69,7 @@ CKorvoApp::~CKorvoApp() = default;
 
 bool CKorvoApp::InitInstance() {
   SetSettings(nullptr);
+  refusedNickname_.clear();
   return true;
 }
 

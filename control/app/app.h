@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvo {
@@ -87,6 +88,12 @@ class CKorvoApp {
   bool IsTracing() const;
   void WriteTrace(const char* text);
 
+  /** A nickname that the community refused and the user kept, so that the next login asks for another before
+   *  it sends this one. It outlives the control, as the user tries again by loading the page again. */
+  void SetRefusedNickname(std::string nickname) { refusedNickname_ = std::move(nickname); }
+  /** The nickname, which is then forgotten. */
+  std::string TakeRefusedNickname() { return std::exchange(refusedNickname_, {}); }
+
   /** Builds both fonts from the "[Fonts]" settings. Always true. */
   bool CreateAppFonts();
   /** The tabs font for 0, else the list font. It lives as long as the application object. */
@@ -128,6 +135,7 @@ class CKorvoApp {
   std::vector<std::string> soundFiles_;
   std::unique_ptr<TraceLog> trace_;
   LayoutWindow* layout_ = nullptr;
+  std::string refusedNickname_;
 };
 
 CKorvoApp& TheApp();

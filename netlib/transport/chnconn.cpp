@@ -131,24 +131,24 @@ void chnConn::NoteData(Seconds now) {
   hasBeenUp_ = true;
 }
 
-void chnConn::Poll() {
-  lastPoll_ = chTimerNow();
+void chnConn::Poll(chTick now) {
+  lastPoll_ = now;
   sendsSincePoll_ = 0;
   readError_ = kChnOk;
   socketEmptied_ = false;
   if (loss_ != kChnOk) return;
   // One reading of the calendar serves the whole poll, whose deadlines count in seconds.
-  const Seconds now = NowSeconds();
+  const Seconds seconds = NowSeconds();
   ChooseModeForPlugIn();
   switch (mode_) {
-    case chnConnMode::kUdp: StateUDP(now); break;
+    case chnConnMode::kUdp: StateUDP(seconds); break;
     case chnConnMode::kDirectTcp:
     case chnConnMode::kCsProxy: StateTCP(); break;
     case chnConnMode::kTunnel: StateHTTP(); break;
   }
   // A send that follows must find the socket of the mode that is now in force.
   if (state_ == chnConnState::kClosed && loss_ == kChnOk) Open();
-  Tick(now);
+  Tick(seconds);
 }
 
 void chnConn::Tick(Seconds now) {
@@ -156,7 +156,7 @@ void chnConn::Tick(Seconds now) {
   ftsocketOfferExpire();
   if (login_ && loginSent_ < now) {
     loginSent_ = now;
-    EncodeAndSend(login_->view(), login_->peer);
+    EncodeAndSend(AsText(login_->bytes()), login_->peer());
     if (++loginResends_ >= kMaxLoginResends) DropSavedLogin();
   }
   if (firstData_ && now - *firstData_ > kEagerPollingSeconds && tunnel_.pollInterval == 1) {
@@ -225,19 +225,14 @@ bool chnConn::Accept(std::string_view packet, os::Address from) {
 
 void chnConn::Queue(std::string_view packet, os::Address from) {
   QueueKept();  // they came first
-  Waiting& waiting = received_.Push();
-  waiting.copy.assign(packet.begin(), packet.end());
-  waiting.peer = from;
+  received_.Push().Copy(AsBytes(packet), from);
 }
 
 // Before anything else is read into the batch, or queued, what its slots keep moves to the queue.
 void chnConn::QueueKeptSlots() {
   for (; !kept_.empty(); ++kept_.first) {
     const size_t slot = kept_.slots[kept_.first];
-    Waiting& waiting = received_.Push();
-    const std::string_view packet = AsText(batch_.bytes(slot));
-    waiting.copy.assign(packet.begin(), packet.end());
-    waiting.peer = batch_.from(slot);
+    received_.Push().Copy(batch_.bytes(slot), batch_.from(slot));
   }
   kept_.first = kept_.end = 0;
 }
@@ -260,20 +255,19 @@ void chnConn::AnswerFileRequest(std::string_view request, os::Address from) {
   }
 }
 
-void chnConn::HandOverKept(chnArrival& arrival) {
-  const size_t slot = kept_.slots[kept_.first++];
-  if (kept_.empty()) kept_.first = kept_.end = 0;
-  arrival.peer = batch_.from(slot);
-  arrival.packet = AsText(batch_.bytes(slot));  // the bytes stay where they are, in the room that moves
-  batch_.TakeOut(slot, arrival.read);
+// The room that the holder had goes back to where rooms of its kind serve: a copy to the queue, a slot's to
+// the batch. Where the kind changes, the room waits aside for the next change back, so that neither
+// allocates.
+void chnConn::HandOverQueued(os::Datagram& datagram) {
+  if (batch_.FitsSlot(datagram)) swap(datagram, aside_);
+  swap(datagram, received_.Pop());
 }
 
-chnErr chnConn::HandOverQueued(chnArrival& arrival) {
-  Waiting& waiting = received_.Pop();
-  arrival.peer = waiting.peer;
-  arrival.queued.swap(waiting.copy);
-  arrival.packet = {arrival.queued.data(), arrival.queued.size()};
-  return kChnOk;
+void chnConn::HandOverKept(os::Datagram& datagram) {
+  const size_t slot = kept_.slots[kept_.first++];
+  if (kept_.empty()) kept_.first = kept_.end = 0;
+  if (!batch_.FitsSlot(datagram)) swap(datagram, aside_);
+  batch_.TakeOut(slot, datagram);  // the bytes stay where they are, in the room that moves
 }
 
 // Right after a login or a change of scene, a server may still refuse packets that were on their way.

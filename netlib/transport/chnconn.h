@@ -18,33 +18,13 @@
 #include "netlib/transport/chtimer.h"
 #include "netlib/transport/packet.h"
 #include "platform/os/clock.h"
+#include "platform/os/socket.h"
 
 namespace korvo {
 
 enum class chnConnMode : char { kUdp = 'U', kDirectTcp = 'D', kCsProxy = 'T', kTunnel = 'H' };
 
 enum class chnConnState { kClosed, kConnecting, kGreeted, kUp };
-
-/** A datagram and the other end's address. */
-struct chnDatagram {
-  chnDatagram() = default;
-  chnDatagram(std::string_view packet, os::Address from) : bytes(packet.begin(), packet.end()), peer(from) {}
-
-  std::vector<char> bytes;
-  os::Address peer;
-
-  std::string_view view() const { return {bytes.data(), bytes.size()}; }
-};
-
-/** A datagram that the connection has handed over. Its room comes with it, without a copy, from the queue or
- *  from the batch that read it, so that it stays as it is while the connection reads on, and after the
- *  connection has gone. */
-struct chnArrival {
-  std::string_view packet;
-  os::Address peer;
-  std::vector<char> queued;  // the room of one that was queued
-  os::DatagramRoom read;     // the room of one that was handed over from the batch
-};
 
 /** Nothing here waits: the transport moves on only inside Poll and SendTo. An attempt that brings no data in
  *  time gives way to another transport; a connection that was up and is lost stays lost. */
@@ -56,16 +36,19 @@ class chnConn {
   /** Makes a new socket and starts to connect. */
   chnErr Open();
 
-  /** Moves the transport on and queues all that has arrived. Envelopes are acknowledged, and file requests
-   *  answered, on the spot. */
-  void Poll();
+  /** Moves the transport on at `now` and queues all that has arrived. Envelopes are acknowledged, and file
+   *  requests answered, on the spot. */
+  void Poll(chTick now);
 
-  /** Hands over the oldest datagram that has arrived. With none left: kChnWouldBlock, or the failure
-   *  that Poll met. */
-  chnErr Receive(chnArrival& arrival) {
-    if (!received_.empty()) return HandOverQueued(arrival);
+  /** Hands over the oldest datagram that has arrived, in place of the one that `datagram` held, whose room
+   *  the connection takes back. With none left: kChnWouldBlock, or the failure that Poll met. */
+  chnErr Receive(os::Datagram& datagram) {
+    if (!received_.empty()) {
+      HandOverQueued(datagram);
+      return kChnOk;
+    }
     if (!kept_.empty()) {
-      HandOverKept(arrival);
+      HandOverKept(datagram);
       return kChnOk;
     }
     if (loss_ != kChnOk) return loss_;
@@ -80,8 +63,8 @@ class chnConn {
   /** Whether the latest Poll found the socket empty, and all that it read has been handed over. */
   bool Drained() const { return socketEmptied_ && received_.empty() && kept_.empty(); }
 
-  /** Sends a packet, or keeps it until the transport is up. */
-  chnErr SendTo(std::string_view packet, os::Address to);
+  /** Sends a packet at `now`, or keeps it until the transport is up. */
+  chnErr SendTo(std::string_view packet, os::Address to, chTick now);
 
   /** Notes a packet that is known to come from a server. False when it is to be dropped. */
   bool AdmitFromServer(std::string_view packet) {
@@ -90,9 +73,6 @@ class chnConn {
     return (type != PKT_OPEN_SESSION_REPLY && type != PKT_OPEN_SCENE_REPLY && type != PKT_ERROR) ||
            NoteFromServer(packet);
   }
-
-  /** The tick that the latest SendTo or Poll has read. */
-  chTick LastTick() const { return lastPoll_; }
 
   /** Ends the once-a-second resending of the login. */
   void DropSavedLogin() { login_.reset(); }
@@ -113,7 +93,7 @@ class chnConn {
     uint32_t id = 0;
     Seconds pollInterval = 1;
     size_t packetLimit = 12;
-    std::optional<chnDatagram> heldPosition;
+    std::optional<os::Datagram> heldPosition;
     std::optional<chnHttpRequest> request;  // until it is answered
     int resends = 0;
     std::optional<Seconds> waitingSince;        // while a request is outstanding
@@ -143,20 +123,19 @@ class chnConn {
     if (!kept_.empty()) QueueKeptSlots();
   }
   void QueueKeptSlots();
-  chnErr HandOverQueued(chnArrival& arrival);
-  void HandOverKept(chnArrival& arrival);
+  void HandOverQueued(os::Datagram& datagram);
+  void HandOverKept(os::Datagram& datagram);
   void AnswerFileRequest(std::string_view request, os::Address from);
   bool NoteFromServer(std::string_view packet);
 
   // chnconn_send.cpp
-  bool PollIsDue();
+  bool PollIsDue(chTick now);
   chnErr SendOffering(std::string_view packet, os::Address to);
   chnErr SendPacket(std::string_view packet, os::Address to);
   chnErr SendLogin(std::string_view packet, os::Address to);
   chnErr SendEagerly(std::string_view packet, os::Address to);
   chnErr SendClose(std::string_view packet, os::Address to);
   chnErr SendTunnelledEnvelope(std::string_view packet, os::Address to);
-  chnErr HoldPosition(std::string_view packet, os::Address to);
   // Inline, for most packets go out through them and nothing else.
   chnErr EncodeAndSend(std::string_view packet, os::Address to) {
     return chnPlugInInUse() ? EncodeForPlugIn(packet, to) : Send(packet, to);
@@ -188,6 +167,7 @@ class chnConn {
   bool RequestIsDue() const;
   void SendRequest();
   void ComposeRequest();
+  chnErr HoldPosition(std::string_view packet, os::Address to);
   void FlushPosition();
   void ReadLines();
   void OnReplyLine(const chnHttpReplyReader::Line& line);
@@ -212,7 +192,7 @@ class chnConn {
   std::optional<Seconds> lastData_;  // of this attempt
   std::optional<Seconds> firstData_;
   Seconds lastTick_ = 0;
-  chTick lastPoll_ = 0;
+  chTick lastPoll_ = 0;  // the time of the latest Poll
   int sendsSincePoll_ = 0;
 
   // The slots of the batch whose datagrams wait to be handed over, in the order in which they came; both
@@ -225,20 +205,17 @@ class chnConn {
     bool empty() const { return first == end; }
   };
 
-  // A datagram in the queue: in the room that the batch read it into, or copied.
-  // A copy of its size, for a burst that waits must not hold a largest datagram's room for each one.
-  struct Waiting {
-    std::vector<char> copy;
-    os::Address peer;
-  };
-
   // What arrived lies in the queue, and after it in the batch's kept slots until the batch must read again.
+  // A datagram waits in the queue in a copy of its size, for a burst that waits must not hold a largest
+  // datagram's room for each one.
   os::DatagramBatch batch_;
   KeptSlots kept_;
-  chFifo<Waiting> received_;
+  chFifo<os::Datagram> received_;
+  // A room that a handed over datagram gave back, of the other kind than the one that it holds now.
+  os::Datagram aside_;
   int droppedErrors_ = 0;
 
-  std::optional<chnDatagram> login_;
+  std::optional<os::Datagram> login_;
   Seconds loginSent_ = 0;
   int loginResends_ = 0;
 

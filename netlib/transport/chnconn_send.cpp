@@ -10,8 +10,8 @@ constexpr int kMaxSendsWithoutPoll = 16;
 
 }  // namespace
 
-chnErr chnConn::SendTo(std::string_view packet, os::Address to) {
-  if (PollIsDue()) Poll();
+chnErr chnConn::SendTo(std::string_view packet, os::Address to, chTick now) {
+  if (PollIsDue(now)) Poll(now);
   if (loss_ != kChnOk) return loss_;
   return ftsocketOfferText(packet) ? SendOffering(packet, to) : SendPacket(packet, to);
 }
@@ -25,8 +25,8 @@ chnErr chnConn::SendOffering(std::string_view packet, os::Address to) {
 }
 
 // Receiving must keep pace with sending, but a socket that was just emptied is not worth asking again.
-bool chnConn::PollIsDue() {
-  return state_ != chnConnState::kUp || ++sendsSincePoll_ > kMaxSendsWithoutPoll || chTimerNow() != lastPoll_;
+bool chnConn::PollIsDue(chTick now) {
+  return state_ != chnConnState::kUp || ++sendsSincePoll_ > kMaxSendsWithoutPoll || now != lastPoll_;
 }
 
 // Each packet that the connection takes note of is seen to apart, so that the others go straight out.
@@ -48,7 +48,7 @@ chnErr chnConn::SendPacket(std::string_view packet, os::Address to) {
 }
 
 chnErr chnConn::SendLogin(std::string_view packet, os::Address to) {
-  login_ = chnDatagram(packet, to);
+  login_.emplace(AsBytes(packet), to);
   loginSent_ = NowSeconds();
   return SendEagerly(packet, to);
 }
@@ -68,13 +68,8 @@ chnErr chnConn::SendClose(std::string_view packet, os::Address to) {
 
 // The tunnel delivers what it accepts, and waiting for its next reply would only delay our own line.
 chnErr chnConn::SendTunnelledEnvelope(std::string_view packet, os::Address to) {
-  Queue(PacketWriter(PKT_ACK).u16(PacketReader(packet).skip(1).u16()).view(), to);
+  Queue(PacketWriter(PKT_ACK).u16(chnpackEnvelopeSequence(packet)).view(), to);
   return EncodeAndSend(packet, to);
-}
-
-chnErr chnConn::HoldPosition(std::string_view packet, os::Address to) {
-  tunnel_.heldPosition = chnDatagram(packet, to);
-  return kChnOk;
 }
 
 chnErr chnConn::EncodeForPlugIn(std::string_view packet, os::Address to) {

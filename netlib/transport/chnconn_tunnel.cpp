@@ -86,12 +86,18 @@ void chnConn::ComposeRequest() {
   FreePending();
 }
 
+// Only the newest position goes with the next request.
+chnErr chnConn::HoldPosition(std::string_view packet, os::Address to) {
+  tunnel_.heldPosition.emplace(AsBytes(packet), to);
+  return kChnOk;
+}
+
 void chnConn::FlushPosition() {
   if (!tunnel_.heldPosition) return;
-  std::string packet(tunnel_.heldPosition->view());
+  std::string packet(AsText(tunnel_.heldPosition->bytes()));
   if (chnPlugInInUse()) packet = plugIn_ ? plugIn_->Encode(packet, kHeldPositionCapacity) : std::string();
   if (packet.empty()) return;
-  Send(packet, tunnel_.heldPosition->peer);
+  Send(packet, tunnel_.heldPosition->peer());
   tunnel_.heldPosition.reset();
 }
 

@@ -31,9 +31,9 @@ int32_t SumOverSessions(CSHandle handle, Operation operation) {
 int32_t Receive(chnsessSession& session, int32_t budget) {
   chnEvtTable& events = session.events;
   if (!session.connection) return 0;
-  session.connection->Poll();
-  // The connection's poll has just read the clock, and it serves the whole pump.
-  const chTick now = session.connection->LastTick();
+  // One reading of the clock serves the whole pump.
+  const chTick now = chTimerNow();
+  session.connection->Poll(now);
   int32_t rounds = 0;
   for (; rounds <= std::max(budget, 1) && session.connection; ++rounds) {
     const bool settled = chnsessPoll(session, now);

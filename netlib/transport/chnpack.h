@@ -200,6 +200,12 @@ inline std::string_view chnpackMessage(std::string_view packet) {
   return chnpackType(packet) == PKT_RELIABLE ? PacketReader(packet).skip(kEnvelopeHead).rest() : packet;
 }
 
+/** The sequence that follows the type byte of a PKT_RELIABLE; 0, which no envelope carries, when it is cut
+ *  short. */
+inline uint16_t chnpackEnvelopeSequence(std::string_view envelope) {
+  return PacketReader(envelope).skip(1).u16();
+}
+
 /** The id that follows the type byte in most packets. */
 inline uint32_t chnpackId(std::string_view packet) { return PacketReader(packet).skip(1).u32(); }
 

@@ -17,7 +17,7 @@ chnAvatarPose PoseOf(const chnsessScene& scene, const chnavAvatar& avatar) {
 
 }  // namespace
 
-void chnsessEnd(chnsessSession& session, int32_t error) {
+void chnsessEnd(chnsessSession& session, int32_t error, chTick now) {
   const chnSessionPhase was = std::exchange(session.phase, chnSessionPhase::kEnded);
   if (was == chnSessionPhase::kEnded) return;
   const bool turnedAway = was == chnSessionPhase::kLoggingIn && error == kChnUnknownId;
@@ -27,7 +27,8 @@ void chnsessEnd(chnsessSession& session, int32_t error) {
   // After the loss, which tells the host why our own chat among them reached nobody, and while the scenes
   // that they were said in still stand.
   if (was == chnSessionPhase::kOpen) {
-    for (const chnSendRecord& envelope : chnsessTakeEnvelopes(session)) rcvpackOnGivenUp(session, envelope);
+    for (const chnSendRecord& envelope : chnsessTakeEnvelopes(session))
+      rcvpackOnGivenUp(session, envelope, now);
   }
   chnsessDropConnection(session);
 }

@@ -37,8 +37,7 @@ struct chnSendRecord {
  *  insertion. */
 class chnsessPendingList {
  public:
-  /** The record becomes due one interval from now. */
-  void Insert(chnSendRecord record) { Insert(std::move(record), chTimerNow()); }
+  /** The record becomes due one interval after `now`. */
   void Insert(chnSendRecord&& record, chTick now);
 
   /** The first record whose due tick has passed. */

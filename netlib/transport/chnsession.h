@@ -84,7 +84,7 @@ struct chnsessSession {
   };
   Traffic sent;
   Traffic received;
-  chnArrival datagram;  // the one that is being handled
+  os::Datagram datagram;  // the one that is being handled
 
  private:
   uint16_t sequence_;
@@ -98,14 +98,18 @@ inline chnsessSession* chnsessFromHandle(CSHandle handle) { return chnsessGetTab
 
 // ---- Traffic ----
 
-/** Sends a record's packet, and keeps the record if it is to be resent. */
-chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record);
+/** Sends a record's packet at `now`, and keeps the record if it is to be resent. */
+chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record, chTick now);
+/** The same now, for a packet that no poll sends. */
+inline chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record) {
+  return chnsessSendQueued(session, std::move(record), chTimerNow());
+}
 
-void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination);
+void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination, chTick now);
 
 /** Sends the first envelope held for a destination, unless another is still on its way there. */
-inline void chnsessReleaseHeld(chnsessSession& session, os::Address destination) {
-  if (!session.held.empty()) chnsessReleaseFirstHeld(session, destination);
+inline void chnsessReleaseHeld(chnsessSession& session, os::Address destination, chTick now) {
+  if (!session.held.empty()) chnsessReleaseFirstHeld(session, destination, now);
 }
 
 /** Sends what was held, handles a few of the datagrams that the connection has queued, and resends what is

@@ -30,23 +30,23 @@ void Count(chnsessSession::Traffic& traffic, std::string_view packet) {
   traffic.bytes += static_cast<uint32_t>(packet.size());
 }
 
-chnErr chnsessSendDatagram(chnsessSession& session, const chnSendRecord& record) {
+chnErr chnsessSendDatagram(chnsessSession& session, const chnSendRecord& record, chTick now) {
   if (!session.connection) return kChnNoState;
-  chnErr result = session.connection->SendTo(record.packet, record.destination);
+  chnErr result = session.connection->SendTo(record.packet, record.destination, now);
   for (int retries = 0; retries < kMaxRetriesAtOnce && IsWorthRetrying(result); ++retries) {
-    result = session.connection->SendTo(record.packet, record.destination);
+    result = session.connection->SendTo(record.packet, record.destination, now);
   }
   if (result == kChnOk) Count(session.sent, record.packet);
   return result;
 }
 
-chnErr chnsessRecvDatagram(chnsessSession& session) {
+chnErr chnsessRecvDatagram(chnsessSession& session, chTick now) {
   chnErr result = session.connection->Receive(session.datagram);
   for (int retries = 0; retries < kMaxRetriesAtOnce && IsWorthRetrying(result); ++retries) {
-    session.connection->Poll();
+    session.connection->Poll(now);
     result = session.connection->Receive(session.datagram);
   }
-  if (result == kChnOk) Count(session.received, session.datagram.packet);
+  if (result == kChnOk) Count(session.received, AsText(session.datagram.bytes()));
   return result;
 }
 
@@ -56,7 +56,7 @@ const chnSendRecord* chnsessFindPendingEnvelope(const chnsessPendingList& pendin
   });
 }
 
-void SendHeld(chnsessSession& session) {
+void SendHeld(chnsessSession& session, chTick now) {
   if (session.held.empty()) return;
   std::vector<os::Address> destinations;
   for (const chnSendRecord& record : session.held) {
@@ -64,22 +64,22 @@ void SendHeld(chnsessSession& session) {
       destinations.push_back(record.destination);
     }
   }
-  for (const os::Address destination : destinations) chnsessReleaseHeld(session, destination);
+  for (const os::Address destination : destinations) chnsessReleaseHeld(session, destination, now);
 }
 
-void ReceiveSome(chnsessSession& session) {
+void ReceiveSome(chnsessSession& session, chTick now) {
   for (int count = 0; count < kDatagramsPerPoll && session.connection; ++count) {
-    const chnErr result = chnsessRecvDatagram(session);
+    const chnErr result = chnsessRecvDatagram(session, now);
     if (result == kChnWouldBlock) return;
-    if (result != kChnOk) return chnsessEnd(session, result);
-    rcvpackDispatch(session, session.datagram.packet, session.datagram.peer);
+    if (result != kChnOk) return chnsessEnd(session, result, now);
+    rcvpackDispatch(session, AsText(session.datagram.bytes()), session.datagram.peer(), now);
   }
 }
 
 // The API layer's timers report a request that gets no answer; our own chat has none, so it is told here.
-void chnsessRequestFailed(chnsessSession& session, const chnSendRecord& request) {
+void chnsessRequestFailed(chnsessSession& session, const chnSendRecord& request, chTick now) {
   if (request.type() == PKT_CLOSE) chnsessFinishClose(session, chnpackId(request.packet));
-  if (request.type() == PKT_RELIABLE) rcvpackOnGivenUp(session, request);
+  if (request.type() == PKT_RELIABLE) rcvpackOnGivenUp(session, request, now);
 }
 
 void ResendDue(chnsessSession& session, chTick now) {
@@ -88,39 +88,38 @@ void ResendDue(chnsessSession& session, chTick now) {
     if (!record) return;
     if (record->delivery == chnDelivery::kAwaitingParts) continue;
     if (record->delivery == chnDelivery::kRequest && !IsNeverGivenUp(*record)) {
-      if (record->tries == kMaxResends) return chnsessRequestFailed(session, *record);
+      if (record->tries == kMaxResends) return chnsessRequestFailed(session, *record, now);
       ++record->tries;
     }
-    const chnErr sent = chnsessSendDatagram(session, *record);
+    const chnErr sent = chnsessSendDatagram(session, *record, now);
     if (StaysQueued(*record, sent)) {
-      session.pending.Insert(std::move(*record));
+      session.pending.Insert(std::move(*record), now);
     } else if (sent != kChnOk && record->type() == PKT_RELIABLE) {
-      rcvpackOnGivenUp(session, *record);  // a way that fails now will not be tried again
+      rcvpackOnGivenUp(session, *record, now);  // a way that fails now will not be tried again
     }
   }
 }
 
 }  // namespace
 
-chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record) {
-  const chnErr result = chnsessSendDatagram(session, record);
+chnErr chnsessSendQueued(chnsessSession& session, chnSendRecord&& record, chTick now) {
+  const chnErr result = chnsessSendDatagram(session, record, now);
   if (!StaysQueued(record, result)) return result;
   if (record.delivery == chnDelivery::kKeepAlive) {
     session.pending.TakeFirst([&](const chnSendRecord& older) {
       return older.type() == record.type() && chnpackId(older.packet) == chnpackId(record.packet);
     });
   }
-  // Only a sending that has reached the connection comes here, and it has just read the clock.
-  session.pending.Insert(std::move(record), session.connection->LastTick());
+  session.pending.Insert(std::move(record), now);
   return kChnOk;
 }
 
-void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination) {
+void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination, chTick now) {
   const auto first = std::find_if(session.held.begin(), session.held.end(), [&](const chnSendRecord& record) {
     return record.destination == destination;
   });
   if (first == session.held.end() || chnsessFindPendingEnvelope(session.pending, destination)) return;
-  chnsessSendQueued(session, std::move(*first));
+  chnsessSendQueued(session, std::move(*first), now);
   session.held.erase(first);
 }
 
@@ -136,8 +135,8 @@ std::vector<chnSendRecord> chnsessTakeEnvelopes(chnsessSession& session) {
 
 bool chnsessPoll(chnsessSession& session, chTick now) {
   if (session.awaitsVersionStamp) chnVersionQueryPoll(session);
-  SendHeld(session);
-  ReceiveSome(session);
+  SendHeld(session, now);
+  ReceiveSome(session, now);
   ResendDue(session, now);
   session.duplicates.Purge(now);
   return !session.awaitsVersionStamp && session.held.empty() && session.connection &&

@@ -119,7 +119,7 @@ std::optional<std::string> ftsocketOfferRewrite(char mode, std::string_view base
   if (!parameter) return std::nullopt;
   std::optional<ftEnvelope> envelope;
   if (chnpackType(packet) == PKT_RELIABLE)
-    envelope = ftEnvelope{PacketReader(packet).skip(1).u16(), destination};
+    envelope = ftEnvelope{chnpackEnvelopeSequence(packet), destination};
   auto block = ReadBlock(mode, baseDirectory, envelope, parameter->name);
   if (!block) return std::nullopt;
 

@@ -68,18 +68,16 @@ inline bool Accepts(const ParserRow& row, const chnsessSession& session, os::Add
          (row.type == PKT_HUB_MESSAGE && chnIsVersionServer(sender));
 }
 
-// The connection read the clock as it read this envelope's batch.
 bool rcvpackCheckDuplicate(const rcvpackMessage& envelope, uint16_t sequence) {
-  return envelope.session.duplicates.IsRepeat(sequence, envelope.sender,
-                                              envelope.session.connection->LastTick());
+  return envelope.session.duplicates.IsRepeat(sequence, envelope.sender, envelope.now);
 }
 
 }  // namespace
 
-void rcvpackDispatch(chnsessSession& session, std::string_view datagram, os::Address sender) {
+void rcvpackDispatch(chnsessSession& session, std::string_view datagram, os::Address sender, chTick now) {
   const ParserRow& row = RowOf(datagram);
   if (Accepts(row, session, sender) && session.connection->AdmitFromServer(datagram)) {
-    row.parse({session, datagram, sender});
+    row.parse({session, datagram, sender, now});
   }
 }
 
@@ -90,23 +88,25 @@ void rcvpackOnReliable(const rcvpackMessage& message) {
   const std::string_view inner = in.skip(1).rest();  // past the hold flag
   const ParserRow& row = RowOf(inner);
   if (row.rules & kBareOnly || !Accepts(row, message.session, message.sender)) return;
-  if (!rcvpackCheckDuplicate(message, sequence)) row.parse({message.session, inner, message.sender});
+  if (!rcvpackCheckDuplicate(message, sequence))
+    row.parse({message.session, inner, message.sender, message.now});
 }
 
 void rcvpackOnAck(const rcvpackMessage& message) {
   auto envelope = rcvpackTakePending(message, message.body().u16());
   if (!envelope) return;
-  chnsessReleaseHeld(message.session, message.sender);
+  chnsessReleaseHeld(message.session, message.sender, message.now);
   const std::string_view inner = chnpackMessage(envelope->packet);
   const ParserRow& row = RowOf(inner);
-  if (row.rules & kReplayed) row.parse({message.session, inner, message.sender, envelope->context});
+  if (row.rules & kReplayed)
+    row.parse({message.session, inner, message.sender, message.now, envelope->context});
   message.session.pending.KeepRoom(std::move(envelope->packet));
 }
 
-void rcvpackOnGivenUp(chnsessSession& session, const chnSendRecord& envelope) {
+void rcvpackOnGivenUp(chnsessSession& session, const chnSendRecord& envelope, chTick now) {
   const std::string_view inner = chnpackMessage(envelope.packet);
   const ParserRow& row = RowOf(inner);
-  if (row.rules & kReplayed) row.parse({session, inner, envelope.destination, envelope.context, true});
+  if (row.rules & kReplayed) row.parse({session, inner, envelope.destination, now, envelope.context, true});
 }
 
 void rcvpackOnRelay(const rcvpackMessage& message) {
@@ -116,7 +116,7 @@ void rcvpackOnRelay(const rcvpackMessage& message) {
   const ParserRow& row = RowOf(inner);
   if (!(row.rules & kRelayable) || rcvpackFindScene(message.session, receiverId) == nullptr) return;
   if (message.replayContext && !(row.rules & kReplayed)) return;
-  row.parse({message.session, inner, kRelayMarker, message.replayContext, message.undelivered});
+  row.parse({message.session, inner, kRelayMarker, message.now, message.replayContext, message.undelivered});
 }
 
 bool rcvpackMessage::MayComeFromMember(const chnsessScene& scene, uint32_t avatarId) const {
@@ -129,7 +129,7 @@ bool rcvpackMessage::MayComeFromMember(const chnsessScene& scene, uint32_t avata
 }
 
 rcvpackReply::rcvpackReply(const rcvpackMessage& message, size_t minimumSize)
-    : session(message.session), in(message.body()), id(in.u32()), sequence(in.u16()) {
+    : session(message.session), now(message.now), in(message.body()), id(in.u32()), sequence(in.u16()) {
   if (message.bytes.size() >= minimumSize) request = rcvpackTakePending(message, sequence);
 }
 
@@ -137,7 +137,7 @@ void rcvpackReply::CountPart(uint32_t count, uint32_t total) {
   request->entriesReceived += count;
   if (request->entriesReceived >= total) return;
   request->delivery = chnDelivery::kAwaitingParts;
-  session.pending.Insert(*request);
+  session.pending.Insert(chnSendRecord(*request), now);
 }
 
 }  // namespace korvo

@@ -9,8 +9,8 @@
 
 namespace korvo {
 
-/** Hands a received datagram to the parser of its type, if its sender may send that type. */
-void rcvpackDispatch(chnsessSession& session, std::string_view datagram, os::Address sender);
+/** Hands a datagram received at `now` to the parser of its type, if its sender may send that type. */
+void rcvpackDispatch(chnsessSession& session, std::string_view datagram, os::Address sender, chTick now);
 
 /** The sender of a message that came through the server's relay. */
 constexpr os::Address kRelayMarker{UINT32_MAX, 0};
@@ -30,6 +30,7 @@ struct rcvpackMessage {
   chnsessSession& session;
   std::string_view bytes;
   os::Address sender;
+  chTick now;  // of the poll that handles it
   /** For our own message, replayed because `sender` has acknowledged it: its envelope's context. */
   std::optional<CSHandle> replayContext;
   /** Replayed because it was given up without an acknowledgement. */
@@ -54,6 +55,7 @@ struct rcvpackReply {
   void CountPart(uint32_t count, uint32_t total);
 
   chnsessSession& session;
+  chTick now;
   PacketReader in;
   uint32_t id;
   uint16_t sequence;
@@ -65,7 +67,7 @@ void rcvpackOnReliable(const rcvpackMessage& message);
 void rcvpackOnAck(const rcvpackMessage& message);
 /** Replays our own chat in an envelope that is given up without an acknowledgement, marked as undelivered,
  *  so that the user learns that it reached nobody. */
-void rcvpackOnGivenUp(chnsessSession& session, const chnSendRecord& envelope);
+void rcvpackOnGivenUp(chnsessSession& session, const chnSendRecord& envelope, chTick now);
 void rcvpackOnRelay(const rcvpackMessage& message);
 
 // rcvpack_session.cpp

@@ -116,7 +116,8 @@ void rcvpackOnGroupData(const rcvpackMessage& message) {
   chnavAvatar* author = chnavFindAvatar(*scene, senderId, kAskForMissing);
   if (author == nullptr) author = &chnavAddStranger(*scene, senderId, chnavClass::kHeard, kLearnMember);
 
-  const bool fromOther = author != &scene->own;
+  // The server never echoes a line: one under our own id that is not our acknowledged message is another's.
+  const bool fromOther = author != &scene->own || !message.replayContext;
   const bool relayed = message.sender == kRelayMarker;
   const bool direct =
       message.sender.host != 0 && message.sender.port != 0 && message.sender != scene->routes[PKT_GROUP_DATA];

@@ -58,7 +58,7 @@ void OnPublicText(const rcvpackMessage& message, const chnsessScene& scene, uint
                   std::string_view text) {
   PacketWriter groupData(PKT_GROUP_DATA);
   groupData.u32(senderId).u32(scene.publicGroupId).bytes(chnpackTerminated(text));
-  rcvpackOnGroupData({message.session, groupData.view(), message.sender});
+  rcvpackOnGroupData({message.session, groupData.view(), message.sender, message.now});
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ void OnUnasked(chnsessScene& scene, const Redirect& redirect) {
   }
 }
 
-void OnAnswer(chnsessSession& session, chnsessScene* scene, const Redirect& redirect, chnSendRecord request) {
+void OnAnswer(chnsessSession& session, chnsessScene* scene, const Redirect& redirect, chnSendRecord request,
+              chTick now) {
   (scene != nullptr ? scene->routes : session.routes)[redirect.type] = redirect.to;
   if (scene != nullptr && redirect.type == PKT_GROUP_START) {
     MoveRoutes(scene->routes,
@@ -59,9 +60,9 @@ void OnAnswer(chnsessSession& session, chnsessScene* scene, const Redirect& redi
   if (request.delivery == chnDelivery::kAwaitingParts) {
     // It is no longer resent itself, so an envelope sees to its arrival.
     chibuildEnvelope(session, chnHold::kSendNow, redirect.to, request.packet, {}, request.context);
-    session.pending.Insert(std::move(request));
+    session.pending.Insert(std::move(request), now);
   } else {
-    chnsessSendQueued(session, std::move(request));
+    chnsessSendQueued(session, std::move(request), now);
   }
 }
 
@@ -77,7 +78,7 @@ void rcvpackOnRedirect(const rcvpackMessage& message) {
 
   chnsessScene* scene = id != session.serverSessionId ? rcvpackFindScene(session, id) : nullptr;
   if (auto request = rcvpackTakePending(message, sequence)) {
-    OnAnswer(session, scene, redirect, std::move(*request));
+    OnAnswer(session, scene, redirect, std::move(*request), message.now);
   } else if (scene != nullptr) {
     OnUnasked(*scene, redirect);
   }

@@ -105,8 +105,18 @@ DatagramBatch::DatagramBatch(size_t count, size_t slotSize)
 
 DatagramBatch::~DatagramBatch() = default;
 
-void DatagramBatch::TakeOutIntoNewRoom(size_t slot, DatagramRoom& taken) {
-  taken.space_.reset(new uint8_t[slotSize_]);
+void Datagram::Copy(std::span<const uint8_t> bytes, Address peer) {
+  if (size_ < bytes.size()) {
+    room_.reset(new uint8_t[bytes.size()]);
+    size_ = bytes.size();
+  }
+  std::copy(bytes.begin(), bytes.end(), room_.get());
+  length_ = bytes.size();
+  peer_ = peer;
+}
+
+void DatagramBatch::TakeOutIntoNewRoom(size_t slot, Datagram& taken) {
+  taken.room_.reset(new uint8_t[slotSize_]);
   taken.size_ = slotSize_;
   TakeOut(slot, taken);
 }

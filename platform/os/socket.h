@@ -46,17 +46,33 @@ struct Transfer {
   bool ok() const { return error == SocketError::kNone; }
 };
 
-/** A datagram that a batch has handed over, in the room that it was read into. */
-class DatagramRoom {
+/** A datagram and the other end's address, in a room of its own: the room of the batch slot that read it,
+ *  or a copy of its size. A move hands the room on, so that whatever views its bytes stays good. */
+class Datagram {
  public:
-  std::span<const uint8_t> bytes() const { return {space_.get(), length_}; }
+  Datagram() = default;
+  Datagram(std::span<const uint8_t> bytes, Address peer) { Copy(bytes, peer); }
+
+  std::span<const uint8_t> bytes() const { return {room_.get(), length_}; }
+  const Address& peer() const { return peer_; }
+
+  /** Lays a copy out in the room, or in a new one of its size when the room is too small. */
+  void Copy(std::span<const uint8_t> bytes, Address peer);
+
+  friend void swap(Datagram& one, Datagram& other) noexcept {
+    one.room_.swap(other.room_);
+    std::swap(one.size_, other.size_);
+    std::swap(one.length_, other.length_);
+    std::swap(one.peer_, other.peer_);
+  }
 
  private:
   friend class DatagramBatch;
 
-  std::unique_ptr<uint8_t[]> space_;
-  size_t size_ = 0;
+  std::unique_ptr<uint8_t[]> room_;
+  size_t size_ = 0;  // of the room
   size_t length_ = 0;
+  Address peer_;
 };
 
 /** Slots for a batched receive, with what the system call needs laid out once, not at every call. */
@@ -80,13 +96,17 @@ class DatagramBatch {
   /** Whether the datagram was longer than its slot, and so was cut. */
   bool cut(size_t slot) const { return arrived_[slot].cut; }
 
+  /** Whether the datagram's room is of a slot's size, and so can serve a slot. */
+  bool FitsSlot(const Datagram& datagram) const { return datagram.size_ == slotSize_; }
+
   /** Hands what the last receive put into a slot over to `taken`, room and all, so that later receives
    *  leave it alone. The slot reads on into the room that `taken` held before, or into a new one if that
-   *  was not a slot's size; rooms that go back and forth so allocate nothing. */
-  void TakeOut(size_t slot, DatagramRoom& taken) {
-    if (taken.size_ != slotSize_) return TakeOutIntoNewRoom(slot, taken);
-    rooms_[slot].swap(taken.space_);
+   *  was not a slot's; rooms that go back and forth so allocate nothing. */
+  void TakeOut(size_t slot, Datagram& taken) {
+    if (!FitsSlot(taken)) return TakeOutIntoNewRoom(slot, taken);
+    rooms_[slot].swap(taken.room_);
     taken.length_ = arrived_[slot].length;
+    taken.peer_ = arrived_[slot].from;
     moved_ |= uint32_t{1} << slot;
   }
 
@@ -99,7 +119,7 @@ class DatagramBatch {
     bool cut = false;
   };
 
-  void TakeOutIntoNewRoom(size_t slot, DatagramRoom& taken);
+  void TakeOutIntoNewRoom(size_t slot, Datagram& taken);
 
   size_t count_;
   size_t slotSize_;

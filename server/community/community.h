@@ -47,7 +47,8 @@ class Community {
   Id AddBot(const BotEntry& bot);
   void MoveBot(Id bot, const Pose& pose);
   void RemoveBot(Id bot);
-  /** Sends a group any text under any avatar, unfiltered. `type` is kGroupData or kGroupHistory. */
+  /** Sends a group any text under any avatar, unfiltered, to that avatar as well. `type` is kGroupData or
+   *  kGroupHistory. */
   void SayAs(Id sender, std::string_view topic, std::string_view text, PacketType type = kGroupData);
 
   /** These act on the group of that topic in the member's scene, and fail if the member is not in it. */

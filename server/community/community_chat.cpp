@@ -62,7 +62,9 @@ void Community::Tell(const Avatar& listener, const Group& group, Id sender, Byte
 }
 
 void Community::SayAs(Id sender, std::string_view topic, std::string_view text, PacketType type) {
-  if (Group* group = GroupAround(sender, topic)) PassOn(*group, sender, Bytes(text) + '\0', type);
+  const Group* group = GroupAround(sender, topic);
+  if (!group) return;
+  for (const auto& [id, member] : group->members) Tell(*member, *group, sender, Bytes(text) + '\0', type);
 }
 
 void Community::Welcome(const Group& group, const Avatar& newcomer) {

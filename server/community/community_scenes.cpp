@@ -92,6 +92,7 @@ void Community::OnOpenScene(Request& request) {
   if (const Disguise* disguise = FindIn(script_.disguises, std::string(avatar.Name()))) {
     if (disguise->clientType) avatar.attributeWord = std::uint32_t{disguise->clientType} << kClientTypeShift;
     if (disguise->clientVersion) avatar.clientVersion = disguise->clientVersion;
+    if (disguise->nickname) avatar.nickname = *disguise->nickname;
   }
   avatar.session = &request.session;
   avatar.path = avatar.groupPath = request.path;

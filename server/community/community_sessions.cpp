@@ -15,12 +15,9 @@ constexpr int kDisregardedRefusals = 4;
 constexpr Id kSequenceStride = 7'919;
 
 // A member's client that restarted, or lost its way before it could close, logs in again from her
-// installation or from her host. Behind a proxy, the host is this machine's and tells nobody apart; but a
-// connection that breaks ends its session by itself.
+// installation. A host tells nobody apart: behind one router, or on one machine, many members share it.
 bool IsReturnOf(const Session& newer, const Session& older) {
-  if (older.supplantedHost == newer.path.member.host) return false;
-  if (!newer.clientId.empty() && newer.clientId == older.clientId) return true;
-  return !newer.path.proxied && !older.path.proxied && newer.path.member.host == older.path.member.host;
+  return !newer.clientId.empty() && newer.clientId == older.clientId;
 }
 
 Writer HubMessage(std::uint32_t stamp, HubKind kind, std::string_view text) {
@@ -101,13 +98,11 @@ void Community::TendSessions() {
 }
 
 /** Whether the session may go by this name. A member holds her name for as long as her session lasts, except
- *  against herself: the sessions that her client left behind are ended. Somebody else at that host may have
- *  lost her name so, who logs in again; she does not end the session that took it. */
+ *  against herself: the sessions that her installation's client left behind are ended. */
 bool Community::ClaimName(Session& claimant, std::string_view name) {
   while (const Avatar* holder = NameHolder(claimant, name)) {
     Session* older = holder->session;
     if (!older || !IsReturnOf(claimant, *older)) return false;
-    claimant.supplantedHost = older->path.member.host;
     EndSession(*older);
   }
   return true;

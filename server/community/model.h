@@ -40,9 +40,6 @@ struct Session {
   Ticks lastHeard;
   /** The installation's id that the login carried; empty when it carried none, or only zeros. */
   Bytes clientId = {};
-  /** The host of the session that this one's login ended as her own, left behind by her client. It may have
-   *  been somebody else's at that host, who logs in again and must not take the name back in turn. */
-  std::optional<std::uint32_t> supplantedHost = {};
   /** When the client showed that it had the login's answer. */
   std::optional<Ticks> confirmed = {};
   RecentRequests recent = {};

@@ -7,6 +7,7 @@ namespace korvo::server {
 /** The chat commands that concern the server. */
 enum ChatCommand : char {
   kNoCommand = 0,
+  kOpenPage = 0x06,
   kObjectRequest = 0x1a,
   kObjectMessage = 0x1b,
   kModerated = 0x1e,
@@ -22,8 +23,10 @@ struct ChatText {
   /** Splits the data of a group message, which may begin with a kind pair and end with a NUL. */
   static ChatText Split(BytesView data);
 
-  /** Clients trust these commands, so no member may send them. */
-  bool IsServersOwn() const { return command == kObjectMessage || command == kModeration; }
+  /** Clients trust these commands, so no member may send them: a page opens without a click. */
+  bool IsServersOwn() const {
+    return command == kOpenPage || command == kObjectMessage || command == kModeration;
+  }
 };
 
 /** The data of a group message that carries a command. */

@@ -18,6 +18,7 @@ constexpr int kDefaultMaxPort = 4299;
 
 struct Options {
   std::uint32_t clientVersion = 0;
+  std::string installDirectory;
   int minPort = kDefaultMinPort;
   int maxPort = kDefaultMaxPort;
   int firewallOption = kFirewallUdp;
@@ -63,6 +64,7 @@ void StopLibraryIfUnused() {
 }  // namespace
 
 void CcsSession::SetClientVersion(std::uint32_t version) { g_options.clientVersion = version; }
+void CcsSession::SetInstallDirectory(const std::string& directory) { g_options.installDirectory = directory; }
 
 void CcsSession::SetPortRange(int min, int max) {
   g_options.minPort = min;
@@ -91,7 +93,8 @@ void CcsSession::SetUseVersionServer(int use) { csSetUseVersionServer(use); }
 
 CcsSession::CcsSession(CcsSessionCallback& callback)
     : callback_(&callback), minPort_(g_options.minPort), maxPort_(g_options.maxPort) {
-  csInit(0, nullptr, kOwnClientType, g_options.clientVersion);
+  const std::string& directory = g_options.installDirectory;
+  csInit(0, directory.empty() ? nullptr : directory.c_str(), kOwnClientType, g_options.clientVersion);
   ApplyFirewallOptions();
   HandOverExtProtocol();
   handle_ = csSessionCreate();

@@ -28,6 +28,9 @@ class CcsSession {
   // The options of the next session. They outlast it, apart from the string table and the
   // external-protocol switch.
   static void SetClientVersion(std::uint32_t version);
+  /** Where the installation keeps its id, which every login carries: by it alone the server lets a
+   *  restarted client take back the name that its lost session still holds. */
+  static void SetInstallDirectory(const std::string& directory);
   static void SetPortRange(int min, int max);
   static void SetFirewallOption(int option);
   static void SetUseExtProtocol(bool use);

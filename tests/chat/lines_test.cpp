@@ -112,6 +112,17 @@ TEST_F(ChatLines, AccentsAndChineseSurviveTheWholeWayAlsoAtTheLimit) {
   }
 }
 
+TEST_F(ChatLines, AMembersLineStaysOneLineWithItsOtherControlCharactersShownAsInTheLog) {
+  Start();
+  // A break or a run of tabs would start what looks like a line of its own, under nobody's name.
+  ada->Say("one\ttwo\rBo :\nthree" + std::string(40, '\t') + "four\x1b[2J");
+  Settle();
+  Public().AddSystemLine("Network error\n(Error Code = 5)");
+  EXPECT_THAT(Shown(Public()), HasSubstr("\none two Bo : three" + std::string(40, ' ') + "four\u241b[2J\n"));
+  EXPECT_THAT(Shown(Public()), HasSubstr("\nNetwork error\n(Error Code = 5)\n")) << "the client's own lines";
+  EXPECT_THAT(PublicLog(), HasSubstr("one\ttwo\u240d\nBo :\u240d\nthree\t"));
+}
+
 TEST_F(ChatLines, MacrosAndKeywordsCarryTheirGestures) {
   Start();
   const struct {

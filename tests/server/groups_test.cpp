@@ -104,8 +104,10 @@ TEST_F(ServerGroups, TheRelayKeepsPiecesInOrderAndChecksTheSender) {
 TEST_F(ServerGroups, WhatIsNotForTheGroupNeverReachesIt) {
   Say(ada, Command(0x1b, "d01p09o00000001"));
   Say(ada, "look" + Command(0x1f, "0"));
+  Say(ada, "look" + Command(0x06, "0 http://a.invalid/"));
   Say(ada, Hex("00 01") + Command(0x1f, "0"));
   Ask(kAda, "0d 0001 00 3a 00000004 00000006 12 00000004 00000003 01 1f '0' 01 00");
+  Ask(kAda, "0d 0003 00 3a 00000004 00000006 12 00000004 00000003 01 06 '0 http://a.invalid/' 01 00");
   EXPECT_THAT(Ask(kAda, "0d 0002 00 12 00000004 00000003 'whispered to a bot' 00", kBotsPort),
               Are({"0e 0002"}));
   EXPECT_THAT(Received(kBo), IsEmpty());

@@ -129,6 +129,7 @@ TEST_F(ServerSessions, ANicknameIsKeptWithoutTheBlanksAroundIt) {
     return std::pair(answer.at(0) == Writer().u8(9).u8(15).bytes(packet).data(), avatar);
   };
   EXPECT_TRUE(late(kCy, " bo").first);
+  EXPECT_TRUE(late({kBo.host, 0x2001}, "BO").first) << "from Bo's host, as on one machine or behind one router";
   const auto [refused, avatar] = late({kCy.host, 0x2000}, " Cy ");
   EXPECT_FALSE(refused);
   EXPECT_EQ(community->FindAvatar(avatar)->nickname, "Cy");
@@ -149,33 +150,28 @@ TEST_F(ServerSessions, AMemberWhoseClientRestartedComesBackUnderHerNameAtOnce) {
   const Id first = enter(kAda, login(kAda, installation));
   ASSERT_NE(first, 0u);
 
-  // Another installation, or one that cannot tell which it is, may not take her name from another host.
-  for (const Bytes& other : {Hex("5a1f00c3 0b7e9d22"), Hex("00000000 00000000"), Bytes()}) {
-    EXPECT_EQ(enter(kBo, login(kBo, other)), 0u) << other.size();
+  // Another installation, or one that cannot tell which it is, may not take her name: not from another host,
+  // and not from hers, which a router or a shared machine gives many members, nor through the proxy.
+  const struct {
+    Address member;
+    bool proxied;
+  } others[] = {{kBo, false}, {{kAda.host, 0x2000}, false}, {{kServer.host, 0x3000}, true}};
+  for (const auto& [member, proxied] : others) {
+    for (const Bytes& other : {Hex("5a1f00c3 0b7e9d22"), Hex("00000000 00000000"), Bytes()}) {
+      EXPECT_EQ(enter(member, login(member, other, proxied)), 0u) << member.port << ", " << other.size();
+    }
   }
+  EXPECT_NE(community->FindAvatar(first), nullptr);
 
-  // Her client was killed and started again before the server missed her: on another host, with her
-  // installation's id; on her host, at another port, with none.
+  // Her client was killed and started again before the server missed her, from wherever it is now.
   Pass(1'000);
   const Id second = enter(kCy, login(kCy, installation));
   EXPECT_NE(second, 0u);
   EXPECT_EQ(community->FindAvatar(first), nullptr);
-  const Id third = enter({kCy.host, 0x2000}, login({kCy.host, 0x2000}, {}));
+  const Id third = enter({kServer.host, 0x3001}, login({kServer.host, 0x3001}, installation, true));
   EXPECT_NE(third, 0u);
   EXPECT_EQ(community->FindAvatar(second), nullptr);
-  EXPECT_EQ(community->SessionCount(), 2u) << "hers and the one refused last";
-
-  // Two members at one host who chose one name: the one who lost it does not take it back as her client logs
-  // in again, from a port of its own.
-  EXPECT_EQ(enter({kCy.host, 0x2001}, login({kCy.host, 0x2001}, {})), 0u);
-  EXPECT_NE(community->FindAvatar(third), nullptr);
-
-  // Members behind the proxy all seem to come from this machine, and nobody takes another's name that way.
-  constexpr Address kProxied[] = {{kServer.host, 0x3000}, {kServer.host, 0x3001}};
-  const Id proxied = enter(kProxied[0], login(kProxied[0], {}, true), "Eve");
-  ASSERT_NE(proxied, 0u);
-  EXPECT_EQ(enter(kProxied[1], login(kProxied[1], {}, true), "Eve"), 0u);
-  EXPECT_NE(community->FindAvatar(proxied), nullptr);
+  EXPECT_EQ(community->SessionCount(), 4u) << "hers and the three refused last";
 }
 
 TEST_F(ServerSessions, ScenesAreListedByNameOrByTitleAndUrl) {

@@ -77,6 +77,64 @@ TEST_F(Chat, AMemberCanOpenOnlyWebPages) {
                                            ShownDocument{"http://c.invalid/", ""}));
 }
 
+TEST_F(Chat, OnlyTheServerOpensAPageAndABurstOfThemOpensOne) {
+  network.script().disguises["Robo"] = {.clientType = 0x31};
+  const auto robo = AddMember("Robo");
+  Ask(WM_KORVO_UI_CALLPEER, Avatar("Robo"));
+  robo->Answer(CSPeerAccept);
+  Settle();
+  tabs.TakeLines();
+  const std::string link = ChatCommand("look", CHATCMD_URL, "0 http://a.invalid/");
+  ASSERT_TRUE(robo->Whisper("Me", link) && robo->SayPrivately(link));
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), ElementsAre("Robo(bot)(whisper): look"));
+  EXPECT_THAT(tabs.TakeLines("Robo"), ElementsAre("Robo(bot): look"));
+  EXPECT_THAT(shell.documents, IsEmpty());
+
+  for (int copy = 0; copy < 5; ++copy) network.community().SayAs(ada->id(), "Public", link);
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), testing::Each("Ada: look"));
+  EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{"http://a.invalid/", ""}));
+  Hear(link);
+  EXPECT_THAT(shell.documents, testing::SizeIs(2)) << "the next burst";
+}
+
+TEST_F(Chat, ALineIsShownUnderItsRealSender) {
+  const struct {
+    std::string nickname, shownAs;
+  } cases[] = {{"", "???"},
+               {" \t ", "???"},
+               {std::string("\0Eve", 4), "???"},
+               {"\1Dr.", "???"},
+               {"Ed\r\nAda", "Ed  Ada"}};
+  int member = 0;
+  for (const auto& [nickname, shownAs] : cases) {
+    const std::string name = "M" + std::to_string(++member);
+    network.script().disguises[name] = {.nickname = nickname};
+    const auto speaker = AddMember(name);
+    tabs.TakeLines();
+    speaker->Say("hi");
+    Settle();
+    EXPECT_THAT(tabs.TakeLines(), ElementsAre(shownAs + ": hi")) << name;
+  }
+}
+
+TEST_F(Chat, NobodyElseSpeaksUnderTheUsersOwnAvatar) {
+  const std::uint32_t me = model.GetAvatarId(model.GetOwnAvatarKey());
+  network.community().SayAs(me, "Public", "I never said this");
+  network.community().SayAs(me, "Public", ChatCommand("Me waves", CHATCMD_TEXTGESTURE, "3"));
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), IsEmpty());
+
+  // The server tells a moderator under her own avatar.
+  ASSERT_TRUE(network.community().StartModeration(me, "Public"));
+  Settle();
+  EXPECT_TRUE(model.TestHandleFlag(model.GetPublicGroupKey(), kHandleModerated));
+  model.SendGroupCommand(model.GetPublicGroupKey(), "mine");
+  Settle();
+  EXPECT_THAT(tabs.TakeLines(), testing::Contains("Me(own): mine"));
+}
+
 TEST_F(Chat, HistoryIsShownButNotSpokenAndItsUrlsAndObjectsAreDropped) {
   EXPECT_THAT(Hear("earlier", server::kGroupHistory), ElementsAre("Ada(history): earlier"));
   EXPECT_THAT(Hear(ChatCommand("Look", CHATCMD_URL, "0 http://a.invalid/"), server::kGroupHistory),

@@ -98,7 +98,9 @@ TEST_F(Groups, AJoinThatCannotBeMadeIsNeverTakenForALostServer) {
 TEST_F(Groups, ModerationGoesToTheWindowOfItsOwnGroup) {
   ASSERT_TRUE(LogIn());
   const auto ada = AddMember("Ada");
+  const auto bo = AddMember("Bo");
   ada->Join("Lecture");
+  bo->Join("Lecture");
   Settle();
   Ask(WM_KORVO_UI_JOINGROUP, 0, "Lecture");
   server::Community& community = network.community();
@@ -112,6 +114,14 @@ TEST_F(Groups, ModerationGoesToTheWindowOfItsOwnGroup) {
   EXPECT_EQ(lecture.moderator, "Ada");
   EXPECT_TRUE(lecture.star);
   EXPECT_FALSE(tabs.Window("Public").star);
+
+  // Only the moderator can tell of her moderation, even where the server lets another's news pass.
+  for (const char* code : {"1", "3"})
+    community.SayAs(bo->id(), "Lecture", ChatCommand("", CHATCMD_MODERATION, code));
+  Settle();
+  EXPECT_TRUE(model.TestHandleFlag(Group("Lecture"), kHandleModerated));
+  EXPECT_EQ(lecture.moderator, "Ada");
+  EXPECT_TRUE(lecture.star);
 
   community.EndModeration(ada->id(), "Lecture");
   Settle();

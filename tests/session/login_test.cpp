@@ -69,6 +69,19 @@ TEST_F(Login, ANewUserChoosesANicknameEntersTheSceneAndMeetsEverybody) {
   EXPECT_EQ(model.GetSceneListInfo().totalUsers, 2);
 }
 
+TEST_F(Login, EveryLoginCarriesTheInstallationsIdByWhichTheServerKnowsItsClientComingBack) {
+  Settings().SetInt("[Firewall]automaticreconnect", 1);
+  ASSERT_TRUE(LogIn());
+  const auto carried = [&] {
+    return network.community().FindAvatar(model.GetAvatarId(model.GetOwnAvatarKey()))->session->clientId;
+  };
+  const server::Bytes first = carried();
+  EXPECT_EQ(first.size(), 8u);
+  EXPECT_NE(first, server::Bytes(8, '\0'));
+  LoseServer();
+  EXPECT_EQ(carried(), first);
+}
+
 TEST_F(Login, OthersGetTheUsersNamesAvatarAndPublicInfo) {
   Settings().SetString("[Server]3dscene", "plaza.wrl");
   Settings().SetString("[MultiUser]avatarVrmlDefinition", " \"http://worlds.invalid/me.wrl\" ");
@@ -181,8 +194,9 @@ TEST_F(Login, EachRefusalShowsItsOwnMessage) {
       {server::kOpenScene, Refusal::kNoScene, "This world is not served by community server 127.0.0.1."},
       {server::kOpenScene, Refusal::kFull, "The max. number of active users is reached"},
       {server::kOpenScene, Refusal::kNotPermitted, "You do not have permission to access this world."},
-      {server::kOpenScene, Refusal::kBadNickname, "It's not allowed to use such a nickname."},
       {server::kOpenScene, Refusal::kBadPublicInfo, "It's not allowed to use such a public information."},
+      // Last, as the next login would ask for another nickname first.
+      {server::kOpenScene, Refusal::kBadNickname, "It's not allowed to use such a nickname."},
   };
   for (const auto& refused : cases) {
     network.script().refusals = {{refused.request, refused.refusal}};
@@ -243,6 +257,23 @@ TEST_F(Login, ARefusedNicknameThatIsNotReplacedLeavesTheChatSayingWhyAndHowToGoO
               ElementsAre("! " + Text("[CommonString]connecting"), "! " + Text("[ErrorMessages]csError041"),
                           "! " + Text("[ErrorMessages]csNicknameRetry")));
   EXPECT_EQ(model.GetCurrentSceneKey(), 0);
+
+  // F5: the page starts a new control on the same profile, whose login would send the name again.
+  model.RequestCloseSession();
+  TheApp().InitApp();
+  ConfigureClient(network, "Me");
+  bool asked = false;
+  OnNextDialog([&](CDialog& dialog) {
+    asked = dynamic_cast<CKorvoEntryDlg*>(&dialog) != nullptr;
+    network.script().refusals.clear();
+    if (!asked) return Click(dialog.Item(IDOK));
+    TypeInto(dialog.Item(CKorvoEntryDlg::kNickname), "Rover");
+    Click(dialog.Item(CKorvoEntryDlg::kGo));
+  });
+  model.RequestOpenSession(true);
+  ASSERT_TRUE(AwaitPublicChat());
+  EXPECT_TRUE(asked) << "the entry dialog comes first";
+  EXPECT_THAT(shell.boxTexts, ElementsAre(Text("[ErrorMessages]csError041")));
 }
 
 TEST_F(Login, OtherResultsAreExplainedByWhatWasBeingTried) {

@@ -485,6 +485,8 @@ typedef enum CSGrpRequest {
 } CSGrpRequest;
 
 typedef enum CSGrpDataFlags {
+  /** Not one of your own lines coming back as it is acknowledged: another member's, or the server's under
+   *  any avatar, your own included. */
   CSGrpDataFromOther = 1,
   /** A line said before you joined, replayed by the server: the history of a group, old lines that a
    *  bot has answered before, a "bye" among them. */

@@ -1,10 +1,13 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QToolTip>
 
 #include "platform/win/controls.h"
 #include "platform/win/controls/edit_peer.h"
 #include "platform/win/dialog.h"
+#include "platform/win/qt/convert.h"
 
 namespace korvo {
 using win::EditPeer;
@@ -74,7 +77,16 @@ class MultilineEditPeer : public EditPeer {
 void EditPeer::TellCut() const {
   const QWidget& field = *widget();
   const QString note = win::ToQString(GetStockTexts().textCut);
-  QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), note, widget());
+  QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), win::EscapeToolTip(note), widget());
+  if (!note.isRightToLeft()) return;
+  // The toolkit puts a tip to the right of its point; a note that reads from the right hangs from the right.
+  const QPoint corner = field.mapToGlobal(QPoint(field.width(), 0));
+  for (QWidget* tip : QApplication::topLevelWidgets()) {
+    if (tip->windowType() == Qt::ToolTip && tip->isVisible()) {
+      const QRect screen = tip->screen()->availableGeometry();
+      tip->move(std::max(screen.left(), corner.x() - tip->width()), tip->y());
+    }
+  }
 }
 
 void CEdit::LimitText(std::size_t bytes) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -25,6 +26,30 @@ constexpr double kTwipsPerPixel = 72.0 * kTwipsPerPoint / kPixelsPerInch;
 
 QString PlainText(QString text) {
   return text.remove(kLeftToRightMark).replace(QChar::ParagraphSeparator, '\n');
+}
+
+/** The toolkit falls back only to faces of the same slant, and an italic face may lack a script that the
+ *  upright ones have, as no italic face here has Arabic. Such letters stand upright rather than as boxes. */
+void InsertText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
+  if (!format.fontItalic()) return cursor.insertText(text, format);
+  QTextCharFormat upright = format;
+  upright.setFontItalic(false);
+  const QFontMetrics slanted(format.font());
+  const QFontMetrics straight(upright.font());
+  qsizetype start = 0;
+  bool standing = false;
+  for (qsizetype at = 0; at < text.size();) {
+    const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    const char32_t letter = pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+    const bool stands = !slanted.inFontUcs4(letter) && straight.inFontUcs4(letter);
+    if (stands != standing) {
+      cursor.insertText(text.mid(start, at - start), standing ? upright : format);
+      start = at;
+      standing = stands;
+    }
+    at += pair ? 2 : 1;
+  }
+  cursor.insertText(text.mid(start), standing ? upright : format);
 }
 
 QFont FontOf(const CHARFORMAT& format, QFont font) {
@@ -81,7 +106,7 @@ class TextView : public QTextEdit {
     QTextCursor selection = textCursor();
     const int anchor = selection.anchor();
     const int position = selection.position();
-    end.insertText(text, format);
+    InsertText(end, text, format);
     if (anchor != position && textCursor().selectionEnd() != std::max(anchor, position)) {
       selection.setPosition(anchor);
       selection.setPosition(position, QTextCursor::KeepAnchor);

@@ -30,7 +30,9 @@ QString EscapeToolTip(const QString& text) {
   constexpr int kLongestUnbroken = 80;
   if (text.isEmpty()) return {};
   const QString spacing = text.size() > kLongestUnbroken ? "pre-wrap" : "pre";
-  return "<p style='white-space:" + spacing + "'>" + text.toHtmlEscaped() + "</p>";
+  // A tip reads the way the application does unless it says otherwise.
+  const QString direction = text.isRightToLeft() ? " dir='rtl'" : "";
+  return "<p" + direction + " style='white-space:" + spacing + "'>" + text.toHtmlEscaped() + "</p>";
 }
 
 QFont ToQt(const CFont& font) {

@@ -130,6 +130,36 @@ TEST_F(Avatars3d, AreTheDefaultUntilTheirModelHasLoadedAndTakeTheZonesLevels) {
   EXPECT_THAT(Place(), IsAt(0, 1.75, 5));
 }
 
+/** The strings of every Text in the tree, as `Find` walks it. */
+MFString Texts(const MFNode& nodes) {
+  MFString texts;
+  for (const NodePtr& node : nodes) {
+    if (node->getType() == "Text") texts.push_back(EventOutOf(node, "string").getValue<MFString>().at(0));
+    MFNode inner = {EventOutOf(node, "geometry").getValue<NodePtr>()};
+    std::erase(inner, nullptr);
+    for (const char* field : {"children_changed", "choice", "level"}) {
+      std::ranges::copy(EventOutOf(node, field).getValue<MFNode>(), std::back_inserter(inner));
+    }
+    std::ranges::copy(Texts(inner), std::back_inserter(texts));
+  }
+  return texts;
+}
+
+TEST_F(Avatars3d, CarryTheirMembersNameWhileTheyAreTheDefault) {
+  Enter();
+  // Quotes and backslashes, which would end the VRML string, are the member's name and no more.
+  const std::string name = R"(Ann "B" } \)";
+  web.Hold("/ann.wrl");
+  ada = Meet(name, Serve("/ann.wrl", kPlainModel));
+  Settle();
+  ASSERT_TRUE(IsDefault());
+  EXPECT_THAT(Texts(Avatars()), ElementsAre(name));
+
+  web.Release("/ann.wrl");
+  ASSERT_TRUE(AwaitModel("Anchor"));
+  EXPECT_THAT(Texts(Avatars()), IsEmpty()) << "the model has taken the default avatar's place";
+}
+
 TEST_F(Avatars3d, StayTheDefaultWhenTheirModelIsMissingBrokenOrLocal) {
   Enter();
   StartTracing();

@@ -169,12 +169,12 @@ TEST(PendingPackets, RecordsPutInAfterOthersWereAnsweredKeepTheirOrderAndSender)
     return chnSendRecord{std::string(1, static_cast<char>(sequence)), server, chnDelivery::kRequest, interval,
                          sequence};
   };
-  for (uint16_t sequence = 1; sequence <= 4; ++sequence) pending.Insert(record(sequence, 100));
+  for (uint16_t sequence = 1; sequence <= 4; ++sequence) pending.Insert(record(sequence, 100), chTimerNow());
   EXPECT_EQ(pending.TakeAnswered(2, server)->packet, "\x02");
   EXPECT_EQ(pending.TakeAnswered(4, server)->sequence, 4);
   EXPECT_FALSE(pending.TakeAnswered(4, server));
-  pending.Insert(record(5, 50));
-  pending.Insert(record(6, 100));
+  pending.Insert(record(5, 50), chTimerNow());
+  pending.Insert(record(6, 100), chTimerNow());
   EXPECT_FALSE(pending.TakeAnswered(5, {0x7F000001, 7001}));
 
   clock.Advance(101);
@@ -199,11 +199,12 @@ TEST(PendingPackets, ManyRecordsAreAnsweredByTheirSequenceAndSenderAndTheRestCom
     return static_cast<uint16_t>(sequence <= UINT16_MAX ? sequence : sequence - UINT16_MAX);
   };
   for (int n = 1; n <= 1000; ++n) {
-    pending.Insert(record(sequenceOf(n), n % 2 ? server : peer, 100 + n % 3, n));
-    pending.Insert(record(sequenceOf(n), n % 2 ? peer : server, 200, n));
+    pending.Insert(record(sequenceOf(n), n % 2 ? server : peer, 100 + n % 3, n), chTimerNow());
+    pending.Insert(record(sequenceOf(n), n % 2 ? peer : server, 200, n), chTimerNow());
   }
   EXPECT_FALSE(pending.TakeDue(chTimerNow()));
-  pending.Insert(record(0, server, 50, 0));  // a keep-alive, which nothing answers, due before the rest
+  // A keep-alive, which nothing answers, due before the rest.
+  pending.Insert(record(0, server, 50, 0), chTimerNow());
   clock.Advance(60);
   EXPECT_EQ(pending.TakeDue(chTimerNow())->interval, 50);
   EXPECT_FALSE(pending.TakeDue(chTimerNow()));
@@ -232,12 +233,12 @@ TEST(PendingPackets, ARepeatedSequenceAnswersTheRecordPutInLast) {
   const auto record = [&](std::string packet, chTick interval) {
     return chnSendRecord{std::move(packet), server, chnDelivery::kRequest, interval, 9};
   };
-  pending.Insert(record("old", 100));
-  pending.Insert(record("new", 500));
+  pending.Insert(record("old", 100), chTimerNow());
+  pending.Insert(record("new", 500), chTimerNow());
   EXPECT_EQ(pending.TakeAnswered(9, server)->packet, "new");
-  pending.Insert(record("newer", 500));
+  pending.Insert(record("newer", 500), chTimerNow());
   clock.Advance(101);
-  pending.Insert(*pending.TakeDue(chTimerNow()));
+  pending.Insert(*pending.TakeDue(chTimerNow()), chTimerNow());
   EXPECT_EQ(pending.TakeAnswered(9, server)->packet, "old");
   EXPECT_EQ(pending.TakeAnswered(9, server)->packet, "newer");
 }

@@ -137,6 +137,23 @@ TEST_F(InScene, LinesThatWaitedTogetherLeaveLittleMemoryBehindOnceHandled) {
   EXPECT_LT(inUse() - before, 256 * 1024);
 }
 
+// At every pump, a burst longer than a batch is handed over in part from the queue and in part from the
+// batch. Each room that a handed over datagram leaves goes back where rooms of its kind serve, so that none
+// of a largest datagram's size comes to wait in the queue, pump after pump.
+TEST_F(InScene, BurstsLongerThanABatchLeaveTheirRoomsAsTheyWerePumpAfterPump) {
+  client.Meet(server, bo);
+  client.Events();
+  const auto burst = [&] {
+    for (int line = 0; line < 40; ++line) server.Send("12 00000022 00000040 'x'");
+    return client.Events().size();
+  };
+  for (int round = 0; round < 3; ++round) burst();
+  const auto inUse = [] { return static_cast<long long>(mallinfo2().uordblks); };
+  const long long before = inUse();
+  for (int round = 0; round < 40; ++round) ASSERT_EQ(burst(), 40u) << round;
+  EXPECT_LT(inUse() - before, 128 * 1024);
+}
+
 TEST_F(InScene, AWhisperGoesStraightToTheMemberWhoseAddressStaysHis) {
   client.Meet(server, bo);
   EXPECT_EQ(chngrpSndWhisper(session, kWireScene, kWireOther, kWireGroup, ' ', "psst"), 0);

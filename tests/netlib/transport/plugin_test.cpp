@@ -72,7 +72,8 @@ TEST_F(PlugIn, WrapsAllTrafficAndLetsNothingElseThrough) {
   EXPECT_THAT(client.Events(), ElementsAre("login 5", "hub 2 hi$"));
   EXPECT_EQ(server.Take(), frame(Wrapped(Bytes("0E 0102"))) + frame(Wrapped(Bytes("15 00000005"))));
 
-  chnsessFromHandle(client.session)->connection->SendTo(Bytes("9A 'control'"), server.address());
+  chnsessFromHandle(client.session)
+      ->connection->SendTo(Bytes("9A 'control'"), server.address(), chTimerNow());
   EXPECT_EQ(server.Take(), frame(Bytes("9A 'control'")));
 
   chnsessSetExtProtUse(false);

@@ -67,11 +67,12 @@ TEST(Socket, ABatchKeepsOrderSizesAndSenders) {
   }
 }
 
-// A room taken out of a batch goes back and forth with the slot's own, and later receives leave it alone.
+// A datagram taken out of a batch holds the slot's room, which goes back and forth with the one that it held
+// before, and later receives leave it alone; moved on, its bytes stay where they are.
 TEST(Socket, ADatagramTakenOutOfABatchStaysWhileItsSlotReadsOn) {
   UdpPair udp;
   DatagramBatch slots(2, 8);
-  DatagramRoom first, second;
+  Datagram first, second;
   const auto receive = [&](std::span<const uint8_t> bytes) {
     udp.sender.SendTo(bytes, udp.receiver.LocalAddress());
     return Eventually([&] { return udp.receiver.ReceiveBatch(slots).bytes == 1; });
@@ -83,16 +84,29 @@ TEST(Socket, ADatagramTakenOutOfABatchStaysWhileItsSlotReadsOn) {
   slots.TakeOut(0, second);
   ASSERT_TRUE(receive(std::span(kBytes).last(1)));
   EXPECT_EQ(bytesOf(first.bytes()), bytesOf(kBytes));
+  EXPECT_EQ(first.peer(), udp.sender.LocalAddress());
   EXPECT_EQ(bytesOf(second.bytes()), bytesOf(std::span(kBytes).last(2)));
   EXPECT_EQ(bytesOf(slots.bytes(0)), bytesOf(std::span(kBytes).last(1)));
 
-  // A room of another size is not given to a slot.
+  const uint8_t* const where = first.bytes().data();
+  Datagram moved = std::move(first);
+  swap(moved, second);
+  EXPECT_EQ(second.bytes().data(), where);
+  EXPECT_EQ(bytesOf(second.bytes()), bytesOf(kBytes));
+
+  // Neither a room of another size nor a smaller copy is given to a slot.
   DatagramBatch larger(1, 64);
-  larger.TakeOut(0, first);
-  ASSERT_TRUE(receive(kBytes));
-  slots.TakeOut(0, first);
-  EXPECT_EQ(bytesOf(first.bytes()), bytesOf(kBytes));
-  EXPECT_EQ(slots.room(0).size(), 8U);
+  larger.TakeOut(0, second);
+  Datagram copy(kBytes, udp.sender.LocalAddress());
+  EXPECT_EQ(bytesOf(copy.bytes()), bytesOf(kBytes));
+  for (Datagram* taken : {&second, &copy}) {
+    EXPECT_FALSE(slots.FitsSlot(*taken));
+    ASSERT_TRUE(receive(kBytes));
+    slots.TakeOut(0, *taken);
+    EXPECT_TRUE(slots.FitsSlot(*taken));
+    EXPECT_EQ(bytesOf(taken->bytes()), bytesOf(kBytes));
+    EXPECT_EQ(slots.room(0).size(), 8U);
+  }
 }
 
 TEST(Lookup, InvalidNamesAndDottedAddressesNeedNoNameServer) {

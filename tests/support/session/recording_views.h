@@ -31,6 +31,7 @@ class RecordingChatWindow final : public ChatWindow {
   int GetVoiceLanguage() const override { return language; }
   void SetVoiceLanguage(int value) override { language = value; }
   void SetModerator(const std::string& name) override { moderator = name; }
+  std::string GetModerator() const override { return moderator; }
   void SetStar(bool value) override { star = value; }
 
   const ModelKey key;
