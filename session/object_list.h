@@ -18,6 +18,7 @@
 #include "session/handle_table.h"
 #include "session/list_views.h"
 #include "session/login_dialogs.h"
+#include "session/login_retry.h"
 #include "session/messages.h"
 #include "session/net/ccs_session.h"
 #include "session/request_params.h"
@@ -227,7 +228,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
 
   // ---- Chat
 
-  /** Sends to a group, or whispers to one member of it. A whisper whose addressee has gone is not sent. */
+  /** Sends to a group, or whispers to one member of it. A line that cannot be sent, or that is given up
+   *  unacknowledged later, is marked in its chat as not delivered. */
   void SendGroupCommand(ModelKey key, const std::string& text, ModelKey whisperKey = 0);
   void SendPeerText(ModelKey key, const std::string& text);
   /** Sends a chat command without visible text to the public chat. */
@@ -315,6 +317,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   std::string GetMemberName(ModelKey key) const;
   ChatWindow* GetPublicChatWindow() const;
   void AddSystemLine(ModelKey chat, const std::string& text) const;
+  void ReportUndelivered(ModelKey chat, const std::string& text);
   bool AreChatTabsFull() const;
   void OpenChatWindow(ChatWindowType type, ModelKey key, const std::string& title);
   bool SelectChatWindow(ModelKey key);
@@ -453,9 +456,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   bool avatarChanged_ = false;
   bool reconnect_ = false;
   int serverLosses_ = 0;
-  int loginRefusals_ = 0;                    // in a row
-  std::vector<std::string> groupsToRejoin_;  // by name, since their records went with the server
-  os::Ticks loginRetryAt_ = 0;
+  LoginRetry loginRetry_;
   bool hasSceneListInfo_ = false;
   SceneListInfo sceneListInfo_;
   bool sceneListStale_ = false;

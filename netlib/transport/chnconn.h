@@ -108,6 +108,8 @@ class chnConn {
   // True when it has restarted the connection. An attempt that has brought data has not timed out.
   bool CheckTimeout() { return !lastData_ && CheckSilence(); }
   bool CheckSilence();
+  void GiveUpAttempt();
+  chnErr SendRefusedBySystem(std::string_view packet, os::Address to);
   chnConnMode FallbackMode() const;
   void FallBackTo(chnConnMode mode);
   void Restart();
@@ -140,8 +142,11 @@ class chnConn {
   }
   chnErr EncodeForPlugIn(std::string_view packet, os::Address to);
   chnErr Send(std::string_view packet, os::Address to) {
-    if (mode_ == chnConnMode::kUdp) return chnSockError(socket_.SendTo(AsBytes(packet), to).error);
-    return SendFramed(packet, to);
+    if (mode_ != chnConnMode::kUdp) return SendFramed(packet, to);
+    const os::SocketError error = socket_.SendTo(AsBytes(packet), to).error;
+    if (error == os::SocketError::kAccessDenied) [[unlikely]]
+      return SendRefusedBySystem(packet, to);
+    return chnSockError(error);
   }
   chnErr SendFramed(std::string_view packet, os::Address to);
   chnErr FlushPending();

@@ -221,6 +221,7 @@ struct chnGroupDescription {
 constexpr uint32_t kGroupDataFromOther = 1;
 constexpr uint32_t kGroupDataAlt = 2;
 constexpr uint32_t kGroupDataWhisper = 4;
+constexpr uint32_t kGroupDataUndelivered = 8;
 
 /** What a line tells besides its bytes. */
 struct chnGroupLine {
@@ -299,8 +300,9 @@ struct chnPeerHangup {
 struct chnPeerData {
   CSHandle session = 0;
   uint32_t senderId = 0;
-  uint32_t ownCallId = 0;  // as the sender claims: check that the sender is that call's partner
-  bool echo = false;       // our own data, replayed once the partner has acknowledged them
+  uint32_t ownCallId = 0;    // as the sender claims: check that the sender is that call's partner
+  bool echo = false;         // our own data, replayed once the partner has acknowledged them
+  bool undelivered = false;  // our own text, replayed as it was given up unacknowledged
   uint8_t kind = kDataKindText;
   std::string bytes;  // text ends in a NUL unless empty
 };

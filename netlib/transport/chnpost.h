@@ -49,10 +49,11 @@ inline chnGroupData& chnsessAddGroupData(chnsessSession& session) {
 
 // ---- Sessions and scenes ----
 
-/** Ends the session for good: it drops its connection and queues, and reports its loss. A later end changes
- *  nothing. A login that the server turns away (`kChnUnknownId`) ends it as a loss too; one whose connection
- *  fails reports nothing, since its request times out. */
-void chnsessEnd(chnsessSession& session, int32_t error);
+/** Ends the session for good: it drops its connection and queues, and reports its loss, after which our own
+ *  chat that was still under way comes back as undelivered. A later end changes nothing. A login that the
+ * server turns away (`kChnUnknownId`) ends it as a loss too; one whose connection fails reports nothing,
+ * since its request times out. */
+void chnsessEnd(chnsessSession& session, int32_t error, chTick now);
 void chnsessEvtSessionOpen(chnsessSession& session, CSHandle context, int32_t error = 0);
 
 /** `request` is the PKT_AUTH_URL that is answered or refused. */
@@ -91,6 +92,6 @@ void chnchatEvtCallReply(chnsessSession& session, uint32_t senderId, uint32_t re
                          uint32_t ownCallId, uint16_t answer);
 void chnchatEvtHangup(chnsessSession& session, uint32_t senderId, uint32_t remoteCallId);
 void chnchatEvtData(const chnsessScene& scene, uint32_t senderId, uint32_t ownCallId, uint8_t kind,
-                    std::string_view bytes);
+                    std::string_view bytes, bool undelivered = false);
 
 }  // namespace korvo

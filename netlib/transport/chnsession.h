@@ -117,6 +117,9 @@ inline void chnsessReleaseHeld(chnsessSession& session, os::Address destination,
  *  over, nothing that may be due. */
 bool chnsessPoll(chnsessSession& session, chTick now);
 
+/** Takes out every envelope that is still unacknowledged or held, in the order in which they would go. */
+std::vector<chnSendRecord> chnsessTakeEnvelopes(chnsessSession& session);
+
 void chnsessClearQueues(chnsessSession& session);
 
 /** Clears the queues too. */

@@ -389,6 +389,32 @@ TEST_F(Login, ALostServerTakesIgnoredMembersAndPrivateChatsAlongAndJoinsTheGroup
   EXPECT_TRUE(RunUntil([&] { return tabs.Titles() == Texts{"Public", "Chess"}; }));
 }
 
+TEST_F(Login, TheChatsOfALostSessionAreJoinedAgainByTheFirstLoginThatIsLetInAfterRefusals) {
+  constexpr auto kRefused = "The community server 127.0.0.1 refused the login. Trying again later.";
+  Settings().SetInt("[Firewall]automaticreconnect", 1);
+  ASSERT_TRUE(LogIn());
+  Ask(WM_KORVO_UI_JOINGROUP, 0, "Chess");
+  ASSERT_THAT(tabs.Titles(), ElementsAre("Public", "Chess"));
+  const ModelKey chat = model.GetPublicGroupKey();
+
+  network.script().refusals[server::kOpenSession] = Refusal::kNoSession;
+  AnswerNextDialog(IDOK);
+  network.community().DropAllSessions();
+  ASSERT_TRUE(RunUntil([&] { return shell.boxTexts == Texts{kRefused}; }));
+  RunFor(1min);
+  network.script().refusals.clear();
+
+  ASSERT_TRUE(
+      RunUntil([&] { return model.GetPublicGroupKey() != 0 && model.GetPublicGroupKey() != chat; }, 3min));
+  ASSERT_TRUE(RunUntil([&] { return tabs.Titles() == Texts{"Public", "Chess"}; }));
+  const auto cy = AddMember("Cy");
+  cy->Join("Chess");
+  cy->Say("still here", "Chess");
+  Settle();
+  EXPECT_THAT(tabs.TakeLines("Chess"), testing::Contains("Cy: still here"));
+  EXPECT_EQ(shell.boxTexts, Texts{kRefused}) << "the refusals are named once";
+}
+
 TEST_F(Login, HubMessagesAreShownByTheirKindAndAnErrorKeepsTheNextLoginOutOfTheScene) {
   ASSERT_TRUE(LogIn());
   server::Community& hub = network.community();

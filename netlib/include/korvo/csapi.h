@@ -148,7 +148,7 @@ typedef enum CSEvtCode {
   CSEvtPeerCall = 200,        /**< peer; CSPeerAnswer, CSErrRefused or CSErrTimedOut */
   CSEvtPeerRing = 201,        /**< a new peer; the caller's parameter */
   CSEvtPeerHangup = 202,      /**< peer; 1 the partner hung up, 0 it rang for too long */
-  CSEvtPeerData = 203,        /**< peer; 1 from the partner, 0 our own */
+  CSEvtPeerData = 203,        /**< peer; CSPeerDataFrom */
   CSEvtPeerPartnerLeft = 204, /**< peer */
   CSEvtPeerPreDelete = 205,   /**< peer */
 
@@ -510,7 +510,9 @@ typedef enum CSGrpDataFlags {
   /** A line said before you joined, replayed by the server: the history of a group, old lines that a
    *  bot has answered before, a "bye" among them. */
   CSGrpDataAlternate = 2,
-  CSGrpDataWhisper = 4
+  CSGrpDataWhisper = 4,
+  /** Our own line, which reached nobody: it was never acknowledged, or the server was lost. */
+  CSGrpDataUndelivered = 8
 } CSGrpDataFlags;
 
 /** Starts the group with this topic, or joins it if it exists, and returns it. `access` is 0 to 255;
@@ -572,7 +574,9 @@ int32_t csGrpSetMemberSync(int32_t enabled);
 
 /** The text to send. NULL is the empty text. */
 void csGrpSetOutText(CSHandle group, const char* text);
-/** Sends the text to all members of a joined group. */
+/** Sends the text to all members of a joined group. While the server is lost nothing is sent: 0, and the
+ *  text comes back at once as CSEvtGrpData with CSGrpDataUndelivered, as it does from a line that the
+ *  server never acknowledged, or that was under way when it was lost. */
 int32_t csGrpSndData(CSHandle group);
 /** Sends the text to one of them. Fails while the way to that member is not known. */
 int32_t csGrpSndWhisper(CSHandle group, CSHandle avatar);
@@ -602,6 +606,13 @@ typedef enum CSPeerState {
 
 typedef enum CSPeerAnswer { CSPeerAccept = 1, CSPeerDeny = 2, CSPeerTryLater = 3 } CSPeerAnswer;
 typedef enum CSPeerDataType { CSPeerText = 1, CSPeerTagObj = 2 } CSPeerDataType;
+/** The value of CSEvtPeerData: whose the data are. */
+typedef enum CSPeerDataFrom {
+  CSPeerDataOwn = 0,
+  CSPeerDataFromPartner = 1,
+  /** Our own text, which the partner never acknowledged. */
+  CSPeerDataUndelivered = 2
+} CSPeerDataFrom;
 
 /** An idle peer. */
 CSHandle csPeerCreate(CSHandle session);
@@ -632,7 +643,8 @@ int32_t csPeerSndHangup(CSHandle peer);
 void csPeerSetOutText(CSHandle peer, const char* text);
 /** Copies the tag object's buffer, which must have been built. */
 void csPeerSetOutTagObj(CSHandle peer, CSHandle tagObj);
-/** Sends the text or the tag object, by its CSPeerDataType, on a connected peer. */
+/** Sends the text or the tag object, by its CSPeerDataType, on a connected peer. A text that the partner
+ *  never acknowledges comes back as CSEvtPeerData with 2, for as long as the peer is connected. */
 int32_t csPeerSndData(CSHandle peer, int32_t type);
 /** When your own data raise CSEvtPeerData: 0 (at first) once they are acknowledged, 1 at once. */
 void csPeerSetOptResponse(CSHandle session, int32_t atOnce);

@@ -2,11 +2,23 @@
 #include <tuple>
 
 #include "netlib/transport/chnpost.h"
+#include "tests/netlib/transport/system_faults.h"
 #include "tests/netlib/transport/wire_fixture.h"
 #include "tests/support/heap.h"
 
 namespace korvo::test {
 namespace {
+
+// Given up at its last try, or taken along by a lost session: either way it reached nobody, and says so.
+TEST_F(InScene, OurOwnLineThatIsNeverAcknowledgedComesBackAsUndelivered) {
+  Say(Bytes("'anyone?' 00"));
+  client.RunFor(70'000);
+  EXPECT_THAT(client.Events(), testing::Contains("said 11 flags 8 kind 32 anyone?$"));
+
+  Say(Bytes("'still there?' 00"));
+  const FailingCalls downed(SystemCall::kReceiveBatch, ENETDOWN, 21);
+  EXPECT_THAT(client.Events(), ElementsAre("lost error -2030", "said 11 flags 8 kind 32 still there?$"));
+}
 
 TEST_F(InScene, OurOwnLineIsResentUntilAcknowledgedAndOnlyThenShown) {
   Say(Bytes("'hi' 00"));
