@@ -129,7 +129,8 @@ TEST_F(ServerSessions, ANicknameIsKeptWithoutTheBlanksAroundIt) {
     return std::pair(answer.at(0) == Writer().u8(9).u8(15).bytes(packet).data(), avatar);
   };
   EXPECT_TRUE(late(kCy, " bo").first);
-  EXPECT_TRUE(late({kBo.host, 0x2001}, "BO").first) << "from Bo's host, as on one machine or behind one router";
+  EXPECT_TRUE(late({kBo.host, 0x2001}, "BO").first)
+      << "from Bo's host, as on one machine or behind one router";
   const auto [refused, avatar] = late({kCy.host, 0x2000}, " Cy ");
   EXPECT_FALSE(refused);
   EXPECT_EQ(community->FindAvatar(avatar)->nickname, "Cy");
