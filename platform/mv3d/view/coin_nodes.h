@@ -39,6 +39,7 @@ class CoinNodes {
     std::weak_ptr<const void> source;
     CoinPtr<SoNode> node;
     float transparency = 0;
+    MFColor colors = {};  // of the corners drawn, for a shape's
   };
 
   template <class Source, class Make>
