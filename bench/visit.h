@@ -5,8 +5,8 @@
 
 #include "bench/virtual_display.h"
 #include "platform/os/files.h"
-#include "platform/os/program.h"
 #include "platform/os/process.h"
+#include "platform/os/program.h"
 #include "tests/support/net/server_program.h"
 
 namespace korvo::bench {
