@@ -47,10 +47,11 @@ std::string TriangleWorld() {
   constexpr int kBoxes = 83'334, kRow = 288;
   std::string world = kHead;
   for (int box = 0; box < kBoxes; ++box) {
+    const int row = box / kRow;
     world += Format(
         "Transform { translation %.1f .3 %.1f children Shape { appearance Appearance { material Material { "
         "diffuseColor %.1f .5 .5 } } geometry Box { size .4 %.3f .4 } } }\n",
-        box % kRow * 0.7 - 100, box / kRow * 0.7 - 100, box % 10 / 10.0, 0.4 + box % 97 / 500.0);
+        box % kRow * 0.7 - 100, row * 0.7 - 100, box % 10 / 10.0, 0.4 + box % 97 / 500.0);
   }
   return world;
 }
