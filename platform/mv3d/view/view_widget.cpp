@@ -111,7 +111,8 @@ const Text* ViewWidget::Excuse() const {
   switch (stage_->state()) {
     case Stage::State::kLoading: return &kLoadingText;
     case Stage::State::kFailed: return &kFailedText;
-    case Stage::State::kShowing: return &kNoGlText;
+    // The first picture of a heavy world takes a while.
+    case Stage::State::kShowing: return drawing() ? &kLoadingText : &kNoGlText;
     default: return nullptr;
   }
 }
