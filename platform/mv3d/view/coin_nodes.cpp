@@ -145,10 +145,11 @@ CoinNodes::Entry& CoinNodes::Find(const std::shared_ptr<const Source>& source, M
   return entry;
 }
 
-SoNode* CoinNodes::Shape(const MeshPtr& mesh, float transparency) {
-  Entry& entry = entries_[mesh.get()];
+SoNode* CoinNodes::Shape(const MeshPtr& mesh, float transparency, bool forLamps) {
+  const bool finer = forLamps && mesh->primitive == Mesh::Primitive::kTriangles;
+  Entry& entry = (finer ? finerEntries_ : entries_)[mesh.get()];
   if (entry.source.expired()) {
-    const Mesh drawn = mesh->primitive == Mesh::Primitive::kTriangles ? FinerForLamps(*mesh) : *mesh;
+    const Mesh drawn = finer ? FinerForLamps(*mesh) : *mesh;
     entry = {mesh, MakeShape(drawn), 0, drawn.colors};
   }
   if (!entry.colors.empty() && std::exchange(entry.transparency, transparency) != transparency) {
@@ -172,7 +173,8 @@ SoNode* CoinNodes::Texture(const std::shared_ptr<const Picture>& picture, bool r
 }
 
 void CoinNodes::DropUnused() {
-  std::erase_if(entries_, [](const auto& entry) { return entry.second.source.expired(); });
+  for (auto* entries : {&entries_, &finerEntries_})
+    std::erase_if(*entries, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
 }  // namespace korvo::mv3d

@@ -148,7 +148,7 @@ class Painter::Pass {
     Apply(*tools_.leaveDepth);
     for (const Drawn& part : frame_.backdrop) {
       const Draw draw{&part, {}, false, 0};
-      DrawAlike({&draw, 1});
+      DrawAlike({&draw, 1}, false);
     }
   }
 
@@ -157,14 +157,17 @@ class Painter::Pass {
     SetUpAir(draws.front().lights);
     if (frame_.headlight)
       Shine({Kind::kDirectionalLight, {1, 1, 1}, 1, 0, frame_.camera.pose.orientation.Turn(kAhead)});
+    bool lamps = false;
     for (const int light : draws.front().lights) {
-      if (light != kNone) Shine(frame_.lights[light]);
+      if (light == kNone) continue;
+      Shine(frame_.lights[light]);
+      lamps |= frame_.lights[light].kind != Kind::kDirectionalLight;
     }
     const auto alike = [](const Draw& first, const Draw& second) {
       const Drawn &a = *first.shape, &b = *second.shape;
       return a.look == b.look && a.mesh == b.mesh && IsMirrored(a) == IsMirrored(b);
     };
-    ForEachRun(draws, alike, [this](std::span<const Draw> run) { DrawAlike(run); });
+    ForEachRun(draws, alike, [this, lamps](std::span<const Draw> run) { DrawAlike(run, lamps); });
   }
 
   /** The fog, and the light that comes from everywhere. */
@@ -214,11 +217,11 @@ class Painter::Pass {
     return spot;
   }
 
-  void DrawAlike(std::span<const Draw> draws) {
+  void DrawAlike(std::span<const Draw> draws, bool lamps) {
     const StateScope scope(tools_.action);
     const Drawn& first = *draws.front().shape;
     Dress(first);
-    SoNode& shape = *tools_.nodes.Shape(first.mesh, first.look->transparency);
+    SoNode& shape = *tools_.nodes.Shape(first.mesh, first.look->transparency, lamps && first.look->lit);
     for (const Draw& draw : draws) {
       SoModelMatrixElement::set(tools_.action.getState(), &shape, ToCoin(draw.shape->place));
       Apply(shape);
