@@ -206,8 +206,10 @@ class chnConn {
   };
 
   // What arrived lies in the queue, and after it in the batch's kept slots until the batch must read again.
-  // A datagram waits in the queue in a copy of its size, for a burst that waits must not hold a largest
-  // datagram's room for each one.
+  // A poll reads all that the socket holds, though the session hands datagrams over a few at a time: each
+  // envelope is acknowledged, and each file request answered, as it is read, not once the datagrams before
+  // it have been handled. So a burst longer than a batch outlives its slots, and a datagram waits in the
+  // queue in a copy of its size, for a burst that waits must not hold a largest datagram's room for each one.
   os::DatagramBatch batch_;
   KeptSlots kept_;
   chFifo<os::Datagram> received_;

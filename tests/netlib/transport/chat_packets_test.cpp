@@ -156,6 +156,18 @@ TEST_F(InScene, BurstsLongerThanABatchLeaveTheirRoomsAsTheyWerePumpAfterPump) {
   EXPECT_LT(*CLibraryHeapInUse() - *before, 128 * 1024);
 }
 
+// A pump hands a few datagrams over, but its poll reads all that has come: an envelope behind a burst longer
+// than a batch is acknowledged at the first pump, while the lines before it still wait.
+TEST_F(InScene, AnEnvelopeBehindALongBurstIsAcknowledgedAtTheFirstPump) {
+  client.Meet(server, bo);
+  client.Events();
+  for (int line = 0; line < 40; ++line) server.Send("12 00000022 00000040 'x'");
+  server.Send("0D 0102 00 12 00000022 00000040 'hi'");
+  chnEvtReceive(session, 1);
+  EXPECT_THAT(server.Take(PKT_ACK), ElementsAre(Is("0E 0102")));
+  EXPECT_THAT(client.Events(), SizeIs(41));
+}
+
 // A handler that leaves its mark on the records that it is handed, and on every field of a line.
 std::vector<std::string> leftovers;  // what a record brought from before it was taken again
 CSHandle scribbled = 0;              // the session whose records they are
