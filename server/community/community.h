@@ -32,7 +32,6 @@ class Community {
   void Disconnect(Address member);
 
   bool HasSessionAt(Address member) const { return sessions_.contains(KeyOf(member)); }
-  std::size_t SessionCount() const { return sessions_.size(); }
   const Avatar* FindAvatar(Id id) const { return FindIn(avatars_, id); }
   /** The id of the first avatar with this name, or 0. */
   Id AvatarNamed(std::string_view name) const;

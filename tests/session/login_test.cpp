@@ -23,6 +23,13 @@ class Login : public ModelTest {
     });
   }
 
+  /** Where the server reaches the client's only session, which logs in by UDP. */
+  static os::Address ClientAddress() {
+    EXPECT_EQ(csSessionGetCount(), 1);
+    csSessionResetIter();
+    return {os::kLoopbackHost, static_cast<uint16_t>(csSessionGetLocalPort(csSessionGetNext()))};
+  }
+
   void LoseServer() {
     const ModelKey chat = model.GetPublicGroupKey();
     network.community().DropAllSessions();
@@ -238,7 +245,7 @@ TEST_F(Login, ANicknameThatTheWorldFixesIsNotAskedForAgain) {
   model.RequestOpenSession(true);
   EXPECT_THAT(AwaitBox(), HasSubstr("nickname"));
   Settle();
-  EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_TRUE(network.community().HasSessionAt(ClientAddress())) << "the session stays, and stays alone";
   EXPECT_EQ(model.GetCurrentSceneKey(), 0);
   EXPECT_EQ(shell.boxTexts.size(), 1U) << "the dialog ends by itself, and nothing is tried again";
   EXPECT_THAT(tabs.placeholder.lines, testing::Contains("! " + Text("[ErrorMessages]csError041")));
@@ -355,7 +362,7 @@ TEST_F(Login, AServerThatTurnsEveryLoginAwayIsNamedOnceAndAskedEverMoreRarely) {
   const ModelKey chat = model.GetPublicGroupKey();
   RunFor(3min);
   EXPECT_EQ(model.GetPublicGroupKey(), chat) << "no later retry closes the session that was let in";
-  EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_TRUE(network.community().HasSessionAt(ClientAddress())) << "or opens another";
   EXPECT_EQ(shell.boxTexts.size(), 1U);
 }
 

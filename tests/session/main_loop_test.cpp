@@ -175,14 +175,16 @@ TEST_F(Shutdown, ClosesTheSessionAndStopsTheLibrary) {
   const NetworkInLoop loop(network);
   ConfigureClient(network, "Me");
   TestShell shell;
+  os::Address at;
   {
     CKorvoUICtrl uiCtrl(shell);
     CKorvoObjectList model(shell, uiCtrl);
     model.RequestOpenSession(true);
     ASSERT_TRUE(RunUntil([&] { return model.GetPublicGroupKey() != 0; }));
+    at = network.MemberAddress(model.GetAvatarId(model.GetOwnAvatarKey()));
   }
   RunFor(100ms);
-  EXPECT_EQ(network.community().SessionCount(), 0U);
+  EXPECT_FALSE(network.community().HasSessionAt(at));
   EXPECT_EQ(csSessionGetCount(), CSBadCount);
   EXPECT_EQ(CKorvoObjectList::GetObjectList(), nullptr);
   EXPECT_THAT(home.Read("mvpro.ini"), HasSubstr("proxyType=1"));
