@@ -121,7 +121,7 @@ bool Report(const Figure& figure, const Outcome& outcome) {
     target = "(beside)";
     verdict = std::isnan(value) ? unmeasured : "";
   }
-  std::printf("%-31s %-87s %7.2f %-4s %-10s %s\n", figure.name.c_str(), figure.description.c_str(), value,
+  std::printf("%-33s %-87s %7.2f %-4s %-10s %s\n", figure.name.c_str(), figure.description.c_str(), value,
               figure.unit.c_str(), target.c_str(), verdict.c_str());
   return met;
 }

@@ -2,6 +2,7 @@
 // beside ENet and beside bare UDP, in turn. Only the client's processor time counts.
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "bench/bench.h"
 #include "bench/counted.h"
@@ -54,41 +55,47 @@ void Echo(test::UdpHost& server, int line) {
 }
 
 Costs MeasureLines(const Contest& run) {
-  Client client;
-  const CSHandle pumped = run.pumped == 0 ? client.session : run.pumped;
-  BareSocket bare;
-  EnetLink enet;
-  client.MeetEverybody(kMembers);
+  // Only the contenders that take part are made: a counted one runs in a process that holds only itself.
+  std::optional<Client> client;
+  std::optional<BareSocket> bare;
+  std::optional<EnetLink> enet;
   Costs costs;
-  if (enet.connected()) costs.enet = 0;
+  if (run.Takes(kLibrary)) {
+    client.emplace();
+    client->MeetEverybody(kMembers);
+  }
+  const CSHandle pumped = run.pumped != 0 || !client ? run.pumped : client->session;
+  if (run.Takes(kDatagrams) || run.Takes(kEcho)) bare.emplace();
+  if (run.Takes(kEnet)) enet.emplace();
+  if (enet && enet->connected()) costs.enet = 0;
   const std::string line(kLine);
   const std::string envelope = Bytes("0D 0001 00 12 00000011 00000040") + line + '\0';
   const std::function<void(int)> contenders[] = {
       [&](int number) {
         costs.library += CpuSeconds([&] {
-          csGrpSetOutText(client.group, line.c_str());
-          csGrpSndData(client.group);
+          csGrpSetOutText(client->group, line.c_str());
+          csGrpSndData(client->group);
         });
-        Echo(client.server, number);
-        costs.library += client.Pump(pumped);
+        Echo(client->server, number);
+        costs.library += client->Pump(pumped);
       },
       [&](int number) {
-        costs.datagrams += bare.Send(envelope);
-        Echo(bare.server, number);
-        costs.datagrams += bare.ReceiveEach(2) + bare.Send(AckOfEcho(number));
+        costs.datagrams += bare->Send(envelope);
+        Echo(bare->server, number);
+        costs.datagrams += bare->ReceiveEach(2) + bare->Send(AckOfEcho(number));
       },
       [&](int) {
-        costs.echo += bare.Send(line);
-        for (const std::string& received : bare.server.Take()) {
-          if (received == line) bare.server.SendBytes(received);
+        costs.echo += bare->Send(line);
+        for (const std::string& received : bare->server.Take()) {
+          if (received == line) bare->server.SendBytes(received);
         }
-        costs.echo += bare.ReceiveEach(1);
+        costs.echo += bare->ReceiveEach(1);
       },
       [&](int) {
         if (std::isnan(costs.enet)) return;
-        costs.enet += enet.ClientSend(line);
-        enet.ServerEcho();
-        costs.enet += enet.ClientReceive();
+        costs.enet += enet->ClientSend(line);
+        enet->ServerEcho();
+        costs.enet += enet->ClientReceive();
       },
   };
   for (int number = 0; number < run.rounds; ++number) {
@@ -97,11 +104,11 @@ Costs MeasureLines(const Contest& run) {
       if (run.Takes(static_cast<int>(contender))) contenders[contender](number);
     }
   }
-  const bool all = run.only == Contest::kEveryone;
-  if (run.Takes(kLibrary) && raised[CSEvtGrpData] != 2 * run.rounds)
-    return {.failure = "the library lost lines"};
-  if (all && bare.received != 3 * run.rounds) return {.failure = "the bare socket lost datagrams"};
-  if (run.Takes(kEnet) && !std::isnan(costs.enet) && enet.received != run.rounds)
+  // The four datagrams bring two back, the echo one.
+  const int received = (run.Takes(kDatagrams) ? 2 : 0) + (run.Takes(kEcho) ? 1 : 0);
+  if (client && raised[CSEvtGrpData] != 2 * run.rounds) return {.failure = "the library lost lines"};
+  if (bare && bare->received != received * run.rounds) return {.failure = "the bare socket lost datagrams"};
+  if (enet && !std::isnan(costs.enet) && enet->received != run.rounds)
     return {.failure = "ENet lost packets"};
   if (run.only == kEnet && std::isnan(costs.enet)) return {.failure = "ENet does not connect"};
   return costs;
@@ -114,6 +121,7 @@ std::string Counted(const Contest& run) { return MeasureLines(run).failure; }
 const Workload kCountedLibrary("chat", [](int lines) { return Counted({lines, kLibrary}); });
 const Workload kCountedAll("chat/all", [](int lines) { return Counted({lines, kLibrary, CSAllSessions}); });
 const Workload kCountedEnet("chat/enet", [](int lines) { return Counted({lines, kEnet}); });
+const Workload kCountedDatagrams("chat/datagrams", [](int lines) { return Counted({lines, kDatagrams}); });
 
 double MedianRatio(double Costs::*over, double Costs::*under) {
   return MedianCostRatio(kRuns, &MeasureAll, over, under);
@@ -144,6 +152,9 @@ const Registration kInstructionsOwn({"net/chat/instructions/count", "the same, t
 const Registration kInstructionsEnet({"net/chat/instructions/enet", "the same, ENet's, per line",
                                       Bound::kBeside, 0, "ins",
                                       [] { return InstructionsPerUnit("chat/enet", kCountedLines); }});
+const Registration kInstructionsDatagrams(
+    {"net/chat/instructions/datagrams", "the same, bare UDP doing its four datagrams, per line",
+     Bound::kBeside, 0, "ins", [] { return InstructionsPerUnit("chat/datagrams", kCountedLines); }});
 const Registration kAllocations({"net/chat/allocations",
                                  "allocations of the library for a chat line and its echo", Bound::kAtMost, 0,
                                  "", [] { return AllocationsPerUnit("chat", kCountedLines); }});

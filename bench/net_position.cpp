@@ -2,6 +2,7 @@
 // on the same datagrams. Only the receiving thread's processor time counts.
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "bench/bench.h"
@@ -30,54 +31,70 @@ struct Costs {
   std::string failure;
 };
 
+// The bursts are all made before any contender starts: strings made and freed between its bursts would leave
+// the heap to a contender that allocates in another state than it finds in a program of its own.
+std::vector<std::vector<std::string>> BurstsOf(int rounds) {
+  std::vector<std::vector<std::string>> bursts(rounds);
+  for (int step = 1; step <= rounds; ++step) {
+    for (int member = 0; member < kMembers; ++member) {
+      bursts[step - 1].push_back(Client::PositionOf(member, step));
+    }
+  }
+  return bursts;
+}
+
 Costs MeasureBursts(const Contest& run) {
-  Client client;
-  const CSHandle pumped = run.pumped == 0 ? client.session : run.pumped;
-  BareSocket bare;
-  EnetLink enet;
-  csSessionSetHorizonCount(client.session, kMembers);
-  client.MeetEverybody(kMembers);
+  const std::vector<std::vector<std::string>> bursts = BurstsOf(run.rounds);
+  if (bursts.front().front().size() != kDatagramSize) return {.failure = "the datagrams are not of 40 bytes"};
+  // Only the contenders that take part are made: a counted one runs in a process that holds only itself.
+  std::optional<Client> client;
+  std::optional<BareSocket> bare;
+  std::optional<EnetLink> enet;
   Costs costs;
-  if (enet.connected()) costs.enet = 0;
+  if (run.Takes(kLibrary)) {
+    client.emplace();
+    csSessionSetHorizonCount(client->session, kMembers);
+    client->MeetEverybody(kMembers);
+  }
+  const CSHandle pumped = run.pumped != 0 || !client ? run.pumped : client->session;
+  if (run.Takes(kRecvfrom) || run.Takes(kBatched)) bare.emplace();
+  if (run.Takes(kEnet)) enet.emplace();
+  if (enet && enet->connected()) costs.enet = 0;
   const auto sendAll = [](const std::vector<std::string>& burst, auto&& send) {
     for (const std::string& datagram : burst) send(datagram);
   };
   const std::function<void(const std::vector<std::string>&)> contenders[] = {
       [&](const auto& burst) {
-        sendAll(burst, [&](const std::string& datagram) { client.server.SendBytes(datagram); });
-        costs.library += client.Pump(pumped);
+        sendAll(burst, [&](const std::string& datagram) { client->server.SendBytes(datagram); });
+        costs.library += client->Pump(pumped);
       },
       [&](const auto& burst) {
-        sendAll(burst, [&](const std::string& datagram) { bare.server.SendBytes(datagram); });
-        costs.recvfrom += bare.ReceiveEach(kMembers);
+        sendAll(burst, [&](const std::string& datagram) { bare->server.SendBytes(datagram); });
+        costs.recvfrom += bare->ReceiveEach(kMembers);
       },
       [&](const auto& burst) {
-        sendAll(burst, [&](const std::string& datagram) { bare.server.SendBytes(datagram); });
-        costs.batched += bare.ReceiveBatched();
+        sendAll(burst, [&](const std::string& datagram) { bare->server.SendBytes(datagram); });
+        costs.batched += bare->ReceiveBatched();
       },
       [&](const auto& burst) {
         if (std::isnan(costs.enet)) return;
-        sendAll(burst, [&](const std::string& datagram) { enet.ServerSend(datagram); });
-        costs.enet += enet.ClientReceive();
+        sendAll(burst, [&](const std::string& datagram) { enet->ServerSend(datagram); });
+        costs.enet += enet->ClientReceive();
       },
   };
+  int floors = 0;  // of the bare socket's, that take part
+  for (const int floor : {kRecvfrom, kBatched}) floors += run.Takes(floor);
   for (int step = 1; step <= run.rounds; ++step) {
-    std::vector<std::string> burst;
-    for (int member = 0; member < kMembers; ++member) burst.push_back(Client::PositionOf(member, step));
-    if (burst.front().size() != kDatagramSize) return {.failure = "the datagrams are not of 40 bytes"};
     // Each in turn goes first, so that none always finds the caches as another left them.
     for (size_t turn = 0; turn < std::size(contenders); ++turn) {
       const size_t contender = (step + turn) % std::size(contenders);
-      if (run.Takes(static_cast<int>(contender))) contenders[contender](burst);
+      if (run.Takes(static_cast<int>(contender))) contenders[contender](bursts[step - 1]);
     }
   }
   const int datagrams = run.rounds * kMembers;
-  const bool all = run.only == Contest::kEveryone;
-  if (run.Takes(kLibrary) && raised[CSEvtAvatarMoved] != datagrams)
-    return {.failure = "the library lost datagrams"};
-  if (all && bare.received != 2 * datagrams) return {.failure = "the bare socket lost datagrams"};
-  if (run.Takes(kEnet) && !std::isnan(costs.enet) && enet.received != datagrams)
-    return {.failure = "ENet lost packets"};
+  if (client && raised[CSEvtAvatarMoved] != datagrams) return {.failure = "the library lost datagrams"};
+  if (bare && bare->received != floors * datagrams) return {.failure = "the bare socket lost datagrams"};
+  if (enet && !std::isnan(costs.enet) && enet->received != datagrams) return {.failure = "ENet lost packets"};
   if (run.only == kEnet && std::isnan(costs.enet)) return {.failure = "ENet does not connect"};
   return costs;
 }
@@ -91,6 +108,7 @@ const Workload kCountedAll("position/all", [](int bursts) {
   return Counted({bursts, kLibrary, CSAllSessions});
 });
 const Workload kCountedEnet("position/enet", [](int bursts) { return Counted({bursts, kEnet}); });
+const Workload kCountedBatched("position/batched", [](int bursts) { return Counted({bursts, kBatched}); });
 
 double MedianRatio(double Costs::*over, double Costs::*under) {
   return MedianCostRatio(kRuns, &MeasureAll, over, under);
@@ -125,6 +143,9 @@ const Registration kInstructionsEnet({"net/position/instructions/enet", "the sam
                                         return InstructionsPerUnit("position/enet", kCountedBursts) /
                                                kMembers;
                                       }});
+const Registration kInstructionsBatched(
+    {"net/position/instructions/batched", "the same, a batched bare recvmmsg's, per datagram", Bound::kBeside,
+     0, "ins", [] { return InstructionsPerUnit("position/batched", kCountedBursts) / kMembers; }});
 const Registration kAllocations({"net/position/allocations",
                                  "allocations of the library for a position datagram to its event",
                                  Bound::kAtMost, 0, "",

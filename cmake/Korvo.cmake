@@ -66,10 +66,12 @@ function(korvo_library name)
   endif()
 endfunction()
 
-# korvo_tests(NAME LINK targets... [DEPENDS programs...] [DISPLAY]): the current folder as a test program.
-# GoogleTest's main() is used unless one named under LINK has its own. With DISPLAY each test gets an X server.
+# korvo_tests(NAME LINK targets... [DEPENDS programs...] [DISPLAY] [WAITS]): the current folder as a test
+# program. GoogleTest's main() is used unless one named under LINK has its own. With DISPLAY each test gets an
+# X server. WAITS marks tests that wait for threads, processes, logins or timers: scripts/stress runs those
+# (ctest -L waits) on a machine made busy on purpose.
 function(korvo_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY" "" "LINK;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY;WAITS" "" "LINK;DEPENDS")
   korvo_folder_sources(sources)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} korvo_test_support GTest::gmock_main)
@@ -80,7 +82,12 @@ function(korvo_tests name)
   if(ARG_DISPLAY)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/with-display)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  set(labels "")
+  if(ARG_WAITS)
+    set(labels waits)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES TIMEOUT 300 LABELS "${labels}")
 endfunction()
 
 # korvo_fuzzer(LINK targets...): the current folder, fuzz/NAME, as the program fuzz-NAME. A test replays its

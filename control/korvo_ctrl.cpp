@@ -104,15 +104,14 @@ void CKorvoCtrl::OpenWorld() {
   objectList_->OpenWorldScene();
 }
 
-void CKorvoCtrl::Set3dMode(Mode3d mode) {
+void CKorvoCtrl::Set3dMode(const PlaceView& view) {
   if (layoutWnd_ == nullptr) return;
-  layoutWnd_->Set3dMode(mode);
+  layoutWnd_->Set3dMode(view.mode);
   rightAligned_ = Settings().GetInt("[World Params]rightaligned") != 0;
-  const Mode3d previous = std::exchange(mode3d_, mode);
-  if (mode == Mode3d::kX3d) {
-    RefuseX3dScene();
-  } else if (previous == Mode3d::kX3d) {
-    ShowStatus("");  // the note goes with the place
+  if (view.mode == Mode3d::kX3d) {
+    RefuseX3dScene(view.world);
+  } else if (!std::exchange(x3dNote_, {}).empty()) {
+    ShowStatus("");
   }
 }
 

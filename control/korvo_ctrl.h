@@ -54,8 +54,8 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   void AboutBox() override;
   void ShowDocument(const std::string& url, const std::string& target) override;
   void ShowStatus(const std::string& text) override;
-  void Set3dMode(Mode3d mode) override;
-  void ReadParams(const std::string& file, bool newServer) override;
+  void Set3dMode(const PlaceView& view) override;
+  bool ReadParams(const std::string& file, bool newServer) override;
   bool AreParamsRead() const override { return paramsRead_; }
   std::string GetConfigUrl() const override { return configUrl_; }
   void MakeAbsolute(const std::string& base, std::string& url) const override;
@@ -120,12 +120,12 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
   // korvo_ctrl_world.cpp
   /** Says that the world file at `source` cannot be used, in the text that `key` names. */
   void ShowLoadError(const std::string& source, std::string_view key = "[DialogString]vtxLoadError");
-  void RefuseX3dScene();
+  void RefuseX3dScene(const std::string& scene);
   void ShowLoadFailure();
 
   const bool otherInstanceActive_;
   bool holdsInstanceFlag_;
-  Mode3d mode3d_ = Mode3d::kNone;  // of the current place
+  std::string x3dNote_;  // what the status bar says of the current place, to be taken away with it
 
   std::unique_ptr<CKorvoUICtrl> uiCtrl_;
   std::unique_ptr<CKorvoObjectList> objectList_;

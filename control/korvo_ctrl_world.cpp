@@ -76,7 +76,7 @@ void CKorvoCtrl::DoPropExchange(CPropExchange& exchange) {
   ReadParams(download.file, false);
 }
 
-void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
+bool CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
   TraceMessage("CKorvoCtrl::ReadParams() %p, %s\n", static_cast<void*>(this), file.c_str());
   avatar_.SetSaveAvatar(false);
   if (!Settings().GetString("[Dump]showdefaults").empty()) ShowCopyOf(file);
@@ -84,21 +84,21 @@ void CKorvoCtrl::ReadParams(const std::string& file, bool newServer) {
   const std::optional<std::string> text = os::ReadFile(file);
   if (!text) {
     ShowLoadError(file);
-    return;
+    return false;
   }
   worldFile::Reader reader(newServer, avatar_, [this](const std::string& url, const std::string& target) {
     ShowDocument(url, target);
   });
-  const bool isWorldFile = reader.Read(*text, newServer ? AddressOfLinked(file) : configUrl_);
-  if (newServer) return;
-  if (isWorldFile) {
-    paramsRead_ = true;
-    return;
+  const std::string address = newServer ? AddressOfLinked(file) : configUrl_;
+  if (reader.Read(*text, address)) {
+    if (!newServer) paramsRead_ = true;
+    return true;
   }
-  // Nothing to enter, so the window would wait for ever without a word.
-  const std::string source = configUrl_.empty() ? file : configUrl_;
+  // Nothing to enter, or nothing to show, so the window would wait for ever without a word.
+  const std::string source = address.empty() ? file : address;
   TraceMessage("CKorvoCtrl::ReadParams(%s) is no world file\n", source.c_str());
   ShowLoadError(source, "[DialogString]invalidConfigFile");
+  return false;
 }
 
 void CKorvoCtrl::ShowLoadError(const std::string& source, std::string_view key) {
@@ -119,16 +119,13 @@ void CKorvoCtrl::ShowLoadFailure() {
 // Such a place gets no 3D view, which would otherwise stay empty without a word. The place is entered all
 // the same, so the box waits until the request is on its way, and is shown once a run, not at every
 // reconnect or reload of the world; the status bar says why at every visit.
-void CKorvoCtrl::RefuseX3dScene() {
-  std::string scene = Settings().GetString("[Server]3dscene");
-  if (scene.empty()) scene = Settings().GetString("[Server]scene");
+void CKorvoCtrl::RefuseX3dScene(const std::string& scene) {
   TraceMessage("CKorvoCtrl::Set3dMode() %s is not shown\n", scene.c_str());
-  scene = BeforeFirstBlank(scene);
-  const std::string text = FormatSetting("[DialogString]x3dSceneErr", scene);
-  ShowStatus(text);
+  x3dNote_ = FormatSetting("[DialogString]x3dSceneErr", scene);
+  ShowStatus(x3dNote_);
   ControlSite* page = GetClientSite();
   if (page != nullptr && !page->RememberRefusedScene(scene)) return;
-  PostTask([text] { ShowErrorBox(text); });
+  PostTask([text = x3dNote_] { ShowErrorBox(text); });
 }
 
 void CKorvoCtrl::MakeAbsolute(const std::string& base, std::string& url) const {

@@ -144,7 +144,14 @@ int main(int argc, char** argv) {
   csAvatarSetNickname(me, nickname);
   csAvatarSetPosition(me, 0.0f, 1.75f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
   csSceneSetName(session, place);
-  csSessionReqOpen(session, 0);
+  /* A host that cannot be found, or a library that cannot start, fails here and not in an event. */
+  if (csSessionReqOpen(session, 0) < 0) {
+    const int32_t error = csGetLastError(session);
+    fprintf(stderr, "cannot log in to %s:%d: %s (%d)\n", host, port,
+            error == CSErrHostNotFound ? "no such host" : "csSessionReqOpen failed", (int)error);
+    csExit(1);
+    return EXIT_FAILURE;
+  }
 
   for (int cycle = 1; !stopping; ++cycle) {
     pump();

@@ -22,7 +22,12 @@ inline constexpr char CHATCMD_MODERATED = 0x1e;      ///< "0" for the moderator,
 inline constexpr char CHATCMD_MODERATION = 0x1f;  ///< from the server: see `CKorvoObjectList::OnModeration`
 
 /** The flag word of a received line. The user's own line has no `kChatFromOther`. */
-enum ChatLineFlag : std::uint32_t { kChatFromOther = 0x1, kChatHistory = 0x2, kChatWhisper = 0x4 };
+enum ChatLineFlag : std::uint32_t {
+  kChatFromOther = 0x1,
+  kChatHistory = 0x2,
+  kChatWhisper = 0x4,
+  kChatUndelivered = 0x8,  ///< the user's own, which reached nobody
+};
 
 /** A chat text taken apart. */
 struct CKorvoChatCommand {

@@ -87,7 +87,7 @@ void CKorvoObjectList::RemoveTimerClient(CKorvoTimerClient* client) { uiCtrl_.Re
 
 void CKorvoObjectList::OnTick() {
   RemindOfPendingCalls();
-  if (loginRetryAt_ != 0 && os::NowTicks() >= loginRetryAt_) PostMessage(WM_KORVO_UI_RECONNECT);
+  if (loginRetry_.TakeDue(os::NowTicks())) PostMessage(WM_KORVO_UI_RECONNECT);
   ReadSceneListInfo();
   RefreshStaleSceneList();
   if (std::exchange(downloadEnded_, false)) download_.reset();

@@ -18,6 +18,7 @@
 #include "session/handle_table.h"
 #include "session/list_views.h"
 #include "session/login_dialogs.h"
+#include "session/login_retry.h"
 #include "session/messages.h"
 #include "session/net/ccs_session.h"
 #include "session/request_params.h"
@@ -102,7 +103,6 @@ class CKorvoObjectList : public CWnd, public DialogSession {
 
   /** The credentials that go with the next login. */
   void SetAuthentication(const std::string& id, const std::string& password) override;
-  std::string GetAuthenticationId() const { return sessionParams_.user; }
   std::string GetAuthenticationPassword() const override { return sessionParams_.password; }
 
   /** As those of `CKorvoUICtrl`. */
@@ -198,7 +198,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
    *  current scene first. With a `frameset` the place is entered by loading that page. */
   bool EnterScene(const std::string& scene, const std::string& sname, const std::string& scene3d,
                   const std::string& frameset);
-  bool RequestOpenScene(const std::string& scene, Mode3d browserType);
+  bool RequestOpenScene(const std::string& scene, const PlaceView& view);
   bool RequestCloseScene(bool resetColours);
   /** The 3D view that a URL needs; with null, that of the current scene, or before the first one that of
    *  "[Server]3dscene". The answer is remembered. */
@@ -228,7 +228,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
 
   // ---- Chat
 
-  /** Sends to a group, or whispers to one member of it. A whisper whose addressee has gone is not sent. */
+  /** Sends to a group, or whispers to one member of it. A line that cannot be sent, or that is given up
+   *  unacknowledged later, is marked in its chat as not delivered. */
   void SendGroupCommand(ModelKey key, const std::string& text, ModelKey whisperKey = 0);
   void SendPeerText(ModelKey key, const std::string& text);
   /** Sends a chat command without visible text to the public chat. */
@@ -292,7 +293,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   static std::string GetAnchorParamName(int index);
   /** True, with `link` replaced by its path, when the link names a local file. */
   bool ParseWorldUrl(std::string& link) const;
-  /** Reads a world file that came from `url`, and switches to the server and the place that it names. */
+  /** Reads a world file that came from `url`, and switches to the server and the place that it names. A file
+   *  that is no world to go to leaves the user where they are. */
   void ApplyWorldFile(const std::string& file, const std::string& url);
   void MakeAbsolute(const std::string& base, std::string& path) const { control_.MakeAbsolute(base, path); }
 
@@ -315,6 +317,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   std::string GetMemberName(ModelKey key) const;
   ChatWindow* GetPublicChatWindow() const;
   void AddSystemLine(ModelKey chat, const std::string& text) const;
+  void ReportUndelivered(ModelKey chat, const std::string& text);
   bool AreChatTabsFull() const;
   void OpenChatWindow(ChatWindowType type, ModelKey key, const std::string& title);
   bool SelectChatWindow(ModelKey key);
@@ -437,6 +440,7 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   // Links
   void OnAnchorChecked(const CKorvoAnchorCheck& check);
   void OnUrlLoaded(int status, CKorvoUrlLoader* loader);
+  void ShowWorldNotLoaded(const std::string& url);
 
   Shell& control_;
   CKorvoUICtrl& uiCtrl_;
@@ -453,14 +457,12 @@ class CKorvoObjectList : public CWnd, public DialogSession {
 
   CKorvoSessionParams sessionParams_;  // of the last login
   CKorvoSceneParams sceneParams_;      // of the last scene asked for
-  Mode3d browserType_ = Mode3d::kNone;
+  PlaceView browserType_;
   bool enterAfterLogin_ = true;
   bool avatarChanged_ = false;
   bool reconnect_ = false;
   int serverLosses_ = 0;
-  int loginRefusals_ = 0;                    // in a row
-  std::vector<std::string> groupsToRejoin_;  // by name, since their records went with the server
-  os::Ticks loginRetryAt_ = 0;
+  LoginRetry loginRetry_;
   bool hasSceneListInfo_ = false;
   SceneListInfo sceneListInfo_;
   bool sceneListStale_ = false;

@@ -5,8 +5,15 @@
 #include "control/app/trace.h"
 #include "session/names.h"
 #include "session/object_list.h"
+#include "session/voice_output.h"
 
 namespace korvo {
+
+// The library's flags of a group's line are the chat's.
+static_assert(kChatFromOther == std::uint32_t{CSGrpDataFromOther} &&
+              kChatHistory == std::uint32_t{CSGrpDataAlternate} &&
+              kChatWhisper == std::uint32_t{CSGrpDataWhisper} &&
+              kChatUndelivered == std::uint32_t{CSGrpDataUndelivered});
 
 ChatWindow* CKorvoObjectList::GetChatWindow(ModelKey key) const {
   ChatTabs* tabs = GetChatManager();
@@ -51,12 +58,13 @@ void CKorvoObjectList::CloseChatWindow(ModelKey key) {
 
 void CKorvoObjectList::SendGroupCommand(ModelKey key, const std::string& text, ModelKey whisperKey) {
   CcsGroup* group = WrapperOf<CcsGroup>(key);
-  if (!group) return;
+  if (!group) return ReportUndelivered(key, text);
   group->SetOutText(text);
   if (whisperKey == 0) {
-    group->SndData();
-  } else if (const CcsAvatar* addressee = WrapperOf<CcsAvatar>(whisperKey)) {
-    group->SndWhisper(*addressee);
+    if (group->SndData() < 0) ReportUndelivered(key, text);
+  } else {
+    const CcsAvatar* addressee = WrapperOf<CcsAvatar>(whisperKey);
+    if (!addressee || group->SndWhisper(*addressee) < 0) ReportUndelivered(key, text);
   }
 }
 
@@ -64,7 +72,22 @@ void CKorvoObjectList::SendPeerText(ModelKey key, const std::string& text) {
   CcsPeer* peer = WrapperOf<CcsPeer>(key);
   if (!peer) return;
   peer->SetOutText(text);
-  peer->SndData(CSPeerText);
+  if (peer->SndData(CSPeerText) < 0) ReportUndelivered(key, text);
+}
+
+// A line that reached nobody must not pass for said: its chat says so. What it carried for the world alone
+// is nobody's loss.
+void CKorvoObjectList::ReportUndelivered(ModelKey chat, const std::string& text) {
+  const std::string visible = text.substr(0, text.find(kChatCommandMark));
+  std::string shown = visible;
+  std::string speech;
+  if (VoiceOutput* voice = VoiceOutput::Get()) voice->SplitChatText(visible, shown, speech, false);
+  if (shown.empty()) return;
+  TraceMessage("CKorvoObjectList: a line to %d was not delivered\n", chat);
+  const std::string note = FormatSetting("[CommonString]lineNotDelivered", shown);
+  if (loginRetry_.KeepNote(note)) return;
+  // A chat that has closed leaves the note where the user waits.
+  AddSystemLine(GetChatWindow(chat) ? chat : ModelKey{0}, note);
 }
 
 void CKorvoObjectList::SendPublicCommand(char type, std::string_view payload) {

@@ -130,7 +130,9 @@ void CKorvoObjectList::OnGroupMemberLeft(int, Ticket ticket) {
 
 void CKorvoObjectList::OnGroupData(std::uint32_t flags, Ticket ticket) {
   SetLoadState(kLoadGroupData);
-  const ModelKey key = FindHandle(EventObject<CcsGroup>(__func__, ticket).get());
+  const auto group = EventObject<CcsGroup>(__func__, ticket);
+  const ModelKey key = FindHandle(group.get());
+  if (group && (flags & kChatUndelivered)) return ReportUndelivered(key, group->GetInText());
   lastDataStatus_ = flags;
   NotifyWithFlag(kHandleGroupText, kListenGroups, WM_KORVO_OBJ_DATA, key, kSent);
 }

@@ -1,5 +1,7 @@
 // Following the links of a world, and switching to another world file.
 
+#include <optional>
+
 #include "control/app/message_dialogs.h"
 #include "control/app/settings.h"
 #include "control/app/text.h"
@@ -36,9 +38,10 @@ constexpr std::pair<const char*, std::string Destination::*> kDestinationKeys[] 
     {"[Server]sname", &Destination::sname},   {"[Server]frameset", &Destination::frameset},
 };
 
-Destination ReadDestination(Shell& control, const std::string& file, const std::string& url) {
+/** Nothing when the file is no world to go to, which the control has said. */
+std::optional<Destination> ReadDestination(Shell& control, const std::string& file, const std::string& url) {
   for (const auto& [key, field] : kDestinationKeys) Settings().SetString(std::string(key) + "NEW", "");
-  control.ReadParams(file, true);
+  if (!control.ReadParams(file, true)) return std::nullopt;
 
   Destination to;
   for (const auto& [key, field] : kDestinationKeys)
@@ -172,14 +175,23 @@ void CKorvoObjectList::OnUrlLoaded(int /*status*/, CKorvoUrlLoader* loader) {
   if (loader == nullptr || loader != worldLoader_.get()) return;
   TraceMessage("CKorvoObjectList::OnUrlLoaded( url=%s, file=%s\n", loader->GetUrl().c_str(),
                loader->GetFile().c_str());
-  if (loader->GetStatus() == CKorvoUrlLoader::kLoaded) ApplyWorldFile(loader->GetFile(), loader->GetUrl());
+  if (loader->GetStatus() == CKorvoUrlLoader::kLoaded)
+    return ApplyWorldFile(loader->GetFile(), loader->GetUrl());
+  // The user stays where they are, and the status bar no longer says that the world is on its way.
+  ShowWorldNotLoaded(loader->GetUrl());
+}
+
+void CKorvoObjectList::ShowWorldNotLoaded(const std::string& url) {
+  control_.ShowStatus(FormatSetting("[StatusMessages]miStatus004", url));
 }
 
 void CKorvoObjectList::ApplyWorldFile(const std::string& file, const std::string& url) {
   const std::string previousHost = Settings().GetString("[Server]server");
   Settings().SetString(kUserId, "");
   Settings().SetString(kPassword, "");
-  const Destination to = ReadDestination(control_, file, url);
+  const std::optional<Destination> read = ReadDestination(control_, file, url);
+  if (!read) return ShowWorldNotLoaded(url);
+  const Destination& to = *read;
   if (ListTabs* lists = GetListManager()) lists->SetReloadTabs();
   StoreDestination(to);
 

@@ -138,6 +138,8 @@ void CKorvoObjectList::OnPeerPartnerLeft(int, Ticket ticket) {
 void CKorvoObjectList::OnPeerData(std::uint32_t fromPartner, Ticket ticket) {
   const auto peer = EventObject<CcsPeer>(__func__, ticket);
   if (!peer || peer->GetInDataType() != CSPeerText) return;
+  if (fromPartner == CSPeerDataUndelivered)
+    return ReportUndelivered(FindHandle(peer.get()), peer->GetInText());
   lastDataStatus_ = fromPartner;
   NotifyWithFlag(kHandlePrivateText, kListenPeers, WM_KORVO_OBJ_DATA, FindHandle(peer.get()), kSent);
 }

@@ -15,13 +15,21 @@ namespace {
 constexpr std::string_view kVrmlAvatar = "[MultiUser]avatarVrmlDefinition";
 constexpr std::string_view kViscapeAvatar = "[MultiUser]avatarViscapeDefinition";
 
-/** Whether a scene's address names a file in one of the X3D encodings. */
-bool IsX3dAddress(std::string_view url) {
+/** Whether the address names a file in one of the X3D encodings. */
+bool IsX3dAddress(std::string_view address) {
   constexpr std::string_view kEndings[] = {".x3d",   ".x3dv",   ".x3db",   ".x3dz",
                                            ".x3dvz", ".x3d.gz", ".x3dv.gz"};
-  const std::string address = BeforeFirstBlank(url);
   const std::string path = ToLower(address.substr(0, address.find_first_of("?#")));
   return std::ranges::any_of(kEndings, [&](std::string_view ending) { return path.ends_with(ending); });
+}
+
+/** How the world at `url`, which a place's title may follow, is shown. */
+PlaceView ClassifyWorld(std::string_view url) {
+  PlaceView view{Mode3d::kNone, BeforeFirstBlank(url)};
+  if (HasExtension(url, ".svr")) view.mode = Mode3d::kViscape;
+  if (HasExtension(url, ".wr")) view.mode = Mode3d::kVrml;
+  if (view.mode == Mode3d::kNone && IsX3dAddress(view.world)) view.mode = Mode3d::kX3d;
+  return view;
 }
 
 /** What the reloaded page needs in order to come back to this place. */
@@ -97,8 +105,8 @@ bool CKorvoObjectList::EnterScene(const std::string& scene, const std::string& s
   Settings().SetString("[Server]scene", place.scene);
 
   const std::string world = place.IsWorldFile() ? BeforeFirstBlank(place.scene3d) : place.scene;
-  const Mode3d browserType = GetBrowserType(world.c_str());
-  if (frameset.empty()) return RequestOpenScene(place.scene, browserType);
+  browserType_ = ClassifyWorld(world);
+  if (frameset.empty()) return RequestOpenScene(place.scene, browserType_);
   LoadFrameset(frameset);
   return true;
 }
@@ -110,14 +118,14 @@ void CKorvoObjectList::LoadFrameset(const std::string& frameset) {
   control_.ShowDocument(frameset, "_top");
 }
 
-bool CKorvoObjectList::RequestOpenScene(const std::string& scene, Mode3d browserType) {
+bool CKorvoObjectList::RequestOpenScene(const std::string& scene, const PlaceView& view) {
   RemoveQuotes(kVrmlAvatar);
   RemoveQuotes(kViscapeAvatar);
-  if (browserType == Mode3d::kVrml || browserType == Mode3d::kViscape) {
+  if (view.mode == Mode3d::kVrml || view.mode == Mode3d::kViscape) {
     sceneParams_.avatarDefinition =
-        Settings().GetString(browserType == Mode3d::kVrml ? kVrmlAvatar : kViscapeAvatar);
+        Settings().GetString(view.mode == Mode3d::kVrml ? kVrmlAvatar : kViscapeAvatar);
   }
-  control_.Set3dMode(browserType);
+  control_.Set3dMode(view);
 
   sceneParams_.sceneName = sceneParams_.motion = scene;
   sceneParams_.nickname = OwnNickname();
@@ -143,15 +151,13 @@ Mode3d CKorvoObjectList::GetBrowserType(const char* url) {
   // Before the first scene, the world's own 3D scene is the one to come.
   if (!url)
     world = currentScene_ != 0 ? GetSceneUrlOrName(currentScene_) : Settings().GetString("[Server]3dscene");
-  browserType_ = Mode3d::kNone;
-  if (HasExtension(world, ".svr")) browserType_ = Mode3d::kViscape;
-  if (HasExtension(world, ".wr")) browserType_ = Mode3d::kVrml;
-  if (browserType_ == Mode3d::kNone && IsX3dAddress(world)) browserType_ = Mode3d::kX3d;
-  return browserType_;
+  browserType_ = ClassifyWorld(world);
+  return browserType_.mode;
 }
 
 void CKorvoObjectList::OpenWorldScene() {
-  if (HasExtension(Settings().GetString("[Server]3dscene"), ".wr")) control_.Set3dMode(Mode3d::kVrml);
+  const PlaceView world = ClassifyWorld(Settings().GetString("[Server]3dscene"));
+  if (world.mode == Mode3d::kVrml) control_.Set3dMode(world);
 }
 
 }  // namespace korvo

@@ -1,6 +1,6 @@
 // From the answer to the login to a furnished scene, and what the server says about the session.
 
-#include <algorithm>
+#include <utility>
 
 #include "control/app/app.h"
 #include "control/app/entry_dialog.h"
@@ -21,9 +21,6 @@ constexpr std::pair<std::string_view, void (CcsSession::*)(int)> kHorizonSetting
     {"[MultiUser]avatarHorizon", &CcsSession::SetHorizon},
     {"[MultiUser]maxNeighboursPP", &CcsSession::SetMaxNeighboursPP},
 };
-
-constexpr os::Ticks kFirstLoginRetry = 5 * os::kTicksPerSecond;
-constexpr os::Ticks kLastLoginRetry = 2 * 60 * os::kTicksPerSecond;
 
 void ApplyHorizon(CcsSession& session) {
   for (const auto& [key, apply] : kHorizonSettings) {
@@ -50,7 +47,7 @@ void CKorvoObjectList::OnOpenSession(int result) {
   TraceHandler(__func__, result);
   SetLoadState(kLoadSessionOpen);
   if (result == CSErrTimedOut) return OnLoginTimedOut();
-  if (result == 0) loginRefusals_ = 0;
+  if (result == 0) loginRetry_.LoggedIn();
   hasSceneListInfo_ = uiCtrl_.GetSessionInfo(sceneListInfo_);
   // Only an open session can ask where to register.
   if (result == CSErrAuthNeeded) return AskForRegistration("");
@@ -99,6 +96,7 @@ void CKorvoObjectList::OnHubMessage(int kind) {
 
 void CKorvoObjectList::OnLostServer() {
   TraceHandler(__func__, 0);
+  loginRetry_.Lost();
   KeepGroupsToRejoin();
   OnObjectPreDelete(true);
   // The public chat stays for its window, with the user as its only member.
@@ -117,22 +115,19 @@ void CKorvoObjectList::OnLostServer() {
 void CKorvoObjectList::KeepGroupsToRejoin() {
   for (const ModelKey key : records_.KeysOf(kHandleGroup)) {
     const std::string name = GetHandleName(key);
-    if (key != publicGroup_ && HasChatWindow(key) &&
-        std::ranges::find(groupsToRejoin_, name) == groupsToRejoin_.end())
-      groupsToRejoin_.push_back(name);
+    if (key != publicGroup_ && HasChatWindow(key)) loginRetry_.KeepGroup(name);
   }
 }
 
 void CKorvoObjectList::OnLoginRefused() {
   const std::string text = FormatSetting("[ErrorMessages]csLoginRefused", sessionParams_.server);
   AddSystemLine(0, text);
-  const os::Ticks pause = std::min(kFirstLoginRetry << std::min(loginRefusals_, 8), kLastLoginRetry);
+  const os::Ticks pause = loginRetry_.Refused(os::NowTicks());
   TraceMessage("CKorvoObjectList: the server refused the login; the next one follows in %lld ms\n",
                static_cast<long long>(pause));
   // The refused session goes now; a session of its own would go on sending until then.
   RequestCloseSession();
-  loginRetryAt_ = os::NowTicks() + pause;
-  if (loginRefusals_++ == 0) ShowErrorBox(text);
+  if (loginRetry_.IsFirstRefusal()) ShowErrorBox(text);
 }
 
 void CKorvoObjectList::OnOpenScene(int result) {
@@ -152,7 +147,7 @@ void CKorvoObjectList::OnOpenScene(int result) {
   ApplyHorizon(*session);
   RequestGroupStart("", "", kGroupAccessOpen, true);
   StartGroupsOfWorld();
-  for (const std::string& name : std::exchange(groupsToRejoin_, {}))
+  for (const std::string& name : loginRetry_.TakeGroups())
     RequestGroupStart(name, std::to_string(OwnVoiceLanguage()), kGroupAccessOpen, true);
   RequestGroupList();
   RequestAvatarAll();

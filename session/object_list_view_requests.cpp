@@ -48,9 +48,11 @@ void CKorvoObjectList::OnUIReloadScene() {
 }
 
 void CKorvoObjectList::OnUIReconnect() {
-  loginRetryAt_ = 0;
+  loginRetry_.Cancel();
   RequestCloseSession();
   RequestOpenSession(true);
+  // What the lost session left unsaid goes where the user waits, since its chats have closed.
+  for (const std::string& note : loginRetry_.TakeNotes()) AddSystemLine(0, note);
 }
 
 void CKorvoObjectList::OnUILocate(ModelKey key) {

@@ -117,9 +117,11 @@ void CKorvoUICtrl::EvtGroupList(int value) {
   Broadcast(WM_KORVO_EVT_GROUPLIST, value, 0, kPosted);
 }
 
+// Sent, as a start is: the server replays the group's last lines right after its answer, often in the same
+// read, and they would find no window to show them in if its opening waited for a later turn.
 void CKorvoUICtrl::EvtGroupJoin(CcsGroup& group, int value) {
   TraceEvent(__func__, group, value);
-  Broadcast(WM_KORVO_EVT_GROUPJOIN, value, group.GetTicket(), kPosted);
+  Broadcast(WM_KORVO_EVT_GROUPJOIN, value, group.GetTicket(), kSent);
 }
 
 void CKorvoUICtrl::EvtGroupStart(CcsGroup& group, int value) {

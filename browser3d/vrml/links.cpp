@@ -28,7 +28,7 @@ std::string ValueOf(AnchorParam param, const mv3d::MFString& parameters) {
 }  // namespace
 
 std::string CKorvo3dCtrl::AbsoluteUrl(std::string url) const {
-  if (!m_worldUrl.empty() && !Contains(url, ":")) m_objectList->MakeAbsolute(m_worldUrl, url);
+  if (!m_worldUrl.empty()) m_objectList->MakeAbsolute(m_worldUrl, url);
   return url;
 }
 

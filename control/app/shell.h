@@ -12,10 +12,15 @@ struct CPoint;
 /** The time-out of every dialog. It acts in plug-in mode only. */
 inline constexpr unsigned kModalTimeoutMs = 60000;
 
-/** Which 3D view a place needs. */
 /** The 3D view that a place needs. `kX3d` is a scene in one of the X3D encodings, which no view of ours
  *  shows: the place gets none, and the user is told why. */
 enum class Mode3d { kVrml = 0, kViscape = 1, kNone = 2, kX3d = 3 };
+
+/** How a place is shown, and the address of the world by which that was chosen, without the place's title. */
+struct PlaceView {
+  Mode3d mode = Mode3d::kNone;
+  std::string world;
+};
 
 /** The control, as the floors below it see it. `CKorvoCtrl` implements it. UI thread only. */
 class Shell {
@@ -53,12 +58,12 @@ class Shell {
   virtual void ShowStatus(const std::string& text) = 0;
 
   /** Has the layout window create the 3D bridge for this kind of place. */
-  virtual void Set3dMode(Mode3d mode) = 0;
+  virtual void Set3dMode(const PlaceView& view) = 0;
 
-  /** Reads a local world file into the settings; shows the error box when it cannot be opened.
-   *  With `newServer` its six server keywords fill the "[Server]...NEW" keys and leave the live
-   *  ones alone. */
-  virtual void ReadParams(const std::string& file, bool newServer) = 0;
+  /** Reads a local world file into the settings. With `newServer` its six server keywords fill the
+   *  "[Server]...NEW" keys and leave the live ones alone. False, once the error box has said so, for a file
+   *  that cannot be opened or that is no world to go to. */
+  virtual bool ReadParams(const std::string& file, bool newServer) = 0;
 
   /** Whether the page's world file has been read. */
   virtual bool AreParamsRead() const = 0;

@@ -96,6 +96,14 @@ std::string Joined(std::string_view base, std::string_view url, char separator) 
       .append(url.substr(pathEnd));
 }
 
+/** A reference that begins with "//" names a host, and takes only the base's scheme. Without "scheme://" in
+ *  front of it, a base has no host to stand beside. */
+std::string OnHostOf(std::string_view base, std::string url) {
+  const std::string scheme = web::SchemeOf(base);
+  if (scheme.empty() || !base.substr(scheme.size()).starts_with("://")) return url;
+  return url.insert(0, scheme + ':');
+}
+
 }  // namespace
 
 bool IsOwnPath(const std::string& url) {
@@ -137,12 +145,17 @@ std::string MakeAbsoluteUrl(std::string_view base, std::string url, std::string_
   if (base.size() + url.size() < kTraceLimit) {
     TraceMessage(" CKorvoCtrl::MakeAbsolute(%s, %s)\n", std::string(base).c_str(), url.c_str());
   }
-  if (url.empty() || url.find(':', 1) != npos || IsOwnPath(url)) return url;
+  // A drive counts as a scheme of one letter. A colon after a "/", "?" or "#" makes no scheme.
+  if (url.empty() || !web::SchemeOf(url).empty() || IsOwnPath(url)) return url;
 
   const std::string completed = Completed(base, configUrl);
-  const char separator = completed.find('\\', 1) == npos ? '/' : '\\';
-  if (separator == '\\') url = Replaced(url, "/", "\\");
-  url = url.front() == separator ? GetUrlBase(configUrl) + url : Joined(base, url, separator);
+  if (url.starts_with("//")) {
+    url = OnHostOf(completed, url);
+  } else {
+    const char separator = completed.find('\\', 1) == npos ? '/' : '\\';
+    if (separator == '\\') url = Replaced(url, "/", "\\");
+    url = url.front() == separator ? GetUrlBase(configUrl) + url : Joined(base, url, separator);
+  }
 
   if (completed.size() + url.size() < kTraceLimit) {
     TraceMessage(" CKorvoCtrl::MakeAbsolute() - converted URL = %s\n", url.c_str());

@@ -25,7 +25,8 @@ std::string GetUrlBase(std::string_view configUrl);
 std::string GetSceneDirectory();
 
 /** `url` resolved against `base` as a link in a web page is, "." and ".." segments included, though with our
- *  own meaning of a leading "/". Neither climbs above the host, the drive or the root of the base. */
+ *  own meaning of a leading "/". Neither climbs above the host, the drive or the root of the base. One with a
+ *  scheme or a drive stays as it is; one that begins with "//" takes the base's scheme. */
 std::string MakeAbsoluteUrl(std::string_view base, std::string url, std::string_view configUrl);
 
 }  // namespace korvo

@@ -22,6 +22,7 @@ inline constexpr ServerKeyword kServerKeywords[] = {
     {"sname", "[Server]sname", "[Server]snameNEW"},
     {"3dscene", "[Server]3dscene", "[Server]3dsceneNEW"},
 };
+inline constexpr std::string_view k3dSceneKeyword = "3dscene";
 
 struct Keyword {
   std::string_view word;

@@ -24,10 +24,16 @@ bool IsForOlderVersions(std::string_view condition, std::string_view version) {
 
 }  // namespace
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  // Editors on Windows put it in front of a text that they save as UTF-8.
+  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
+
 std::vector<std::string_view> ActiveLines(std::string_view text, std::string_view version) {
   std::vector<std::string_view> lines;
   bool skipping = false;
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : SplitLines(WithoutByteOrderMark(text))) {
     // Settings are handed on as C strings, so nothing may hide behind a zero byte.
     line = TrimLeft(line.substr(0, line.find('\0')));
     if (line.starts_with(kIf)) {

@@ -5,8 +5,11 @@
 
 namespace korvo::worldFile {
 
+/** The text after its byte-order mark, if it has one. */
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 /** The lines of a world file that count for this version of the control, without their leading white space.
- *  Empty lines, comments, conditionals and what these skip are left out. */
+ *  Empty lines, comments, conditionals and what these skip are left out, and so is a byte-order mark. */
 std::vector<std::string_view> ActiveLines(std::string_view text, std::string_view version);
 
 struct Halves {

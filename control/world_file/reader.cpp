@@ -12,6 +12,7 @@
 #include "control/world_file/lines.h"
 #include "control/world_file/world_settings.h"
 #include "platform/os/strings.h"
+#include "session/names.h"
 
 namespace korvo::worldFile {
 namespace {
@@ -85,6 +86,11 @@ bool CheckColorParameters(std::string_view line, bool write) {
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
+bool NamesWorldFile(std::string_view url) {
+  const std::string address = BeforeFirstBlank(url);
+  return EndsWithNoCase(address.substr(0, address.find_first_of("?#")), kWorldFileExtension);
+}
+
 std::string_view VoiceLanguageId(std::string_view name) { return name == "GR" ? "1" : "0"; }
 
 // The keyword's suffix, usually a number, becomes part of the key.
@@ -115,8 +121,10 @@ bool Reader::Read(std::string_view text, const std::string& configUrl) {
   }
 
   const std::vector<std::string_view> lines = ActiveLines(text, kVersionText);
-  bool known = lines.empty();
+  // A file of comments alone is a world file, though an empty one is not.
+  bool known = lines.empty() && !Trim(WithoutByteOrderMark(text)).empty();
   for (const std::string_view line : lines) known |= ReadLine(line);
+  known &= !NamesWorldFile(scene3d_);
 
   Settings().SetString(kVoiceLanguage, VoiceLanguageId(Settings().GetString(kVoiceLanguage)));
   avatar_.Reconcile();
@@ -134,10 +142,13 @@ bool Reader::ReadLine(std::string_view line) {
   return true;
 }
 
-bool Reader::CheckServerParameters(std::string_view line) const {
+bool Reader::CheckServerParameters(std::string_view line) {
   for (const ServerKeyword& keyword : kServerKeywords) {
-    if (CheckParameter(line, keyword.word, newServer_ ? keyword.switchKey : keyword.liveKey, false))
-      return true;
+    if (!CheckParameter(line, keyword.word, newServer_ ? keyword.switchKey : keyword.liveKey, false))
+      continue;
+    const std::string_view value = Trim(line.substr(keyword.word.size()));
+    if (keyword.word == k3dSceneKeyword && !value.empty()) scene3d_ = value;
+    return true;
   }
   return false;
 }

@@ -18,13 +18,13 @@ class Reader {
 
   /** Relative addresses are resolved against `configUrl`, the world file's own address, unless that is
    *  empty. With `newServer` the caller resolves those of the place, and only the avatar's is resolved here.
-   */
-  /** False for a text that has lines and none that a world file may have, which is no world file at all. */
+   *  False for a text that is no world file at all: one that is blank, or has lines and none that a world
+   *  file may have, or names a world file as its 3D scene, which no view can show. */
   bool Read(std::string_view text, const std::string& configUrl);
 
  private:
   bool ReadLine(std::string_view line);
-  bool CheckServerParameters(std::string_view line) const;
+  bool CheckServerParameters(std::string_view line);
   bool CheckPlainParameters(std::string_view line);
   bool CheckDocumentLine(std::string_view line) const;
   void PrescribeAvatar(std::string_view key);
@@ -33,6 +33,7 @@ class Reader {
   AvatarChoice& avatar_;
   ShowDocument showDocument_;
   std::string configUrl_;
+  std::string scene3d_;  // as the file names it
 };
 
 }  // namespace korvo::worldFile

@@ -118,7 +118,8 @@ void chiGrpRcvData(chnEvtId, chnEvent& event) {
   const CSAvatar* sender = chiAvatarFind(*session, line.senderId);
   if (sender == nullptr) return session->deferred.HoldFrom(line.senderId, event, chiGrpRcvData);
 
-  const bool shownAlready = sender == session->myAvatar && session->groupEchoAtOnce;
+  const bool shownAlready =
+      sender == session->myAvatar && session->groupEchoAtOnce && !(line.flags & kGroupDataUndelivered);
   for (CSGrp& group : session->groups) {
     if (!IsJoined(group, line.groupId) || sender->departing) continue;
     if (!group.HasMember(sender->handle) && !chiGrpAddMember(group, sender->handle)) return;

@@ -98,8 +98,12 @@ bool IsAccess(int32_t access) { return access >= 0 && access <= kMaxAccess; }
 template <class SendText>
 int32_t Say(const chiCall<CSGrp>& group, uint32_t echoFlags, SendText send) {
   const CSSession& session = *group->session;
-  if (!session.serverLost && group.Sent(send(session, chStringWithNul(group->outText))) == kFailed)
-    return kFailed;
+  // Nothing goes out to a lost server, and the host learns so as from a line that was given up.
+  if (session.serverLost) {
+    chiGrpDeliver(*group, session.myAvatar->handle, group->outText, echoFlags | CSGrpDataUndelivered);
+    return 0;
+  }
+  if (group.Sent(send(session, chStringWithNul(group->outText))) == kFailed) return kFailed;
   if (session.groupEchoAtOnce) chiGrpDeliver(*group, session.myAvatar->handle, group->outText, echoFlags);
   return 0;
 }

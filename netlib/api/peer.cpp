@@ -64,10 +64,10 @@ void chiPeerPartnerLeft(const CSAvatar& avatar) {
   }
 }
 
-void chiPeerDeliver(CSPeer& peer, CSPeerDataType type, chString data, bool fromPartner) {
+void chiPeerDeliver(CSPeer& peer, CSPeerDataType type, chString data, CSPeerDataFrom from) {
   peer.inDataType = type;
   (type == CSPeerText ? peer.inText : peer.inTagObj) = std::move(data);
-  chiRaiseEvent(peer, CSEvtPeerData, fromPartner ? 1 : 0);
+  chiRaiseEvent(peer, CSEvtPeerData, from);
 }
 
 }  // namespace korvo
@@ -186,7 +186,7 @@ int32_t csPeerSndData(CSHandle handle, int32_t type) {
   if (session.peerEchoAtOnce) {
     // The echo fills the buffer of its kind, but the type still tells what last came in.
     (isText ? peer->inText : peer->inTagObj) = isText ? peer->outText : peer->outTagObj;
-    chiRaiseEvent(*peer, CSEvtPeerData, 0);
+    chiRaiseEvent(*peer, CSEvtPeerData, CSPeerDataOwn);
   }
   return 0;
 }

@@ -46,6 +46,6 @@ void chiPeerEnd(CSPeer& peer, CSEvtCode code, int32_t value);
 void chiPeerPartnerLeft(const CSAvatar& avatar);
 
 /** Stores the data and raises CSEvtPeerData. */
-void chiPeerDeliver(CSPeer& peer, CSPeerDataType type, chString data, bool fromPartner);
+void chiPeerDeliver(CSPeer& peer, CSPeerDataType type, chString data, CSPeerDataFrom from);
 
 }  // namespace korvo

@@ -68,11 +68,14 @@ void chiPeerRcvHangup(const chnPeerHangup& hangup) {
 void chiPeerRcvData(const chnPeerData& data) {
   CSPeer* peer = FindByOwnCallId(data.session, data.ownCallId, CSPeerConnected);
   if (peer == nullptr) return;
+  if (data.undelivered)
+    return chiPeerDeliver(*peer, CSPeerText, csosNormalizeLines(data.bytes), CSPeerDataUndelivered);
   if (data.echo ? peer->session->peerEchoAtOnce : data.senderId != peer->partnerId) return;
+  const CSPeerDataFrom from = data.echo ? CSPeerDataOwn : CSPeerDataFromPartner;
   if (data.kind == kDataKindText) {
-    chiPeerDeliver(*peer, CSPeerText, csosNormalizeLines(data.bytes), !data.echo);
+    chiPeerDeliver(*peer, CSPeerText, csosNormalizeLines(data.bytes), from);
   } else {
-    chiPeerDeliver(*peer, CSPeerTagObj, data.bytes, !data.echo);
+    chiPeerDeliver(*peer, CSPeerTagObj, data.bytes, from);
   }
 }
 

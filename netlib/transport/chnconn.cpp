@@ -80,13 +80,24 @@ bool chnConn::SocketIsConnected(Seconds connectLimit) {
 
 bool chnConn::CheckSilence() {
   if (NowSeconds() - attemptStart_ <= PatienceOf(mode_)) return false;
+  GiveUpAttempt();
+  return true;
+}
+
+void chnConn::GiveUpAttempt() {
   if (hasBeenUp_) {
     loss_ = kChnConnectionLost;
   } else {
     FallBackTo(FallbackMode());
   }
   Restart();
-  return true;
+}
+
+// A local firewall that refuses our datagrams closes this way as surely as silence would, only at once. The
+// packet waits for the next transport, as all that is sent before it is up.
+chnErr chnConn::SendRefusedBySystem(std::string_view packet, os::Address to) {
+  GiveUpAttempt();
+  return loss_ != kChnOk ? loss_ : Send(packet, to);
 }
 
 chnConnMode chnConn::FallbackMode() const {

@@ -108,6 +108,8 @@ class chnConn {
   // True when it has restarted the connection. An attempt that has brought data has not timed out.
   bool CheckTimeout() { return !lastData_ && CheckSilence(); }
   bool CheckSilence();
+  void GiveUpAttempt();
+  chnErr SendRefusedBySystem(std::string_view packet, os::Address to);
   chnConnMode FallbackMode() const;
   void FallBackTo(chnConnMode mode);
   void Restart();
@@ -140,8 +142,11 @@ class chnConn {
   }
   chnErr EncodeForPlugIn(std::string_view packet, os::Address to);
   chnErr Send(std::string_view packet, os::Address to) {
-    if (mode_ == chnConnMode::kUdp) return chnSockError(socket_.SendTo(AsBytes(packet), to).error);
-    return SendFramed(packet, to);
+    if (mode_ != chnConnMode::kUdp) return SendFramed(packet, to);
+    const os::SocketError error = socket_.SendTo(AsBytes(packet), to).error;
+    if (error == os::SocketError::kAccessDenied) [[unlikely]]
+      return SendRefusedBySystem(packet, to);
+    return chnSockError(error);
   }
   chnErr SendFramed(std::string_view packet, os::Address to);
   chnErr FlushPending();
@@ -201,8 +206,10 @@ class chnConn {
   };
 
   // What arrived lies in the queue, and after it in the batch's kept slots until the batch must read again.
-  // A datagram waits in the queue in a copy of its size, for a burst that waits must not hold a largest
-  // datagram's room for each one.
+  // A poll reads all that the socket holds, though the session hands datagrams over a few at a time: each
+  // envelope is acknowledged, and each file request answered, as it is read, not once the datagrams before
+  // it have been handled. So a burst longer than a batch outlives its slots, and a datagram waits in the
+  // queue in a copy of its size, for a burst that waits must not hold a largest datagram's room for each one.
   os::DatagramBatch batch_;
   KeptSlots kept_;
   chFifo<os::Datagram> received_;

@@ -49,15 +49,14 @@ bool IsDrained(const chnsessSession& session) { return !session.connection || se
 // A few lines' records keep the rooms of their texts for the next lines, while the session lives.
 constexpr size_t kSpareLines = 8;
 
-// Like the queue's slots, the records stay as many as the events that were once queued together; all but the
-// few lines' give back what their payloads held.
+// Like the queue's slots, the records stay as many as the events that were once queued together. Each is
+// emptied, so that the next event taken into it starts as in a new one.
 void KeepRecord(chnEvtTable& events, std::unique_ptr<chnEvent>& record) {
-  if (std::holds_alternative<chnGroupData>(record->payload) && events.spareLines.size() < kSpareLines) {
-    events.spareLines.push_back(std::move(record));
-    return;
-  }
-  record->payload.emplace<0>();
-  events.spareRecords.push_back(std::move(record));
+  const bool keepsRoom =
+      std::holds_alternative<chnGroupData>(record->payload) && events.spareLines.size() < kSpareLines;
+  if (!keepsRoom) record->payload.emplace<std::monostate>();
+  record->Clear();
+  (keepsRoom ? events.spareLines : events.spareRecords).push_back(std::move(record));
 }
 
 // The handlers after one that freed a session, which may have been this one, with its lists.

@@ -65,6 +65,19 @@ struct chnEvent {
   chnEvtHandler retryHandler = nullptr;  // likewise
   chnPayload payload;
 
+  /** Empties the record for another event, as a new one would come; only a line's text keeps its room. */
+  void Clear() {
+    id = CHNEVT_NONE;
+    retryCount = 0;
+    retryHandler = nullptr;
+    if (chnGroupData* line = std::get_if<chnGroupData>(&payload)) {
+      static_cast<chnGroupLine&>(*line) = {};
+      line->bytes.clear();
+    } else {
+      payload.emplace<std::monostate>();
+    }
+  }
+
   /** The payload, whose type follows from the id (chnpayload.h). */
   template <class Payload>
   Payload& as() {

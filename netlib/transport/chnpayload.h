@@ -221,14 +221,19 @@ struct chnGroupDescription {
 constexpr uint32_t kGroupDataFromOther = 1;
 constexpr uint32_t kGroupDataAlt = 2;
 constexpr uint32_t kGroupDataWhisper = 4;
+constexpr uint32_t kGroupDataUndelivered = 8;
 
-/** CHNEVT_GROUP_DATA */
-struct chnGroupData {
+/** What a line tells besides its bytes. */
+struct chnGroupLine {
   CSHandle session = 0;
   uint32_t groupId = 0;
   uint32_t senderId = 0;
   uint32_t flags = 0;
   uint8_t kind = kDataKindText;
+};
+
+/** CHNEVT_GROUP_DATA */
+struct chnGroupData : chnGroupLine {
   std::string bytes;  // text ends in a NUL unless empty
 };
 
@@ -295,8 +300,9 @@ struct chnPeerHangup {
 struct chnPeerData {
   CSHandle session = 0;
   uint32_t senderId = 0;
-  uint32_t ownCallId = 0;  // as the sender claims: check that the sender is that call's partner
-  bool echo = false;       // our own data, replayed once the partner has acknowledged them
+  uint32_t ownCallId = 0;    // as the sender claims: check that the sender is that call's partner
+  bool echo = false;         // our own data, replayed once the partner has acknowledged them
+  bool undelivered = false;  // our own text, replayed as it was given up unacknowledged
   uint8_t kind = kDataKindText;
   std::string bytes;  // text ends in a NUL unless empty
 };

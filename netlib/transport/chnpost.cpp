@@ -1,5 +1,9 @@
 #include "netlib/transport/chnpost.h"
 
+#include <vector>
+
+#include "netlib/transport/rcvpack.h"
+
 namespace korvo {
 namespace {
 
@@ -13,13 +17,20 @@ chnAvatarPose PoseOf(const chnsessScene& scene, const chnavAvatar& avatar) {
 
 }  // namespace
 
-void chnsessEnd(chnsessSession& session, int32_t error) {
+void chnsessEnd(chnsessSession& session, int32_t error, chTick now) {
   const chnSessionPhase was = std::exchange(session.phase, chnSessionPhase::kEnded);
   if (was == chnSessionPhase::kEnded) return;
-  chnsessDropConnection(session);
   const bool turnedAway = was == chnSessionPhase::kLoggingIn && error == kChnUnknownId;
-  if (was != chnSessionPhase::kOpen && !turnedAway) return;
-  chnsessAddEvent(session, CHNEVT_SESSION_LOST, chnSessionLost{error, session.handle});
+  if (was == chnSessionPhase::kOpen || turnedAway) {
+    chnsessAddEvent(session, CHNEVT_SESSION_LOST, chnSessionLost{error, session.handle});
+  }
+  // After the loss, which tells the host why our own chat among them reached nobody, and while the scenes
+  // that they were said in still stand.
+  if (was == chnSessionPhase::kOpen) {
+    for (const chnSendRecord& envelope : chnsessTakeEnvelopes(session))
+      rcvpackOnGivenUp(session, envelope, now);
+  }
+  chnsessDropConnection(session);
 }
 
 void chnsessEvtSessionOpen(chnsessSession& session, CSHandle context, int32_t error) {
@@ -116,10 +127,10 @@ void chnchatEvtHangup(chnsessSession& session, uint32_t senderId, uint32_t remot
 }
 
 void chnchatEvtData(const chnsessScene& scene, uint32_t senderId, uint32_t ownCallId, uint8_t kind,
-                    std::string_view bytes) {
+                    std::string_view bytes, bool undelivered) {
   chnsessAddEvent(scene.session, CHNEVT_PEER_DATA,
-                  chnPeerData{scene.session.handle, senderId, ownCallId, senderId == scene.own.id, kind,
-                              chnpackData(kind, bytes)});
+                  chnPeerData{scene.session.handle, senderId, ownCallId, senderId == scene.own.id,
+                              undelivered, kind, chnpackData(kind, bytes)});
 }
 
 }  // namespace korvo

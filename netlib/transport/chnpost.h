@@ -22,39 +22,38 @@ inline std::unique_ptr<chnEvent> chnsessTakeRecord(std::vector<std::unique_ptr<c
   return record;
 }
 
-/** Queues an event of the id in a record that a handled event left, one that held a line if `kLine`. The
- *  caller sets the payload, which may still hold that event's. */
-template <bool kLine>
+/** Queues an event of the id in a record that a handled event left, emptied, or in a new one; with `kLine`,
+ *  one whose text has kept its room where there is one. The caller sets the payload. */
+template <bool kLine = false>
 chnEvent& chnsessQueueEvent(chnsessSession& session, chnEvtId id) {
   chnEvtTable& events = session.events;
   std::unique_ptr<chnEvent>& slot = events.queue.Push();
   slot = kLine ? chnsessTakeRecord(events.spareLines, events.spareRecords)
                : chnsessTakeRecord(events.spareRecords, events.spareLines);
   slot->id = id;
-  slot->retryCount = 0;
-  slot->retryHandler = nullptr;
   return *slot;
 }
 
 template <class Payload>
 void chnsessAddEvent(chnsessSession& session, chnEvtId id, Payload payload) {
-  chnsessQueueEvent<false>(session, id).payload = std::move(payload);
+  chnsessQueueEvent(session, id).payload = std::move(payload);
 }
 
-/** Queues a CHNEVT_GROUP_DATA, whose payload the caller fills in place, every field of it: the record may
- *  have held a line, whose text keeps its room. */
+/** Queues a CHNEVT_GROUP_DATA, whose new payload the caller fills in place. Its text is empty, in the room of
+ *  an earlier line's where one was kept. */
 inline chnGroupData& chnsessAddGroupData(chnsessSession& session) {
   chnPayload& payload = chnsessQueueEvent<true>(session, CHNEVT_GROUP_DATA).payload;
-  if (chnGroupData* kept = std::get_if<chnGroupData>(&payload)) return *kept;
+  if (chnGroupData* line = std::get_if<chnGroupData>(&payload)) return *line;
   return payload.emplace<chnGroupData>();
 }
 
 // ---- Sessions and scenes ----
 
-/** Ends the session for good: it drops its connection and queues, and reports its loss. A later end changes
- *  nothing. A login that the server turns away (`kChnUnknownId`) ends it as a loss too; one whose connection
- *  fails reports nothing, since its request times out. */
-void chnsessEnd(chnsessSession& session, int32_t error);
+/** Ends the session for good: it drops its connection and queues, and reports its loss, after which our own
+ *  chat that was still under way comes back as undelivered. A later end changes nothing. A login that the
+ * server turns away (`kChnUnknownId`) ends it as a loss too; one whose connection fails reports nothing,
+ * since its request times out. */
+void chnsessEnd(chnsessSession& session, int32_t error, chTick now);
 void chnsessEvtSessionOpen(chnsessSession& session, CSHandle context, int32_t error = 0);
 
 /** `request` is the PKT_AUTH_URL that is answered or refused. */
@@ -93,6 +92,6 @@ void chnchatEvtCallReply(chnsessSession& session, uint32_t senderId, uint32_t re
                          uint32_t ownCallId, uint16_t answer);
 void chnchatEvtHangup(chnsessSession& session, uint32_t senderId, uint32_t remoteCallId);
 void chnchatEvtData(const chnsessScene& scene, uint32_t senderId, uint32_t ownCallId, uint8_t kind,
-                    std::string_view bytes);
+                    std::string_view bytes, bool undelivered = false);
 
 }  // namespace korvo

@@ -30,10 +30,10 @@ struct chnEvtTable {
   std::array<Entry, kChnEvtCount> entries;
   chnEvtQueue queue;
   size_t released = 0;  // how many of the queued events chnEvtReceive has passed on for processing
-  // Handled records, used again with all that their payloads own; lines apart, so that their texts keep
+  // The records of handled events, emptied for those that come next; a few lines' apart, whose texts keep
   // their rooms for the lines that come next.
-  std::vector<std::unique_ptr<chnEvent>> spareLines;
   std::vector<std::unique_ptr<chnEvent>> spareRecords;
+  std::vector<std::unique_ptr<chnEvent>> spareLines;
 };
 
 /** Where a session is in its one life from login to end. */
@@ -116,6 +116,9 @@ inline void chnsessReleaseHeld(chnsessSession& session, os::Address destination,
  *  due at `now`. True when another poll at `now` would find nothing to do: nothing held or to be handed
  *  over, nothing that may be due. */
 bool chnsessPoll(chnsessSession& session, chTick now);
+
+/** Takes out every envelope that is still unacknowledged or held, in the order in which they would go. */
+std::vector<chnSendRecord> chnsessTakeEnvelopes(chnsessSession& session);
 
 void chnsessClearQueues(chnsessSession& session);
 

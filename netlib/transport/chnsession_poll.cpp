@@ -71,14 +71,15 @@ void ReceiveSome(chnsessSession& session, chTick now) {
   for (int count = 0; count < kDatagramsPerPoll && session.connection; ++count) {
     const chnErr result = chnsessRecvDatagram(session, now);
     if (result == kChnWouldBlock) return;
-    if (result != kChnOk) return chnsessEnd(session, result);
+    if (result != kChnOk) return chnsessEnd(session, result, now);
     rcvpackDispatch(session, AsText(session.datagram.bytes()), session.datagram.peer(), now);
   }
 }
 
-// Nothing is raised here: the API layer's timers report a request that gets no answer.
-void chnsessRequestFailed(chnsessSession& session, const chnSendRecord& request) {
+// The API layer's timers report a request that gets no answer; our own chat has none, so it is told here.
+void chnsessRequestFailed(chnsessSession& session, const chnSendRecord& request, chTick now) {
   if (request.type() == PKT_CLOSE) chnsessFinishClose(session, chnpackId(request.packet));
+  if (request.type() == PKT_RELIABLE) rcvpackOnGivenUp(session, request, now);
 }
 
 void ResendDue(chnsessSession& session, chTick now) {
@@ -87,11 +88,14 @@ void ResendDue(chnsessSession& session, chTick now) {
     if (!record) return;
     if (record->delivery == chnDelivery::kAwaitingParts) continue;
     if (record->delivery == chnDelivery::kRequest && !IsNeverGivenUp(*record)) {
-      if (record->tries == kMaxResends) return chnsessRequestFailed(session, *record);
+      if (record->tries == kMaxResends) return chnsessRequestFailed(session, *record, now);
       ++record->tries;
     }
-    if (StaysQueued(*record, chnsessSendDatagram(session, *record, now))) {
+    const chnErr sent = chnsessSendDatagram(session, *record, now);
+    if (StaysQueued(*record, sent)) {
       session.pending.Insert(std::move(*record), now);
+    } else if (sent != kChnOk && record->type() == PKT_RELIABLE) {
+      rcvpackOnGivenUp(session, *record, now);  // a way that fails now will not be tried again
     }
   }
 }
@@ -117,6 +121,16 @@ void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination, c
   if (first == session.held.end() || chnsessFindPendingEnvelope(session.pending, destination)) return;
   chnsessSendQueued(session, std::move(*first), now);
   session.held.erase(first);
+}
+
+std::vector<chnSendRecord> chnsessTakeEnvelopes(chnsessSession& session) {
+  std::vector<chnSendRecord> envelopes;
+  const auto isEnvelope = [](const chnSendRecord& record) { return record.type() == PKT_RELIABLE; };
+  while (std::optional<chnSendRecord> record = session.pending.TakeFirst(isEnvelope))
+    envelopes.push_back(std::move(*record));
+  for (chnSendRecord& record : session.held) envelopes.push_back(std::move(record));
+  session.held.clear();
+  return envelopes;
 }
 
 bool chnsessPoll(chnsessSession& session, chTick now) {

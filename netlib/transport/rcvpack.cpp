@@ -103,6 +103,12 @@ void rcvpackOnAck(const rcvpackMessage& message) {
   message.session.pending.KeepRoom(std::move(envelope->packet));
 }
 
+void rcvpackOnGivenUp(chnsessSession& session, const chnSendRecord& envelope, chTick now) {
+  const std::string_view inner = chnpackMessage(envelope.packet);
+  const ParserRow& row = RowOf(inner);
+  if (row.rules & kReplayed) row.parse({session, inner, envelope.destination, now, envelope.context, true});
+}
+
 void rcvpackOnRelay(const rcvpackMessage& message) {
   PacketReader in = message.body();
   const uint32_t receiverId = in.skip(kIdSize).u32();
@@ -110,7 +116,7 @@ void rcvpackOnRelay(const rcvpackMessage& message) {
   const ParserRow& row = RowOf(inner);
   if (!(row.rules & kRelayable) || rcvpackFindScene(message.session, receiverId) == nullptr) return;
   if (message.replayContext && !(row.rules & kReplayed)) return;
-  row.parse({message.session, inner, kRelayMarker, message.now, message.replayContext});
+  row.parse({message.session, inner, kRelayMarker, message.now, message.replayContext, message.undelivered});
 }
 
 bool rcvpackMessage::MayComeFromMember(const chnsessScene& scene, uint32_t avatarId) const {

@@ -33,6 +33,8 @@ struct rcvpackMessage {
   chTick now;  // of the poll that handles it
   /** For our own message, replayed because `sender` has acknowledged it: its envelope's context. */
   std::optional<CSHandle> replayContext;
+  /** Replayed because it was given up without an acknowledgement. */
+  bool undelivered = false;
 
  private:
   // For a message that is neither replayed nor from a server.
@@ -63,6 +65,9 @@ struct rcvpackReply {
 // rcvpack.cpp
 void rcvpackOnReliable(const rcvpackMessage& message);
 void rcvpackOnAck(const rcvpackMessage& message);
+/** Replays our own chat in an envelope that is given up without an acknowledgement, marked as undelivered,
+ *  so that the user learns that it reached nobody. */
+void rcvpackOnGivenUp(chnsessSession& session, const chnSendRecord& envelope, chTick now);
 void rcvpackOnRelay(const rcvpackMessage& message);
 
 // rcvpack_session.cpp

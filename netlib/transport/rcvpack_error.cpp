@@ -146,7 +146,7 @@ void rcvpackOnError(const rcvpackMessage& message) {
   const std::string_view refused = in.rest();
   if (refused.empty()) return;
   // The end of the session is the one answer to everything that was under way in it.
-  if (number == kErrorSessionUnknown) return chnsessEnd(session, kChnUnknownId);
+  if (number == kErrorSessionUnknown) return chnsessEnd(session, kChnUnknownId, message.now);
   const chnRequestHead head(refused);
   if (IsKeepAlive(head.type)) rcvpackTakePendingByType(message, head.type);
   const auto row = std::ranges::find(kRefusedRequests, head.type, &RefusalRow::type);

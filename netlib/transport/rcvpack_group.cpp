@@ -129,7 +129,8 @@ void rcvpackOnGroupData(const rcvpackMessage& message) {
   line.groupId = groupId;
   line.senderId = senderId;
   line.flags = (fromOther ? kGroupDataFromOther : 0) | (relayed || direct ? kGroupDataWhisper : 0) |
-               (chnpackType(message.bytes) == PKT_GROUP_DATA_ALT ? kGroupDataAlt : 0);
+               (chnpackType(message.bytes) == PKT_GROUP_DATA_ALT ? kGroupDataAlt : 0) |
+               (message.undelivered ? kGroupDataUndelivered : 0);
   line.kind = in.takeKindMark() ? in.u8() : kDataKindText;
   chnpackSetData(line.kind, in.rest(), line.bytes);
 }

@@ -85,7 +85,11 @@ void rcvpackOnPeerData(const rcvpackMessage& message) {
   if (!in.ok() || scene == nullptr || !message.MayComeFrom(*scene, senderId)) return;
   chnavAvatar* author = chnavFindAvatar(*scene, senderId, kAskForMissing);
   if (author == nullptr) return;
-  if (!in.takeKindMark()) return chnchatEvtData(*scene, senderId, callId, kDataKindText, in.rest());
+  if (!in.takeKindMark()) {
+    return chnchatEvtData(*scene, senderId, callId, kDataKindText, in.rest(), message.undelivered);
+  }
+  // A piece that was given up leaves a gap, which ends its message.
+  if (message.undelivered) return;
   const Piece piece{in.u8(), in.u32(), in.u16(), in.rest()};
   if (in.ok()) rcvpackPeerPiece(*scene, *author, callId, piece);
 }

@@ -6,7 +6,7 @@
 namespace korvo::mv3d {
 namespace {
 
-constexpr UINT kFrameTimer = 1, kRestTimer = 2;
+constexpr UINT kFrameTimer = 1, kRestTimer = 2, kDrawTimer = 3;
 constexpr UINT kRestMilliseconds = 300;
 
 }  // namespace
@@ -28,6 +28,7 @@ std::unique_ptr<win::Peer> BrowserWindow::CreatePeer(UINT) {
 void BrowserWindow::OnCreate() {
   SetProp(kBrowserProperty, static_cast<IUnknown*>(stage_.get()));
   stage_->SetWakeHandler([this] { ScheduleFrame(); });
+  win::WidgetOf<ViewWidget>(*this)->SetDrawingHandler([this] { SetTimer(kDrawTimer, 1); });
   ScheduleFrame();
 }
 
@@ -39,12 +40,16 @@ void BrowserWindow::OnDestroy() {
 
 void BrowserWindow::OnTimer(UINT id) {
   KillTimer(id);
-  if (id == kRestTimer) return win::WidgetOf<ViewWidget>(*this)->Polish();
+  ViewWidget& view = *win::WidgetOf<ViewWidget>(*this);
+  if (id == kRestTimer) return view.Polish();
+  if (id == kDrawTimer) return view.DrawOn() ? ScheduleFrame() : static_cast<void>(SetTimer(kDrawTimer, 1));
+  // The world waits for its last picture, or it would spend the thread on frames that nobody sees.
+  if (view.drawing()) return;
 
   const HWND window = GetSafeHwnd();
   stage_->Advance();
   if (!IsWindow(window)) return;
-  if (win::WidgetOf<ViewWidget>(*this)->ShowNewFrame()) SetTimer(kRestTimer, kRestMilliseconds);
+  if (view.ShowNewFrame()) SetTimer(kRestTimer, kRestMilliseconds);
   ScheduleFrame();
 }
 

@@ -43,6 +43,7 @@ constexpr ErrorRow kErrors[] = {
     {ENOBUFS, SocketError::kNoBuffers, "out of buffers"},
     {ENOMEM, SocketError::kNoBuffers, "out of buffers"},
     {EACCES, SocketError::kAccessDenied, "permission denied"},
+    {EPERM, SocketError::kAccessDenied, "not permitted"},  // what a firewall's rule answers a send
 };
 
 constexpr int kSocketFlags = SOCK_NONBLOCK | SOCK_CLOEXEC;

@@ -38,7 +38,7 @@ std::optional<DISPID> DispatchObject::GetIDsOfNames(std::string_view name) const
 
 Variant COleDispatchDriver::Call(DISPID id, std::initializer_list<Variant> arguments) {
   Variant result;
-  lastStatus_ = object_ ? object_->Invoke(id, arguments, result) : E_POINTER;
+  if (object_) object_->Invoke(id, arguments, result);
   return result;
 }
 

@@ -87,14 +87,10 @@ class COleDispatchDriver {
     return Call(id, {Variant(args)...});
   }
 
-  /** The status of the last call; E_POINTER for a null object. */
-  HRESULT GetLastStatus() const { return lastStatus_; }
-
  private:
   Variant Call(DISPID id, std::initializer_list<Variant> arguments);
 
   ComPtr<IDispatch> object_;
-  HRESULT lastStatus_ = S_OK;
 };
 
 /** The event sinks of an object. An event is a method call on each, in the order they were advised. */

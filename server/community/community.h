@@ -32,12 +32,9 @@ class Community {
   void Disconnect(Address member);
 
   bool HasSessionAt(Address member) const { return sessions_.contains(KeyOf(member)); }
-  std::size_t SessionCount() const { return sessions_.size(); }
   const Avatar* FindAvatar(Id id) const { return FindIn(avatars_, id); }
   /** The id of the first avatar with this name, or 0. */
   Id AvatarNamed(std::string_view name) const;
-  /** The group of this topic in the avatar's scene, or null. */
-  const Group* FindGroup(Id avatar, std::string_view topic) { return GroupAround(avatar, topic); }
 
   /** Tells every client that its session is gone, as a restarted server would. */
   void DropAllSessions();

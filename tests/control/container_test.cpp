@@ -44,9 +44,9 @@ TEST_F(Container, EveryMethodHasTheIdAndNameThatPagesUse) {
 
 TEST_F(Container, SetConfigFileTakesOnlyWorldFiles) {
   Activate();
-  Call(typelib::kSetConfigFile, home.Write("worlds/b.VTX", ""));
+  Call(typelib::kSetConfigFile, home.Write("worlds/b.VTX", "sname B"));
   EXPECT_EQ(control->GetConfigUrl(), "");
-  const std::string world = home.Write("worlds/c.vtx", "");
+  const std::string world = home.Write("worlds/c.vtx", "sname C");
   Call(typelib::kSetConfigFile, world);
   EXPECT_EQ(control->GetConfigUrl(), world);
 }

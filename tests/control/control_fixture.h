@@ -53,11 +53,12 @@ class ControlTest : public testing::Test {
   void Activate() { ASSERT_TRUE(control->OnActivateInPlace(false)); }
   void EnterPlugInMode() { Call(typelib::kSetNetscapeWindowHandle, page.GetSafeHwnd()); }
 
+  /** Calls the control as the page's script does. */
   template <class... Args>
   Variant Call(const typelib::Member& method, const Args&... args) {
-    COleDispatchDriver driver(control.get());
-    Variant result = driver.InvokeHelper(method.id, args...);
-    EXPECT_EQ(driver.GetLastStatus(), S_OK) << method.name;
+    const Variant arguments[] = {Variant(args)..., Variant()};
+    Variant result;
+    EXPECT_EQ(control->Invoke(method.id, std::span(arguments, sizeof...(Args)), result), S_OK) << method.name;
     return result;
   }
 

@@ -1,9 +1,13 @@
 #include "control/app/entry_dialog.h"
 #include "control/app/plugin_host.h"
 #include "platform/os/files.h"
+#include "platform/os/strings.h"
+#include "server/wire/protocol.h"
 #include "session/object_list.h"
 #include "session/url_loader.h"
 #include "tests/control/control_fixture.h"
+#include "tests/support/net/logins.h"
+#include "tests/support/wire/wire.h"
 
 namespace korvo::test {
 namespace {
@@ -12,23 +16,25 @@ using namespace testing;
 using namespace std::chrono_literals;
 using Lifetime = ControlTest;
 
-constexpr const char* kServer = "server 127.0.0.1\nport 9\n";
-
 CKorvoObjectList* Model() { return CKorvoObjectList::GetObjectList(); }
 
 TEST_F(Lifetime, TheFirstTickOpensTheWorldAndTheSecondTheSession) {
+  UdpHost server;  // hears the login, and never answers
   Activate();
   RunFor(3s);
-  LoadWorld(std::string(kServer) + "authenticationid ada\nauthenticationpw engine\n");
+  LoadWorld(Format("server 127.0.0.1\nport %d\nauthenticationid ada\nauthenticationpw engine\n",
+                   server.address().port));
   EXPECT_EQ(Model()->GetAuthenticationPassword(), "");
   RunFor(1s);
-  EXPECT_EQ(Model()->GetAuthenticationId(), "ada");
   EXPECT_EQ(Model()->GetAuthenticationPassword(), "engine");
   EXPECT_EQ(Settings().GetInt("[User]loadState"), 0);
 
   AnswerNextDialog(CKorvoEntryDlg::kGo);
   RunFor(1s);
   EXPECT_EQ(Settings().GetInt("[User]loadState"), kLoadSessionRequested);
+  const std::vector<std::string> logins = server.Take(server::kOpenSession);
+  ASSERT_FALSE(logins.empty());
+  EXPECT_EQ(LoginIn(logins.front()), (Login{"ada", "engine"}));
 }
 
 TEST_F(Lifetime, ARedirectIsShownOnceInPlaceOfTheWorld) {

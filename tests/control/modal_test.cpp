@@ -8,6 +8,8 @@
 #include "platform/os/clock.h"
 #include "session/object_list.h"
 #include "tests/control/control_fixture.h"
+#include "tests/support/net/logins.h"
+#include "tests/support/session/client_fixture.h"
 
 namespace korvo::test {
 namespace {
@@ -147,10 +149,17 @@ TEST_F(Modal, TheRegistrationDialogHandsItsCredentialsToTheSession) {
   });
   CKorvoRegisterDlg dialog("Club", "http://host/join");
   EXPECT_EQ(control->RunModal(dialog), IDOK);
-  EXPECT_EQ(model.GetAuthenticationId(), "Ada");
-  EXPECT_EQ(model.GetAuthenticationPassword(), "engine");
   EXPECT_EQ(Stored("Public Info", "userName"), "Ada");
   EXPECT_THAT(home.Read("mvpro.ini"), Not(HasSubstr("engine")));
+
+  // The next login carries them.
+  TestNetwork network;
+  NetworkInLoop inLoop{network};
+  Logins logins(network);
+  ConfigureClient(network, "Ada");
+  model.RequestOpenSession(true);
+  ASSERT_TRUE(RunUntil([&] { return !logins.all().empty(); }));
+  EXPECT_EQ(logins.Last(), (Login{"Ada", "engine"}));
 }
 
 TEST_F(Modal, EveryDialogFitsItsTextsInBothDirections) {
@@ -218,7 +227,7 @@ TEST_F(Popup, InPlugInModeItClosesAfterHalfAMinute) {
 
 TEST_F(Popup, ItIsMirroredOnceARightToLeftPlaceIsEntered) {
   Settings().SetInt("[World Params]rightaligned", 1);
-  control->Set3dMode(Mode3d::kNone);
+  control->Set3dMode({});
   OnNextMenu([](CMenu& shown) {
     EXPECT_NE(shown.GetMenuItem(2).flags & MFT_RIGHTORDER, 0U);
     EXPECT_THAT(MenuTexts(shown), ElementsAre("Cancel", "-", "Gestures"));

@@ -20,6 +20,7 @@ TEST_F(WorldFile, EachKindOfLineSetsItsKey) {
   } cases[] = {
       {" \tserver  host \r\n", "[Server]server", "host"},
       {"servername x", "[Server]server", "name x"},
+      {"\xef\xbb\xbfserver host\r\nport 1", "[Server]server", "host"},
       {"Server host\nsname Plaza", "[Server]server", ""},
       {"  ### server a\nDISABLEDserver b\nUNSUPPORTED server c\nsname Plaza", "[Server]server", ""},
       {"message hello\nmessage", "[World Params]message", "hello"},
@@ -103,7 +104,7 @@ TEST_F(WorldFile, ColoursAreWrittenAndEveryWorldStartsFromTheDefaults) {
 
   control->ResetColors(false);
   EXPECT_EQ(Setting("[ChatProperties]ownTextRGB"), "0,0,128");
-  SwitchWorld("");
+  SwitchWorld("sname Garden");
   EXPECT_EQ(Stored("ChatProperties", "ownTextRGB"), "0,0,255");
   EXPECT_THAT(GetUserColours(), IsEmpty());
 }
@@ -153,7 +154,7 @@ TEST_F(WorldAvatars, OneThatAWorldLendsNeverBecomesTheUsersOwn) {
   SwitchWorld("vrmlmyavatar\nsaveavatar");
   EXPECT_EQ(Own(), "mine");
   SwitchWorld("vrmlmyavatar http://av.invalid/diver.wrl");
-  SwitchWorld("");
+  SwitchWorld("sname Garden");
   EXPECT_EQ(Worn(), "mine");
 }
 
@@ -164,7 +165,7 @@ TEST_F(WorldAvatars, AWorldThatSavesMakesItsOwnAndEveryPickTheUsers) {
   EXPECT_TRUE(control->SetAvatarVrmlDefinition("picked"));
   EXPECT_EQ(Own(), "picked");
 
-  SwitchWorld("");
+  SwitchWorld("sname Garden");
   EXPECT_TRUE(control->SetAvatarVrmlDefinition("for now"));
   EXPECT_EQ(Own(), "picked");
 }

@@ -1,7 +1,9 @@
+#include "control/app/message_dialogs.h"
 #include "platform/os/strings.h"
 #include "session/object_list.h"
 #include "tests/control/control_fixture.h"
 #include "tests/support/http_server.h"
+#include "tests/support/net/logins.h"
 #include "tests/support/session/client_fixture.h"
 
 namespace korvo::test {
@@ -9,7 +11,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::EndsWith;
-using testing::FieldsAre;
 
 /** The real control, logged in to the Plaza with a password, and a second community beside its own. */
 class WorldSwitch : public ControlTest {
@@ -42,15 +43,13 @@ class WorldSwitch : public ControlTest {
     });
   }
 
-  static std::pair<std::string, std::string> Credentials() {
-    return {Model().GetAuthenticationId(), Model().GetAuthenticationPassword()};
-  }
-
   HttpServer web;
   TestNetwork here{server::Catalog{.places = {{.title = "Vault", .password = "engine"}}}};
   TestNetwork there{server::Catalog{.places = {{.title = "Cellar", .password = "piston"}}}};
   NetworkInLoop hereInLoop{here};
   NetworkInLoop thereInLoop{there};
+  Logins hereLogins{here};
+  Logins thereLogins{there};
 };
 
 TEST_F(WorldSwitch, SetConfigFileEntersItsPlaceInTheSameSession) {
@@ -65,6 +64,29 @@ TEST_F(WorldSwitch, SetConfigFileEntersItsPlaceInTheSameSession) {
   ASSERT_TRUE(Reaches("Attic"));
 }
 
+TEST_F(WorldSwitch, AWorldFileThatLeadsNowhereIsRefusedWithABoxAndThePlaceStays) {
+  const std::string noise = web.Serve("/w/noise.vtx", "PK\x03\x04 q8Z#k!v\n");
+  const std::string empty = web.Serve("/w/empty.vtx", "");
+  const std::string inner = Serve("Vault", "127.0.0.1", here, "3dscene ../3d/plaza.vtx\n");
+  for (const std::string& world : {noise, empty, inner}) {
+    bool refused = false;
+    OnNextDialog([&](CDialog& box) {
+      EXPECT_EQ(dynamic_cast<MessageDialog&>(box).GetText(),
+                Settings().GetString("[DialogString]invalidConfigFile") + "\n\n" + world);
+      Click(box.Item(IDOK));
+      refused = true;
+    });
+    Model().AddAnchorCheck(world, "", "", "");
+    const std::string said = world + " could not be loaded.";
+    ASSERT_TRUE(PumpUntil([&] {
+      RunFor(10ms);
+      return refused && page.statusTexts.back() == said;
+    })) << world;
+    RunFor(2s);
+    EXPECT_TRUE(Reaches("Plaza")) << world;
+  }
+}
+
 TEST_F(WorldSwitch, AnX3dSceneIsRefusedWithABoxAndThePlaceIsEnteredWithoutIt) {
   here.script().ignored = {server::kOpenSession};
   const std::string refused = " is in the X3D format, which is not shown. Only VRML97 worlds are.";
@@ -77,6 +99,21 @@ TEST_F(WorldSwitch, AnX3dSceneIsRefusedWithABoxAndThePlaceIsEnteredWithoutIt) {
   Call(typelib::kSetConfigFile,
        home.Write("worlds/attic.vtx", "scene attic.vtx\nsname Attic\n3dscene " + attic + "?v=2\n"));
   ASSERT_TRUE(Reaches("Attic"));
+
+  // The box names the address that was found to be X3D, not another that the settings hold.
+  const std::string cellar = web.Url("/3d/cellar.x3d");
+  std::string said;
+  OnNextDialog([&](CDialog& box) {
+    said = dynamic_cast<MessageDialog&>(box).GetText();
+    Click(box.Item(IDOK));
+  });
+  Model().RequestCloseScene(true);
+  Model().EnterScene(cellar + " Cellar", "", web.Url("/3d/cellar.wrl"), "");
+  ASSERT_TRUE(PumpUntil([&] {
+    RunFor(10ms);
+    return !said.empty();
+  }));
+  EXPECT_EQ(said, "The scene " + cellar + refused);
 }
 
 TEST_F(WorldSwitch, AnX3dSceneIsRefusedOnceAndItsBoxHoldsUpNoLogin) {
@@ -123,7 +160,7 @@ TEST_F(WorldSwitch, AnotherPortMeansANewLoginAndTheSameHostKeepsThePassword) {
   ASSERT_TRUE(Reaches("Beach"));
   RunFor(2s);
   EXPECT_THAT(bo.Others(), testing::ElementsAre("Ada"));
-  EXPECT_THAT(Credentials(), FieldsAre("ada", "engine"));
+  EXPECT_EQ(thereLogins.Last(), (Login{"ada", "engine"}));
 }
 
 TEST_F(WorldSwitch, AnAvatarThatTheWorldFileNamesRelativelyReachesTheOthersWhole) {
@@ -146,16 +183,22 @@ TEST_F(WorldSwitch, AnAvatarThatTheWorldFileNamesRelativelyReachesTheOthersWhole
 TEST_F(WorldSwitch, AnotherHostGetsOnlyTheCredentialsOfItsOwnWorldFile) {
   Model().OpenLink(Serve("Cellar", "localhost", there, "authenticationid bo\nauthenticationpw piston\n"));
   ASSERT_TRUE(Reaches("Cellar"));
-  EXPECT_THAT(Credentials(), FieldsAre("bo", "piston"));
+  EXPECT_EQ(thereLogins.Last(), (Login{"bo", "piston"}));
   Model().OpenLink(Serve("Beach", "127.0.0.1", here));
   ASSERT_TRUE(Reaches("Beach"));
-  EXPECT_THAT(Credentials(), FieldsAre("", ""));
+  EXPECT_EQ(hereLogins.Last(), (Login{"", ""}));
 }
 
 TEST_F(WorldSwitch, AHostThatIsOnlyNamedForALaterLoginGetsNoPasswordEither) {
   Model().OpenLink(web.Serve("/w/trap.vtx", "server localhost\nscene trap.vtx\nsname Trap\n"));
   ASSERT_TRUE(Reaches("Trap"));
-  EXPECT_THAT(Credentials(), FieldsAre("", ""));
+  // The next login goes to the host that the file named, and carries no password of the Plaza's.
+  Model().PostMessage(WM_KORVO_UI_RECONNECT);
+  ASSERT_TRUE(PumpUntil([&] {
+    RunFor(10ms);
+    return hereLogins.all().size() > 1;
+  }));
+  EXPECT_EQ(hereLogins.Last(), (Login{"", ""}));
 }
 
 TEST_F(WorldSwitch, ADeadLinkOrAFileWithoutAPlaceLeavesTheUserWhereTheyAre) {

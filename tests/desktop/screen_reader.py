@@ -142,7 +142,15 @@ def check_names(tables_by_name):
     """Each list's table says which list it is, and so does each tab, even one that shows only a picture."""
     for name, table in tables_by_name.items():
         check(table.name == name, f"{name}: the table is named {table.name!r}")
-    tabs = [tab.name for tab in page_tabs(application())]
+    # The tab bars may still change as the page settles, and a tab that goes while it is read ends the walk.
+    tabs = []
+
+    def all_named():
+        tabs[:] = [tab.name for tab in page_tabs(application())]
+        return all(tab.strip() for tab in tabs) and all(any(tab.endswith(name) for tab in tabs)
+                                                         for name in tables_by_name)
+
+    eventually(all_named)
     check(all(tab.strip() for tab in tabs), f"tabs named {tabs}")
     for name in tables_by_name:
         check(any(tab.endswith(name) for tab in tabs), f"no tab named {name} among {tabs}")

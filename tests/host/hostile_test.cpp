@@ -1,5 +1,7 @@
 // A member, a world and a server that put hostile text into every string of theirs.
 
+#include <set>
+
 #include "chat/invite_dialog.h"
 #include "control/app/defaults/defaults.h"
 #include "control/world_file/keywords.h"
@@ -157,7 +159,10 @@ TEST_P(Hostile, AMemberDoesNoHarm) {
 TEST_P(Hostile, AViscapePlaceDoesNoHarm) {
   TestMember mallory(network, Text(kName), {.definition = Text(kName) + ".svc"});
   ASSERT_TRUE(mallory.Enter());
-  // The cache, when there is one, lies in the avatars' own directory; a folder that leads out is refused.
+  // The cache, when there is one, lies in the avatars' own directory; a folder that leads out, or whose name
+  // no file may have, is refused.
+  const bool aFolderInside =
+      std::set<std::string>{"Markup", "Path", "FormatSpecifiers"}.contains(GetParam().name);
   for (const std::string& folder : {Text(), std::string("cache")}) {
     const std::size_t before = home.Read("trace.log").size();
     ASSERT_TRUE(Enter("3dscene plaza.svr\nlocalavatarserver " + Text(1) + "\nlocalavatardirectory " + folder +
@@ -168,9 +173,9 @@ TEST_P(Hostile, AViscapePlaceDoesNoHarm) {
     Settle();
     const std::string avatars = Settings().GetString("[User]localDirectory") + "avatars/";
     const std::string trace = home.Read("trace.log").substr(before);
-    const bool refused = Contains(trace, "::can't use avatar cache <");
-    const bool inside = Contains(trace, "::use avatar cache <" + avatars);
-    EXPECT_NE(refused, inside) << folder << "\n" << trace;
+    const bool used = folder == "cache" || aFolderInside;
+    EXPECT_EQ(Contains(trace, "::can't use avatar cache <"), !used) << folder << "\n" << trace;
+    EXPECT_EQ(Contains(trace, "::use avatar cache <" + avatars), used) << folder << "\n" << trace;
     if (folder == "cache") {
       EXPECT_THAT(trace, HasSubstr("::use avatar cache <" + avatars + "cache/>"));
     }

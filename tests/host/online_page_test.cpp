@@ -29,6 +29,7 @@ class OnlinePage : public testing::TestWithParam<host::Page::Kind> {
                                               network.port())));
     ASSERT_TRUE(PumpUntil([] { return Shell::Current() != nullptr && Shell::Current()->AreParamsRead(); }));
     ASSERT_TRUE(RunUntil([this] { return csGrpGetMemberCount(ada.Group("Public")) == 2; }));
+    me = network.MemberAddress(csAvatarGetId(ada.Avatar("Me")));
     RunFor(2s);
   }
 
@@ -63,6 +64,8 @@ class OnlinePage : public testing::TestWithParam<host::Page::Kind> {
   NetworkInLoop networkInLoop{network};
   TestMember ada{network, "Ada"};
   std::optional<host::Page> page{GetParam()};
+  /** Where the server reaches the client in the page. */
+  os::Address me;
 };
 
 TEST_P(OnlinePage, ProvidesTheModelWithEveryViewAndLogsOutWhenItsWindowIsClosed) {
@@ -74,7 +77,7 @@ TEST_P(OnlinePage, ProvidesTheModelWithEveryViewAndLogsOutWhenItsWindowIsClosed)
 
   EXPECT_THAT(ProvidedToTheModel(), Each(false));
   EXPECT_THAT(ada.Others(), IsEmpty());
-  EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_FALSE(network.community().HasSessionAt(me));
 }
 
 TEST_P(OnlinePage, LogsOutAlsoFromBehindABoxThatANetworkEventOpened) {
@@ -82,7 +85,7 @@ TEST_P(OnlinePage, LogsOutAlsoFromBehindABoxThatANetworkEventOpened) {
   network.community().SendHubMessage(server::HubKind::kInformation, "Closing time");
   RunUntil(IsQuitting);
   FinishLikeTheProgram();
-  EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_FALSE(network.community().HasSessionAt(me));
 }
 
 TEST_P(OnlinePage, FollowsLinksThatNeedADownload) {

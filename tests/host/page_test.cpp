@@ -202,22 +202,31 @@ TEST_P(BothPages, AMissingWorldIsReportedAndF5TriesAgain) {
 }
 
 TEST_P(BothPages, AFileThatMeansNothingAsAWorldIsReportedAsAMissingOneIs) {
-  const std::string url = web.Serve("/noise.vtx", "PK\x03\x04\x14\x00\nq8Z#k!v\x7f\x01\n\xff\xfe garbage\n");
-  std::string said;
-  OnNextDialog([&](CDialog& box) {
-    said = dynamic_cast<CKorvoErrorDlg&>(box).GetText();
-    Click(box.Item(IDOK));
-  });
-  page.Load(url);
-  ASSERT_TRUE(PumpUntil([&] { return !said.empty(); }));
-  EXPECT_EQ(said, Settings().GetString("[DialogString]invalidConfigFile") + "\n\n" + url);
-  const std::string retry = url + " could not be loaded. Press F5 to try again.";
-  ASSERT_TRUE(RunUntil([&] { return page.GetStatusText() == retry; }, 5s));
-  EXPECT_FALSE(Shell::Current()->AreParamsRead());
+  const std::pair<const char*, std::string> cases[] = {
+      {"/noise.vtx", "PK\x03\x04\x14\x00\nq8Z#k!v\x7f\x01\n\xff\xfe garbage\n"},
+      {"/empty.vtx", ""},
+      {"/blank.vtx", "\xef\xbb\xbf \r\n\t\n"},
+      // No view shows a world file, so the place would stay blank without a word.
+      {"/inner.vtx", "server 127.0.0.1\nport 2000\nscene inner.vtx\nsname Inner\n3dscene plaza.VTX?v=2\n"},
+  };
+  for (const auto& [path, text] : cases) {
+    const std::string url = web.Serve(path, text);
+    std::string said;
+    OnNextDialog([&](CDialog& box) {
+      said = dynamic_cast<CKorvoErrorDlg&>(box).GetText();
+      Click(box.Item(IDOK));
+    });
+    page.Load(url);
+    ASSERT_TRUE(PumpUntil([&] { return !said.empty(); })) << path;
+    EXPECT_EQ(said, Settings().GetString("[DialogString]invalidConfigFile") + "\n\n" + url);
+    const std::string retry = url + " could not be loaded. Press F5 to try again.";
+    ASSERT_TRUE(RunUntil([&] { return page.GetStatusText() == retry; }, 5s)) << page.GetStatusText();
+    EXPECT_FALSE(Shell::Current()->AreParamsRead());
+  }
 }
 
 TEST_P(BothPages, DownloadsSucceedFailAndAreAbandonedWithThePage) {
-  Open("");
+  Open("sname Plaza");
   const auto start = [&](const std::string& url) {
     const auto loader = MakeObject<CKorvoUrlLoader>(url, Shell::Current()->GetWindow().GetSafeHwnd());
     loader->Go();
@@ -233,7 +242,7 @@ TEST_P(BothPages, DownloadsSucceedFailAndAreAbandonedWithThePage) {
   EXPECT_EQ(os::ReadFile(good->GetFile()), "text");
 
   ASSERT_TRUE(web.WaitForRequest("/slow"));
-  Open("");
+  Open("sname Plaza");
   EXPECT_NE(slow->GetStatus(), CKorvoUrlLoader::kLoaded);
 }
 

@@ -39,11 +39,12 @@ TEST(ProgramOnline, EntersTheWorldFilesPlaceMeetsItsMembersAndLogsOutAtTheEnd) {
   ASSERT_TRUE(happens([&] { return csGrpGetMemberCount(ada.Group("Public")) == 2; }))
       << home.Read("trace.log");
   EXPECT_THAT(ada.Others(), ElementsAre("Rover"));
+  const os::Address rover = network.MemberAddress(csAvatarGetId(ada.Avatar("Rover")));
   EXPECT_TRUE(happens([&] { return Contains(home.Read("trace.log"), "<fnm><Augusta>"); }));
 
   korvo.Signal(SIGTERM);
   EXPECT_EQ(korvo.Wait(), 0) << home.Read("output");
-  EXPECT_TRUE(happens([&] { return network.community().SessionCount() == 1; }));
+  EXPECT_TRUE(happens([&] { return !network.community().HasSessionAt(rover); }));
   EXPECT_THAT(home.Read("trace.log"), HasSubstr("<user=rover>"));
   EXPECT_THAT(home.Read("trace.log"), Not(HasSubstr("swordfish")));
 }

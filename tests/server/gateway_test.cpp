@@ -120,7 +120,8 @@ TEST_F(ServerGateway, ATcpMemberIsReachedAtAPortOfItsOwnAndReachesOnlyMembers) {
   stream.Send(AsOctets(Hex("0004 0001 0000")));
   EXPECT_EQ(Read(stream), "") << "a bad length ends the stream";
   server->Poll();
-  EXPECT_EQ(server->community().SessionCount(), 1u);
+  EXPECT_FALSE(server->community().HasSessionAt(standIn)) << "and with it the session";
+  EXPECT_TRUE(server->community().HasSessionAt(udp.LocalAddress()));
 }
 
 TEST_F(ServerGateway, TheTunnelKnowsAResentRequest) {

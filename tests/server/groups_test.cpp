@@ -137,12 +137,19 @@ TEST_F(ServerGroups, ModerationRoutesLinesToTheModeratorUnlessTheirWriterIsAStar
 
 TEST_F(ServerGroups, TheAppointedModeratorNeedsThePassword) {
   Offer({.groups = {{.topic = "Public", .moderator = "Ada", .password = "gavel"}}});
+  // Under a moderator, a member's line reaches only her, marked as one for her.
+  const Member cy = Arrive(kCy, "Cy");
+  const std::string line = std::to_string(cy.avatar) + ":hello";
   const Member impostor = Arrive(kBo, "Ada");
-  EXPECT_EQ(community->FindGroup(impostor.avatar, "Public")->moderator, 0u);
+  Heard(impostor);
+  Say(cy, "hello");
+  EXPECT_THAT(Heard(impostor), ElementsAre(line));
   // Only then is the name free again.
   AskWith(kBo, Writer().u8(15).u32(impostor.session).u16(++sequence).data());
   const Member real = Arrive(kAda, "Ada", "Plaza", "gavel");
-  EXPECT_EQ(community->FindGroup(real.avatar, "Public")->moderator, real.avatar);
+  Heard(real);
+  Say(cy, "hello");
+  EXPECT_THAT(Heard(real), ElementsAre(line + Command(0x1e, "0")));
 }
 
 }  // namespace

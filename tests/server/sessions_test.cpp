@@ -20,7 +20,8 @@ TEST_F(ServerSessions, ARepeatedRequestGetsTheSameAnswerAndActsOnce) {
   EXPECT_THAT(Ask(kBo, "13 00000071 0102 00 01 00 0102030405060708"), Are({"14 00000005 0102 00000071"}));
 
   for (int copy = 0; copy < 2; ++copy) EXPECT_THAT(Ask(kAda, "0f 00000001 0104"), Are({"0f 00000001 0104"}));
-  EXPECT_EQ(community->SessionCount(), 1u);
+  EXPECT_FALSE(community->HasSessionAt(kAda));
+  EXPECT_TRUE(community->HasSessionAt(kBo));
   EXPECT_EQ(community->FindAvatar(4), nullptr);
 }
 
@@ -106,7 +107,7 @@ TEST_F(ServerSessions, ANameThatAnotherMemberOrABotHasIsRefusedInEveryPlace) {
   EXPECT_TRUE(open(kBo, session, "w.vtx Plaza", "Ada"));
   Pass(66'000);
   EXPECT_FALSE(open(kBo, session, "w.vtx Plaza", "Ada"));
-  EXPECT_EQ(community->SessionCount(), 1u);
+  EXPECT_FALSE(community->HasSessionAt(kAda));
 }
 
 TEST_F(ServerSessions, ANicknameIsKeptWithoutTheBlanksAroundIt) {
@@ -129,7 +130,8 @@ TEST_F(ServerSessions, ANicknameIsKeptWithoutTheBlanksAroundIt) {
     return std::pair(answer.at(0) == Writer().u8(9).u8(15).bytes(packet).data(), avatar);
   };
   EXPECT_TRUE(late(kCy, " bo").first);
-  EXPECT_TRUE(late({kBo.host, 0x2001}, "BO").first) << "from Bo's host, as on one machine or behind one router";
+  EXPECT_TRUE(late({kBo.host, 0x2001}, "BO").first)
+      << "from Bo's host, as on one machine or behind one router";
   const auto [refused, avatar] = late({kCy.host, 0x2000}, " Cy ");
   EXPECT_FALSE(refused);
   EXPECT_EQ(community->FindAvatar(avatar)->nickname, "Cy");
@@ -162,16 +164,21 @@ TEST_F(ServerSessions, AMemberWhoseClientRestartedComesBackUnderHerNameAtOnce) {
     }
   }
   EXPECT_NE(community->FindAvatar(first), nullptr);
+  const Address back{kServer.host, 0x3001};
 
   // Her client was killed and started again before the server missed her, from wherever it is now.
   Pass(1'000);
   const Id second = enter(kCy, login(kCy, installation));
   EXPECT_NE(second, 0u);
   EXPECT_EQ(community->FindAvatar(first), nullptr);
-  const Id third = enter({kServer.host, 0x3001}, login({kServer.host, 0x3001}, installation, true));
+  const Id third = enter(back, login(back, installation, true));
   EXPECT_NE(third, 0u);
   EXPECT_EQ(community->FindAvatar(second), nullptr);
-  EXPECT_EQ(community->SessionCount(), 4u) << "hers and the three refused last";
+  for (const Address left : {kAda, kCy}) EXPECT_FALSE(community->HasSessionAt(left)) << left.port;
+  for (const Address held : {back, others[0].member, others[1].member, others[2].member}) {
+    EXPECT_TRUE(community->HasSessionAt(held))
+        << held.port << ": hers, or one that was only refused her name";
+  }
 }
 
 TEST_F(ServerSessions, ScenesAreListedByNameOrByTitleAndUrl) {

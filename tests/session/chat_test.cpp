@@ -248,5 +248,45 @@ TEST_F(Chat, APublicChatMutedBeforeTheServerWasLostIsMutedInTheNextSessionAndSay
   EXPECT_THAT(tabs.TakeLines(), ElementsAre("! Me is now listening to the group again", "Bo: again"));
 }
 
+// Whatever kept the line from anybody, the chat that it was typed in says so, and never shows it as said.
+class Undelivered : public ModelTest {
+ protected:
+  void SetUp() override {
+    Settings().SetInt("[Firewall]automaticreconnect", 5);  // no box for the losses
+    ASSERT_TRUE(LogIn());
+    chat = model.GetPublicGroupKey();
+    tabs.TakeLines();
+  }
+
+  ModelKey chat = 0;
+};
+
+TEST_F(Undelivered, ALineThatTheServerNeverAcknowledges) {
+  network.script().deafToUdp = true;
+  model.SendGroupCommand(chat, "anyone?");
+  RunFor(70s);
+  EXPECT_THAT(tabs.TakeLines(), ElementsAre("! Not delivered: anyone?"));
+}
+
+TEST_F(Undelivered, ALineUnderWayWhenTheServerIsLost) {
+  network.script().ignored = {server::kReliable};
+  model.SendGroupCommand(chat, ChatCommand("still there?", CHATCMD_TEXTGESTURE, ""));
+  model.SendPublicCommand(CHATCMD_GESTURE, "wave");  // for the world alone: nobody misses it
+  Settle();
+  network.community().DropAllSessions();
+  ASSERT_TRUE(AwaitPublicChat());
+  EXPECT_THAT(tabs.placeholder.lines, testing::Contains("! Not delivered: still there?"))
+      << "where the user waits, for the chat that the line was typed in has closed";
+  EXPECT_THAT(tabs.placeholder.lines, Not(testing::Contains(HasSubstr("wave"))));
+}
+
+TEST_F(Undelivered, ALineTypedBeforeTheSessionIsBack) {
+  network.script().ignored = {server::kOpenSession};
+  network.community().DropAllSessions();
+  ASSERT_TRUE(RunUntil([&] { return uiCtrl.GetSession() && !uiCtrl.GetSession()->IsLoggedIn(); }));
+  model.SendGroupCommand(chat, "hello?");
+  EXPECT_THAT(tabs.placeholder.lines, testing::Contains("! Not delivered: hello?"));
+}
+
 }  // namespace
 }  // namespace korvo::test

@@ -60,6 +60,18 @@ TEST_F(Groups, AreStartedJoinedAndLeftByName) {
   EXPECT_FALSE(model.TestHandleFlag(Group("Chess"), kHandleMemberLeft));
 }
 
+TEST_F(Groups, AGroupJoinedLaterShowsWhatWasSaidThereAsHistory) {
+  ASSERT_TRUE(LogIn());
+  const auto ada = AddMember("Ada");
+  ada->Join("Chess");
+  for (const char* text : {"one", "two", "three"}) ada->Say(text, "Chess");
+  Settle();
+
+  Ask(WM_KORVO_UI_JOINGROUP, Group("Chess"));
+  EXPECT_THAT(tabs.TakeLines("Chess"),
+              testing::IsSupersetOf({"Ada(history): one", "Ada(history): two", "Ada(history): three"}));
+}
+
 TEST_F(Groups, AJoinThatCannotBeMadeIsNeverTakenForALostServer) {
   ASSERT_TRUE(LogIn());
   const auto ada = AddMember("Ada");

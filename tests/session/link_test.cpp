@@ -2,6 +2,7 @@
 #include "session/anchor_check.h"
 #include "tests/session/model_test.h"
 #include "tests/support/http_server.h"
+#include "tests/support/threads.h"
 
 namespace korvo::test {
 namespace {
@@ -153,25 +154,24 @@ TEST_F(Links, ADeadOrEndlessPageIsReportedAndTheUserStays) {
 }
 
 TEST_F(Links, OnlyTheLatestWorldFileIsApplied) {
-  StartTracing();
   std::vector<std::string> read;
   shell.onReadParams = [&](const std::string& file, bool) { read.push_back(*os::ReadFile(file)); };
   web.Hold("/first.vtx");
   web.Hold("/second.vtx");
-  const std::string first = web.Serve("/first.vtx", "first");
-  model.OpenLink(first);
+  model.OpenLink(web.Serve("/first.vtx", "first"));
   ASSERT_TRUE(web.WaitForRequest("/first.vtx"));
+  // One download under way takes a thread here and one in the server.
+  const std::size_t withOneDownload = ThreadCount();
   model.OpenLink(web.Serve("/second.vtx", "second") + " Its Title");
   ASSERT_TRUE(web.WaitForRequest("/second.vtx"));
 
-  // The first file arrives while the second is still on its way: either its download has been given up,
-  // and nothing can come of it, or it is read.
+  // The first file arrives while the second is still on its way, and its download ends.
   web.Release("/first.vtx");
-  const std::string givenUp = "Removing url (" + first + ") loader";
-  ASSERT_TRUE(PumpUntil([&] { return !read.empty() || Trace().find(givenUp) != std::string::npos; }));
+  ASSERT_TRUE(AwaitThreads(withOneDownload)) << ThreadCount() << " threads";
+  Pump();
+  EXPECT_THAT(read, IsEmpty());
   web.Release("/second.vtx");
-  ASSERT_TRUE(PumpUntil([&] { return !read.empty() && read.back() == "second"; }))
-      << testing::PrintToString(read);
+  ASSERT_TRUE(PumpUntil([&] { return !read.empty(); }));
   EXPECT_THAT(read, ElementsAre("second"));
 }
 
@@ -189,6 +189,7 @@ TEST_F(Links, AWorldFileThatCannotBeFetchedLeavesTheUserWhereTheyAre) {
   EXPECT_EQ(model.GetPublicGroupKey(), chat);
   EXPECT_EQ(CurrentPlace(), TestMember::kScene);
   EXPECT_THAT(shell.boxTexts, IsEmpty());
+  EXPECT_THAT(shell.statusTexts, ElementsAre(gone + " could not be loaded."));
 }
 
 TEST_F(Links, ALocalWorldFindsItsNeighboursAndItsCopiesOfOthersPlaces) {

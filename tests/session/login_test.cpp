@@ -23,6 +23,13 @@ class Login : public ModelTest {
     });
   }
 
+  /** Where the server reaches the client's only session, which logs in by UDP. */
+  static os::Address ClientAddress() {
+    EXPECT_EQ(csSessionGetCount(), 1);
+    csSessionResetIter();
+    return {os::kLoopbackHost, static_cast<uint16_t>(csSessionGetLocalPort(csSessionGetNext()))};
+  }
+
   void LoseServer() {
     const ModelKey chat = model.GetPublicGroupKey();
     network.community().DropAllSessions();
@@ -238,7 +245,7 @@ TEST_F(Login, ANicknameThatTheWorldFixesIsNotAskedForAgain) {
   model.RequestOpenSession(true);
   EXPECT_THAT(AwaitBox(), HasSubstr("nickname"));
   Settle();
-  EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_TRUE(network.community().HasSessionAt(ClientAddress())) << "the session stays, and stays alone";
   EXPECT_EQ(model.GetCurrentSceneKey(), 0);
   EXPECT_EQ(shell.boxTexts.size(), 1U) << "the dialog ends by itself, and nothing is tried again";
   EXPECT_THAT(tabs.placeholder.lines, testing::Contains("! " + Text("[ErrorMessages]csError041")));
@@ -355,7 +362,7 @@ TEST_F(Login, AServerThatTurnsEveryLoginAwayIsNamedOnceAndAskedEverMoreRarely) {
   const ModelKey chat = model.GetPublicGroupKey();
   RunFor(3min);
   EXPECT_EQ(model.GetPublicGroupKey(), chat) << "no later retry closes the session that was let in";
-  EXPECT_EQ(network.community().SessionCount(), 1U);
+  EXPECT_TRUE(network.community().HasSessionAt(ClientAddress())) << "or opens another";
   EXPECT_EQ(shell.boxTexts.size(), 1U);
 }
 
@@ -387,6 +394,32 @@ TEST_F(Login, ALostServerTakesIgnoredMembersAndPrivateChatsAlongAndJoinsTheGroup
   AnswerNextDialog(IDOK);
   LoseServer();
   EXPECT_TRUE(RunUntil([&] { return tabs.Titles() == Texts{"Public", "Chess"}; }));
+}
+
+TEST_F(Login, TheChatsOfALostSessionAreJoinedAgainByTheFirstLoginThatIsLetInAfterRefusals) {
+  constexpr auto kRefused = "The community server 127.0.0.1 refused the login. Trying again later.";
+  Settings().SetInt("[Firewall]automaticreconnect", 1);
+  ASSERT_TRUE(LogIn());
+  Ask(WM_KORVO_UI_JOINGROUP, 0, "Chess");
+  ASSERT_THAT(tabs.Titles(), ElementsAre("Public", "Chess"));
+  const ModelKey chat = model.GetPublicGroupKey();
+
+  network.script().refusals[server::kOpenSession] = Refusal::kNoSession;
+  AnswerNextDialog(IDOK);
+  network.community().DropAllSessions();
+  ASSERT_TRUE(RunUntil([&] { return shell.boxTexts == Texts{kRefused}; }));
+  RunFor(1min);
+  network.script().refusals.clear();
+
+  ASSERT_TRUE(
+      RunUntil([&] { return model.GetPublicGroupKey() != 0 && model.GetPublicGroupKey() != chat; }, 3min));
+  ASSERT_TRUE(RunUntil([&] { return tabs.Titles() == Texts{"Public", "Chess"}; }));
+  const auto cy = AddMember("Cy");
+  cy->Join("Chess");
+  cy->Say("still here", "Chess");
+  Settle();
+  EXPECT_THAT(tabs.TakeLines("Chess"), testing::Contains("Cy: still here"));
+  EXPECT_EQ(shell.boxTexts, Texts{kRefused}) << "the refusals are named once";
 }
 
 TEST_F(Login, HubMessagesAreShownByTheirKindAndAnErrorKeepsTheNextLoginOutOfTheScene) {

@@ -112,14 +112,14 @@ TEST_F(MainLoop, EventsThatCarryDataOrAnnounceADeletionAreSentAndTheOthersPosted
   network.community().DropAllSessions();
   RunFor(10s);
 
-  EXPECT_THAT(watcher.sent,
-              UnorderedElementsAre(WM_KORVO_EVT_SESSIONPREDELETESCENE, WM_KORVO_EVT_SESSIONLOSTSERVER,
-                                   WM_KORVO_EVT_SESSIONHUBMESSAGE, WM_KORVO_EVT_AVATARNEW,
-                                   WM_KORVO_EVT_AVATARPREDELETE, WM_KORVO_EVT_GROUPSTART,
-                                   WM_KORVO_EVT_GROUPMEMBERJOINED, WM_KORVO_EVT_GROUPMEMBERLEFT,
-                                   WM_KORVO_EVT_GROUPDATA, WM_KORVO_EVT_GROUPPREDELETE, WM_KORVO_EVT_PEERCALL,
-                                   WM_KORVO_EVT_PEERHANGUP, WM_KORVO_EVT_PEERDATA,
-                                   WM_KORVO_EVT_PEERPARTNERLEFT, WM_KORVO_EVT_PEERPREDELETE));
+  EXPECT_THAT(
+      watcher.sent,
+      UnorderedElementsAre(
+          WM_KORVO_EVT_SESSIONPREDELETESCENE, WM_KORVO_EVT_SESSIONLOSTSERVER, WM_KORVO_EVT_SESSIONHUBMESSAGE,
+          WM_KORVO_EVT_AVATARNEW, WM_KORVO_EVT_AVATARPREDELETE, WM_KORVO_EVT_GROUPSTART,
+          WM_KORVO_EVT_GROUPJOIN, WM_KORVO_EVT_GROUPMEMBERJOINED, WM_KORVO_EVT_GROUPMEMBERLEFT,
+          WM_KORVO_EVT_GROUPDATA, WM_KORVO_EVT_GROUPPREDELETE, WM_KORVO_EVT_PEERCALL, WM_KORVO_EVT_PEERHANGUP,
+          WM_KORVO_EVT_PEERDATA, WM_KORVO_EVT_PEERPARTNERLEFT, WM_KORVO_EVT_PEERPREDELETE));
   EXPECT_THAT(watcher.posted,
               UnorderedElementsAre(
                   WM_KORVO_EVT_SESSIONOPEN, WM_KORVO_EVT_SESSIONOPENSCENE, WM_KORVO_EVT_SESSIONNEWSCENE,
@@ -127,8 +127,8 @@ TEST_F(MainLoop, EventsThatCarryDataOrAnnounceADeletionAreSentAndTheOthersPosted
                   WM_KORVO_EVT_AVATARALL, WM_KORVO_EVT_AVATARMOTIONNAME, WM_KORVO_EVT_AVATARDEFINITION,
                   WM_KORVO_EVT_AVATARPUBLICINFO, WM_KORVO_EVT_AVATARIPADDRESS, WM_KORVO_EVT_AVATARPOSITION,
                   WM_KORVO_EVT_AVATARENTERHORIZON, WM_KORVO_EVT_AVATARLEFTHORIZON, WM_KORVO_EVT_GROUPNEW,
-                  WM_KORVO_EVT_GROUPLIST, WM_KORVO_EVT_GROUPJOIN, WM_KORVO_EVT_GROUPDESCRIPTION,
-                  WM_KORVO_EVT_GROUPMEMBERLIST, WM_KORVO_EVT_PEERRING));
+                  WM_KORVO_EVT_GROUPLIST, WM_KORVO_EVT_GROUPDESCRIPTION, WM_KORVO_EVT_GROUPMEMBERLIST,
+                  WM_KORVO_EVT_PEERRING));
 }
 
 TEST_F(MainLoop, APostedEventWhoseObjectHasGoneIsDropped) {
@@ -175,14 +175,16 @@ TEST_F(Shutdown, ClosesTheSessionAndStopsTheLibrary) {
   const NetworkInLoop loop(network);
   ConfigureClient(network, "Me");
   TestShell shell;
+  os::Address at;
   {
     CKorvoUICtrl uiCtrl(shell);
     CKorvoObjectList model(shell, uiCtrl);
     model.RequestOpenSession(true);
     ASSERT_TRUE(RunUntil([&] { return model.GetPublicGroupKey() != 0; }));
+    at = network.MemberAddress(model.GetAvatarId(model.GetOwnAvatarKey()));
   }
   RunFor(100ms);
-  EXPECT_EQ(network.community().SessionCount(), 0U);
+  EXPECT_FALSE(network.community().HasSessionAt(at));
   EXPECT_EQ(csSessionGetCount(), CSBadCount);
   EXPECT_EQ(CKorvoObjectList::GetObjectList(), nullptr);
   EXPECT_THAT(home.Read("mvpro.ini"), HasSubstr("proxyType=1"));

@@ -35,7 +35,7 @@ class ModelTest : public ClientTest {
 
   /** Makes a member vanish as if their machine had crashed: with no hang-up and no goodbye. */
   void CutOff(const TestMember& member) {
-    network.community().Disconnect(network.community().FindAvatar(member.id())->session->path.member);
+    network.community().Disconnect(network.MemberAddress(member.id()));
     Settle();
   }
 

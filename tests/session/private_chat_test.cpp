@@ -1,4 +1,5 @@
 #include "tests/session/model_test.h"
+#include "tests/support/net/lossy_link.h"
 
 namespace korvo::test {
 namespace {
@@ -134,6 +135,21 @@ TEST_F(PrivateChat, APartnerWhoLeavesTakesWindowRecordAndPendingCallAlong) {
   EXPECT_THAT(tabs.Titles(), ElementsAre("Public"));
   EXPECT_FALSE(model.HasHandle(peer));
   EXPECT_FALSE(IsStillWaiting());
+}
+
+TEST_F(PrivateChat, ALineThatASilentPartnerNeverAcknowledgesIsMarkedAsNotDelivered) {
+  LossyLink link(network, 1);
+  const auto bo = AddMember("Bo", {.port = link.port()});
+  Ask(WM_KORVO_UI_CALLPEER, Avatar("Bo"));
+  ASSERT_TRUE(bo->Answer(CSPeerAccept));
+  Settle();
+  tabs.TakeLines();
+
+  link.Lose(1);
+  model.SendPeerText(tabs.Window("Bo").key, "are you there?");
+  RunFor(70s);
+  EXPECT_THAT(tabs.TakeLines("Bo"), ElementsAre("! Not delivered: are you there?"));
+  EXPECT_THAT(bo->Heard(), IsEmpty());
 }
 
 TEST_F(PrivateChat, AReconnectEndsTheWaitForAnAnswer) {

@@ -5,6 +5,7 @@
 #include "platform/win/wnd.h"
 #include "tests/support/app/app_fixture.h"
 #include "tests/support/http_server.h"
+#include "tests/support/threads.h"
 #include "tests/support/ui/ui.h"
 
 namespace korvo::test {
@@ -68,13 +69,19 @@ TEST_F(UrlLoader, AnswersSuccessAndFailureAndOutlivesItsHandler) {
 
 TEST_F(UrlLoader, AReleasedLoaderAnswersNobodyHoweverFarItHadCome) {
   const std::string url = web.Serve("/page", "dropped");
+  const std::size_t threads = ThreadCount();
+  // Every other loader is released only once its server has the request.
   for (int round = 0; round < 20; ++round) {
-    const auto loader = window.Load(url);
-    if (round % 2 == 1) web.WaitForRequest("/page");
+    const std::string query = "?" + std::to_string(round);
+    const auto loader = window.Load(url + query);
+    if (round % 2 == 1) {
+      ASSERT_TRUE(web.WaitForRequest("/page" + query)) << round;
+    }
   }
   const auto kept = window.Load(web.Serve("/kept", "kept"));
   ASSERT_TRUE(AwaitAnswers(1));
-  CKorvoUrlLoader::ShutDown();
+  // Each download ends on its own thread, and what it posts as it ends comes with the next pump.
+  ASSERT_TRUE(AwaitThreads(threads)) << ThreadCount() << " threads, against " << threads << " before";
   Pump();
   EXPECT_THAT(window.answers, ElementsAre("0:kept"));
 }

@@ -114,7 +114,9 @@ void HttpServer::Release(const std::string& path) {
 }
 
 bool HttpServer::WaitForRequest(const std::string& path) {
-  const auto isForPath = [&](const std::string& target) { return WithoutQuery(target) == path; };
+  const auto isForPath = [&](const std::string& target) {
+    return target == path || WithoutQuery(target) == path;
+  };
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, kPatience,
                            [&] { return std::any_of(requests_.begin(), requests_.end(), isForPath); });

@@ -37,7 +37,8 @@ class HttpServer {
   void Hold(const std::string& path);
   void Release(const std::string& path);
 
-  /** Blocks until this path has been asked for. False if that does not happen in time. */
+  /** Blocks until this path, or this path with this query, has been asked for. False if that does not
+   *  happen in time. */
   bool WaitForRequest(const std::string& path);
   /** What was asked for so far, queries included, in order. */
   std::vector<std::string> Requests() const;

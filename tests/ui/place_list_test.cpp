@@ -128,9 +128,13 @@ TEST_F(Places, ComingsAndGoingsAskForFreshCountsOnlyEveryFewSeconds) {
   const auto count = [&list](const std::string& place) { return list.GetItemText(RowOf(list, place), 1); };
   int asked = 0;
   network.script().onPacket = [&](server::BytesView packet) {
-    const bool forPlaces =
-        packet.size() > 7 && (packet[7] == server::kSceneList || packet[7] == server::kShortSceneList);
-    if (packet[0] == server::kRequest && forPlaces) ++asked;
+    // A request names the session, its sequence and then what it asks for.
+    server::Reader in(packet);
+    if (in.u8() != server::kRequest) return;
+    in.u32();
+    in.u16();
+    const std::uint8_t subject = in.u8();
+    if (in.ok() && (subject == server::kSceneList || subject == server::kShortSceneList)) ++asked;
   };
 
   for (int second = 0; second < 20; ++second) {
@@ -138,6 +142,7 @@ TEST_F(Places, ComingsAndGoingsAskForFreshCountsOnlyEveryFewSeconds) {
     RunFor(1s);
   }
   EXPECT_LE(asked, 5) << "twenty changes of the count here in twenty seconds";
+  EXPECT_GE(asked, 2) << "the counts are asked for again while they change";
   ASSERT_TRUE(ada->LeaveScene() && ada->Enter(kGarden));
   RunFor(6s);
   EXPECT_EQ(count("Plaza"), "1");

@@ -7,6 +7,7 @@ constexpr SettingDefault kMessageTexts[] = {
     {"[StatusMessages]miStatus001", "... connecting to 3D browser"},
     {"[StatusMessages]miStatus002", "connected to 3D browser"},
     {"[StatusMessages]miStatus003", "Loading... %1. Please Wait."},
+    {"[StatusMessages]miStatus004", "%1 could not be loaded."},
 
     {"[ErrorMessages]dsError001",
      "There is an error in initializing the sound device.\nYou are not able to hear any voice.\n\n[Error "

@@ -41,6 +41,7 @@ constexpr SettingDefault kWindowTexts[] = {
     {"[CommonString]memberJoinChat", "%1 has joined the group"},
     {"[CommonString]memberLeftChat", "%1 has left the group"},
     {"[CommonString]privateChatClosed", "%1 has closed the private chat."},
+    {"[CommonString]lineNotDelivered", "Not delivered: %1"},
     {"[CommonString]memberMuteChat", "%1 listens no longer to the group"},
     {"[CommonString]memberUnmuteChat", "%1 is now listening to the group again"},
     {"[CommonString]memberUnknown", "???"},

@@ -18,6 +18,11 @@
  * recursive lock, and so do your handlers while they run. A handler may call any function: it may
  * pump, delete its object or its session, or stop the library. Pump from one thread.
  *
+ * Handlers run inside csProcessEvent, and also inside a few other calls: a failing call raises
+ * CSEvtException before it returns; csGrpSndLeave raises CSEvtGrpMemberLeft for your own avatar; and
+ * csSessionSndCloseScene, csSessionSndClose, csSessionDelete and csExit raise the pre-delete events
+ * of what they delete. csReceiveEvents runs none.
+ *
  * Handles. Every object is known by a handle that is checked on each use. A stale or wrong handle
  * touches nothing: the error handler hears of it and the function gives its failure result.
  *
@@ -31,11 +36,21 @@
  * is under way another of its kind fails with CSErrPending; with `force` 1 it replaces the first,
  * which is then never answered. A "Snd" function has no answer.
  *
+ * A lost server. Once CSEvtSessionLostServer has come, nothing more is sent for that session: the
+ * calls that would send return 0 as if they had, and a request among them is answered only by its
+ * time-out. csSessionReqOpenScene fails. Delete the session and make a new one.
+ *
  * Texts. Those you pass are copied. Those you get belong to their object, and are valid until that
  * value changes or the object goes.
  */
 #ifndef KORVO_CSAPI_H
 #define KORVO_CSAPI_H
+
+/* The version of this header and of its library, as `pkg-config --modversion korvonet` gives it. */
+#define KORVONET_VERSION_MAJOR 1
+#define KORVONET_VERSION_MINOR 0
+#define KORVONET_VERSION_PATCH 0
+#define KORVONET_VERSION "1.0.0"
 
 #include <stdint.h>
 
@@ -133,7 +148,7 @@ typedef enum CSEvtCode {
   CSEvtPeerCall = 200,        /**< peer; CSPeerAnswer, CSErrRefused or CSErrTimedOut */
   CSEvtPeerRing = 201,        /**< a new peer; the caller's parameter */
   CSEvtPeerHangup = 202,      /**< peer; 1 the partner hung up, 0 it rang for too long */
-  CSEvtPeerData = 203,        /**< peer; 1 from the partner, 0 our own */
+  CSEvtPeerData = 203,        /**< peer; CSPeerDataFrom */
   CSEvtPeerPartnerLeft = 204, /**< peer */
   CSEvtPeerPreDelete = 205,   /**< peer */
 
@@ -141,7 +156,7 @@ typedef enum CSEvtCode {
   CSEvtGrpPreDelete = 251,    /**< group */
   CSEvtGrpList = 252,         /**< session; result */
   CSEvtGrpDescription = 253,  /**< group; result */
-  CSEvtGrpMemberJoined = 254, /**< group */
+  CSEvtGrpMemberJoined = 254, /**< group; also for a member who was there before you, see csGrpReqStart */
   CSEvtGrpMemberLeft = 255,   /**< group */
   CSEvtGrpMemberList = 256,   /**< group; result */
   CSEvtGrpStart = 257,        /**< group; 0 or 1 for success, else a CSErrorCode */
@@ -180,7 +195,9 @@ int32_t csInit(int32_t startSockets, const char* directory, uint32_t clientType,
  *  `cleanupSockets` 1 undoes `startSockets`. */
 void csExit(int32_t cleanupSockets);
 
-/** The release, the build date and the build time. */
+/** "Rel4-0.1", the build date and the build time, joined by blanks. The release text is the
+ *  library's own and stays the same from version to version: to build against a version, test
+ *  KORVONET_VERSION_MAJOR and the others. */
 const char* csGetVersion(void);
 
 /* Set the connection options before you create the session that is to use them. Those with a
@@ -435,6 +452,8 @@ int32_t csAvatarGetPosition(CSHandle avatar, float* x, float* y, float* z, float
 /* The setters send nothing. csSessionReqOpenScene and csSessionSndMyPosition do. */
 /** `nickname` may not be empty. */
 void csAvatarSetNickname(CSHandle avatar, const char* nickname);
+/** The URL of the avatar's model. Give an absolute `http` or `https` URL: the other members load it
+ *  as it is sent, and a relative one leads nowhere for them. */
 void csAvatarSetDefinition(CSHandle avatar, const char* definition);
 /** Copies the tag object's buffer, which must have been built. */
 void csAvatarSetPublicInfo(CSHandle avatar, CSHandle tagObj);
@@ -491,12 +510,18 @@ typedef enum CSGrpDataFlags {
   /** A line said before you joined, replayed by the server: the history of a group, old lines that a
    *  bot has answered before, a "bye" among them. */
   CSGrpDataAlternate = 2,
-  CSGrpDataWhisper = 4
+  CSGrpDataWhisper = 4,
+  /** Our own line, which reached nobody: it was never acknowledged, or the server was lost. */
+  CSGrpDataUndelivered = 8
 } CSGrpDataFlags;
 
 /** Starts the group with this topic, or joins it if it exists, and returns it. `access` is 0 to 255;
  *  `description` may be NULL. The answer is CSEvtGrpStart. An unanswered start or join is repeated
  *  before it times out, three times in a group's life.
+ *  A group that you have joined lists at first only you. The members who were there before join the
+ *  list, each with CSEvtGrpMemberJoined, when they first speak (history lines too) or all at once
+ *  when you ask csGrpReqMemberList. A bot that greets on CSEvtGrpMemberJoined therefore greets those
+ *  who were there before it when they first speak, unless it has asked for the list first.
  *  The library only passes the access bits on, and a join with 0 is a leave. Korvo's client reads 0x08:
  *  the starter stays in the group; without it Korvo leaves a group that it has started at once, as it
  *  does with the groups of a world file, which it starts with 0x57. korvo-server reads 0x40: it keeps
@@ -549,7 +574,9 @@ int32_t csGrpSetMemberSync(int32_t enabled);
 
 /** The text to send. NULL is the empty text. */
 void csGrpSetOutText(CSHandle group, const char* text);
-/** Sends the text to all members of a joined group. */
+/** Sends the text to all members of a joined group. While the server is lost nothing is sent: 0, and the
+ *  text comes back at once as CSEvtGrpData with CSGrpDataUndelivered, as it does from a line that the
+ *  server never acknowledged, or that was under way when it was lost. */
 int32_t csGrpSndData(CSHandle group);
 /** Sends the text to one of them. Fails while the way to that member is not known. */
 int32_t csGrpSndWhisper(CSHandle group, CSHandle avatar);
@@ -579,6 +606,13 @@ typedef enum CSPeerState {
 
 typedef enum CSPeerAnswer { CSPeerAccept = 1, CSPeerDeny = 2, CSPeerTryLater = 3 } CSPeerAnswer;
 typedef enum CSPeerDataType { CSPeerText = 1, CSPeerTagObj = 2 } CSPeerDataType;
+/** The value of CSEvtPeerData: whose the data are. */
+typedef enum CSPeerDataFrom {
+  CSPeerDataOwn = 0,
+  CSPeerDataFromPartner = 1,
+  /** Our own text, which the partner never acknowledged. */
+  CSPeerDataUndelivered = 2
+} CSPeerDataFrom;
 
 /** An idle peer. */
 CSHandle csPeerCreate(CSHandle session);
@@ -609,7 +643,8 @@ int32_t csPeerSndHangup(CSHandle peer);
 void csPeerSetOutText(CSHandle peer, const char* text);
 /** Copies the tag object's buffer, which must have been built. */
 void csPeerSetOutTagObj(CSHandle peer, CSHandle tagObj);
-/** Sends the text or the tag object, by its CSPeerDataType, on a connected peer. */
+/** Sends the text or the tag object, by its CSPeerDataType, on a connected peer. A text that the partner
+ *  never acknowledges comes back as CSEvtPeerData with 2, for as long as the peer is connected. */
 int32_t csPeerSndData(CSHandle peer, int32_t type);
 /** When your own data raise CSEvtPeerData: 0 (at first) once they are acknowledged, 1 at once. */
 void csPeerSetOptResponse(CSHandle session, int32_t atOnce);

@@ -18,7 +18,11 @@ bool DocumentLoad::Accept(const Loader::File& file) {
   std::string_view text = file.bytes;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   ParseProblem problem;
-  if (text.starts_with("#VRML V2.0")) document_ = Parse(text, file.origin, {}, &problem);
+  if (text.starts_with("#VRML V2.0")) {
+    document_ = Parse(text, file.origin, {}, &problem);
+  } else if (text.starts_with("#X3D")) {
+    problem.cause = ParseProblem::Cause::kX3d;
+  }
   if (!document_) {
     problem_ = std::move(problem);
     return false;

@@ -67,7 +67,7 @@ struct Document {
 
 /** Why a file was refused, and where. */
 struct ParseProblem {
-  enum class Cause { kNotVrml, kOutOfPlace, kEnded, kTooLarge, kFileTooLarge, kBrokenGzip };
+  enum class Cause { kNotVrml, kX3d, kOutOfPlace, kEnded, kTooLarge, kFileTooLarge, kBrokenGzip };
   Cause cause = Cause::kNotVrml;
   int line = 0;      // from 1; 0 for the whole file
   std::string word;  // what stands there

@@ -189,9 +189,16 @@ class Parser {
     if (in_.Accept("NULL")) return kNoNode;
     if (in_.Accept("USE")) return ParseUse(forScript);
     const std::string_view name = in_.Accept("DEF") ? in_.Name() : std::string_view();
+    const char* const typeAt = in_.Here();
     Body::Template node = TemplateOfType(in_.Name());
     if (depth_ >= kMaxNesting) in_.Fail(Lexer::Problem::kTooLarge);
-    if (in_.Peek() != '{') in_.Fail();
+    // A word without a body is what is out of place, not the word after it: so X3D's EXPORT or PROFILE is
+    // named as such.
+    if (in_.AtEnd()) {
+      in_.Fail();
+    } else if (in_.Peek() != '{') {
+      in_.Fail(Lexer::Problem::kOutOfPlace, typeAt);
+    }
     if (!node.type || !in_.ok()) {
       in_.Skip();
       return kNoNode;

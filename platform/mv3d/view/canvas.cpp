@@ -74,16 +74,49 @@ bool Canvas::Fit(Buffer& buffer, QSize size, int samples) {
   return buffer->isValid();
 }
 
-QImage Canvas::Draw(const Frame& frame, QSize size, bool smoothEdges) {
+bool Canvas::Begin(const Frame& frame, QSize size, bool smoothEdges) {
   const DriverAtWork driver;
-  if (size.isEmpty() || !context_.makeCurrent(&surface_) || !Fit(plain_, size, 0)) return {};
-  const bool smooth = smoothEdges && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() &&
-                      Fit(multisampled_, size, kSamples);
-  (smooth ? multisampled_ : plain_)->bind();
-  painter_->Paint(frame, size.width(), size.height());
-  if (smooth) QOpenGLFramebufferObject::blitFramebuffer(plain_.get(), multisampled_.get());
+  Abandon();
+  if (size.isEmpty() || !context_.makeCurrent(&surface_) || !Fit(plain_, size, 0)) return false;
+  smooth_ = smoothEdges && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() &&
+            Fit(multisampled_, size, kSamples);
+  // What drawing needs, which holds no node of the scene.
+  frame_ = {.camera = frame.camera,
+            .headlight = frame.headlight,
+            .fog = frame.fog,
+            .sky = frame.sky,
+            .backdrop = frame.backdrop,
+            .shapes = frame.shapes,
+            .lights = frame.lights};
+  Target().bind();
+  painter_->Begin(frame_, size.width(), size.height());
+  busy_ = true;
+  return true;
+}
 
+std::optional<QImage> Canvas::Continue(os::Ticks until) {
+  const DriverAtWork driver;
+  if (!busy_) return std::nullopt;
+  if (!context_.makeCurrent(&surface_)) {
+    Abandon();
+    return QImage();
+  }
+  Target().bind();
+  if (!painter_->Continue(until)) return std::nullopt;
+  Abandon();
+  return Read();
+}
+
+void Canvas::Abandon() {
+  busy_ = false;
+  painter_->Abandon();
+  frame_ = {};
+}
+
+QImage Canvas::Read() {
+  if (smooth_) QOpenGLFramebufferObject::blitFramebuffer(plain_.get(), multisampled_.get());
   plain_->bind();
+  const QSize size = plain_->size();
   QImage image(size, QImage::Format_RGBA8888);
   if (image.isNull()) return {};
   context_.functions()->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE,

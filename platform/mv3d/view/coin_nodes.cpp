@@ -7,6 +7,7 @@
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 
+#include <map>
 #include <utility>
 
 namespace korvo::mv3d {
@@ -21,8 +22,8 @@ void Fill(Field& field, const List& list, Convert convert) {
   field.finishEditing();
 }
 
-void Paint(SoVertexProperty& vertices, const Mesh& mesh, float transparency) {
-  Fill(vertices.orderedRGBA, mesh.colors,
+void Paint(SoVertexProperty& vertices, const MFColor& colors, float transparency) {
+  Fill(vertices.orderedRGBA, colors,
        [transparency](Color color) { return ToCoin(Clamped(color)).getPackedValue(transparency); });
 }
 
@@ -32,7 +33,7 @@ CoinPtr<SoVertexProperty> VerticesOf(const Mesh& mesh) {
   Fill(vertices->vertex, mesh.points, toVector);
   Fill(vertices->normal, mesh.normals, toVector);
   Fill(vertices->texCoord, mesh.texturePoints, [](Vec2 v) { return SbVec2f(v.x, v.y); });
-  Paint(*vertices, mesh, 0);
+  Paint(*vertices, mesh.colors, 0);
   vertices->normalBinding = SoVertexProperty::PER_VERTEX_INDEXED;
   vertices->materialBinding =
       mesh.colors.empty() ? SoVertexProperty::OVERALL : SoVertexProperty::PER_VERTEX_INDEXED;
@@ -49,6 +50,61 @@ CoinPtr<SoVertexShape> IndexedShape(const Mesh& mesh, std::size_t corners) {
   auto shape = MakeCoinNode<Shape>();
   shape->coordIndex.setValues(0, static_cast<int>(runs.size()), runs.data());
   return shape;
+}
+
+/** The point between two corners, with what they carry blended. */
+std::int32_t Midpoint(Mesh& mesh, std::int32_t a, std::int32_t b,
+                      std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>& made) {
+  const auto [found, isNew] =
+      made.try_emplace(std::minmax(a, b), static_cast<std::int32_t>(mesh.points.size()));
+  if (!isNew) return found->second;
+  mesh.points.push_back((mesh.points[a] + mesh.points[b]) * 0.5f);
+  if (!mesh.normals.empty())
+    mesh.normals.push_back(Normalized(mesh.normals[a] + mesh.normals[b], mesh.normals[a]));
+  if (!mesh.texturePoints.empty()) {
+    const Vec2 p = mesh.texturePoints[a], q = mesh.texturePoints[b];
+    mesh.texturePoints.push_back({(p.x + q.x) / 2, (p.y + q.y) / 2});
+  }
+  if (!mesh.colors.empty()) {
+    const Color p = mesh.colors[a], q = mesh.colors[b];
+    mesh.colors.push_back({(p.r + q.r) / 2, (p.g + q.g) / 2, (p.b + q.b) / 2});
+  }
+  return found->second;
+}
+
+bool HasLongEdges(const Mesh& mesh) {
+  constexpr float kLongestEdge = 1;  // of the scene's units
+  const MFVec3f& p = mesh.points;
+  for (std::size_t first = 0; first + 2 < mesh.indices.size(); first += 3) {
+    const std::int32_t* const corner = &mesh.indices[first];
+    if (Length(p[corner[0]] - p[corner[1]]) > kLongestEdge ||
+        Length(p[corner[1]] - p[corner[2]]) > kLongestEdge ||
+        Length(p[corner[2]] - p[corner[0]]) > kLongestEdge)
+      return true;
+  }
+  return false;
+}
+
+/** GL lights the corners of a triangle and blends between them, so that a lamp near the middle of a wall or a
+ * floor would leave all of it dark. Coarse meshes are therefore drawn with each triangle cut in four, again
+ * and again, while that keeps them small; the edges that they share are cut alike, and nothing else changes.
+ */
+Mesh FinerForLamps(const Mesh& mesh) {
+  constexpr std::size_t kMostTriangles = 4096;
+  Mesh finer = mesh;
+  while (finer.indices.size() / 3 * 4 <= kMostTriangles && HasLongEdges(finer)) {
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> made;
+    MFInt32 indices;
+    indices.reserve(finer.indices.size() * 4);
+    for (std::size_t first = 0; first + 2 < finer.indices.size(); first += 3) {
+      const std::int32_t a = finer.indices[first], b = finer.indices[first + 1], c = finer.indices[first + 2];
+      const std::int32_t ab = Midpoint(finer, a, b, made), bc = Midpoint(finer, b, c, made),
+                         ca = Midpoint(finer, c, a, made);
+      indices.insert(indices.end(), {a, ab, ca, ab, b, bc, ca, bc, c, ab, bc, ca});
+    }
+    finer.indices = std::move(indices);
+  }
+  return finer;
 }
 
 CoinPtr<SoNode> MakeShape(const Mesh& mesh) {
@@ -89,11 +145,16 @@ CoinNodes::Entry& CoinNodes::Find(const std::shared_ptr<const Source>& source, M
   return entry;
 }
 
-SoNode* CoinNodes::Shape(const MeshPtr& mesh, float transparency) {
-  Entry& entry = Find(mesh, MakeShape);
-  if (!mesh->colors.empty() && std::exchange(entry.transparency, transparency) != transparency) {
+SoNode* CoinNodes::Shape(const MeshPtr& mesh, float transparency, bool forLamps) {
+  const bool finer = forLamps && mesh->primitive == Mesh::Primitive::kTriangles;
+  Entry& entry = (finer ? finerEntries_ : entries_)[mesh.get()];
+  if (entry.source.expired()) {
+    const Mesh drawn = finer ? FinerForLamps(*mesh) : *mesh;
+    entry = {mesh, MakeShape(drawn), 0, drawn.colors};
+  }
+  if (!entry.colors.empty() && std::exchange(entry.transparency, transparency) != transparency) {
     SoNode* const vertices = static_cast<SoVertexShape&>(*entry.node).vertexProperty.getValue();
-    Paint(static_cast<SoVertexProperty&>(*vertices), *mesh, transparency);
+    Paint(static_cast<SoVertexProperty&>(*vertices), entry.colors, transparency);
   }
   return entry.node.get();
 }
@@ -112,7 +173,8 @@ SoNode* CoinNodes::Texture(const std::shared_ptr<const Picture>& picture, bool r
 }
 
 void CoinNodes::DropUnused() {
-  std::erase_if(entries_, [](const auto& entry) { return entry.second.source.expired(); });
+  for (auto* entries : {&entries_, &finerEntries_})
+    std::erase_if(*entries, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
 }  // namespace korvo::mv3d

@@ -27,8 +27,9 @@ CoinPtr<T> MakeCoinNode() {
  * long as what it was made from. */
 class CoinNodes {
  public:
-  /** Colours at the corners carry the opacity themselves. */
-  SoNode* Shape(const MeshPtr& mesh, float transparency);
+  /** Colours at the corners carry the opacity themselves. A shape that a lamp lights is drawn with finer
+   * triangles where its own are large. */
+  SoNode* Shape(const MeshPtr& mesh, float transparency, bool forLamps);
   SoNode* Material(const LookPtr& look);
   SoNode* Texture(const std::shared_ptr<const Picture>& picture, bool repeatS, bool repeatT);
 
@@ -39,12 +40,13 @@ class CoinNodes {
     std::weak_ptr<const void> source;
     CoinPtr<SoNode> node;
     float transparency = 0;
+    MFColor colors = {};  // of the corners drawn, for a shape's
   };
 
   template <class Source, class Make>
   Entry& Find(const std::shared_ptr<const Source>& source, Make make);
 
-  std::unordered_map<const void*, Entry> entries_;
+  std::unordered_map<const void*, Entry> entries_, finerEntries_;
 };
 
 }  // namespace korvo::mv3d

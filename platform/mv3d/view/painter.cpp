@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <span>
+#include <utility>
 
 #include "platform/mv3d/view/coin_nodes.h"
 #include "platform/mv3d/view/draw_order.h"
@@ -98,20 +99,31 @@ struct Painter::Tools {
 
 class Painter::Pass {
  public:
-  Pass(Tools& tools, const Frame& frame) : tools_(tools), frame_(frame) {}
-
-  void Run() {
-    Apply(*tools_.quality);
-    DrawBackdrop();
-    const std::vector<Draw> draws = DrawOrder(frame_);
+  Pass(Tools& tools, const Frame& frame) : tools_(tools), frame_(frame), draws_(DrawOrder(frame)) {
     const Camera& camera = frame_.camera;
     float farthest = 1;
-    for (const Draw& draw : draws) farthest = std::max(farthest, draw.distance + draw.shape->bounds.radius);
+    for (const Draw& draw : draws_) farthest = std::max(farthest, draw.distance + draw.shape->bounds.radius);
     farthest = std::min({farthest, camera.reach, camera.nearLimit * kDeepestView});
-    Aim(camera.pose.position, camera.nearLimit, std::max(farthest, 2 * camera.nearLimit));
-    ForEachRun(
-        draws, [](const Draw& a, const Draw& b) { return a.lights == b.lights; },
-        [this](std::span<const Draw> run) { DrawLitAlike(run); });
+    farthest_ = std::max(farthest, 2 * camera.nearLimit);
+  }
+
+  bool finished() const { return next_ == draws_.size() && backdropDrawn_; }
+
+  /** Draws a few shapes at a time, and stops between them once `until` has passed. */
+  void Run(os::Ticks until) {
+    constexpr std::size_t kDrawsBetweenLooks = 64;  // at the clock
+    Apply(*tools_.quality);
+    if (!std::exchange(backdropDrawn_, true)) DrawBackdrop();
+    Aim(frame_.camera.pose.position, frame_.camera.nearLimit, farthest_);
+    while (next_ < draws_.size()) {
+      const std::span<const Draw> some =
+          std::span(draws_).subspan(next_, std::min(kDrawsBetweenLooks, draws_.size() - next_));
+      ForEachRun(
+          some, [](const Draw& a, const Draw& b) { return a.lights == b.lights; },
+          [this](std::span<const Draw> run) { DrawLitAlike(run); });
+      next_ += some.size();
+      if (os::NowTicks() >= until) return;
+    }
   }
 
  private:
@@ -136,7 +148,7 @@ class Painter::Pass {
     Apply(*tools_.leaveDepth);
     for (const Drawn& part : frame_.backdrop) {
       const Draw draw{&part, {}, false, 0};
-      DrawAlike({&draw, 1});
+      DrawAlike({&draw, 1}, false);
     }
   }
 
@@ -145,14 +157,17 @@ class Painter::Pass {
     SetUpAir(draws.front().lights);
     if (frame_.headlight)
       Shine({Kind::kDirectionalLight, {1, 1, 1}, 1, 0, frame_.camera.pose.orientation.Turn(kAhead)});
+    bool lamps = false;
     for (const int light : draws.front().lights) {
-      if (light != kNone) Shine(frame_.lights[light]);
+      if (light == kNone) continue;
+      Shine(frame_.lights[light]);
+      lamps |= frame_.lights[light].kind != Kind::kDirectionalLight;
     }
     const auto alike = [](const Draw& first, const Draw& second) {
       const Drawn &a = *first.shape, &b = *second.shape;
       return a.look == b.look && a.mesh == b.mesh && IsMirrored(a) == IsMirrored(b);
     };
-    ForEachRun(draws, alike, [this](std::span<const Draw> run) { DrawAlike(run); });
+    ForEachRun(draws, alike, [this, lamps](std::span<const Draw> run) { DrawAlike(run, lamps); });
   }
 
   /** The fog, and the light that comes from everywhere. */
@@ -202,11 +217,11 @@ class Painter::Pass {
     return spot;
   }
 
-  void DrawAlike(std::span<const Draw> draws) {
+  void DrawAlike(std::span<const Draw> draws, bool lamps) {
     const StateScope scope(tools_.action);
     const Drawn& first = *draws.front().shape;
     Dress(first);
-    SoNode& shape = *tools_.nodes.Shape(first.mesh, first.look->transparency);
+    SoNode& shape = *tools_.nodes.Shape(first.mesh, first.look->transparency, lamps && first.look->lit);
     for (const Draw& draw : draws) {
       SoModelMatrixElement::set(tools_.action.getState(), &shape, ToCoin(draw.shape->place));
       Apply(shape);
@@ -252,6 +267,10 @@ class Painter::Pass {
 
   Tools& tools_;
   const Frame& frame_;
+  const std::vector<Draw> draws_;
+  float farthest_ = 0;
+  std::size_t next_ = 0;
+  bool backdropDrawn_ = false;
 };
 
 Painter::Painter() {
@@ -274,15 +293,34 @@ Painter::~Painter() {
   SoContextHandler::destructingContext(context);
 }
 
-void Painter::Paint(const Frame& frame, int width, int height) {
-  Pass pass(*tools_, frame);
-  tools_->root->setCallback([](void* data, SoAction*) { static_cast<Pass*>(data)->Run(); }, &pass);
+void Painter::Begin(const Frame& frame, int width, int height) {
+  pass_ = std::make_unique<Pass>(*tools_, frame);
   tools_->nodes.DropUnused();
-  glEnable(GL_DEPTH_TEST);
+  tools_->action.setViewportRegion(SbViewportRegion(static_cast<short>(width), static_cast<short>(height)));
   glClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  tools_->action.setViewportRegion(SbViewportRegion(static_cast<short>(width), static_cast<short>(height)));
-  tools_->action.apply(tools_->root.get());
 }
+
+bool Painter::Continue(os::Ticks until) {
+  if (!pass_) return true;
+  struct Turn {
+    Pass& pass;
+    os::Ticks until;
+  } turn{*pass_, until};
+  tools_->root->setCallback(
+      [](void* data, SoAction*) {
+        auto& [pass, until] = *static_cast<Turn*>(data);
+        pass.Run(until);
+      },
+      &turn);
+  glEnable(GL_DEPTH_TEST);
+  tools_->action.apply(tools_->root.get());
+  tools_->root->setCallback(nullptr, nullptr);
+  if (!pass_->finished()) return false;
+  pass_.reset();
+  return true;
+}
+
+void Painter::Abandon() { pass_.reset(); }
 
 }  // namespace korvo::mv3d

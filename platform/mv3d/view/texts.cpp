@@ -16,6 +16,7 @@ std::string Explain(const ParseProblem& problem, const std::string& directory) {
   std::string cause;
   switch (problem.cause) {
     case Cause::kNotVrml: return Translate(kNotVrmlText, directory);
+    case Cause::kX3d: return Translate(kX3dText, directory);
     case Cause::kFileTooLarge: return Translate(kFileTooLargeText, directory);
     case Cause::kBrokenGzip: return Translate(kBrokenGzipText, directory);
     case Cause::kOutOfPlace:

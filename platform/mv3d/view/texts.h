@@ -23,6 +23,7 @@ inline constexpr Text kHeadlightOffText{"headlightOff", "Headlight Off"};
 // Why a world was refused.
 inline constexpr Text kNotVrmlText{"notVrml",
                                    "It is not a VRML97 file: it does not begin with \"#VRML V2.0 utf8\"."};
+inline constexpr Text kX3dText{"x3d", "It is in the X3D format, which is not shown. Only VRML97 worlds are."};
 inline constexpr Text kAtLineText{"atLine", "Line %1: %2"};
 inline constexpr Text kOutOfPlaceText{"outOfPlace", "\"%1\" is out of place."};
 inline constexpr Text kEndsEarlyText{"endsEarly", "The file ends before what is open there is closed."};
@@ -32,10 +33,10 @@ inline constexpr Text kFileTooLargeText{"fileTooLarge",
 inline constexpr Text kBrokenGzipText{"brokenGzip", "The file is gzipped, but its gzip is broken."};
 
 /** What a translation must hold. */
-inline constexpr Text kAllTexts[] = {kLoadingText,      kFailedText,   kNoGlText,         kReturnText,
-                                     kWalkText,         kFlyText,      kExamineText,      kHeadlightOnText,
-                                     kHeadlightOffText, kNotVrmlText,  kAtLineText,       kOutOfPlaceText,
-                                     kEndsEarlyText,    kTooLargeText, kFileTooLargeText, kBrokenGzipText};
+inline constexpr Text kAllTexts[] = {
+    kLoadingText,    kFailedText,      kNoGlText,         kReturnText,       kWalkText,      kFlyText,
+    kExamineText,    kHeadlightOnText, kHeadlightOffText, kNotVrmlText,      kX3dText,       kAtLineText,
+    kOutOfPlaceText, kEndsEarlyText,   kTooLargeText,     kFileTooLargeText, kBrokenGzipText};
 
 /** The file is read each time, for the user may have changed the language. */
 std::string Translate(const Text& text, const std::string& directory);

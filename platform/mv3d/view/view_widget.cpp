@@ -14,6 +14,8 @@ namespace korvo::mv3d {
 namespace {
 
 constexpr float kRunning = 2.5f;
+// Of drawing, before input, the network and the rest of the program have the thread again.
+constexpr os::Ticks kTurnMilliseconds = 40;
 constexpr int kTextMargin = 16;
 constexpr QRgb kEmptyColor = 0x20242c, kTextColor = 0xd8dce4;
 
@@ -76,13 +78,32 @@ void ViewWidget::Polish() {
 }
 
 void ViewWidget::Render() {
+  stale_ = false;
   if (stage_->state() != Stage::State::kShowing) {
+    if (canvas_) canvas_->Abandon();
     image_ = {};
     return;
   }
   if (!std::exchange(triedGl_, true)) canvas_ = Canvas::Create();
-  if (canvas_)
-    image_ = canvas_->Draw(stage_->frame(), size() * devicePixelRatioF(), atRest_ || canvas_->accelerated());
+  if (!canvas_) return;
+  if (!canvas_->Begin(stage_->frame(), size() * devicePixelRatioF(), atRest_ || canvas_->accelerated())) {
+    image_ = {};
+  } else if (const std::optional<QImage> image = canvas_->Continue(os::NowTicks() + kTurnMilliseconds)) {
+    image_ = *image;
+  } else if (drawingHandler_) {
+    drawingHandler_();
+  }
+}
+
+bool ViewWidget::drawing() const { return canvas_ && canvas_->busy(); }
+
+bool ViewWidget::DrawOn() {
+  if (!drawing()) return true;
+  const std::optional<QImage> image = canvas_->Continue(os::NowTicks() + kTurnMilliseconds);
+  if (!image) return false;
+  image_ = *image;
+  update();
+  return true;
 }
 
 /** Why there is no picture. */
@@ -90,13 +111,15 @@ const Text* ViewWidget::Excuse() const {
   switch (stage_->state()) {
     case Stage::State::kLoading: return &kLoadingText;
     case Stage::State::kFailed: return &kFailedText;
-    case Stage::State::kShowing: return &kNoGlText;
+    // The first picture of a heavy world takes a while.
+    case Stage::State::kShowing: return drawing() ? &kLoadingText : &kNoGlText;
     default: return nullptr;
   }
 }
 
 void ViewWidget::paintEvent(QPaintEvent*) {
-  if (std::exchange(stale_, false)) Render();
+  // A picture that is half drawn is finished first, and shows the last whole one meanwhile.
+  if (stale_ && !drawing()) Render();
   QPainter painter(this);
   shownExcuse_ = image_.isNull() ? Excuse() : nullptr;
   if (!image_.isNull()) return painter.drawImage(rect(), image_);

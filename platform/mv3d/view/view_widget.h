@@ -20,6 +20,12 @@ class ViewWidget final : public QWidget {
   bool ShowNewFrame();
   /** Software GL draws smooth edges only when the world has come to rest. */
   void Polish();
+  /** A picture that takes more than one turn of the program's loop calls `handler` when it has begun, and
+   * DrawOn then draws it on, turn by turn. */
+  void SetDrawingHandler(std::function<void()> handler) { drawingHandler_ = std::move(handler); }
+  /** Draws on for one turn. True once no picture is left half drawn, and it has been shown. */
+  bool DrawOn();
+  bool drawing() const;
 
  private:
   void paintEvent(QPaintEvent* event) override;
@@ -47,6 +53,7 @@ class ViewWidget final : public QWidget {
   bool stale_ = true;
   bool atRest_ = false;
   std::set<int> keys_;
+  std::function<void()> drawingHandler_;
 };
 
 }  // namespace korvo::mv3d

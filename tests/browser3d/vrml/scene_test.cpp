@@ -183,13 +183,13 @@ TEST_F(Scenes3d, TheChatGoesOnWhenTheBrowserClosesFirst) {
 
 TEST_F(Scenes3d, AnAnchorIsDescribedAndFollowedFromTheWorldsFolder) {
   const std::string page = web.Serve("/worlds/help.html", "<html>Help</html>");
-  Enter(R"(Anchor { url "help.html" description "Read me" parameter ["target=x" "target = _blank "]
+  Enter(R"(Anchor { url "help.html?at=12:30" description "Read me" parameter ["target=x" "target = _blank "]
                     children Shape { geometry Box { size 2 9 2 } } })");
   PointAtMiddle();
   EXPECT_EQ(shell.statusTexts.back(), "Read me");
   ClickButton();
   ASSERT_TRUE(Await([this] { return !shell.documents.empty(); }));
-  EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{page, "_blank"}));
+  EXPECT_THAT(shell.documents, ElementsAre(ShownDocument{page + "?at=12:30", "_blank"}));
 }
 
 TEST_F(Scenes3d, AScriptOfTheWorldOpensAPage) {

@@ -83,6 +83,12 @@ class PlugInDownload : public ClientTest {
     return PumpUntil([] { return FindWindow<Dlg>() == nullptr; });
   }
 
+  /** Logs in through a download, which runs on a thread of its own: the test clock waits for it. */
+  bool LogInThroughTheDownload() {
+    model.RequestOpenSession(true);
+    return FindWindow<Dlg>() != nullptr && DialogCloses() && AwaitPublicChat();
+  }
+
   const std::string library = os::ReadFile(os::ProgramDirectory() + "mask-plugin.so").value();
   os::TemporaryDirectory work;
   Publisher publisher;
@@ -117,7 +123,7 @@ TEST_F(PlugInDownload, IsNotNeededWhenTheInstalledVersionIsLaterAsAText) {
 TEST_F(PlugInDownload, OneInstalledWithoutItsEntryPointIsReplacedWhateverItsVersion) {
   const std::string unusable = os::ReadFile(os::ProgramDirectory() + "no-plugin.so").value();
   publisher.Sign(home.Write("plug.dll", unusable), "version=1.2");
-  ASSERT_TRUE(LogIn());
+  ASSERT_TRUE(LogInThroughTheDownload());
   EXPECT_TRUE(home.Read("plug.dll") == library);
   EXPECT_GT(maskedPackets, 0);
   EXPECT_THAT(shell.boxTexts, IsEmpty());

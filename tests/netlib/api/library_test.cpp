@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
 #include <thread>
 
 #include "netlib/api/tuning.h"
 #include "platform/os/files.h"
 #include "tests/netlib/api/journal.h"
+#include "tests/support/eventually.h"
 
 namespace korvo::test {
 namespace {
@@ -68,7 +72,9 @@ TEST_F(Library, AFailedCallRaisesAnExceptionUnderItsOwnName) {
 }
 
 // Each thread's objects come and go whole while the other's do, as the handle table grows and shrinks under
-// both: it and the deleted objects are only ever touched by the thread that holds the lock.
+// both: it and the deleted objects are only ever touched by the thread that holds the lock. Two threads that
+// met inside the library could corrupt it, crash or never end, so they run in a child process that has a
+// minute to give its verdict.
 TEST_F(Library, CallsFromTwoThreadsTakeTurns) {
   csSetErrorHandler(NoteBadHandle);
   constexpr int kRounds = 100;
@@ -84,12 +90,25 @@ TEST_F(Library, CallsFromTwoThreadsTakeTurns) {
     }
     return created;
   };
-  int other = 0;
-  std::thread second([&] { other = createAndDelete(); });
-  const int own = createAndDelete();
-  second.join();
-  EXPECT_EQ(own + other, 2 * kRounds * kTagsARound);
-  EXPECT_THAT(calls, IsEmpty());
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    int other = 0;
+    std::thread second([&] { other = createAndDelete(); });
+    const int own = createAndDelete();
+    second.join();
+    _exit(own + other == 2 * kRounds * kTagsARound && calls.empty() ? 0 : 1);
+  }
+  int status = 0;
+  const bool ended = Eventually([&] { return waitpid(child, &status, WNOHANG) == child; });
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "the two threads did not end within a minute";
+  const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  ASSERT_EQ(signal, 0) << "the two threads ended in a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "an object was lost, or a handle was bad";
 }
 
 TEST_F(Library, OnlyRealAndActiveEventsReachAHandler) {

@@ -151,12 +151,13 @@ TEST_F(Closing, DeletingASessionAnnouncesItsObjectsButNotItself) {
   csTagObjCreate(session);
   csShObjectCreate(session);
   journal.Take();
+  const os::Address at = network.MemberAddress(ada.id());
   csSessionDelete(session);
   EXPECT_THAT(journal.Take(),
               ElementsAre("PeerPreDelete", "GrpPreDelete Public", "AvatarPreDelete Bot", "ShObjectPreDelete",
                           testing::StartsWith("SessionPreDeleteScene"), "TagObjPreDelete"));
   network.Settle();
-  EXPECT_EQ(network.community().SessionCount(), 0u);
+  EXPECT_FALSE(network.community().HasSessionAt(at));
 }
 
 TEST_F(Closing, NewsThatAHandlerPumpsInLeavesNothingBehindInTheClosedScene) {

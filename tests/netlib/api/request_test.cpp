@@ -112,6 +112,9 @@ TEST_F(Requests, AfterTheServerIsLostNothingIsSentAndRequestsTimeOut) {
   EXPECT_THAT(journal.Take(), ElementsAre("SessionHubMessage Closing\r\ndown 4"));
   EXPECT_STREQ(csSessionGetHubMessage(session), "");
 
+  EXPECT_TRUE(ada.Say("anyone?"));
+  EXPECT_THAT(journal.Take(), ElementsAre("GrpData anyone? 8")) << "at once, as not delivered";
+
   EXPECT_EQ(csSessionReqSceneList(session, 0), 0);
   EXPECT_GT(csGrpReqStart(session, 1, 0, "Chess", nullptr), 0);
   network.RunFor(31'000);

@@ -46,5 +46,19 @@ TEST(ExampleBot, GreetsAnswersWalksAndSaysGoodByeAtSigterm) {
   EXPECT_THAT(transcript("Greeter"), testing::EndsWith("said: Good-bye!\nleft\n"));
 }
 
+// A host that cannot be found ends the bot at once, with the reason, and not as a success.
+TEST(ExampleBot, SaysWhyItCannotLogInAndEndsWithStatusOne) {
+  os::TemporaryDirectory directory;
+  os::Process bot(
+      {os::ProgramDirectory() + "../examples/greeter", "nowhere.invalid", "2000"},
+      {.environment = {"KORVO_VERSION_SERVER=127.0.0.1:9"}, .outputFile = directory.path() + "out"});
+  const bool ended = Eventually([&] { return bot.Status().has_value(); });
+  if (!ended) bot.Signal(SIGTERM);
+  const std::string output = os::ReadFile(directory.path() + "out").value_or("");
+  ASSERT_TRUE(ended) << "still running, after printing: " << output;
+  EXPECT_EQ(bot.Status(), 1);
+  EXPECT_EQ(output, "cannot log in to nowhere.invalid:2000: no such host (-108)\n");
+}
+
 }  // namespace
 }  // namespace korvo::test

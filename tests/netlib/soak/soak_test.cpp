@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "platform/os/strings.h"
 #include "tests/netlib/soak/visitor.h"
@@ -58,8 +59,16 @@ class Soak : public testing::Test {
     while (os::NowTicks() < start + kRound) network.Step(kStep);
 
     ledger.Close();
-    for (const Visitor* visitor : Everybody()) visitor->ExpectAgreementWithServer();
-    EXPECT_EQ(network.community().SessionCount(), kSessions);
+    std::set<os::Address> present;
+    for (const Visitor* visitor : Everybody()) {
+      visitor->ExpectAgreementWithServer();
+      if (const auto address = visitor->AddressAtServer()) present.insert(*address);
+    }
+    // Whoever left, or came back by another way, left no session behind.
+    for (const os::Address address : everywhere_) {
+      EXPECT_EQ(network.community().HasSessionAt(address), present.contains(address))
+          << os::AddressText(address);
+    }
   }
 
   const unsigned seed = Setting("KORVO_SOAK_SEED", 1);
@@ -91,6 +100,8 @@ class Soak : public testing::Test {
       FillSeats(/*atOnce=*/false);
       for (Seat& seat : seats_) {
         if (seat.visitor && seat.visitor->HasJoined()) Act(*seat.visitor);
+        if (const auto address = seat.visitor ? seat.visitor->AddressAtServer() : std::nullopt)
+          everywhere_.insert(*address);
         if (Every(8 * kMinute)) seat = {};
       }
       network.Step(kStep);
@@ -132,6 +143,8 @@ class Soak : public testing::Test {
 
   std::mt19937 random_{seed};
   std::array<Seat, kSessions> seats_;
+  /** Every address at which the server has reached a visitor. */
+  std::set<os::Address> everywhere_;
   int visits_ = 0;
   uint16_t calls_ = 0;
 };

@@ -137,6 +137,12 @@ const server::Avatar* Visitor::AtServer() const {
   return avatar != nullptr && avatar->nickname == name() ? avatar : nullptr;
 }
 
+std::optional<os::Address> Visitor::AddressAtServer() const {
+  const server::Avatar* avatar = AtServer();
+  if (avatar == nullptr || avatar->session == nullptr) return std::nullopt;
+  return avatar->session->path.member;
+}
+
 bool Visitor::Knows(const Visitor& other) const {
   const CSHandle avatar = member_.Avatar(other.name());
   return avatar != CSNoHandle && csAvatarGetId(avatar) == other.member_.id();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "tests/netlib/soak/ledger.h"
 #include "tests/support/net/lossy_link.h"
 #include "tests/support/net/test_member.h"
@@ -27,6 +29,8 @@ class Visitor {
   /** It believes that it is in its place, but the server knows nothing of it. */
   bool IsStranded() const { return joined_ && !over_ && AtServer() == nullptr; }
   bool IsInCall() const { return call_ != kNoCall; }
+  /** Where the server that runs now reaches it, while it has an avatar there. */
+  std::optional<os::Address> AddressAtServer() const;
 
   void GoTo(const std::string& place);
   void MoveTo(float x, float z);

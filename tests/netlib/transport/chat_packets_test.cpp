@@ -1,10 +1,24 @@
 // Group text, envelopes, redirects, and who may send what.
-#include <malloc.h>
+#include <tuple>
 
+#include "netlib/transport/chnpost.h"
+#include "tests/netlib/transport/system_faults.h"
 #include "tests/netlib/transport/wire_fixture.h"
+#include "tests/support/heap.h"
 
 namespace korvo::test {
 namespace {
+
+// Given up at its last try, or taken along by a lost session: either way it reached nobody, and says so.
+TEST_F(InScene, OurOwnLineThatIsNeverAcknowledgedComesBackAsUndelivered) {
+  Say(Bytes("'anyone?' 00"));
+  client.RunFor(70'000);
+  EXPECT_THAT(client.Events(), testing::Contains("said 11 flags 8 kind 32 anyone?$"));
+
+  Say(Bytes("'still there?' 00"));
+  const FailingCalls downed(SystemCall::kReceiveBatch, ENETDOWN, 21);
+  EXPECT_THAT(client.Events(), ElementsAre("lost error -2030", "said 11 flags 8 kind 32 still there?$"));
+}
 
 TEST_F(InScene, OurOwnLineIsResentUntilAcknowledgedAndOnlyThenShown) {
   Say(Bytes("'hi' 00"));
@@ -114,15 +128,15 @@ TEST_F(InScene, LinesThatWaitedTogetherLeaveLittleMemoryBehindOnceHandled) {
   client.Meet(server, bo);
   client.Events();
   const std::string line = "12 00000022 00000040 '" + std::string(3000, 'x') + "'";
-  const auto inUse = [] { return static_cast<long long>(mallinfo2().uordblks); };
-  const long long before = inUse();
+  const std::optional<long long> before = CLibraryHeapInUse();
+  if (!before) GTEST_SKIP() << kHeapCountedInReleaseOnly;
   for (int round = 0; round < 8; ++round) {
     for (int i = 0; i < 20; ++i) server.Send(line);
     while (chnEvtReceive(session, 100) > 0) {
     }
   }
   EXPECT_THAT(client.Events(), SizeIs(160));
-  EXPECT_LT(inUse() - before, 256 * 1024);
+  EXPECT_LT(*CLibraryHeapInUse() - *before, 256 * 1024);
 }
 
 // At every pump, a burst longer than a batch is handed over in part from the queue and in part from the
@@ -136,10 +150,62 @@ TEST_F(InScene, BurstsLongerThanABatchLeaveTheirRoomsAsTheyWerePumpAfterPump) {
     return client.Events().size();
   };
   for (int round = 0; round < 3; ++round) burst();
-  const auto inUse = [] { return static_cast<long long>(mallinfo2().uordblks); };
-  const long long before = inUse();
+  const std::optional<long long> before = CLibraryHeapInUse();
+  if (!before) GTEST_SKIP() << kHeapCountedInReleaseOnly;
   for (int round = 0; round < 40; ++round) ASSERT_EQ(burst(), 40u) << round;
-  EXPECT_LT(inUse() - before, 128 * 1024);
+  EXPECT_LT(*CLibraryHeapInUse() - *before, 128 * 1024);
+}
+
+// A pump hands a few datagrams over, but its poll reads all that has come: an envelope behind a burst longer
+// than a batch is acknowledged at the first pump, while the lines before it still wait.
+TEST_F(InScene, AnEnvelopeBehindALongBurstIsAcknowledgedAtTheFirstPump) {
+  client.Meet(server, bo);
+  client.Events();
+  for (int line = 0; line < 40; ++line) server.Send("12 00000022 00000040 'x'");
+  server.Send("0D 0102 00 12 00000022 00000040 'hi'");
+  chnEvtReceive(session, 1);
+  EXPECT_THAT(server.Take(PKT_ACK), ElementsAre(Is("0E 0102")));
+  EXPECT_THAT(client.Events(), SizeIs(41));
+}
+
+// A handler that leaves its mark on the records that it is handed, and on every field of a line.
+std::vector<std::string> leftovers;  // what a record brought from before it was taken again
+CSHandle scribbled = 0;              // the session whose records they are
+void Scribble(chnEvtId id, chnEvent& event) {
+  if (event.retryCount != 0 || event.retryHandler != nullptr) leftovers.push_back(Format("retry in %u", id));
+  event.retryCount = 9;
+  event.retryHandler = Scribble;
+  if (chnGroupData* line = std::get_if<chnGroupData>(&event.payload)) {
+    if (line->session != scribbled || line->groupId != kWireGroup) leftovers.push_back("line's ids");
+    *line = {{0x99, 0x99, 0x99, 0xFF, 0x99}, "left behind"};
+  }
+}
+
+// Records of handled events serve the next ones whatever their kinds, as new records: a line taken into one
+// that held a whisper of another kind, or news of a member, brings nothing of it, nor of what a handler left.
+TEST_F(InScene, RecordsUsedAgainBringNothingOfTheirEarlierEvents) {
+  client.Meet(server, bo);
+  leftovers.clear();
+  scribbled = session;
+  for (uint32_t id = CHNEVT_SESSION_LOST; id <= CHNEVT_HUB_MESSAGE; ++id)
+    chnEvtSetHandler(session, id, Scribble);
+  for (int round = 0; round < 3; ++round) {
+    bo.Send("12 00000022 00000040 00 05 'a whisper of another kind'");
+    server.Send("38 00000000 00000040 00000000 00 01 00000022");
+    server.Send("12 00000022 00000040 00");
+    server.Send("38 00000000 00000040 00000000 01 00000022 00000000 00");
+    server.Send("12 00000022 00000040 'all'");
+    EXPECT_THAT(client.Events(),
+                ElementsAre("said 22 flags 5 kind 5 a whisper of another kind", "member 40 22 out",
+                            "said 22 flags 1 kind 32 $", "member 40 22 in", "said 22 flags 1 kind 32 all$"))
+        << round;
+  }
+  EXPECT_THAT(leftovers, IsEmpty());
+  // And the next line is taken into a record as it would be into a new one.
+  const chnGroupData& next = chnsessAddGroupData(*chnsessFromHandle(session));
+  const chnGroupData fresh;
+  EXPECT_EQ(std::tie(next.session, next.groupId, next.senderId, next.flags, next.kind, next.bytes),
+            std::tie(fresh.session, fresh.groupId, fresh.senderId, fresh.flags, fresh.kind, fresh.bytes));
 }
 
 TEST_F(InScene, AWhisperGoesStraightToTheMemberWhoseAddressStaysHis) {

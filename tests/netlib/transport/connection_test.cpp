@@ -1,4 +1,5 @@
 // TCP, the CS proxy, and the fallbacks between transports.
+#include "tests/netlib/transport/system_faults.h"
 #include "tests/netlib/transport/wire_fixture.h"
 
 namespace korvo::test {
@@ -6,6 +7,7 @@ namespace {
 
 constexpr const char* kHello = "0006 0001 0000 000B";
 constexpr const char* kAccepted = "0006 0001 0000 0015";
+constexpr size_t kHelloSize = 8;
 constexpr size_t kFrameHead = 14;
 
 class OverTcp : public Wire {
@@ -186,6 +188,32 @@ TEST_F(Silence, NoTunnelTextReachesTheTcpStream) {
   tcp.Send(kAccepted);
   client.Pump();
   EXPECT_THAT(tcp.Take(), Is(kHello + std::string("001B 0001 0000 000A ...")));
+}
+
+// A local firewall answers each datagram at once, and waiting out the silence would only delay the login.
+TEST_F(Wire, UdpThatTheSystemRefusesGivesWayToTcpAtOnce) {
+  for (const int error : {EPERM, EACCES}) {
+    TcpHost server;
+    WireClient client;
+    const FailingCalls firewall(SystemCall::kSendTo, error, 1000);
+    EXPECT_EQ(client.Open(server.address()), 0) << "the login is not refused: another way is tried";
+    client.Pump();
+    ASSERT_TRUE(server.Accept()) << "within the poll of the refusal, not after the silence of an attempt";
+    server.Send(kAccepted);
+    client.Pump();
+    const std::string login = server.Take();
+    ASSERT_THAT(login, Is(kHello + std::string("001B 0001 0000 000A") + Hex(server.address()) + "13 ..."));
+    const std::string reply =
+        WithSequenceOf(login.substr(kHelloSize + kFrameHead), "14 00000005 SSSS 00000071");
+    server.SendBytes(DataFrame(server.address(), Bytes(reply)));
+    EXPECT_THAT(client.Events(), ElementsAre("login 5"));
+  }
+}
+
+TEST_F(LoggedIn, ARefusalOfTheSystemAfterTheServerWasReachedIsALoss) {
+  const FailingCalls firewall(SystemCall::kSendTo, EPERM, 1000);
+  chnsessReqSceneList(session, kWireContext);
+  EXPECT_THAT(client.Events(), ElementsAre("lost error -2019"));
 }
 
 TEST_F(Wire, ARefusedTcpConnectFallsBackToUdp) {

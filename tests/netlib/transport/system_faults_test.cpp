@@ -1,11 +1,10 @@
 // A session whose socket or name lookup misbehaves.
 #include "tests/netlib/transport/system_faults.h"
 
-#include <malloc.h>
-
 #include "tests/netlib/transport/wire_fixture.h"
 #include "tests/support/environment.h"
 #include "tests/support/eventually.h"
+#include "tests/support/heap.h"
 
 namespace korvo::test {
 namespace {
@@ -38,12 +37,12 @@ TEST_F(InScene, ASendIsRetriedTwentyTimesWhenTheFailureMayBeAnEarlierPackets) {
 // be about the size of what came, not a datagram's largest size for each of them.
 TEST_F(LoggedIn, ABurstOfSmallDatagramsLeavesLittleMemoryBehind) {
   constexpr int kBurst = 150;
-  const auto inUse = [] { return static_cast<long long>(mallinfo2().uordblks); };
-  const long long before = inUse();
+  const std::optional<long long> before = CLibraryHeapInUse();
+  if (!before) GTEST_SKIP() << kHeapCountedInReleaseOnly;
   for (int i = 0; i < kBurst; ++i) server.Send("3C 00000070 00000000 00000041");
   client.Pump();
   client.Events();
-  EXPECT_LT(inUse() - before, 1024 * 1024);
+  EXPECT_LT(*CLibraryHeapInUse() - *before, 1024 * 1024);
 }
 
 TEST_F(LoggedIn, TheTwentyFirstReceiveOnADownedNetworkEndsTheSession) {

@@ -79,7 +79,12 @@ TEST_F(Loading, ARefusedWorldSaysWhereAndWhy) {
       {Zipped(kHeader + std::string(64 << 20, ' ')),
        "The file is larger, once unzipped, than a world's files may be."},
       {Zipped(kHeader + "Group {}").substr(0, 20), "The file is gzipped, but its gzip is broken."},
-      {"#X3D V3.0 utf8\nShape {}", R"(It is not a VRML97 file: it does not begin with "#VRML V2.0 utf8".)"},
+      {kHeader + "DEF TouchRightBottom TouchSensor {}\nEXPORT TouchRightBottom AS Touch\n",
+       "Line 3: \"EXPORT\" is out of place."},
+      {kHeader + "Group { children Shape", "Line 2: The file ends before what is open there is closed."},
+      {"#X3D V3.0 utf8\nShape {}", "It is in the X3D format, which is not shown. Only VRML97 worlds are."},
+      {"<?xml version=\"1.0\"?>\n<X3D/>",
+       R"(It is not a VRML97 file: it does not begin with "#VRML V2.0 utf8".)"},
   };
   for (const auto& each : cases) {
     heard.clear();

@@ -44,13 +44,16 @@ TEST(Dispatch, CallsReachTypedMembersOrFailWithTheReason) {
   EXPECT_TRUE(driver.InvokeHelper(kSameAs, page).As<bool>());
   EXPECT_EQ(driver.InvokeHelper(kSameAs, nullptr), Variant(false));
 
-  const auto statusOf = [&](const Variant& result) {
-    return result.IsEmpty() ? driver.GetLastStatus() : S_OK;
+  // A failed call gives nothing to the driver's caller, and its reason to the one who invokes.
+  EXPECT_TRUE(driver.InvokeHelper(kRepeat, "x").IsEmpty());
+  const auto statusOf = [&](DISPID id, std::initializer_list<Variant> arguments) {
+    Variant result;
+    return page->Invoke(id, arguments, result);
   };
-  EXPECT_EQ(statusOf(driver.InvokeHelper(kUnknown)), DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(statusOf(driver.InvokeHelper(kRepeat, "x")), DISP_E_BADPARAMCOUNT);
-  EXPECT_EQ(statusOf(driver.InvokeHelper(kRepeat, 3, "x")), DISP_E_TYPEMISMATCH);
-  EXPECT_EQ(statusOf(driver.InvokeHelper(kSameAs, MakeObject<Sink>())), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(statusOf(kUnknown, {}), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(statusOf(kRepeat, {Variant("x")}), DISP_E_BADPARAMCOUNT);
+  EXPECT_EQ(statusOf(kRepeat, {Variant(3), Variant("x")}), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(statusOf(kSameAs, {Variant(MakeObject<Sink>())}), DISP_E_TYPEMISMATCH);
 }
 
 TEST(Dispatch, AnObjectLivesAsLongAsItsLastHolder) {

@@ -26,13 +26,14 @@ void TestShell::ShowDocument(const std::string& url, const std::string& target) 
   documents.push_back({url, target});
 }
 
-void TestShell::Set3dMode(Mode3d mode) {
-  modes.push_back(mode);
-  if (onSet3dMode) onSet3dMode(mode);
+void TestShell::Set3dMode(const PlaceView& view) {
+  modes.push_back(view.mode);
+  if (onSet3dMode) onSet3dMode(view.mode);
 }
 
-void TestShell::ReadParams(const std::string& file, bool newServer) {
+bool TestShell::ReadParams(const std::string& file, bool newServer) {
   if (onReadParams) onReadParams(file, newServer);
+  return true;
 }
 
 void TestShell::MakeAbsolute(const std::string& base, std::string& url) const {

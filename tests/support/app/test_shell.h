@@ -35,8 +35,8 @@ class TestShell : public CWnd, public Shell {
   void AboutBox() override { ++aboutBoxes; }
   void ShowDocument(const std::string& url, const std::string& target) override;
   void ShowStatus(const std::string& text) override { statusTexts.push_back(text); }
-  void Set3dMode(Mode3d mode) override;
-  void ReadParams(const std::string& file, bool newServer) override;
+  void Set3dMode(const PlaceView& view) override;
+  bool ReadParams(const std::string& file, bool newServer) override;
   bool AreParamsRead() const override { return paramsRead; }
   std::string GetConfigUrl() const override { return configUrl; }
   void MakeAbsolute(const std::string& base, std::string& url) const override;

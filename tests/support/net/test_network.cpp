@@ -1,5 +1,7 @@
 #include "tests/support/net/test_network.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace korvo::test {
@@ -21,6 +23,13 @@ TestNetwork::~TestNetwork() = default;
 
 std::string TestNetwork::Url(const std::string& path) const {
   return "http://" + os::AddressText(address()) + (path.starts_with('/') ? "" : "/") + path;
+}
+
+os::Address TestNetwork::MemberAddress(server::Id avatar) {
+  const server::Avatar* found = community().FindAvatar(avatar);
+  if (found != nullptr && found->session != nullptr) return found->session->path.member;
+  ADD_FAILURE() << "the server knows no member with avatar " << avatar;
+  return {};
 }
 
 TestNetwork::Pump TestNetwork::OnStep(std::function<void()> pump) {

@@ -42,6 +42,10 @@ class TestNetwork {
   server::Script& script() { return server_->script(); }
   /** Bots, moderation, hub messages, and dropping every session. */
   server::Community& community() { return server_->community(); }
+  /** Where the server reaches the member whose avatar this is, which is where it holds her session. A test
+   *  that asks for an avatar that the server does not know fails. The address outlives the avatar:
+   *  community().HasSessionAt(address) tells whether her session has ended. */
+  os::Address MemberAddress(server::Id avatar);
 
   /** As after a crash: a new server, with a new script, takes the port without a word to anybody. */
   void RestartServer();

@@ -70,8 +70,8 @@ std::string Text(const chnPeerCallReply& e) {
   return Id(e.senderId) + Id(e.ownCallId) + Id(e.remoteCallId) + Number(e.answer);
 }
 std::string Text(const chnPeerData& e) {
-  return Id(e.senderId) + Id(e.ownCallId) + (e.echo ? " echo" : "") + " kind" + Number(e.kind) +
-         Shown(e.bytes);
+  return Id(e.senderId) + Id(e.ownCallId) + (e.echo ? " echo" : "") + (e.undelivered ? " undelivered" : "") +
+         " kind" + Number(e.kind) + Shown(e.bytes);
 }
 
 std::string Text(const chnSceneEntry& e) { return Id(e.sceneId) + Number(e.avatarCount) + Shown(e.name); }

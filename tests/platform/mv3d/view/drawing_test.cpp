@@ -149,6 +149,32 @@ TEST_F(Drawing, BindsTheSkyThatTheWorldShowsAndTurnsItWithTheGroupsAboveIt) {
   }
 }
 
+// A wall of one square, 20 units wide, faces the viewer; lamps stand a unit in front of it.
+TEST_F(Drawing, LampsLightTheWallWhereTheyStandAndFadeAway) {
+  const std::string wall =
+      "NavigationInfo { headlight FALSE } Viewpoint { position 0 0 10 fieldOfView 1.5 } " +
+      Shape("material Material { diffuseColor 1 0 0 }",
+            "IndexedFaceSet { coordIndex [0 1 2 3] coord Coordinate { point [-10 -10 0, 10 -10 0, 10 10 0, "
+            "-10 10 0] } }");
+  const CPoint aside{kMiddle.x + 170, kMiddle.y};  // about 7 units from the middle of the wall
+  const auto red = [&](CPoint point) { return GetRValue(test::PixelAt(window, point)); };
+  const struct {
+    std::string what, lamp;
+    CPoint lit, dark;
+  } cases[] = {
+      {"a lamp before the middle", "PointLight { location 0 0 1 attenuation 0 1 0 }", kMiddle, aside},
+      {"a lamp before the side", "PointLight { location 7 0 1 attenuation 0 1 0 }", aside, kMiddle},
+  };
+  for (const auto& each : cases) {
+    Load(wall + each.lamp);
+    EXPECT_GT(red(each.lit), 160) << each.what;
+    EXPECT_LT(red(each.dark), 40) << each.what;
+  }
+  Load(wall + "DirectionalLight { direction 0 0 -1 }");
+  EXPECT_THAT(Middle(), Looks(kRed));
+  EXPECT_THAT(test::PixelAt(window, aside), Looks(kRed));
+}
+
 TEST_F(Drawing, FollowsEventsButNotInsideABatch) {
   Load(Shape("material DEF M Material { diffuseColor 1 0 0 }"));
   browser.BeginUpdate();
