@@ -249,7 +249,7 @@ void CKorvoObjectList::AskForNextSceneUrl() {
   for (const ModelKey key : records_.KeysOf(kHandleScene)) {
     CcsScene* scene = WrapperOf<CcsScene>(key);
     if (!scene || TestHandleFlag(key, kHandleUrlAsked) || !IsSceneAlias(GetHandleName(key))) continue;
-    // Forced, for a question whose answer was lost to the user's own still waits for it.
+    // Forced: a question that the user's own pushed aside still waits for its lost answer.
     if (scene->ReqUrl(true) != 0) return;  // not in a place now: the next list goes on
     SetHandleFlag(key, kHandleUrlAsked, true);
     sceneUrlAsked_ = key;
