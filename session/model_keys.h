@@ -39,6 +39,7 @@ enum CKorvoHandleFlag : std::uint32_t {
   kHandleMenuWanted = 0x2,  ///< set by a 3D view before WM_KORVO_UI_VIEWEVENT; the model clears it
   kHandleHovered = 0x4,     ///< set and cleared by a 3D view
   kHandlePicked = 0x8,      ///< set by a 3D view before WM_KORVO_UI_VIEWEVENT; the model clears it
+  kHandleUrlAsked = 0x40,   ///< on a place: the model asked for its address of its own accord
   kHandleTyping = 0x80,     ///< on the current scene: the user is typing
   kHandleIgnored = 0x100,
   kHandleIgnoreEnded = 0x200,         ///< around the change that ends an ignore

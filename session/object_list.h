@@ -357,6 +357,11 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   void OnPreDeleteScene(int, Ticket ticket);
   void OnSceneList();
   void OnSceneUrl(int result);
+  void FollowChosenScene(int result);
+  /** A listed place comes by number, and its properties would show that as its address. The server is
+   *  asked for the places' addresses one at a time, for it answers only the latest question. */
+  void AskForNextSceneUrl();
+  bool IsSceneUrlPending(ModelKey key) const;
   void OnTick();
   void RemindOfPendingCalls();
   void ReadSceneListInfo();
@@ -446,7 +451,8 @@ class CKorvoObjectList : public CWnd, public DialogSession {
   ModelKey ownAvatar_ = 0;
   ModelKey currentScene_ = 0;
   ModelKey publicGroup_ = 0;
-  ModelKey sceneAwaitingUrl_ = 0;
+  ModelKey sceneAwaitingUrl_ = 0;  // the place the user goes to, once its address comes
+  ModelKey sceneUrlAsked_ = 0;     // the place whose address the model asked for last
   std::uint16_t nextColourId_ = 1;
 
   CKorvoSessionParams sessionParams_;  // of the last login

@@ -222,16 +222,44 @@ void CKorvoObjectList::DropScene(ModelKey key) {
 
 void CKorvoObjectList::OnSceneList() {
   NotifyListeners(kListenScenes, WM_KORVO_OBJ_LISTDONE, currentScene_, kPosted);
+  AskForNextSceneUrl();
 }
 
 void CKorvoObjectList::OnSceneUrl(int result) {
+  FollowChosenScene(result);
+  AskForNextSceneUrl();
+}
+
+void CKorvoObjectList::FollowChosenScene(int result) {
   const CcsScene* scene = WrapperOf<CcsScene>(sceneAwaitingUrl_);
-  if (result != 0 || !scene) return;
+  if (!scene) return;
   const std::string url = scene->GetUrl();
   // The answer does not say which scene it is about: this one was for a place that was chosen earlier.
-  if (url.empty()) return;
+  if (result != 0 || url.empty()) {
+    // Once its own question has failed, the address that the model learns later leads nowhere.
+    if (!scene->IsUrlPending()) sceneAwaitingUrl_ = 0;
+    return;
+  }
   TraceHandler(__func__, result, 0, std::exchange(sceneAwaitingUrl_, 0), url);
   OpenLink(url);
+}
+
+void CKorvoObjectList::AskForNextSceneUrl() {
+  if (IsSceneUrlPending(sceneAwaitingUrl_) || IsSceneUrlPending(sceneUrlAsked_)) return;
+  for (const ModelKey key : records_.KeysOf(kHandleScene)) {
+    CcsScene* scene = WrapperOf<CcsScene>(key);
+    if (!scene || TestHandleFlag(key, kHandleUrlAsked) || !IsSceneAlias(GetHandleName(key))) continue;
+    // Forced: a question that the user's own pushed aside still waits for its lost answer.
+    if (scene->ReqUrl(true) != 0) return;  // not in a place now: the next list goes on
+    SetHandleFlag(key, kHandleUrlAsked, true);
+    sceneUrlAsked_ = key;
+    return;
+  }
+}
+
+bool CKorvoObjectList::IsSceneUrlPending(ModelKey key) const {
+  const CcsScene* scene = WrapperOf<CcsScene>(key);
+  return scene && scene->IsUrlPending();
 }
 
 }  // namespace korvo

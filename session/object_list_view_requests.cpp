@@ -1,5 +1,7 @@
 // What the user asks for in the lists, menus and 3D views.
 
+#include <utility>
+
 #include "control/app/app.h"
 #include "control/app/message_dialogs.h"
 #include "control/app/settings.h"
@@ -32,6 +34,10 @@ void CKorvoObjectList::OnUIGotoScene(ModelKey key) {
 
   const std::string name = GetHandleName(key);
   if (!IsSceneAlias(name)) return OpenLink(name);
+  // This question takes the place of one that the model asked of its own accord, which it asks again.
+  if (sceneUrlAsked_ != key && IsSceneUrlPending(sceneUrlAsked_)) {
+    ClearHandleFlag(std::exchange(sceneUrlAsked_, 0), kHandleUrlAsked);
+  }
   sceneAwaitingUrl_ = key;
   scene->ReqUrl(true);
 }

@@ -67,6 +67,10 @@ int CcsAvatar::ReqPosition(bool force) { return ThenReceive(csAvatarReqPosition(
 std::string CcsScene::GetName() const { return CopyOfText(csSceneGetName(GetHandle())); }
 std::string CcsScene::GetUrl() const { return CopyOfText(csSceneGetUrl(GetHandle())); }
 int CcsScene::GetAvatarCount() const { return csSceneGetAvatarCount(GetHandle()); }
+bool CcsScene::IsUrlPending() const {
+  const int32_t pending = csSceneGetPendingRequests(GetHandle());
+  return pending > 0 && (pending & CSScenePendingUrl) != 0;
+}
 int CcsScene::ReqUrl(bool force) { return ThenReceive(csSceneReqUrl(GetHandle(), force)); }
 
 std::string CcsGroup::GetTopic() const { return CopyOfText(csGrpGetTopic(GetHandle())); }

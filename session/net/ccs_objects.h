@@ -68,6 +68,7 @@ class CcsScene : public CcsWrapper<CcsScene> {
   std::string GetName() const;
   std::string GetUrl() const;
   int GetAvatarCount() const;
+  bool IsUrlPending() const;
   int ReqUrl(bool force);
 };
 

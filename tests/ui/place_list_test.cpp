@@ -17,7 +17,7 @@ constexpr char kGarden[] = "http://worlds.invalid/garden.wrl Garden";
 
 class Places : public LayoutTest {
  protected:
-  Places() : LayoutTest({.catalog = Catalog()}) {}
+  explicit Places(server::Catalog catalog = Catalog()) : LayoutTest({.catalog = std::move(catalog)}) {}
 
   static server::Catalog Catalog() {
     server::Catalog catalog{.places = {{"Garden", "http://worlds.invalid/garden.wrl"},
@@ -41,6 +41,11 @@ class Places : public LayoutTest {
     OnNextDialog(std::move(answer));
     ChooseForRow(list, place, kCmdPlaceProperties);
     Settle();
+  }
+
+  // Still known by number, as the server lists it, and not by its address.
+  bool IsKnownByNumber(const CListCtrl& list, int row) const {
+    return model.GetHandleName(static_cast<ModelKey>(list.GetItemData(row))).starts_with('\x01');
   }
 
   static void Unlock(CDialog& dialog) { Click(dialog, CPoint(2, 2), MK_CONTROL | MK_SHIFT); }
@@ -148,10 +153,9 @@ TEST_F(Places, TheirPropertiesAreReadOnlyAndLeadNowhere) {
   Settings().SetString("[Server]3dscene", "plaza.txt");
   ASSERT_TRUE(Start());
   ShowProperties("Garden", [](CDialog& dialog) {
-    const std::string url = dialog.GetDlgItemText(Dialog::kUrl);
     TypeInto(dialog.Item(Dialog::kUrl), "typed");
     EXPECT_EQ(dialog.GetDlgItemText(Dialog::kName), " Garden");
-    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kUrl), url);
+    EXPECT_EQ(dialog.GetDlgItemText(Dialog::kUrl), "http://worlds.invalid/garden.wrl") << "before any visit";
     EXPECT_FALSE(dialog.Item(Dialog::kSceneUrl).IsWindowVisible());
     Click(dialog.Item(Dialog::kAccept));
   });
@@ -164,6 +168,70 @@ TEST_F(Places, TheirPropertiesAreReadOnlyAndLeadNowhere) {
     SaveScreenshot(dialog, "place_properties");
     Click(dialog.Item(IDCANCEL));
   });
+  EXPECT_EQ(CurrentPlace(), TestMember::kScene);
+}
+
+// Their addresses come one at a time, so that many are still being asked for while the user already chooses.
+class ManyPlaces : public Places {
+ protected:
+  static constexpr int kRooms = 16;
+
+  ManyPlaces() : Places(Catalog()) {}
+
+  static server::Catalog Catalog() {
+    server::Catalog catalog;
+    for (int number = 1; number <= kRooms; ++number) {
+      const std::string name = "Room " + std::to_string(number);
+      catalog.places.push_back({name, "http://worlds.invalid/room" + std::to_string(number) + ".wrl"});
+    }
+    return catalog;
+  }
+
+  /** Once the places are listed: the last place that is still known by number, for the first is the one
+   *  whose address is being asked for now. Empty if there is none. */
+  std::string LastUnknownPlace(CKorvoUIList& list) {
+    for (int tick = 0; tick < 50 && list.GetItemCount() <= kRooms; ++tick) RunFor(200ms);
+    int chosen = -1;
+    int unknown = 0;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      if (!IsKnownByNumber(list, row)) continue;
+      ++unknown;
+      if (chosen < 0 || list.GetItemData(row) > list.GetItemData(chosen)) chosen = row;
+    }
+    EXPECT_GE(unknown, 3) << "the addresses came before the user could choose";
+    if (chosen < 0) return "";
+    list.EnsureVisible(chosen);
+    return list.GetItemText(chosen, 0);
+  }
+};
+
+TEST_F(ManyPlaces, OneChosenWhileAddressesAreAskedForIsEnteredAndEveryAddressComes) {
+  ASSERT_TRUE(Start());
+  CKorvoUIList& list = ShowList(kTabPlaces);
+  const std::string place = LastUnknownPlace(list);
+  ASSERT_FALSE(place.empty());
+
+  DoubleClick(list, RowPoint(list, place));
+  ASSERT_TRUE(RunUntil([&] { return CurrentPlace().ends_with(" " + place); })) << CurrentPlace();
+  RunFor(10s);
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    EXPECT_FALSE(IsKnownByNumber(list, row)) << list.GetItemText(row, 0);
+  }
+}
+
+TEST_F(ManyPlaces, OneThatCouldNotBeReachedIsNotEnteredWhenItsAddressComesLater) {
+  ASSERT_TRUE(Start());
+  CKorvoUIList& list = ShowList(kTabPlaces);
+  const std::string place = LastUnknownPlace(list);
+  ASSERT_FALSE(place.empty());
+
+  network.script().ignored.insert(server::kRequest);
+  DoubleClick(list, RowPoint(list, place));
+  RunFor(61s);  // the question's time-out
+  network.script().ignored.clear();
+  const auto ada = AddMember("Ada");  // a count that changes has the places listed again
+  RunFor(70s);                        // a question lost meanwhile holds up the next until its time-out
+  EXPECT_FALSE(IsKnownByNumber(list, RowOf(list, place)));
   EXPECT_EQ(CurrentPlace(), TestMember::kScene);
 }
 
