@@ -31,9 +31,8 @@ void LoginRetry::KeepGroup(const std::string& name) {
 
 std::vector<std::string> LoginRetry::TakeGroups() { return std::exchange(groups_, {}); }
 
-bool LoginRetry::KeepNote(const std::string& note) {
+void LoginRetry::KeepNote(const std::string& note) {
   if (keepsNotes_) notes_.push_back(note);
-  return keepsNotes_;
 }
 
 std::vector<std::string> LoginRetry::TakeNotes() {

@@ -32,11 +32,11 @@ class LoginRetry {
   /** Those kept since the last call. */
   std::vector<std::string> TakeGroups();
 
-  /** From the loss of the server until the next login starts, notes are kept here, for the chats that
-   *  they belong to close on the way. */
+  /** From the loss of the server until the next public chat opens, notes are kept here, for the chats
+   *  that they belong to close on the way, and the public chat that shows them meanwhile is replaced. */
   void Lost() { keepsNotes_ = true; }
-  /** False, and nothing kept, outside that time. */
-  bool KeepNote(const std::string& note);
+  /** Nothing is kept outside that time. */
+  void KeepNote(const std::string& note);
   /** The notes kept; none are kept from now on. */
   std::vector<std::string> TakeNotes();
 

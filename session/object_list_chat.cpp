@@ -85,8 +85,9 @@ void CKorvoObjectList::ReportUndelivered(ModelKey chat, const std::string& text)
   if (shown.empty()) return;
   TraceMessage("CKorvoObjectList: a line to %d was not delivered\n", chat);
   const std::string note = FormatSetting("[CommonString]lineNotDelivered", shown);
-  if (loginRetry_.KeepNote(note)) return;
-  // A chat that has closed leaves the note where the user waits.
+  // A chat that has closed leaves the note where the user waits. While the server is away, that is a public
+  // chat that the next session's replaces, and the note is told there once more.
+  loginRetry_.KeepNote(note);
   AddSystemLine(GetChatWindow(chat) ? chat : ModelKey{0}, note);
 }
 

@@ -78,6 +78,8 @@ void CKorvoObjectList::OnGroupJoin(int result, Ticket ticket) {
 void CKorvoObjectList::OpenPublicChat(ModelKey key, bool isNew) {
   publicGroup_ = key;
   OpenChatWindow(kChatPublic, key, GetHandleName(key));
+  // The window that this one replaced took with it what the lost session left unsaid.
+  for (const std::string& note : loginRetry_.TakeNotes()) AddSystemLine(key, note);
   // The public chat of a new place or session is muted too: its window and its members are told.
   if (publicMuted_) SetMutePublic(true);
   if (ListTabs* lists = GetListManager()) {

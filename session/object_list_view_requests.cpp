@@ -51,8 +51,6 @@ void CKorvoObjectList::OnUIReconnect() {
   loginRetry_.Cancel();
   RequestCloseSession();
   RequestOpenSession(true);
-  // What the lost session left unsaid goes where the user waits, since its chats have closed.
-  for (const std::string& note : loginRetry_.TakeNotes()) AddSystemLine(0, note);
 }
 
 void CKorvoObjectList::OnUILocate(ModelKey key) {

@@ -231,6 +231,7 @@ TEST_F(Chat, MutingSilencesThePublicChatAndTellsTheOthers) {
 TEST_F(Chat, APublicChatMutedBeforeTheServerWasLostIsMutedInTheNextSessionAndSaysSo) {
   Settings().SetInt("[Firewall]automaticreconnect", 1);
   model.SetMutePublic(true);
+  Settle();  // the others have heard it
   const ModelKey chat = model.GetPublicGroupKey();
   network.community().DropAllSessions();
   ASSERT_TRUE(RunUntil([&] { return model.GetPublicGroupKey() != chat; }));
@@ -275,9 +276,11 @@ TEST_F(Undelivered, ALineUnderWayWhenTheServerIsLost) {
   Settle();
   network.community().DropAllSessions();
   ASSERT_TRUE(AwaitPublicChat());
-  EXPECT_THAT(tabs.placeholder.lines, testing::Contains("! Not delivered: still there?"))
-      << "where the user waits, for the chat that the line was typed in has closed";
-  EXPECT_THAT(tabs.placeholder.lines, Not(testing::Contains(HasSubstr("wave"))));
+  const Texts lines = tabs.TakeLines();
+  EXPECT_THAT(lines, testing::Contains("! Not delivered: still there?"))
+      << "in the public chat that replaced the lost session's, for the chat that the line was typed in has "
+         "closed";
+  EXPECT_THAT(lines, Not(testing::Contains(HasSubstr("wave"))));
 }
 
 TEST_F(Undelivered, ALineTypedBeforeTheSessionIsBack) {
@@ -285,7 +288,10 @@ TEST_F(Undelivered, ALineTypedBeforeTheSessionIsBack) {
   network.community().DropAllSessions();
   ASSERT_TRUE(RunUntil([&] { return uiCtrl.GetSession() && !uiCtrl.GetSession()->IsLoggedIn(); }));
   model.SendGroupCommand(chat, "hello?");
-  EXPECT_THAT(tabs.placeholder.lines, testing::Contains("! Not delivered: hello?"));
+  EXPECT_THAT(tabs.placeholder.lines, testing::Contains("! Not delivered: hello?")) << "at once";
+  network.script().ignored.clear();
+  ASSERT_TRUE(AwaitPublicChat());
+  EXPECT_THAT(tabs.TakeLines(), testing::Contains("! Not delivered: hello?")) << "once the chat is back";
 }
 
 }  // namespace

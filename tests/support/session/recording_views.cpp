@@ -39,8 +39,13 @@ void RecordingChatWindow::OnGroupInfo(ModelKey group, std::uint32_t flags) {
   lines.push_back((joined ? "+ " : "- ") + name);
 }
 
-int RecordingChatTabs::AddChatWindow(ChatWindowType, ModelKey key, const std::string& title, bool select) {
-  windows_.emplace_back(key, title);
+int RecordingChatTabs::AddChatWindow(ChatWindowType type, ModelKey key, const std::string& title,
+                                     bool select) {
+  // As on screen, a public chat takes the place of the one before it, and its lines.
+  if (type == kChatPublic) {
+    windows_.remove_if([](const RecordingChatWindow& window) { return window.isPublic; });
+  }
+  windows_.emplace_back(key, title).isPublic = type == kChatPublic;
   if (select) selected_ = key;
   return static_cast<int>(windows_.size()) - 1;
 }

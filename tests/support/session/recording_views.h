@@ -45,6 +45,7 @@ class RecordingChatWindow final : public ChatWindow {
   int language = 0;
   std::string moderator;
   bool star = false;
+  bool isPublic = false;
 };
 
 class RecordingChatTabs final : public ChatTabs {
@@ -62,7 +63,8 @@ class RecordingChatTabs final : public ChatTabs {
   /** Returns that window's lines, and forgets them. */
   Texts TakeLines(const std::string& title = "Public");
 
-  /** What key 0 finds while there is no other window. */
+  /** What key 0 finds while there is no other window. Unlike the one on screen, which the public chat
+   *  replaces, it keeps all that it was shown. */
   RecordingChatWindow placeholder{0, ""};
 
  private:
