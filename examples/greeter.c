@@ -29,7 +29,7 @@ static const char* nickname = "Greeter";
 static CSHandle session = CSNoHandle;
 static CSHandle publicChat = CSNoHandle;
 static volatile sig_atomic_t stopping = 0;
-static int goodByeSent = 0, goodByeDelivered = 0, failed = 0;
+static int goodByeSent = 0, goodByeSettled = 0, failed = 0;
 
 static void onSignal(int number) {
   (void)number;
@@ -51,9 +51,14 @@ static void greet(CSHandle avatar) {
 }
 
 static void answer(CSHandle group, int32_t flags) {
-  /* Our own lines come back once the server has them. */
+  /* Our own lines come back once the server has them, or marked when they reached nobody. */
   if (!(flags & CSGrpDataFromOther)) {
-    if (goodByeSent) goodByeDelivered = 1;
+    if (flags & CSGrpDataUndelivered) {
+      printf("not delivered: %s\n", csGrpGetInText(group));
+      fflush(stdout);
+    }
+    /* Either way, nothing more will come of the good-bye. */
+    if (goodByeSent) goodByeSettled = 1;
     return;
   }
   /* A member who joins a group gets its last lines again: they are old, and answered already. */
@@ -162,7 +167,7 @@ int main(int argc, char** argv) {
   if (publicChat != CSNoHandle && csGrpGetState(publicChat) == CSGrpJoined) {
     say("Good-bye!");
     goodByeSent = 1;
-    for (int cycle = 0; !goodByeDelivered && cycle < kCyclesToSayGoodBye; ++cycle) pump();
+    for (int cycle = 0; !goodByeSettled && cycle < kCyclesToSayGoodBye; ++cycle) pump();
     csSessionSndClose(session);
     printf("left\n");
   }

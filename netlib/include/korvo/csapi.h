@@ -19,9 +19,12 @@
  * pump, delete its object or its session, or stop the library. Pump from one thread.
  *
  * Handlers run inside csProcessEvent, and also inside a few other calls: a failing call raises
- * CSEvtException before it returns; csGrpSndLeave raises CSEvtGrpMemberLeft for your own avatar; and
- * csSessionSndCloseScene, csSessionSndClose, csSessionDelete and csExit raise the pre-delete events
- * of what they delete. csReceiveEvents runs none.
+ * CSEvtException before it returns; csGrpSndData and csGrpSndWhisper raise CSEvtGrpData for your own
+ * line when csGrpSetOptResponse asks for it at once, or while the server is lost; csPeerSndData raises
+ * CSEvtPeerData for your own data when csPeerSetOptResponse asks for it at once; csGrpSndLeave raises
+ * CSEvtGrpMemberLeft for your own avatar; and csSessionSndCloseScene, csSessionSndClose,
+ * csSessionDelete and csExit raise the pre-delete events of what they delete. A handler that sends
+ * again from such an event is called again inside its own call. csReceiveEvents runs none.
  *
  * Handles. Every object is known by a handle that is checked on each use. A stale or wrong handle
  * touches nothing: the error handler hears of it and the function gives its failure result.
@@ -38,7 +41,9 @@
  *
  * A lost server. Once CSEvtSessionLostServer has come, nothing more is sent for that session: the
  * calls that would send return 0 as if they had, and a request among them is answered only by its
- * time-out. csSessionReqOpenScene fails. Delete the session and make a new one.
+ * time-out. A group line is the exception: csGrpSndData and csGrpSndWhisper give it back at once as
+ * CSEvtGrpData with CSGrpDataUndelivered. csSessionReqOpenScene fails. Delete the session and make a
+ * new one.
  *
  * Texts. Those you pass are copied. Those you get belong to their object, and are valid until that
  * value changes or the object goes.
@@ -148,7 +153,7 @@ typedef enum CSEvtCode {
   CSEvtPeerCall = 200,        /**< peer; CSPeerAnswer, CSErrRefused or CSErrTimedOut */
   CSEvtPeerRing = 201,        /**< a new peer; the caller's parameter */
   CSEvtPeerHangup = 202,      /**< peer; 1 the partner hung up, 0 it rang for too long */
-  CSEvtPeerData = 203,        /**< peer; CSPeerDataFrom */
+  CSEvtPeerData = 203,        /**< peer; CSPeerDataFrom: compare with its names, for 2 is our own */
   CSEvtPeerPartnerLeft = 204, /**< peer */
   CSEvtPeerPreDelete = 205,   /**< peer */
 
@@ -578,9 +583,12 @@ void csGrpSetOutText(CSHandle group, const char* text);
  *  text comes back at once as CSEvtGrpData with CSGrpDataUndelivered, as it does from a line that the
  *  server never acknowledged, or that was under way when it was lost. */
 int32_t csGrpSndData(CSHandle group);
-/** Sends the text to one of them. Fails while the way to that member is not known. */
+/** Sends the text to one of them. Fails while the way to that member is not known. An undelivered
+ *  whisper comes back as a line does, with CSGrpDataWhisper and CSGrpDataUndelivered. */
 int32_t csGrpSndWhisper(CSHandle group, CSHandle avatar);
-/** When your own lines raise CSEvtGrpData: 0 (at first) once they are acknowledged, 1 at once. */
+/** When your own lines raise CSEvtGrpData: 0 (at first) once they are acknowledged, 1 at once. Either
+ *  way, one that reached nobody comes back with CSGrpDataUndelivered: test the flags by name, for your
+ *  own line is the one without CSGrpDataFromOther, delivered or not. */
 void csGrpSetOptResponse(CSHandle session, int32_t atOnce);
 /** The text of the last CSEvtGrpData. Lines are joined by CR LF, without the empty ones. It comes as it
  *  was sent: one that ends in 0x01, a code, a payload and 0x01 carries a command, such as a gesture,
