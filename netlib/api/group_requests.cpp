@@ -97,10 +97,10 @@ bool IsAccess(int32_t access) { return access >= 0 && access <= kMaxAccess; }
 
 template <class SendText>
 int32_t Say(const chiCall<CSGrp>& group, uint32_t echoFlags, SendText send) {
-  const CSSession& session = *group->session;
+  CSSession& session = *group->session;
   // Nothing goes out to a lost server, and the host learns so as from a line that was given up.
   if (session.serverLost) {
-    chiGrpDeliver(*group, session.myAvatar->handle, group->outText, echoFlags | CSGrpDataUndelivered);
+    session.givenBack.push_back({group->handle, group->outText, echoFlags | CSGrpDataUndelivered});
     return 0;
   }
   if (group.Sent(send(session, chStringWithNul(group->outText))) == kFailed) return kFailed;

@@ -20,11 +20,11 @@
  *
  * Handlers run inside csProcessEvent, and also inside a few other calls: a failing call raises
  * CSEvtException before it returns; csGrpSndData and csGrpSndWhisper raise CSEvtGrpData for your own
- * line when csGrpSetOptResponse asks for it at once, or while the server is lost; csPeerSndData raises
- * CSEvtPeerData for your own data when csPeerSetOptResponse asks for it at once; csGrpSndLeave raises
- * CSEvtGrpMemberLeft for your own avatar; and csSessionSndCloseScene, csSessionSndClose,
- * csSessionDelete and csExit raise the pre-delete events of what they delete. A handler that sends
- * again from such an event is called again inside its own call. csReceiveEvents runs none.
+ * line when csGrpSetOptResponse asks for it at once, and csPeerSndData raises CSEvtPeerData for your
+ * own data when csPeerSetOptResponse does; csGrpSndLeave raises CSEvtGrpMemberLeft for your own
+ * avatar; and csSessionSndCloseScene, csSessionSndClose, csSessionDelete and csExit raise the
+ * pre-delete events of what they delete. A handler that sends again from such an event is called
+ * again inside its own call. csReceiveEvents runs none.
  *
  * Handles. Every object is known by a handle that is checked on each use. A stale or wrong handle
  * touches nothing: the error handler hears of it and the function gives its failure result.
@@ -41,9 +41,9 @@
  *
  * A lost server. Once CSEvtSessionLostServer has come, nothing more is sent for that session: the
  * calls that would send return 0 as if they had, and a request among them is answered only by its
- * time-out. A group line is the exception: csGrpSndData and csGrpSndWhisper give it back at once as
- * CSEvtGrpData with CSGrpDataUndelivered. csSessionReqOpenScene fails. Delete the session and make a
- * new one.
+ * time-out. A group line is the exception: csGrpSndData and csGrpSndWhisper give it back as
+ * CSEvtGrpData with CSGrpDataUndelivered, from the csProcessEvent after the next csReceiveEvents, as
+ * news comes. csSessionReqOpenScene fails. Delete the session and make a new one.
  *
  * Texts. Those you pass are copied. Those you get belong to their object, and are valid until that
  * value changes or the object goes.
@@ -580,8 +580,8 @@ int32_t csGrpSetMemberSync(int32_t enabled);
 /** The text to send. NULL is the empty text. */
 void csGrpSetOutText(CSHandle group, const char* text);
 /** Sends the text to all members of a joined group. While the server is lost nothing is sent: 0, and the
- *  text comes back at once as CSEvtGrpData with CSGrpDataUndelivered, as it does from a line that the
- *  server never acknowledged, or that was under way when it was lost. */
+ *  text comes back from the next pump as CSEvtGrpData with CSGrpDataUndelivered, as it does from a line
+ *  that the server never acknowledged, or that was under way when it was lost. */
 int32_t csGrpSndData(CSHandle group);
 /** Sends the text to one of them. Fails while the way to that member is not known. An undelivered
  *  whisper comes back as a line does, with CSGrpDataWhisper and CSGrpDataUndelivered. */

@@ -112,8 +112,25 @@ TEST_F(Requests, AfterTheServerIsLostNothingIsSentAndRequestsTimeOut) {
   EXPECT_THAT(journal.Take(), ElementsAre("SessionHubMessage Closing\r\ndown 4"));
   EXPECT_STREQ(csSessionGetHubMessage(session), "");
 
+  // A bot that says its line again as it comes back undelivered is called once a pump, not inside itself.
+  bool sayAgain = true;
+  journal.On(CSEvtGrpData, [&sayAgain](CSHandle group) {
+    if (sayAgain) csGrpSndData(group);
+  });
   EXPECT_TRUE(ada.Say("anyone?"));
-  EXPECT_THAT(journal.Take(), ElementsAre("GrpData anyone? 8")) << "at once, as not delivered";
+  EXPECT_THAT(journal.Take(), IsEmpty()) << "no handler runs inside the call";
+  const auto pump = [&] {  // as the header shows a host's loop
+    csReceiveEvents(session, -1);
+    while (csProcessEvent(session) > 0) {
+    }
+  };
+  for (int round = 1; round <= 3; ++round) {
+    pump();
+    EXPECT_THAT(journal.Take(), ElementsAre("GrpData anyone? 8")) << "as not delivered, round " << round;
+  }
+  sayAgain = false;
+  pump();
+  EXPECT_THAT(journal.Take(), ElementsAre("GrpData anyone? 8"));
 
   EXPECT_EQ(csSessionReqSceneList(session, 0), 0);
   EXPECT_GT(csGrpReqStart(session, 1, 0, "Chess", nullptr), 0);
