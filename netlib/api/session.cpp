@@ -4,6 +4,7 @@
 #include "netlib/api/call.h"
 #include "netlib/api/library.h"
 #include "netlib/api/routes.h"
+#include "netlib/transport/chnevt.h"
 #include "netlib/transport/chnsess.h"
 
 namespace korvo {
@@ -70,7 +71,17 @@ void CancelRequests(CSSession& session) {
   if (session.currentScene != nullptr) chiSceneCancelRequests(*session.currentScene);
 }
 
+// Nothing under way is sent again once the session is closed. Our own chat among it reached nobody, and the
+// host learns so while its groups still stand, as from a lost server, after what had come before.
+void GiveUpWhatIsUnderWay(const CSSession& session) {
+  chnsessGiveUp(session.net);
+  FlushNetwork(session);
+  while (chnEvtProcess(session.net) > 0) {
+  }
+}
+
 void chiSessionCloseSession(CSSession& session) {
+  if (!session.serverLost && session.state == CSSessionInScene) GiveUpWhatIsUnderWay(session);
   if (session.state == CSSessionInScene) chiSessionCloseScene(session);
   DeleteScenesAndTagObjects(session);
   CancelRequests(session);

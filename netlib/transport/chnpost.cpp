@@ -1,9 +1,5 @@
 #include "netlib/transport/chnpost.h"
 
-#include <vector>
-
-#include "netlib/transport/rcvpack.h"
-
 namespace korvo {
 namespace {
 
@@ -26,10 +22,7 @@ void chnsessEnd(chnsessSession& session, int32_t error, chTick now) {
   }
   // After the loss, which tells the host why our own chat among them reached nobody, and while the scenes
   // that they were said in still stand.
-  if (was == chnSessionPhase::kOpen) {
-    for (const chnSendRecord& envelope : chnsessTakeEnvelopes(session))
-      rcvpackOnGivenUp(session, envelope, now);
-  }
+  if (was == chnSessionPhase::kOpen) chnsessGiveUpEnvelopes(session, now);
   chnsessDropConnection(session);
 }
 

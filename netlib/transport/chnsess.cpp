@@ -90,6 +90,10 @@ int32_t chnsessClose(CSHandle handle) {
   });
 }
 
+int32_t chnsessGiveUp(CSHandle handle) {
+  return WithSession(handle, [](chnsessSession& session) { chnsessGiveUpEnvelopes(session, chTimerNow()); });
+}
+
 int32_t chnsessDisconnect(CSHandle handle) {
   return WithSession(handle, [](chnsessSession& session) { chnsessDropConnection(session); });
 }

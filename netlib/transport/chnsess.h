@@ -26,6 +26,10 @@ int32_t chnsessOpen(CSHandle session, CSHandle context, std::string_view host, i
 /** Forgets all scenes and requests and logs out. The connection ends when the server confirms. */
 int32_t chnsessClose(CSHandle session);
 
+/** Gives up every message still under way, as a lost server does, so that our own chat among them comes
+ *  back as undelivered (CHNEVT_GROUP_DATA, CHNEVT_PEER_DATA) while the scenes that it was said in stand. */
+int32_t chnsessGiveUp(CSHandle session);
+
 /** Drops the connection without a word: the cancel of chnsessOpen. */
 int32_t chnsessDisconnect(CSHandle session);
 

@@ -117,8 +117,9 @@ inline void chnsessReleaseHeld(chnsessSession& session, os::Address destination,
  *  over, nothing that may be due. */
 bool chnsessPoll(chnsessSession& session, chTick now);
 
-/** Takes out every envelope that is still unacknowledged or held, in the order in which they would go. */
-std::vector<chnSendRecord> chnsessTakeEnvelopes(chnsessSession& session);
+/** Takes out every envelope that is still unacknowledged or held and gives it up, in the order in which they
+ *  would go: our own chat among them comes back as undelivered. */
+void chnsessGiveUpEnvelopes(chnsessSession& session, chTick now);
 
 void chnsessClearQueues(chnsessSession& session);
 

@@ -1,5 +1,6 @@
 // A session's traffic: sending, receiving and resending.
 #include <algorithm>
+#include <vector>
 
 #include "netlib/transport/chnpost.h"
 #include "netlib/transport/chnversion.h"
@@ -123,14 +124,14 @@ void chnsessReleaseFirstHeld(chnsessSession& session, os::Address destination, c
   session.held.erase(first);
 }
 
-std::vector<chnSendRecord> chnsessTakeEnvelopes(chnsessSession& session) {
+void chnsessGiveUpEnvelopes(chnsessSession& session, chTick now) {
   std::vector<chnSendRecord> envelopes;
   const auto isEnvelope = [](const chnSendRecord& record) { return record.type() == PKT_RELIABLE; };
   while (std::optional<chnSendRecord> record = session.pending.TakeFirst(isEnvelope))
     envelopes.push_back(std::move(*record));
   for (chnSendRecord& record : session.held) envelopes.push_back(std::move(record));
   session.held.clear();
-  return envelopes;
+  for (const chnSendRecord& envelope : envelopes) rcvpackOnGivenUp(session, envelope, now);
 }
 
 bool chnsessPoll(chnsessSession& session, chTick now) {

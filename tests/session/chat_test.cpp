@@ -1,5 +1,7 @@
 #include "tests/session/model_test.h"
 
+#include <algorithm>
+
 namespace korvo::test {
 namespace {
 
@@ -281,6 +283,20 @@ TEST_F(Undelivered, ALineUnderWayWhenTheServerIsLost) {
       << "in the public chat that replaced the lost session's, for the chat that the line was typed in has "
          "closed";
   EXPECT_THAT(lines, Not(testing::Contains(HasSubstr("wave"))));
+}
+
+// An answer that the client takes for a lost server closes the session itself, with the line still unsent:
+// here the one that a request gets at once from a session in the wrong state for it.
+TEST_F(Undelivered, ALineUnderWayWhenTheClientGivesTheServerUp) {
+  network.script().ignored = {server::kReliable};
+  model.SendGroupCommand(chat, "hello?");
+  Settle();
+  model.RequestAuthUrl();
+  ASSERT_TRUE(RunUntil([&] { return !tabs.placeholder.lines.empty(); }));
+  network.script() = {};
+  ASSERT_TRUE(AwaitPublicChat());
+  EXPECT_EQ(std::ranges::count(tabs.placeholder.lines, "! Not delivered: hello?"), 1)
+      << testing::PrintToString(tabs.placeholder.lines);
 }
 
 TEST_F(Undelivered, ALineTypedBeforeTheSessionIsBack) {

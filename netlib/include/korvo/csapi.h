@@ -330,7 +330,8 @@ void csSessionSetPasswd(CSHandle session, const char* password);
 /** Logs a closed session in to its server. Slow. The answer is CSEvtSessionOpen, or CSEvtSessionLostServer
  *  alone when the server turns the session away. */
 int32_t csSessionReqOpen(CSHandle session, int32_t force);
-/** Leaves the scene, deletes the scenes and tag objects, and logs out. */
+/** Leaves the scene, deletes the scenes and tag objects, and logs out. Our own chat that is still
+ *  unacknowledged comes back first, marked as undelivered, since it is never sent again. */
 int32_t csSessionSndClose(CSHandle session);
 
 /** Enters a scene, from CSSessionOpen. Pass a scene of the last scene list, or the session to enter
@@ -581,7 +582,7 @@ int32_t csGrpSetMemberSync(int32_t enabled);
 void csGrpSetOutText(CSHandle group, const char* text);
 /** Sends the text to all members of a joined group. While the server is lost nothing is sent: 0, and the
  *  text comes back from the next pump as CSEvtGrpData with CSGrpDataUndelivered, as it does from a line
- *  that the server never acknowledged, or that was under way when it was lost. */
+ *  that the server never acknowledged, or that was under way when it was lost or the session was closed. */
 int32_t csGrpSndData(CSHandle group);
 /** Sends the text to one of them. Fails while the way to that member is not known. An undelivered
  *  whisper comes back as a line does, with CSGrpDataWhisper and CSGrpDataUndelivered. */

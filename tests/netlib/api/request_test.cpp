@@ -106,6 +106,18 @@ TEST_F(Requests, ALoginThatTheServerDisownsLosesTheSessionForGood) {
   EXPECT_EQ(bo.LogIn(), CSErrTimedOut) << "a lost session sends nothing more";
 }
 
+TEST_F(Requests, ALineUnderWayWhenTheSessionIsClosedComesBackAsNotDelivered) {
+  network.script().ignored = {server::kReliable};
+  journal.Take();
+  EXPECT_TRUE(ada.Say("still there?"));
+  network.Settle();
+  EXPECT_THAT(journal.Take(), IsEmpty());
+  ASSERT_EQ(csSessionSndClose(session), 0);
+  EXPECT_THAT(journal.Take(), ElementsAre("GrpData still there? 8", "GrpPreDelete Public",
+                                          "SessionPreDeleteScene http://worlds.invalid/plaza.vtx Plaza"))
+      << "once, and while its group still stands";
+}
+
 TEST_F(Requests, AfterTheServerIsLostNothingIsSentAndRequestsTimeOut) {
   network.community().SendHubMessage(server::HubKind::kStandAlone, "Closing\n\ndown\n");
   network.Settle();
