@@ -295,8 +295,8 @@ TEST_F(Undelivered, ALineUnderWayWhenTheClientGivesTheServerUp) {
   ASSERT_TRUE(RunUntil([&] { return !tabs.placeholder.lines.empty(); }));
   network.script() = {};
   ASSERT_TRUE(AwaitPublicChat());
-  EXPECT_EQ(std::ranges::count(tabs.placeholder.lines, "! Not delivered: hello?"), 1)
-      << testing::PrintToString(tabs.placeholder.lines);
+  const Texts lines = tabs.TakeLines();
+  EXPECT_EQ(std::ranges::count(lines, "! Not delivered: hello?"), 1) << testing::PrintToString(lines);
 }
 
 TEST_F(Undelivered, ALineTypedBeforeTheSessionIsBack) {
