@@ -22,9 +22,10 @@
  * CSEvtException before it returns; csGrpSndData and csGrpSndWhisper raise CSEvtGrpData for your own
  * line when csGrpSetOptResponse asks for it at once, and csPeerSndData raises CSEvtPeerData for your
  * own data when csPeerSetOptResponse does; csGrpSndLeave raises CSEvtGrpMemberLeft for your own
- * avatar; and csSessionSndCloseScene, csSessionSndClose, csSessionDelete and csExit raise the
- * pre-delete events of what they delete. A handler that sends again from such an event is called
- * again inside its own call. csReceiveEvents runs none.
+ * avatar; csSessionSndClose raises CSEvtGrpData for your own lines still under way; and
+ * csSessionSndCloseScene, csSessionSndClose, csSessionDelete and csExit raise the pre-delete events of
+ * what they delete. A handler that sends again from such an event is called again inside its own
+ * call. csReceiveEvents runs none.
  *
  * Handles. Every object is known by a handle that is checked on each use. A stale or wrong handle
  * touches nothing: the error handler hears of it and the function gives its failure result.
