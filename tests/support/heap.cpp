@@ -10,8 +10,9 @@ extern "C" [[gnu::weak]] std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace korvo::test {
 
-std::optional<long long> CLibraryHeapInUse() {
-  if (__sanitizer_get_current_allocated_bytes) return std::nullopt;
+long long HeapInUse() {
+  if (__sanitizer_get_current_allocated_bytes)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
   return static_cast<long long>(mallinfo2().uordblks);
 }
 

@@ -1,16 +1,9 @@
 #pragma once
 
-#include <optional>
-
 namespace korvo::test {
 
-/** Why a test that counts the C library's heap is skipped in a sanitizer build. */
-inline constexpr const char* kHeapCountedInReleaseOnly =
-    "mallinfo2 counts the C library's heap, which a sanitizer replaces with its own: "
-    "this test means something only in the release build";
-
-/** The bytes that the C library's heap has handed out, or nothing under a sanitizer, whose allocator it
- *  does not know. */
-std::optional<long long> CLibraryHeapInUse();
+/** The bytes that the heap has handed out and not taken back: the C library's, or under a sanitizer the
+ *  allocator that takes its place, whose red zones and freed blocks kept aside do not count. */
+long long HeapInUse();
 
 }  // namespace korvo::test

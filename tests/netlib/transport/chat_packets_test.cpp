@@ -128,15 +128,14 @@ TEST_F(InScene, LinesThatWaitedTogetherLeaveLittleMemoryBehindOnceHandled) {
   client.Meet(server, bo);
   client.Events();
   const std::string line = "12 00000022 00000040 '" + std::string(3000, 'x') + "'";
-  const std::optional<long long> before = CLibraryHeapInUse();
-  if (!before) GTEST_SKIP() << kHeapCountedInReleaseOnly;
+  const long long before = HeapInUse();
   for (int round = 0; round < 8; ++round) {
     for (int i = 0; i < 20; ++i) server.Send(line);
     while (chnEvtReceive(session, 100) > 0) {
     }
   }
   EXPECT_THAT(client.Events(), SizeIs(160));
-  EXPECT_LT(*CLibraryHeapInUse() - *before, 256 * 1024);
+  EXPECT_LT(HeapInUse() - before, 256 * 1024);
 }
 
 // At every pump, a burst longer than a batch is handed over in part from the queue and in part from the
@@ -150,10 +149,9 @@ TEST_F(InScene, BurstsLongerThanABatchLeaveTheirRoomsAsTheyWerePumpAfterPump) {
     return client.Events().size();
   };
   for (int round = 0; round < 3; ++round) burst();
-  const std::optional<long long> before = CLibraryHeapInUse();
-  if (!before) GTEST_SKIP() << kHeapCountedInReleaseOnly;
+  const long long before = HeapInUse();
   for (int round = 0; round < 40; ++round) ASSERT_EQ(burst(), 40u) << round;
-  EXPECT_LT(*CLibraryHeapInUse() - *before, 128 * 1024);
+  EXPECT_LT(HeapInUse() - before, 128 * 1024);
 }
 
 // A pump hands a few datagrams over, but its poll reads all that has come: an envelope behind a burst longer

@@ -37,12 +37,11 @@ TEST_F(InScene, ASendIsRetriedTwentyTimesWhenTheFailureMayBeAnEarlierPackets) {
 // be about the size of what came, not a datagram's largest size for each of them.
 TEST_F(LoggedIn, ABurstOfSmallDatagramsLeavesLittleMemoryBehind) {
   constexpr int kBurst = 150;
-  const std::optional<long long> before = CLibraryHeapInUse();
-  if (!before) GTEST_SKIP() << kHeapCountedInReleaseOnly;
+  const long long before = HeapInUse();
   for (int i = 0; i < kBurst; ++i) server.Send("3C 00000070 00000000 00000041");
   client.Pump();
   client.Events();
-  EXPECT_LT(*CLibraryHeapInUse() - *before, 1024 * 1024);
+  EXPECT_LT(HeapInUse() - before, 1024 * 1024);
 }
 
 TEST_F(LoggedIn, TheTwentyFirstReceiveOnADownedNetworkEndsTheSession) {
