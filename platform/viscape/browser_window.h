@@ -20,8 +20,6 @@ class BrowserWindow : public CWnd {
    *  A client that then connects again learns the name: that is how it hears of a link. */
   void LoadWorld(const std::string& name);
 
-  const Plan& GetPlan() const { return plan_; }
-
  private:
   // The client's messages
   bool OnStartConnection(HWND client);
