@@ -20,7 +20,8 @@ constexpr float kOtherFloorFactor = 100;
 
 chiHorizon::chiHorizon()
     : count(static_cast<uint16_t>(chiLib().settings.avatarHorizonCount)),
-      maxNeighboursPP(chiLib().settings.maxNeighboursPP) {}
+      maxNeighboursPP(chiLib().settings.maxNeighboursPP),
+      yCoordRestriction_(chiLib().settings.yCoordRestriction) {}
 
 void chiHorizon::LookFrom(const chnPose& own) {
   constexpr float kPi = std::numbers::pi_v<float>;
@@ -96,7 +97,7 @@ float chiHorizon::DistanceTo(const CSAvatar& avatar) const {
   const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
   if (std::isnan(distance))
     return std::numeric_limits<float>::infinity();  // which, unlike NaN, can be sorted
-  return std::abs(dy) > chiLib().settings.yCoordRestriction ? distance * kOtherFloorFactor : distance;
+  return std::abs(dy) > yCoordRestriction_ ? distance * kOtherFloorFactor : distance;
 }
 
 int32_t chiHorizon::Refile(CSAvatar& avatar, const chnPose& pose) {

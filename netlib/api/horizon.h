@@ -61,6 +61,7 @@ class chiHorizon {
   void SetState(CSAvatar& avatar, chiHorizonState state);
 
   chiAvatarDistanceList list_;
+  float yCoordRestriction_;  // beyond which, up or down, an avatar stands on another floor
   Point viewPoint_{-1, -1, -1};
   int32_t insideCount_ = 0;  // those that linger included
   uint64_t filings_ = 0;

@@ -6,10 +6,14 @@
 namespace korvo {
 namespace {
 
+// Tested one by one, for most avatars lack nothing.
 uint32_t MissingFrom(const chnavAvatar& avatar) {
-  return (avatar.nickname.empty() ? kAskedNickname : 0) |
-         (avatar.attributesKnown() ? 0 : kAskedAttributeWord) |
-         (avatar.clientVersion == 0 ? kAskedVersion : 0) | (avatar.address.host == 0 ? kAskedAddress : 0);
+  uint32_t missing = 0;
+  if (avatar.nickname.empty()) missing |= kAskedNickname;
+  if (!avatar.attributesKnown()) missing |= kAskedAttributeWord;
+  if (avatar.clientVersion == 0) missing |= kAskedVersion;
+  if (avatar.address.host == 0) missing |= kAskedAddress;
+  return missing;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The packets that tell who is in a scene, and where.
 #include <algorithm>
+#include <cstring>
 
 #include "netlib/transport/rcvpack.h"
 
@@ -22,22 +23,41 @@ struct AvatarEntry {
   os::Address address;
 };
 
-std::array<uint8_t, 4> ReadOrientation(PacketReader& in) { return {in.u8(), in.u8(), in.u8(), in.u8()}; }
-
-Place ReadPlace(PacketReader& in, bool packed) {
-  Place place;
-  for (int32_t& coordinate : place) coordinate = packed ? rcvpackUnpackCoord(in) : in.i32();
-  return place;
+// An orientation's four bytes as they stand, taken at once; zeros when the packet ends before them.
+std::array<uint8_t, 4> ReadOrientation(PacketReader& in) {
+  std::array<uint8_t, 4> orientation{};
+  const std::string_view bytes = in.bytes(orientation.size());
+  if (bytes.size() == orientation.size()) std::memcpy(orientation.data(), bytes.data(), orientation.size());
+  return orientation;
 }
 
-Neighbour ReadNeighbour(PacketReader& in, const Place& reference, bool packed) {
-  Neighbour neighbour{in.u32(), {}};
-  for (size_t axis = 0; axis < reference.size(); ++axis) {
-    const int64_t offset = packed ? rcvpackUnpackCoord(in) : in.i16();
-    neighbour.pose.place[axis] = static_cast<int32_t>(reference[axis] + offset);
-  }
-  neighbour.pose.orientation = ReadOrientation(in);
-  return neighbour;
+// How a packet writes its coordinates: a place takes three i32 and an offset three i16, unless the server
+// packs them, from protocol 109 on. The form is chosen once for a packet.
+struct FlatCoordinates {
+  static int32_t Place(PacketReader& in) { return in.i32(); }
+  static int32_t Offset(PacketReader& in) { return in.i16(); }
+};
+struct PackedCoordinates {
+  static int32_t Place(PacketReader& in) { return rcvpackUnpackCoord(in); }
+  static int32_t Offset(PacketReader& in) { return rcvpackUnpackCoord(in); }
+};
+
+// The three coordinates in the order of the braces, which is their order on the wire.
+template <class Coordinates>
+Place ReadPlace(PacketReader& in) {
+  return {Coordinates::Place(in), Coordinates::Place(in), Coordinates::Place(in)};
+}
+
+// Where an offset from the reference point lands; a sum beyond the range of an i32 wraps.
+int32_t Shifted(int32_t reference, int64_t offset) { return static_cast<int32_t>(reference + offset); }
+
+template <class Coordinates>
+Neighbour ReadNeighbour(PacketReader& in, const Place& reference) {
+  const uint32_t id = in.u32();
+  const Place place{Shifted(reference[0], Coordinates::Offset(in)),
+                    Shifted(reference[1], Coordinates::Offset(in)),
+                    Shifted(reference[2], Coordinates::Offset(in))};
+  return {id, {place, ReadOrientation(in)}};
 }
 
 void RemoveNeighbour(chnsessScene& scene, uint32_t avatarId) {
@@ -103,21 +123,29 @@ void chnavEvtAvatarList(chnsessScene& scene, chnAvatarListPart part,
   for (chnavAvatar* avatar : listed) chnavEvtHeldMemberships(scene, *avatar);
 }
 
-}  // namespace
-
-void rcvpackOnNeighbours(const rcvpackMessage& message) {
-  const bool packed = message.session.serverVersion >= kProtocolPackedPositions;
+template <class Coordinates>
+void OnNeighbours(const rcvpackMessage& message) {
   PacketReader in = message.body();
   chnsessScene* scene = rcvpackFindScene(message.session, in.u32());
-  const Place reference = ReadPlace(in, packed);
+  const Place reference = ReadPlace<Coordinates>(in);
   PacketReader gone(in.bytes(in.skip(1).u8() * kIdSize));
   std::array<Neighbour, UINT8_MAX> room;
   const std::span<Neighbour> neighbours = std::span(room).first(in.skip(1).u8());
-  for (Neighbour& neighbour : neighbours) neighbour = ReadNeighbour(in, reference, packed);
+  for (Neighbour& neighbour : neighbours) neighbour = ReadNeighbour<Coordinates>(in, reference);
   if (!in.ok() || scene == nullptr) return;
 
   while (!gone.atEnd()) RemoveNeighbour(*scene, gone.u32());
   for (const Neighbour& neighbour : neighbours) UpdateNeighbour(*scene, neighbour);
+}
+
+}  // namespace
+
+void rcvpackOnNeighbours(const rcvpackMessage& message) {
+  if (message.session.serverVersion >= kProtocolPackedPositions) {
+    OnNeighbours<PackedCoordinates>(message);
+  } else {
+    OnNeighbours<FlatCoordinates>(message);
+  }
 }
 
 void rcvpackOnAvatarInfo(const rcvpackMessage& message) {
@@ -168,7 +196,7 @@ void rcvpackOnState(const rcvpackMessage& message) {
   while (avatar != nullptr && !in.atEnd()) {
     const uint8_t tag = in.u8();
     if (tag == kTagPosition) {
-      const chnWirePose pose{ReadPlace(in, false), ReadOrientation(in)};
+      const chnWirePose pose{ReadPlace<FlatCoordinates>(in), ReadOrientation(in)};
       if (!in.ok() || !avatar->TakeRequest(kWantedPosition)) continue;
       avatar->pose = pose;
       if (!avatar->ignored()) chnavEvtPosition(*scene, *avatar, reply.request->context);

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <limits>
 
+#include "netlib/api/tuning.h"
+#include "platform/os/files.h"
 #include "tests/netlib/api/in_scene.h"
 
 namespace korvo::test {
@@ -60,6 +62,23 @@ class Horizon : public InScene {
 
  private:
   std::map<char, server::Id> bots_;
+};
+
+/** The library started on a tuning file before Ada's member starts it, which then leaves it as it is. */
+class TunedLibrary {
+ protected:
+  explicit TunedLibrary(std::string_view tuning) {
+    EXPECT_TRUE(os::WriteFile(directory_.path() + kTuningFileName, tuning));
+    csInit(1, directory_.path().c_str(), 0, 0);
+  }
+
+ private:
+  os::TemporaryDirectory directory_;
+};
+
+class LowFloors : private TunedLibrary, public Horizon {
+ protected:
+  LowFloors() : TunedLibrary("yCoordRestriction 2.5") {}
 };
 
 TEST_F(Horizon, TheNearestEnterAndOnlyTheirMovesAreReported) {
@@ -130,6 +149,13 @@ TEST_F(Horizon, AnotherFloorIsFarAwayAndTiesGoToTheLaterAvatar) {
   Put('d', -400);
   Put('c', 400);
   EXPECT_EQ(ByDistance(), "bedca");
+}
+
+TEST_F(LowFloors, TheTuningFileSetsWhereAnotherFloorBegins) {
+  LineUp("abc", 8);
+  Put('a', 0, 3);
+  Put('b', 0, -2.5);
+  EXPECT_EQ(ByDistance(), "bca");
 }
 
 TEST_F(Horizon, TheViewPointLiesThreeUnitsAlongTheHeading) {

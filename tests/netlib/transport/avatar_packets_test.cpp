@@ -77,6 +77,17 @@ TEST_F(Wire, AnnouncementsGrowWithTheProtocol) {
   }
 }
 
+TEST_F(InScene, WhatAnAnnouncementLeftOutIsAskedForOnceWhenTheAvatarIsNextSeen) {
+  server.Send(
+      "34 00000000 00000070 00000001 00000001 00000002 01 00000033 00 04 11000000 67 0A000001 0FA0 00");
+  EXPECT_THAT(client.Events(), ElementsAre("new 33 "));
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    server.Send(Format("07 00000070 00 00 00 00 00 00 01 00000033 0%d 00 00 00 00 00 00", repeat));
+    client.Events();
+  }
+  EXPECT_THAT(server.Take(), ElementsAre(Is("16 00000005 ???? 1D 00000070 00000033 03")));
+}
+
 TEST_F(InScene, NoNoticeRemovesTheOwnAvatar) {
   server.Send("07 00000070 00 00 00 00 01 00000011 00 00");
   server.Send("34 00000000 00000070 00000001 00000001 00000001 00 01 00000011");
