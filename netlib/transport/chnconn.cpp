@@ -165,7 +165,7 @@ void chnConn::Tick(Seconds now) {
 }
 
 void chnConn::StateUDP(Seconds now) {
-  for (int batches = 0; batches < kMaxReadsPerPoll && socket_.IsOpen(); ++batches) {
+  for (size_t taken = 0; taken < kMaxDatagramsPerPoll && socket_.IsOpen(); taken += batch_.size()) {
     QueueKept();
     const os::Transfer read = socket_.ReceiveBatch(batch_);
     if (!read.ok()) {

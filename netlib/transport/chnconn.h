@@ -88,6 +88,7 @@ class chnConn {
 
   // A flood must not keep the host inside one call.
   static constexpr int kMaxReadsPerPoll = 128;
+  static constexpr size_t kMaxDatagramsPerPoll = 4096;
 
   struct Tunnel {
     uint32_t id = 0;

@@ -197,9 +197,11 @@ Transfer Socket::ReceiveFrom(std::span<uint8_t> buffer, Address& from) {
 
 Transfer Socket::ReceiveBatch(DatagramBatch& batch) {
   DatagramBatch::Headers& headers = *batch.headers_;
-  for (; batch.moved_ != 0; batch.moved_ &= batch.moved_ - 1) {
-    const auto slot = static_cast<size_t>(std::countr_zero(batch.moved_));
-    headers.buffers[slot].iov_base = batch.rooms_[slot].get();
+  for (size_t word = 0; word < batch.moved_.size(); ++word) {
+    for (uint64_t& moved = batch.moved_[word]; moved != 0; moved &= moved - 1) {
+      const size_t slot = word * DatagramBatch::kSlotsPerWord + static_cast<size_t>(std::countr_zero(moved));
+      headers.buffers[slot].iov_base = batch.rooms_[slot].get();
+    }
   }
   const Transfer received = TransferOf(recvmmsg(fd(), headers.messages, batch.count_, 0, nullptr));
   for (size_t i = 0; i < received.bytes; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -78,7 +79,9 @@ class Datagram {
 /** Slots for a batched receive, with what the system call needs laid out once, not at every call. */
 class DatagramBatch {
  public:
-  static constexpr size_t kMostSlots = 32;  // one bit each in a 32-bit mask
+  // Enough for a crowded scene's round of positions, so that a round is read in one call and handed over
+  // from where it was read.
+  static constexpr size_t kMostSlots = 128;
 
   /** `count` slots of `slotSize` bytes, at most kMostSlots. The room is left uninitialised, so that only the
    *  pages that datagrams reach become resident. */
@@ -107,7 +110,7 @@ class DatagramBatch {
     rooms_[slot].swap(taken.room_);
     taken.length_ = arrived_[slot].length;
     taken.peer_ = arrived_[slot].from;
-    moved_ |= uint32_t{1} << slot;
+    moved_[slot / kSlotsPerWord] |= uint64_t{1} << slot % kSlotsPerWord;
   }
 
  private:
@@ -124,7 +127,9 @@ class DatagramBatch {
   size_t count_;
   size_t slotSize_;
   std::unique_ptr<uint8_t[]> rooms_[kMostSlots];
-  uint32_t moved_ = 0;  // the slots whose rooms have changed since the last receive
+  static constexpr size_t kSlotsPerWord = 64;
+  // One bit for each slot whose room has changed since the last receive.
+  std::array<uint64_t, kMostSlots / kSlotsPerWord> moved_{};
   Arrived arrived_[kMostSlots];
   std::unique_ptr<Headers> headers_;
 };

@@ -138,6 +138,8 @@ TEST_F(InScene, LinesThatWaitedTogetherLeaveLittleMemoryBehindOnceHandled) {
   EXPECT_LT(HeapInUse() - before, 256 * 1024);
 }
 
+constexpr size_t kLongBurst = os::Socket::kLargestBatch + 8;
+
 // At every pump, a burst longer than a batch is handed over in part from the queue and in part from the
 // batch. Each room that a handed over datagram leaves goes back where rooms of its kind serve, so that none
 // of a largest datagram's size comes to wait in the queue, pump after pump.
@@ -145,12 +147,12 @@ TEST_F(InScene, BurstsLongerThanABatchLeaveTheirRoomsAsTheyWerePumpAfterPump) {
   client.Meet(server, bo);
   client.Events();
   const auto burst = [&] {
-    for (int line = 0; line < 40; ++line) server.Send("12 00000022 00000040 'x'");
+    for (size_t line = 0; line < kLongBurst; ++line) server.Send("12 00000022 00000040 'x'");
     return client.Events().size();
   };
   for (int round = 0; round < 3; ++round) burst();
   const long long before = HeapInUse();
-  for (int round = 0; round < 40; ++round) ASSERT_EQ(burst(), 40u) << round;
+  for (int round = 0; round < 40; ++round) ASSERT_EQ(burst(), kLongBurst) << round;
   EXPECT_LT(HeapInUse() - before, 128 * 1024);
 }
 
@@ -159,11 +161,11 @@ TEST_F(InScene, BurstsLongerThanABatchLeaveTheirRoomsAsTheyWerePumpAfterPump) {
 TEST_F(InScene, AnEnvelopeBehindALongBurstIsAcknowledgedAtTheFirstPump) {
   client.Meet(server, bo);
   client.Events();
-  for (int line = 0; line < 40; ++line) server.Send("12 00000022 00000040 'x'");
+  for (size_t line = 0; line < kLongBurst; ++line) server.Send("12 00000022 00000040 'x'");
   server.Send("0D 0102 00 12 00000022 00000040 'hi'");
   chnEvtReceive(session, 1);
   EXPECT_THAT(server.Take(PKT_ACK), ElementsAre(Is("0E 0102")));
-  EXPECT_THAT(client.Events(), SizeIs(41));
+  EXPECT_THAT(client.Events(), SizeIs(kLongBurst + 1));
 }
 
 // A handler that leaves its mark on the records that it is handed, and on every field of a line.

@@ -67,6 +67,34 @@ TEST(Socket, ABatchKeepsOrderSizesAndSenders) {
   }
 }
 
+// Every slot of a full batch that was taken out reads on into its new room, the last as well as the first,
+// and leaves the datagram that it had handed over as it was.
+TEST(Socket, EachSlotOfAFullBatchThatWasTakenOutReadsIntoItsNewRoom) {
+  UdpPair udp;
+  DatagramBatch slots(DatagramBatch::kMostSlots, 8);
+  const auto fill = [&](uint8_t round) {
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const uint8_t bytes[] = {round, static_cast<uint8_t>(i)};
+      udp.sender.SendTo(bytes, udp.receiver.LocalAddress());
+    }
+    size_t read = 0;
+    Eventually([&] { return (read = udp.receiver.ReceiveBatch(slots).bytes) != 0; });
+    return read;
+  };
+  std::vector<Datagram> taken(slots.size());
+  ASSERT_EQ(fill(1), slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) slots.TakeOut(i, taken[i]);
+  ASSERT_EQ(fill(2), slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    ASSERT_EQ(std::vector(taken[i].bytes().begin(), taken[i].bytes().end()),
+              (std::vector<uint8_t>{1, static_cast<uint8_t>(i)}))
+        << i;
+    ASSERT_EQ(std::vector(slots.bytes(i).begin(), slots.bytes(i).end()),
+              (std::vector<uint8_t>{2, static_cast<uint8_t>(i)}))
+        << i;
+  }
+}
+
 // A datagram taken out of a batch holds the slot's room, which goes back and forth with the one that it held
 // before, and later receives leave it alone; moved on, its bytes stay where they are.
 TEST(Socket, ADatagramTakenOutOfABatchStaysWhileItsSlotReadsOn) {
