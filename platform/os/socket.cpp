@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <vector>
 
@@ -115,10 +114,15 @@ void Datagram::Copy(std::span<const uint8_t> bytes, Address peer) {
   peer_ = peer;
 }
 
-void DatagramBatch::TakeOutIntoNewRoom(size_t slot, Datagram& taken) {
-  taken.room_.reset(new uint8_t[slotSize_]);
-  taken.size_ = slotSize_;
-  TakeOut(slot, taken);
+void DatagramBatch::TakeOut(size_t slot, Datagram& taken) {
+  if (!FitsSlot(taken)) {
+    taken.room_.reset(new uint8_t[slotSize_]);
+    taken.size_ = slotSize_;
+  }
+  rooms_[slot].swap(taken.room_);
+  taken.length_ = arrived_[slot].length;
+  taken.peer_ = arrived_[slot].from;
+  headers_->buffers[slot].iov_base = rooms_[slot].get();
 }
 
 const char* Describe(SocketError error) {
@@ -197,12 +201,6 @@ Transfer Socket::ReceiveFrom(std::span<uint8_t> buffer, Address& from) {
 
 Transfer Socket::ReceiveBatch(DatagramBatch& batch) {
   DatagramBatch::Headers& headers = *batch.headers_;
-  for (size_t word = 0; word < batch.moved_.size(); ++word) {
-    for (uint64_t& moved = batch.moved_[word]; moved != 0; moved &= moved - 1) {
-      const size_t slot = word * DatagramBatch::kSlotsPerWord + static_cast<size_t>(std::countr_zero(moved));
-      headers.buffers[slot].iov_base = batch.rooms_[slot].get();
-    }
-  }
   const Transfer received = TransferOf(recvmmsg(fd(), headers.messages, batch.count_, 0, nullptr));
   for (size_t i = 0; i < received.bytes; ++i) {
     msghdr& message = headers.messages[i].msg_hdr;

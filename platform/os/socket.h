@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -105,13 +104,7 @@ class DatagramBatch {
   /** Hands what the last receive put into a slot over to `taken`, room and all, so that later receives
    *  leave it alone. The slot reads on into the room that `taken` held before, or into a new one if that
    *  was not a slot's; rooms that go back and forth so allocate nothing. */
-  void TakeOut(size_t slot, Datagram& taken) {
-    if (!FitsSlot(taken)) return TakeOutIntoNewRoom(slot, taken);
-    rooms_[slot].swap(taken.room_);
-    taken.length_ = arrived_[slot].length;
-    taken.peer_ = arrived_[slot].from;
-    moved_[slot / kSlotsPerWord] |= uint64_t{1} << slot % kSlotsPerWord;
-  }
+  void TakeOut(size_t slot, Datagram& taken);
 
  private:
   friend class Socket;
@@ -122,14 +115,9 @@ class DatagramBatch {
     bool cut = false;
   };
 
-  void TakeOutIntoNewRoom(size_t slot, Datagram& taken);
-
   size_t count_;
   size_t slotSize_;
   std::unique_ptr<uint8_t[]> rooms_[kMostSlots];
-  static constexpr size_t kSlotsPerWord = 64;
-  // One bit for each slot whose room has changed since the last receive.
-  std::array<uint64_t, kMostSlots / kSlotsPerWord> moved_{};
   Arrived arrived_[kMostSlots];
   std::unique_ptr<Headers> headers_;
 };
