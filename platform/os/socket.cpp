@@ -114,11 +114,14 @@ void Datagram::Copy(std::span<const uint8_t> bytes, Address peer) {
   peer_ = peer;
 }
 
+void DatagramBatch::TakeOutIntoNewRoom(size_t slot, Datagram& taken) {
+  taken.room_.reset(new uint8_t[slotSize_]);
+  taken.size_ = slotSize_;
+  TakeOut(slot, taken);
+}
+
 void DatagramBatch::TakeOut(size_t slot, Datagram& taken) {
-  if (!FitsSlot(taken)) {
-    taken.room_.reset(new uint8_t[slotSize_]);
-    taken.size_ = slotSize_;
-  }
+  if (!FitsSlot(taken)) return TakeOutIntoNewRoom(slot, taken);
   rooms_[slot].swap(taken.room_);
   taken.length_ = arrived_[slot].length;
   taken.peer_ = arrived_[slot].from;

@@ -115,6 +115,8 @@ class DatagramBatch {
     bool cut = false;
   };
 
+  void TakeOutIntoNewRoom(size_t slot, Datagram& taken);
+
   size_t count_;
   size_t slotSize_;
   std::unique_ptr<uint8_t[]> rooms_[kMostSlots];
