@@ -118,8 +118,9 @@ class chnConn {
   void Tick(Seconds now);
   void StateUDP(Seconds now);
   bool Arrive(std::string_view packet, os::Address from);
-  // True when the packet is to be handed over. Inline, for most packets need nothing on the spot.
-  bool Accept(std::string_view packet, os::Address from) {
+  // True when the packet is to be handed over. Inline, for most packets need nothing on the spot; and the
+  // sender is read only for those that are answered.
+  bool Accept(std::string_view packet, const os::Address& from) {
     const uint8_t type = chnpackType(packet);
     if (type == PKT_FILE_REQUEST || type == PKT_RELIABLE) return AnswerOnTheSpot(packet, from);
     return !packet.empty();

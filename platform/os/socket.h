@@ -94,7 +94,7 @@ class DatagramBatch {
   std::span<uint8_t> room(size_t slot) const { return {rooms_[slot].get(), slotSize_}; }
   /** What the last receive put into a slot, and who sent it. */
   std::span<const uint8_t> bytes(size_t slot) const { return {rooms_[slot].get(), arrived_[slot].length}; }
-  Address from(size_t slot) const { return arrived_[slot].from; }
+  const Address& from(size_t slot) const { return arrived_[slot].from; }
   /** Whether the datagram was longer than its slot, and so was cut. */
   bool cut(size_t slot) const { return arrived_[slot].cut; }
 
