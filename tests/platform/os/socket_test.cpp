@@ -72,26 +72,31 @@ TEST(Socket, ABatchKeepsOrderSizesAndSenders) {
 TEST(Socket, EachSlotOfAFullBatchThatWasTakenOutReadsIntoItsNewRoom) {
   UdpPair udp;
   DatagramBatch slots(DatagramBatch::kMostSlots, 8);
+  uint8_t tries = 0;
+  // A busy system may deliver part of a burst late: a burst counts once one receive takes it whole, and the
+  // try that it came in is in each datagram.
   const auto fill = [&](uint8_t round) {
-    for (size_t i = 0; i < slots.size(); ++i) {
-      const uint8_t bytes[] = {round, static_cast<uint8_t>(i)};
-      udp.sender.SendTo(bytes, udp.receiver.LocalAddress());
-    }
-    size_t read = 0;
-    Eventually([&] { return (read = udp.receiver.ReceiveBatch(slots).bytes) != 0; });
-    return read;
+    return Eventually([&] {
+      while (udp.receiver.ReceiveBatch(slots).bytes != 0) {
+      }
+      ++tries;
+      for (size_t i = 0; i < slots.size(); ++i) {
+        const uint8_t bytes[] = {round, tries, static_cast<uint8_t>(i)};
+        udp.sender.SendTo(bytes, udp.receiver.LocalAddress());
+      }
+      return udp.receiver.ReceiveBatch(slots).bytes == slots.size();
+    });
   };
+  const auto bytesOf = [](std::span<const uint8_t> bytes) { return std::vector(bytes.begin(), bytes.end()); };
   std::vector<Datagram> taken(slots.size());
-  ASSERT_EQ(fill(1), slots.size());
+  ASSERT_TRUE(fill(1));
+  const uint8_t first = tries;
   for (size_t i = 0; i < slots.size(); ++i) slots.TakeOut(i, taken[i]);
-  ASSERT_EQ(fill(2), slots.size());
+  ASSERT_TRUE(fill(2));
   for (size_t i = 0; i < slots.size(); ++i) {
-    ASSERT_EQ(std::vector(taken[i].bytes().begin(), taken[i].bytes().end()),
-              (std::vector<uint8_t>{1, static_cast<uint8_t>(i)}))
-        << i;
-    ASSERT_EQ(std::vector(slots.bytes(i).begin(), slots.bytes(i).end()),
-              (std::vector<uint8_t>{2, static_cast<uint8_t>(i)}))
-        << i;
+    const auto index = static_cast<uint8_t>(i);
+    EXPECT_EQ(bytesOf(taken[i].bytes()), (std::vector<uint8_t>{1, first, index})) << i;
+    EXPECT_EQ(bytesOf(slots.bytes(i)), (std::vector<uint8_t>{2, tries, index})) << i;
   }
 }
 
