@@ -165,7 +165,7 @@ void chnConn::Tick(Seconds now) {
 }
 
 void chnConn::StateUDP(Seconds now) {
-  for (int batches = 0; batches < kMaxReadsPerPoll && socket_.IsOpen(); ++batches) {
+  for (size_t taken = 0; taken < kMaxDatagramsPerPoll && socket_.IsOpen(); taken += batch_.size()) {
     QueueKept();
     const os::Transfer read = socket_.ReceiveBatch(batch_);
     if (!read.ok()) {
@@ -208,18 +208,15 @@ bool chnConn::Arrive(std::string_view packet, os::Address from) {
   return false;
 }
 
-// Answers what is answered on the spot. True when the packet is to be handed over.
-bool chnConn::Accept(std::string_view packet, os::Address from) {
+// A file request is answered, and an envelope acknowledged. True when the envelope is to be handed over.
+bool chnConn::AnswerOnTheSpot(std::string_view packet, os::Address from) {
   PacketReader in(packet);
-  const uint8_t type = in.u8();
-  if (type == PKT_FILE_REQUEST) {
+  if (in.u8() == PKT_FILE_REQUEST) {
     AnswerFileRequest(packet, from);
     return false;
   }
-  if (type == PKT_RELIABLE) {
-    const uint16_t sequence = in.u16();
-    if (in.ok()) EncodeAndSend(PacketHead<kAckSize>().u8(PKT_ACK).u16(sequence).view(), from);
-  }
+  const uint16_t sequence = in.u16();
+  if (in.ok()) EncodeAndSend(PacketHead<kAckSize>().u8(PKT_ACK).u16(sequence).view(), from);
   return in.ok();
 }
 

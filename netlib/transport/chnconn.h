@@ -88,6 +88,7 @@ class chnConn {
 
   // A flood must not keep the host inside one call.
   static constexpr int kMaxReadsPerPoll = 128;
+  static constexpr size_t kMaxDatagramsPerPoll = 4096;
 
   struct Tunnel {
     uint32_t id = 0;
@@ -117,7 +118,14 @@ class chnConn {
   void Tick(Seconds now);
   void StateUDP(Seconds now);
   bool Arrive(std::string_view packet, os::Address from);
-  bool Accept(std::string_view packet, os::Address from);
+  // True when the packet is to be handed over. Inline, for most packets need nothing on the spot; and the
+  // sender is read only for those that are answered.
+  bool Accept(std::string_view packet, const os::Address& from) {
+    const uint8_t type = chnpackType(packet);
+    if (type == PKT_FILE_REQUEST || type == PKT_RELIABLE) return AnswerOnTheSpot(packet, from);
+    return !packet.empty();
+  }
+  bool AnswerOnTheSpot(std::string_view packet, os::Address from);
   void Queue(std::string_view packet, os::Address from);
   void QueueKept() {
     if (!kept_.empty()) QueueKeptSlots();

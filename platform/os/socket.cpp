@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <vector>
 
@@ -121,6 +120,14 @@ void DatagramBatch::TakeOutIntoNewRoom(size_t slot, Datagram& taken) {
   TakeOut(slot, taken);
 }
 
+void DatagramBatch::TakeOut(size_t slot, Datagram& taken) {
+  if (!FitsSlot(taken)) return TakeOutIntoNewRoom(slot, taken);
+  rooms_[slot].swap(taken.room_);
+  taken.length_ = arrived_[slot].length;
+  taken.peer_ = arrived_[slot].from;
+  headers_->buffers[slot].iov_base = rooms_[slot].get();
+}
+
 const char* Describe(SocketError error) {
   for (const ErrorRow& row : kErrors) {
     if (row.error == error) return row.text;
@@ -197,10 +204,6 @@ Transfer Socket::ReceiveFrom(std::span<uint8_t> buffer, Address& from) {
 
 Transfer Socket::ReceiveBatch(DatagramBatch& batch) {
   DatagramBatch::Headers& headers = *batch.headers_;
-  for (; batch.moved_ != 0; batch.moved_ &= batch.moved_ - 1) {
-    const auto slot = static_cast<size_t>(std::countr_zero(batch.moved_));
-    headers.buffers[slot].iov_base = batch.rooms_[slot].get();
-  }
   const Transfer received = TransferOf(recvmmsg(fd(), headers.messages, batch.count_, 0, nullptr));
   for (size_t i = 0; i < received.bytes; ++i) {
     msghdr& message = headers.messages[i].msg_hdr;

@@ -78,7 +78,9 @@ class Datagram {
 /** Slots for a batched receive, with what the system call needs laid out once, not at every call. */
 class DatagramBatch {
  public:
-  static constexpr size_t kMostSlots = 32;  // one bit each in a 32-bit mask
+  // Enough for a crowded scene's round of positions, so that a round is read in one call and handed over
+  // from where it was read.
+  static constexpr size_t kMostSlots = 128;
 
   /** `count` slots of `slotSize` bytes, at most kMostSlots. The room is left uninitialised, so that only the
    *  pages that datagrams reach become resident. */
@@ -92,7 +94,7 @@ class DatagramBatch {
   std::span<uint8_t> room(size_t slot) const { return {rooms_[slot].get(), slotSize_}; }
   /** What the last receive put into a slot, and who sent it. */
   std::span<const uint8_t> bytes(size_t slot) const { return {rooms_[slot].get(), arrived_[slot].length}; }
-  Address from(size_t slot) const { return arrived_[slot].from; }
+  const Address& from(size_t slot) const { return arrived_[slot].from; }
   /** Whether the datagram was longer than its slot, and so was cut. */
   bool cut(size_t slot) const { return arrived_[slot].cut; }
 
@@ -102,13 +104,7 @@ class DatagramBatch {
   /** Hands what the last receive put into a slot over to `taken`, room and all, so that later receives
    *  leave it alone. The slot reads on into the room that `taken` held before, or into a new one if that
    *  was not a slot's; rooms that go back and forth so allocate nothing. */
-  void TakeOut(size_t slot, Datagram& taken) {
-    if (!FitsSlot(taken)) return TakeOutIntoNewRoom(slot, taken);
-    rooms_[slot].swap(taken.room_);
-    taken.length_ = arrived_[slot].length;
-    taken.peer_ = arrived_[slot].from;
-    moved_ |= uint32_t{1} << slot;
-  }
+  void TakeOut(size_t slot, Datagram& taken);
 
  private:
   friend class Socket;
@@ -124,7 +120,6 @@ class DatagramBatch {
   size_t count_;
   size_t slotSize_;
   std::unique_ptr<uint8_t[]> rooms_[kMostSlots];
-  uint32_t moved_ = 0;  // the slots whose rooms have changed since the last receive
   Arrived arrived_[kMostSlots];
   std::unique_ptr<Headers> headers_;
 };

@@ -9,6 +9,9 @@
 namespace korvo::test {
 namespace {
 
+// Longer than a batch, all that one receive takes.
+constexpr size_t kLongBurst = os::Socket::kLargestBatch + 8;
+
 // Given up at its last try, or taken along by a lost session: either way it reached nobody, and says so.
 TEST_F(InScene, OurOwnLineThatIsNeverAcknowledgedComesBackAsUndelivered) {
   Say(Bytes("'anyone?' 00"));
@@ -65,26 +68,38 @@ TEST_F(InScene, ALineInADatagramTooLongToReceiveIsDroppedWhole) {
 // is handled: every line is acknowledged as it is read, and handled once, in the order in which it came.
 TEST_F(InScene, LinesThatWaitAcrossReadsKeepTheirOrder) {
   client.Meet(server, bo);
-  const auto send = [&](int first, int count) {
-    for (int line = first; line < first + count; ++line) {
-      server.Send(Format("0D %04X 00 12 00000022 00000040 %02X", line + 1, 'A' + line));
+  const auto send = [&](size_t first, size_t count) {
+    for (size_t line = first; line < first + count; ++line) {
+      server.Send(Format("0D %04zX 00 12 00000022 00000040 '%04zX'", line + 1, line));
     }
   };
-  send(0, 40);
+  send(0, kLongBurst);
   chnEvtReceive(session, 0);
-  send(40, 5);
+  send(kLongBurst, 5);
   library.clock.Advance(1);
   Say(Bytes("'x' 00"));
   std::vector<std::string> expected;
   std::vector<std::string> acks;
-  for (int line = 0; line < 45; ++line) {
-    expected.push_back(Format("said 22 flags 1 kind 32 %c$", 'A' + line));
-    acks.push_back(Format("0E%04X", line + 1));
+  for (size_t line = 0; line < kLongBurst + 5; ++line) {
+    expected.push_back(Format("said 22 flags 1 kind 32 %04zX$", line));
+    acks.push_back(Format("0E%04zX", line + 1));
   }
   EXPECT_EQ(client.Events(), expected);
   std::vector<std::string> sentAcks;
   for (const std::string& ack : server.Take(PKT_ACK)) sentAcks.push_back(Hex(ack));
   EXPECT_EQ(sentAcks, acks);
+}
+
+// An envelope too short to name its sequence is not acknowledged, and is dropped, as an empty datagram is.
+TEST_F(InScene, OnlyAnEnvelopeThatNamesItsSequenceIsAcknowledged) {
+  client.Meet(server, bo);
+  client.Events();
+  server.Send("0D");
+  server.Send("0D 01");
+  server.SendBytes("");
+  server.Send("0D 0102 00 12 00000022 00000040 'hi'");
+  EXPECT_THAT(client.Events(), ElementsAre("said 22 flags 1 kind 32 hi$"));
+  EXPECT_THAT(server.Take(PKT_ACK), ElementsAre(Is("0E 0102")));
 }
 
 TEST_F(InScene, SequencesSkipZeroWhenTheyWrap) {
@@ -145,12 +160,12 @@ TEST_F(InScene, BurstsLongerThanABatchLeaveTheirRoomsAsTheyWerePumpAfterPump) {
   client.Meet(server, bo);
   client.Events();
   const auto burst = [&] {
-    for (int line = 0; line < 40; ++line) server.Send("12 00000022 00000040 'x'");
+    for (size_t line = 0; line < kLongBurst; ++line) server.Send("12 00000022 00000040 'x'");
     return client.Events().size();
   };
   for (int round = 0; round < 3; ++round) burst();
   const long long before = HeapInUse();
-  for (int round = 0; round < 40; ++round) ASSERT_EQ(burst(), 40u) << round;
+  for (int round = 0; round < 40; ++round) ASSERT_EQ(burst(), kLongBurst) << round;
   EXPECT_LT(HeapInUse() - before, 128 * 1024);
 }
 
@@ -159,11 +174,11 @@ TEST_F(InScene, BurstsLongerThanABatchLeaveTheirRoomsAsTheyWerePumpAfterPump) {
 TEST_F(InScene, AnEnvelopeBehindALongBurstIsAcknowledgedAtTheFirstPump) {
   client.Meet(server, bo);
   client.Events();
-  for (int line = 0; line < 40; ++line) server.Send("12 00000022 00000040 'x'");
+  for (size_t line = 0; line < kLongBurst; ++line) server.Send("12 00000022 00000040 'x'");
   server.Send("0D 0102 00 12 00000022 00000040 'hi'");
   chnEvtReceive(session, 1);
   EXPECT_THAT(server.Take(PKT_ACK), ElementsAre(Is("0E 0102")));
-  EXPECT_THAT(client.Events(), SizeIs(41));
+  EXPECT_THAT(client.Events(), SizeIs(kLongBurst + 1));
 }
 
 // A handler that leaves its mark on the records that it is handed, and on every field of a line.

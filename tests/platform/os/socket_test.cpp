@@ -67,6 +67,39 @@ TEST(Socket, ABatchKeepsOrderSizesAndSenders) {
   }
 }
 
+// Every slot of a full batch that was taken out reads on into its new room, the last as well as the first,
+// and leaves the datagram that it had handed over as it was.
+TEST(Socket, EachSlotOfAFullBatchThatWasTakenOutReadsIntoItsNewRoom) {
+  UdpPair udp;
+  DatagramBatch slots(DatagramBatch::kMostSlots, 8);
+  uint8_t tries = 0;
+  // A busy system may deliver part of a burst late: a burst counts once one receive takes it whole, and the
+  // try that it came in is in each datagram.
+  const auto fill = [&](uint8_t round) {
+    return Eventually([&] {
+      while (udp.receiver.ReceiveBatch(slots).bytes != 0) {
+      }
+      ++tries;
+      for (size_t i = 0; i < slots.size(); ++i) {
+        const uint8_t bytes[] = {round, tries, static_cast<uint8_t>(i)};
+        udp.sender.SendTo(bytes, udp.receiver.LocalAddress());
+      }
+      return udp.receiver.ReceiveBatch(slots).bytes == slots.size();
+    });
+  };
+  const auto bytesOf = [](std::span<const uint8_t> bytes) { return std::vector(bytes.begin(), bytes.end()); };
+  std::vector<Datagram> taken(slots.size());
+  ASSERT_TRUE(fill(1));
+  const uint8_t first = tries;
+  for (size_t i = 0; i < slots.size(); ++i) slots.TakeOut(i, taken[i]);
+  ASSERT_TRUE(fill(2));
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const auto index = static_cast<uint8_t>(i);
+    EXPECT_EQ(bytesOf(taken[i].bytes()), (std::vector<uint8_t>{1, first, index})) << i;
+    EXPECT_EQ(bytesOf(slots.bytes(i)), (std::vector<uint8_t>{2, tries, index})) << i;
+  }
+}
+
 // A datagram taken out of a batch holds the slot's room, which goes back and forth with the one that it held
 // before, and later receives leave it alone; moved on, its bytes stay where they are.
 TEST(Socket, ADatagramTakenOutOfABatchStaysWhileItsSlotReadsOn) {
