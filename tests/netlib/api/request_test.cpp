@@ -156,14 +156,18 @@ TEST_F(Requests, AfterTheServerIsLostNothingIsSentAndRequestsTimeOut) {
 }
 
 // The same where the loss took the connection along, and a pump has nothing more to read.
+// A line comes back as every line comes, its lines joined by CR LF, and a whisper as a whisper.
 TEST_F(Requests, ALineSaidAfterTheConnectionIsLostComesBackFromTheNextPump) {
+  TestMember bo(network, "Bo");
+  Welcome(bo);
   network.community().DropAllSessions();
   network.RunFor(30'000);
   EXPECT_THAT(journal.Take("Session"), ElementsAre("SessionLostServer -142"));
-  EXPECT_TRUE(ada.Say("anyone?"));
+  EXPECT_TRUE(ada.Say("any\n\none?"));
+  EXPECT_TRUE(ada.Whisper("Bo", "psst"));
   EXPECT_THAT(journal.Take(), IsEmpty());
   network.Step();
-  EXPECT_THAT(journal.Take(), ElementsAre("GrpData anyone? 8"));
+  EXPECT_THAT(journal.Take(), ElementsAre("GrpData any\r\none? 8", "GrpData psst 12"));
 }
 
 TEST_F(Requests, ClosingCancelsThemAll) {
