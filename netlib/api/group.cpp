@@ -15,12 +15,6 @@ bool RaiseAboutMember(CSGrp& group, CSHandle avatar, CSEvtCode code, int32_t val
   return group.alive;
 }
 
-bool RaiseData(CSGrp& group, CSHandle sender, uint32_t flags) {
-  group.inMember = sender;
-  group.inWhisper = (flags & CSGrpDataWhisper) != 0;
-  return chiRaiseEvent(group, CSEvtGrpData, static_cast<int32_t>(flags));
-}
-
 }  // namespace
 
 void CSGrp::SetDescription(const char* text) {
@@ -100,12 +94,7 @@ void chiGrpRemoveAvatar(const CSAvatar& avatar) {
 
 bool chiGrpDeliver(CSGrp& group, CSHandle sender, chString text, uint32_t flags) {
   group.inText = std::move(text);
-  return RaiseData(group, sender, flags);
-}
-
-bool chiGrpDeliverLines(CSGrp& group, CSHandle sender, std::string_view received, uint32_t flags) {
-  csosNormalizeLines(received, group.inText);
-  return RaiseData(group, sender, flags);
+  return chiGrpRaiseData(group, sender, flags);
 }
 
 }  // namespace korvo

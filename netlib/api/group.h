@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "netlib/api/events.h"
 #include "netlib/api/request.h"
 #include "netlib/transport/chlist.h"
 #include "netlib/transport/chstring.h"
@@ -69,9 +70,20 @@ bool chiGrpDropUnseenMembers(CSGrp& group);
 /** Takes a departing avatar out of every group. */
 void chiGrpRemoveAvatar(const CSAvatar& avatar);
 
-/** Stores a line of chat and raises CSEvtGrpData. `flags` are CSGrpDataFlags. */
+/** Raises CSEvtGrpData for the line that the in text holds. `flags` are CSGrpDataFlags. */
+inline bool chiGrpRaiseData(CSGrp& group, CSHandle sender, uint32_t flags) {
+  group.inMember = sender;
+  group.inWhisper = (flags & CSGrpDataWhisper) != 0;
+  return chiRaiseEvent(group, CSEvtGrpData, static_cast<int32_t>(flags));
+}
+
+/** Stores a line of chat and raises CSEvtGrpData. */
 bool chiGrpDeliver(CSGrp& group, CSHandle sender, chString text, uint32_t flags);
-/** The same for a line as it has come in: its lines are normalised into the group's own buffer. */
-bool chiGrpDeliverLines(CSGrp& group, CSHandle sender, std::string_view received, uint32_t flags);
+/** The same for a line as it has come in, which every line of chat passes: its lines are normalised into the
+ *  group's own buffer. */
+inline bool chiGrpDeliverLines(CSGrp& group, CSHandle sender, std::string_view received, uint32_t flags) {
+  csosNormalizeLines(received, group.inText);
+  return chiGrpRaiseData(group, sender, flags);
+}
 
 }  // namespace korvo

@@ -97,11 +97,12 @@ bool IsAccess(int32_t access) { return access >= 0 && access <= kMaxAccess; }
 
 template <class SendText>
 int32_t Say(const chiCall<CSGrp>& group, uint32_t echoFlags, SendText send) {
-  CSSession& session = *group->session;
-  // Nothing goes out to a lost server, and the host learns so as from a line that was given up.
+  const CSSession& session = *group->session;
+  // Nothing goes out to a lost server, and the host learns so as from a line that was given up: with the
+  // news, so that a handler which says it again is not called inside its own call.
   if (session.serverLost) {
-    session.givenBack.push_back({group->handle, group->outText, echoFlags | CSGrpDataUndelivered});
-    return 0;
+    return group.Sent(chngrpGiveBack(session.net, session.myAvatar->id, group->id,
+                                     echoFlags == CSGrpDataWhisper, chStringWithNul(group->outText)));
   }
   if (group.Sent(send(session, chStringWithNul(group->outText))) == kFailed) return kFailed;
   if (session.groupEchoAtOnce) chiGrpDeliver(*group, session.myAvatar->handle, group->outText, echoFlags);

@@ -3,10 +3,8 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "netlib/api/call.h"
-#include "netlib/api/group.h"
 #include "netlib/api/session.h"
 #include "netlib/transport/chnevt.h"
 #include "netlib/transport/chnsettings.h"
@@ -30,32 +28,6 @@ inline std::optional<CSHandle> NetSessionsToPump(CSHandle handle, const char* fu
   if (const CSSession* session = chiLookup<CSSession>(handle)) return session->net;
   chiReportBadHandle(handle, function);
   return std::nullopt;
-}
-
-template <class Each>
-void ForSessions(CSHandle handle, Each each) {
-  if (handle != CSAllSessions) {
-    if (CSSession* session = chiLookup<CSSession>(handle)) each(*session);
-    return;
-  }
-  for (CSSession& session : chiLib().sessions) each(session);
-}
-
-// One line that a lost server left, or false when none is due. Its handler may say another, or delete
-// anything, so only the group's handle is trusted.
-bool RaiseGivenBack(CSHandle handle) {
-  CSSession* due = nullptr;
-  ForSessions(handle, [&due](CSSession& session) {
-    if (due == nullptr && session.givenBackReleased > 0) due = &session;
-  });
-  if (due == nullptr) return false;
-  CSSession::GivenBack line = std::move(due->givenBack.front());
-  due->givenBack.pop_front();
-  --due->givenBackReleased;
-  CSGrp* group = chiLookup<CSGrp>(line.group);
-  if (group != nullptr && due->myAvatar != nullptr)
-    chiGrpDeliver(*group, due->myAvatar->handle, std::move(line.text), line.flags);
-  return true;
 }
 
 }  // namespace
@@ -96,10 +68,6 @@ void csExit(int32_t cleanupSockets) {
 const char* csGetVersion() { return "Rel4-0.1 " __DATE__ " " __TIME__; }
 
 void csReceiveEvents(CSHandle session, int32_t budget) {
-  {
-    const chiLock lock;
-    ForSessions(session, [](CSSession& each) { each.givenBackReleased = each.givenBack.size(); });
-  }
   while (budget != 0) {
     const chiLock lock;
     const std::optional<CSHandle> net = NetSessionsToPump(session, __func__);
@@ -114,7 +82,6 @@ int32_t csProcessEvent(CSHandle session) {
   const chiLock lock;
   const std::optional<CSHandle> net = NetSessionsToPump(session, __func__);
   if (!net) return kFailed;
-  if (RaiseGivenBack(session)) return 1;
   chTimerRunDue();
   return chnEvtProcess(*net);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <unordered_map>
 
 #include "netlib/api/avatar.h"
@@ -62,16 +61,6 @@ struct CSSession : CSObjectHeader {
 
   chiObjectSet<CSGrp> groups;
   bool groupEchoAtOnce = false;
-  /** Our own lines said while the server is lost, which come back undelivered as events do: released by
-   *  the next receive and raised one a call by the processing after it, so that a handler which says them
-   *  again never runs inside its own call. */
-  struct GivenBack {
-    CSHandle group;
-    chString text;
-    uint32_t flags;
-  };
-  std::deque<GivenBack> givenBack;
-  size_t givenBackReleased = 0;
 
   chiObjectSet<CSPeer> peers;
   bool peerEchoAtOnce = false;

@@ -30,7 +30,11 @@ int32_t SumOverSessions(CSHandle handle, Operation operation) {
 // The connection empties its socket at once, which serves all the session's polls that follow so closely.
 int32_t Receive(chnsessSession& session, int32_t budget) {
   chnEvtTable& events = session.events;
-  if (!session.connection) return 0;
+  // Nothing comes without a connection, but what has been queued since is news all the same.
+  if (!session.connection) {
+    events.released = events.queue.size();
+    return 0;
+  }
   // One reading of the clock serves the whole pump.
   const chTick now = chTimerNow();
   session.connection->Poll(now);

@@ -1,6 +1,7 @@
 #include "netlib/transport/chngrp.h"
 
 #include "netlib/transport/chibuild.h"
+#include "netlib/transport/chnpost.h"
 
 namespace korvo {
 namespace {
@@ -108,6 +109,18 @@ int32_t chngrpSndWhisper(CSHandle session, uint32_t key, uint32_t avatarId, uint
                          std::string_view data) {
   return WithAvatar(session, key, avatarId, kChnFailure, [&](chnsessScene& scene, chnavAvatar& member) {
     return CanHearWhispers(member) && chibuildGroupWhisper(scene, member, groupId, kind, data);
+  });
+}
+
+int32_t chngrpGiveBack(CSHandle session, uint32_t ownId, uint32_t groupId, bool whisper,
+                       std::string_view text) {
+  return WithSession(session, [&](chnsessSession& owner) {
+    chnGroupData& line = chnsessAddGroupData(owner);
+    line.session = owner.handle;
+    line.groupId = groupId;
+    line.senderId = ownId;
+    line.flags = kGroupDataUndelivered | (whisper ? kGroupDataWhisper : 0);
+    chnpackSetData(kDataKindText, text, line.bytes);
   });
 }
 

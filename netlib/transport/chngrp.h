@@ -45,4 +45,9 @@ int32_t chngrpSndData(CSHandle session, uint32_t key, uint32_t groupId, uint8_t 
 int32_t chngrpSndWhisper(CSHandle session, uint32_t key, uint32_t avatarId, uint32_t groupId, uint8_t kind,
                          std::string_view data);
 
+/** Sends nothing, and gives our own text back as an envelope that is given up gives it: as CHNEVT_GROUP_DATA
+ *  from `ownId`, undelivered, queued behind the news that has come. For a server that is lost. */
+int32_t chngrpGiveBack(CSHandle session, uint32_t ownId, uint32_t groupId, bool whisper,
+                       std::string_view text);
+
 }  // namespace korvo

@@ -20,18 +20,6 @@ bool Holds(const Range& range, const Value& value) {
   return std::find(std::begin(range), std::end(range), value) != std::end(range);
 }
 
-// A scene that waits for its close to be confirmed must not capture the traffic of the one entered after it.
-template <class Predicate>
-chnsessScene* FirstScene(const chnsessSession& session, Predicate matches) {
-  chnsessScene* closing = nullptr;
-  for (const auto& scene : session.scenes) {
-    if (!matches(*scene)) continue;
-    if (!scene->closing) return scene.get();
-    if (closing == nullptr) closing = scene.get();
-  }
-  return closing;
-}
-
 }  // namespace
 
 chnsessSession::chnsessSession(CSHandle ownHandle)
@@ -49,16 +37,9 @@ bool chnsessSession::IsOtherServer(os::Address address) const {
   });
 }
 
-chnsessScene* rcvpackFindScene(const chnsessSession& session, uint32_t key) {
-  return FirstScene(session, [key](const chnsessScene& scene) { return scene.HasKey(key); });
-}
-
 chnsessScene* rcvpackFindOpeningScene(const chnsessSession& session, uint16_t openSequence) {
-  return FirstScene(session, [=](const chnsessScene& scene) { return scene.openSequence == openSequence; });
-}
-
-chnsessScene* chngrpFindSceneOfGroup(const chnsessSession& session) {
-  return FirstScene(session, [](const chnsessScene& scene) { return scene.hasGroups; });
+  return chnsessFirstScene(session,
+                           [=](const chnsessScene& scene) { return scene.openSequence == openSequence; });
 }
 
 void chnsessDropScenePackets(chnsessSession& session, const chnsessScene& scene) {
@@ -74,8 +55,8 @@ void chnsessFreeScene(chnsessSession& session, const chnsessScene& scene) {
 
 void chnsessFinishClose(chnsessSession& session, uint32_t id) {
   if (id == session.serverSessionId) return chnsessDropConnection(session);
-  const chnsessScene* closed =
-      FirstScene(session, [id](const chnsessScene& scene) { return scene.closing && scene.own.id == id; });
+  const chnsessScene* closed = chnsessFirstScene(
+      session, [id](const chnsessScene& scene) { return scene.closing && scene.own.id == id; });
   if (closed == nullptr) return;
   // Late news may have restarted the scene's keep-alive. If the server has given the same avatar id to the
   // next scene, though, the packets are that scene's.

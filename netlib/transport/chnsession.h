@@ -128,12 +128,29 @@ void chnsessDropConnection(chnsessSession& session);
 
 // ---- Scenes ----
 
+/** The first scene that matches; one that is being closed only if there is no other, for a scene that waits
+ *  for its close to be confirmed must not capture the traffic of the one entered after it. */
+template <class Predicate>
+chnsessScene* chnsessFirstScene(const chnsessSession& session, Predicate matches) {
+  chnsessScene* closing = nullptr;
+  for (const auto& scene : session.scenes) {
+    if (!matches(*scene)) continue;
+    if (!scene->closing) return scene.get();
+    if (closing == nullptr) closing = scene.get();
+  }
+  return closing;
+}
+
 /** The scene with that key; one that is being closed only if there is no other. */
-chnsessScene* rcvpackFindScene(const chnsessSession& session, uint32_t key);
+inline chnsessScene* rcvpackFindScene(const chnsessSession& session, uint32_t key) {
+  return chnsessFirstScene(session, [key](const chnsessScene& scene) { return scene.HasKey(key); });
+}
 chnsessScene* rcvpackFindOpeningScene(const chnsessSession& session, uint16_t openSequence);
 
 /** Group data and member notices name no scene: they belong to the first that has groups. */
-chnsessScene* chngrpFindSceneOfGroup(const chnsessSession& session);
+inline chnsessScene* chngrpFindSceneOfGroup(const chnsessSession& session) {
+  return chnsessFirstScene(session, [](const chnsessScene& scene) { return scene.hasGroups; });
+}
 
 void chnsessDropScenePackets(chnsessSession& session, const chnsessScene& scene);
 void chnsessFreeScene(chnsessSession& session, const chnsessScene& scene);

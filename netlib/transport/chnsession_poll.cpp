@@ -31,7 +31,7 @@ void Count(chnsessSession::Traffic& traffic, std::string_view packet) {
   traffic.bytes += static_cast<uint32_t>(packet.size());
 }
 
-chnErr chnsessSendDatagram(chnsessSession& session, const chnSendRecord& record, chTick now) {
+inline chnErr chnsessSendDatagram(chnsessSession& session, const chnSendRecord& record, chTick now) {
   if (!session.connection) return kChnNoState;
   chnErr result = session.connection->SendTo(record.packet, record.destination, now);
   for (int retries = 0; retries < kMaxRetriesAtOnce && IsWorthRetrying(result); ++retries) {

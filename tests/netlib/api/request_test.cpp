@@ -125,9 +125,9 @@ TEST_F(Requests, AfterTheServerIsLostNothingIsSentAndRequestsTimeOut) {
   EXPECT_STREQ(csSessionGetHubMessage(session), "");
 
   // A bot that says its line again as it comes back undelivered is called once a pump, not inside itself.
-  bool sayAgain = true;
-  journal.On(CSEvtGrpData, [&sayAgain](CSHandle group) {
-    if (sayAgain) csGrpSndData(group);
+  int timesAgain = 3;
+  journal.On(CSEvtGrpData, [&timesAgain](CSHandle group) {
+    if (timesAgain-- > 0) csGrpSndData(group);
   });
   EXPECT_TRUE(ada.Say("anyone?"));
   EXPECT_THAT(journal.Take(), IsEmpty()) << "no handler runs inside the call";
@@ -136,13 +136,12 @@ TEST_F(Requests, AfterTheServerIsLostNothingIsSentAndRequestsTimeOut) {
     while (csProcessEvent(session) > 0) {
     }
   };
-  for (int round = 1; round <= 3; ++round) {
+  for (int round = 1; round <= 4; ++round) {
     pump();
     EXPECT_THAT(journal.Take(), ElementsAre("GrpData anyone? 8")) << "as not delivered, round " << round;
   }
-  sayAgain = false;
   pump();
-  EXPECT_THAT(journal.Take(), ElementsAre("GrpData anyone? 8"));
+  EXPECT_THAT(journal.Take(), IsEmpty());
 
   EXPECT_EQ(csSessionReqSceneList(session, 0), 0);
   EXPECT_GT(csGrpReqStart(session, 1, 0, "Chess", nullptr), 0);
@@ -154,6 +153,21 @@ TEST_F(Requests, AfterTheServerIsLostNothingIsSentAndRequestsTimeOut) {
   EXPECT_EQ(csSessionReqOpenScene(session, 1, 0), -1);
   EXPECT_EQ(csGetLastError(session), 0);
   EXPECT_EQ(csSessionGetPendingRequests(session), 0);
+}
+
+// The same where the loss took the connection along, and a pump has nothing more to read.
+// A line comes back as every line comes, its lines joined by CR LF, and a whisper as a whisper.
+TEST_F(Requests, ALineSaidAfterTheConnectionIsLostComesBackFromTheNextPump) {
+  TestMember bo(network, "Bo");
+  Welcome(bo);
+  network.community().DropAllSessions();
+  network.RunFor(30'000);
+  EXPECT_THAT(journal.Take("Session"), ElementsAre("SessionLostServer -142"));
+  EXPECT_TRUE(ada.Say("any\n\none?"));
+  EXPECT_TRUE(ada.Whisper("Bo", "psst"));
+  EXPECT_THAT(journal.Take(), IsEmpty());
+  network.Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("GrpData any\r\none? 8", "GrpData psst 12"));
 }
 
 TEST_F(Requests, ClosingCancelsThemAll) {
