@@ -189,11 +189,4 @@ Avatar* Community::OwnAvatar(const Session& session, Id id) {
   return session.avatars.contains(id) ? &avatars_.at(id) : nullptr;
 }
 
-Id Community::AvatarNamed(std::string_view name) const {
-  for (const auto& [id, avatar] : avatars_) {
-    if (avatar.Name() == name) return id;
-  }
-  return 0;
-}
-
 }  // namespace korvo::server

@@ -33,8 +33,6 @@ class Community {
 
   bool HasSessionAt(Address member) const { return sessions_.contains(KeyOf(member)); }
   const Avatar* FindAvatar(Id id) const { return FindIn(avatars_, id); }
-  /** The id of the first avatar with this name, or 0. */
-  Id AvatarNamed(std::string_view name) const;
 
   /** Tells every client that its session is gone, as a restarted server would. */
   void DropAllSessions();

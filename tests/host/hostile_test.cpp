@@ -133,9 +133,11 @@ TEST_P(Hostile, AMemberDoesNoHarm) {
   }
   const std::string object = Replaced(attribute, "\r", "");
   SharedObjectId id = 100;
+  const server::Id objects = csAvatarGetId(mallory.Avatar("Objects"));
+  ASSERT_NE(objects, 0U);
   for (const std::string& scope :
        {std::string("p"), std::string("m"), 'm' + CKorvoObjectMessage::FormatId(mallory.id())})
-    community.SayAs(community.AvatarNamed("Objects"), TestMember::kPublic, ObjectList(scope, ++id, object));
+    community.SayAs(objects, TestMember::kPublic, ObjectList(scope, ++id, object));
   EXPECT_TRUE(mallory.Whisper("Me", Text(kLine)));
   user.answer = CKorvoInviteDlg::kAcceptButton;
   ASSERT_TRUE(mallory.Call("Me"));

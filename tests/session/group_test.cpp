@@ -108,7 +108,7 @@ TEST_F(Groups, ModerationGoesToTheWindowOfItsOwnGroup) {
 
   community.StartModeration(ada->id(), "Lecture");
   Settle();
-  community.SetStar(community.AvatarNamed("Me"), "Lecture", true);
+  community.SetStar(model.GetAvatarId(model.GetOwnAvatarKey()), "Lecture", true);
   Settle();
   EXPECT_TRUE(model.TestHandleFlag(Group("Lecture"), kHandleModerated));
   EXPECT_EQ(lecture.moderator, "Ada");
