@@ -41,7 +41,6 @@ class Community {
   /** Puts a bot into the place that it names, and into that place's public chat. */
   Id AddBot(const BotEntry& bot);
   void MoveBot(Id bot, const Pose& pose);
-  void RemoveBot(Id bot);
   /** Sends a group any text under any avatar, unfiltered, to that avatar as well. `type` is kGroupData or
    *  kGroupHistory. */
   void SayAs(Id sender, std::string_view topic, std::string_view text, PacketType type = kGroupData);

@@ -184,10 +184,6 @@ void Community::MoveBot(Id bot, const Pose& pose) {
   avatar->placed = avatar->scene->viewsChanged = true;
 }
 
-void Community::RemoveBot(Id bot) {
-  if (Avatar* avatar = FindIn(avatars_, bot)) Leave(*avatar);
-}
-
 void Community::OnRequest(Request& request) {
   switch (const auto subject = static_cast<Subject>(request.in.u8())) {
     case kSceneList:

@@ -27,11 +27,6 @@ class Horizon : public InScene {
     network.RunFor(150);
   }
 
-  void Remove(char name) {
-    network.community().RemoveBot(bots_[name]);
-    network.RunFor(150);
-  }
-
   void LookFrom(float x) { ada.MoveTo(x, 0, -3); }
 
   /** "+a" has entered, "-a" has left, "~a" has moved. */
@@ -131,9 +126,15 @@ TEST_F(Horizon, WalkingAwayRanksEverybodyAnew) {
 }
 
 TEST_F(Horizon, ADepartureLetsTheNextMoveUpButClosingTheSceneDoesNot) {
-  LineUp("abcde", 2);
-  Changes();
-  Remove('a');
+  // A bot stays for as long as its place is open; a member leaves when she likes.
+  TestMember a(network, "a");
+  ASSERT_TRUE(a.Enter());
+  LineUp("bcde", 2);
+  a.MoveTo(5, 0, 0);
+  ChangesWithin(6'000);
+  ASSERT_EQ(ByDistance(), "abcde");
+  a.LeaveScene();
+  network.RunFor(150);
   EXPECT_THAT(journal.Take("Avatar"), ElementsAre("AvatarEnterHorizon c", "AvatarPreDelete a"));
   Put('b', 100);
   Changes();

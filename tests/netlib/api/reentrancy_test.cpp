@@ -53,8 +53,10 @@ const std::set<int> kPreDeletes = {CSEvtSessionPreDelete, CSEvtSessionPreDeleteS
 void TellStory(TestNetwork& network, TestMember& ada, TestMember& bo) {
   const CSHandle session = ada.session();
   server::Community& community = network.community();
-  const server::Id near = community.AddBot({.nickname = "Near", .place = "Plaza", .position = "1,0,0"});
-  const server::Id far = community.AddBot({.nickname = "Far", .place = "Plaza", .position = "9,0,0"});
+  TestMember near(network, "Near"), far(network, "Far");
+  EXPECT_TRUE(near.Enter() && far.Enter());
+  near.MoveTo(1, 0, 0);
+  far.MoveTo(9, 0, 0);
   const std::function<void()> steps[] = {
       [&] { csSessionReqOpen(session, 0); },
       [&] { csSessionReqSceneList(session, 0); },
@@ -72,9 +74,7 @@ void TellStory(TestNetwork& network, TestMember& ada, TestMember& bo) {
         csSessionSetHorizonCount(session, 1);
         ada.MoveTo(0, 0, 0);
       },
-      [&] {
-        community.MoveBot(near, {.at = {200, 0, 0}});
-      },
+      [&] { near.MoveTo(2, 0, 0); },
       [&] { ada.MoveTo(10, 0, 0); },
       [&] {
         bo.Say("hello");
@@ -86,8 +86,8 @@ void TellStory(TestNetwork& network, TestMember& ada, TestMember& bo) {
         ada.Call("Near");
       },
       [&] {
-        community.RemoveBot(far);
-        community.RemoveBot(near);
+        far.LeaveScene();
+        near.LeaveScene();
       },
       [&] { community.SendHubMessage(server::HubKind::kWarning, "soon"); },
       [&] {
