@@ -110,7 +110,6 @@ class CKorvoUIChat : public CWnd, public ChatWindow {
 
   // ---- The controls
 
-  CKorvoUIChatHistory& GetHistory() { return history_; }
   /** The input that the user types into. */
   virtual CKorvoUIChatInput& GetInput() { return input_; }
   void SetInputFocus() { GetInput().SetFocus(); }

@@ -34,7 +34,6 @@ class CKorvoCtrl : public COleControl, public IOleCommandTarget, public Shell {
 
   static std::string GetVersionString();
   static int GetTypeInfoCount() { return 1; }
-  static const typelib::Library* GetTypeLib() { return typelib::LoadRegTypeLib(); }
 
   /** Reads the world file that the property "SRC" names. Blocks while that is downloaded. */
   void DoPropExchange(CPropExchange& exchange) override;

@@ -45,8 +45,6 @@ constexpr chHandleParts chHandleSplit(CSHandle handle) {
 
 constexpr CSHandleType chHandleType(CSHandle handle) { return chHandleSplit(handle).type; }
 
-enum class chHandleError { kNone, kTableFull, kNotInitialised, kBadHandle };
-
 /// Owns the objects of one kind and names them by handles. A slot that is used again gets a new
 /// generation, so a stale handle finds nothing.
 template <class T>
@@ -56,10 +54,7 @@ class chHandleTable {
 
   /// Reserves a handle, to be given its object with Bind. Returns 0 when the table is full.
   CSHandle Alloc() {
-    if (!MoveHintToFreeSlot()) {
-      lastError_ = chHandleError::kTableFull;
-      return 0;
-    }
+    if (!MoveHintToFreeSlot()) return 0;
     Slot& slot = slots_[hint_];
     slot.inUse = true;
     slot.generation = static_cast<uint8_t>(slot.generation % kLastGeneration + 1);
@@ -111,9 +106,6 @@ class chHandleTable {
 
   int32_t Count() const { return static_cast<int32_t>(count_); }
 
-  /// Why the latest failing call failed; a success does not clear it.
-  chHandleError LastError() const { return lastError_; }
-
  private:
   static constexpr size_t kFirstCapacity = 100;
   static constexpr size_t kGrowth = 200;
@@ -141,12 +133,8 @@ class chHandleTable {
 
   bool Check(CSHandle handle) const {
     const chHandleParts parts = chHandleSplit(handle);
-    if (parts.type == type_ && parts.slot < slots_.size() && slots_[parts.slot].inUse &&
-        slots_[parts.slot].generation == parts.generation) {
-      return true;
-    }
-    lastError_ = slots_.empty() ? chHandleError::kNotInitialised : chHandleError::kBadHandle;
-    return false;
+    return parts.type == type_ && parts.slot < slots_.size() && slots_[parts.slot].inUse &&
+           slots_[parts.slot].generation == parts.generation;
   }
 
   Slot& SlotOf(CSHandle handle) { return slots_[chHandleSplit(handle).slot]; }
@@ -161,7 +149,6 @@ class chHandleTable {
   size_t hint_ = 0;
   size_t end_ = 0;  // past the last slot in use, where a walk can stop
   uint64_t frees_ = 0;
-  mutable chHandleError lastError_ = chHandleError::kNone;
 };
 
 /// A handle table for the whole process. It is never destroyed, so that a host may still call from a static

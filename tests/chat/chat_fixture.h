@@ -73,10 +73,16 @@ class ChatTest : public ClientTest {
     return titles;
   }
 
-  static std::string Shown(CKorvoUIChat& chat) { return chat.GetHistory().GetWindowText(); }
+  /** The pane of the lines, as found in the window. */
+  static CKorvoUIChatHistory& History(CKorvoUIChat& chat) {
+    auto* history = FindWindowIn<CKorvoUIChatHistory>(chat);
+    if (history == nullptr) throw std::runtime_error("The chat window shows no lines");
+    return *history;
+  }
+  static std::string Shown(CKorvoUIChat& chat) { return History(chat).GetWindowText(); }
   /** Throws when the text is not shown. */
   static CRichEditCtrl::Run RunOf(CKorvoUIChat& chat, std::string_view text) {
-    const auto run = chat.GetHistory().FindRun(text);
+    const auto run = History(chat).FindRun(text);
     if (!run) throw std::runtime_error(std::string(text) + " is not in " + Shown(chat));
     return *run;
   }

@@ -20,7 +20,7 @@ class ChatControls : public ChatTest {
   }
 
   void ChooseForSelection(const std::string& text, UINT command) {
-    CKorvoUIChatHistory& history = Public().GetHistory();
+    CKorvoUIChatHistory& history = History(Public());
     history.SetWindowText(text);
     history.SelectAll();
     ChooseInNextMenu(command);
@@ -37,7 +37,7 @@ TEST_F(ChatControls, ThePromptIsNeverSent) {
   EXPECT_EQ(input.GetWindowText(), "你");
   Choose(CKorvoUIChat::kSendButton, kCmdSend);
 
-  Focus(Public().GetHistory());
+  Focus(History(Public()));
   EXPECT_EQ(input.GetWindowText(), kPrompt);
   Choose(CKorvoUIChat::kSendButton, kCmdSend);
   Say(input, "again");
@@ -151,18 +151,18 @@ TEST_F(ChatControls, TheHistorysMenuFollowsTheSelection) {
   ChooseForSelection(" two", kCmdCopyToInput);
   EXPECT_EQ(Public().GetInput().GetWindowText(), "one two");
 
-  Public().GetHistory().SelectEnd();
+  History(Public()).SelectEnd();
   OnNextMenu([](CMenu&) {
     SaveMenuScreenshot("chat_history_menu");
     ChooseMenuItem(kCmdClear);
   });
-  RightClick(Public().GetHistory(), {5, 5});
+  RightClick(History(Public()), {5, 5});
   EXPECT_EQ(Shown(Public()), "");
 }
 
 TEST_F(ChatControls, TheViewFollowsNewLinesAlsoBehindAnotherTabUnlessLocked) {
   Start();
-  CKorvoUIChatHistory& history = Public().GetHistory();
+  CKorvoUIChatHistory& history = History(Public());
   const auto addLines = [&] {
     for (int line = 0; line < 40; ++line) Public().AddSystemLine("line");
     Pump();

@@ -91,7 +91,7 @@ TEST_F(ChatTabsTest, AWindowUndocksWorksInItsFrameAndDocksByTheCloseBox) {
   Start();
   CKorvoUIChat& chess = JoinGroup("Chess");
   ChooseInNextMenu(kCmdDock);
-  RightClick(chess.GetHistory(), {5, 5});
+  RightClick(History(chess), {5, 5});
   auto* frame = FindWindow<CKorvoChatFrameDlg>();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetWindowText(), "Chess");
@@ -122,7 +122,7 @@ TEST_F(ChatTabsTest, AWindowUndocksWorksInItsFrameAndDocksByTheCloseBox) {
 TEST_F(ChatTabsTest, AlwaysUndockedWindowsOpenInFramesThatGoWithThem) {
   Start();
   ChooseInNextMenu(kCmdAlwaysUndock);
-  RightClick(Public().GetHistory(), {5, 5});
+  RightClick(History(Public()), {5, 5});
   CKorvoUIChat& chess = JoinGroup("Chess");
   EXPECT_FALSE(chess.IsDocked());
   EXPECT_TRUE(Public().IsWindowVisible());

@@ -93,7 +93,7 @@ TEST_F(Container, UnregisteringLeavesTheClaimOnWorldFiles) {
   EXPECT_TRUE(registry.HasKey(R"(HKEY_CLASSES_ROOT\KORVO.KorvoPropPage.1)"));
 
   ASSERT_EQ(DllUnregisterServer(DescribeModule()), S_OK);
-  EXPECT_EQ(CKorvoCtrl::GetTypeLib(), nullptr);
+  EXPECT_EQ(typelib::LoadRegTypeLib(), nullptr) << "a container still finds the type library";
   EXPECT_FALSE(registry.HasKey(classKey));
   EXPECT_FALSE(registry.HasKey(R"(HKEY_CLASSES_ROOT\KORVO.KorvoCtrl.1)"));
   EXPECT_EQ(registry.GetValue(mimeKey, "Extension"), ".vtx");

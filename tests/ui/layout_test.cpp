@@ -50,8 +50,9 @@ TEST_F(Layout, OfflineThePanesAppearWithTheOfflineLine) {
   model.RequestOpenSession(true);
   RunFor(4s);
   EXPECT_FALSE(layout->IsLoading());
-  EXPECT_THAT(ChatTabs().GetCurrentChatWindow()->GetHistory().GetWindowText(),
-              testing::HasSubstr(Settings().GetString("[CommonString]offline")));
+  auto* history = FindWindowIn<CKorvoUIChatHistory>(*ChatTabs().GetCurrentChatWindow());
+  ASSERT_NE(history, nullptr);
+  EXPECT_THAT(history->GetWindowText(), testing::HasSubstr(Settings().GetString("[CommonString]offline")));
 }
 
 TEST_F(Layout, RightToLeftBothTabBarsStartAtTheRightAndTheLogoStandsBesideThem) {

@@ -18,7 +18,9 @@ using testing::ElementsAre;
 TEST(Handles, AStaleHandleFindsNothingBeforeOrAfterItsSlotIsUsedAgain) {
   chHandleTable<int> table(CSHandleType::kAvatar);
   EXPECT_EQ(table.Lookup(0x02010000), nullptr);
-  EXPECT_EQ(table.LastError(), chHandleError::kNotInitialised);
+  EXPECT_EQ(table.Bind(0x02010000, std::make_unique<int>(0)), nullptr) << "before any slot exists";
+  EXPECT_EQ(table.Free(0x02010000), nullptr);
+  EXPECT_EQ(table.Count(), 0);
   for (int slot = 0; slot < 100; ++slot) {
     ASSERT_EQ(table.Alloc(), 0x02010000 + slot);
     table.Bind(0x02010000 + slot, std::make_unique<int>(slot));
@@ -27,9 +29,13 @@ TEST(Handles, AStaleHandleFindsNothingBeforeOrAfterItsSlotIsUsedAgain) {
   EXPECT_EQ(table.Lookup(0x02010005), nullptr);
   EXPECT_EQ(table.Alloc(), 0x02020005);
   table.Bind(0x02020005, std::make_unique<int>(55));
-  for (const CSHandle bad : {0x02010005, 0x03010006, 0x02010064, 0, -1})
+  for (const CSHandle bad : {0x02010005, 0x03010006, 0x02010064, 0, -1}) {
     EXPECT_EQ(table.Lookup(bad), nullptr) << bad;
-  EXPECT_EQ(table.LastError(), chHandleError::kBadHandle);
+    EXPECT_EQ(table.Bind(bad, std::make_unique<int>(-1)), nullptr) << bad;
+    EXPECT_EQ(table.Free(bad), nullptr) << bad;
+  }
+  EXPECT_EQ(table.Count(), 100);
+  EXPECT_EQ(*table.Lookup(0x02020005), 55) << "untouched by its slot's stale handle";
   EXPECT_EQ(table.Alloc(), 0x02010064);
 }
 
@@ -38,7 +44,8 @@ TEST(Handles, GenerationsSkipZeroAndTheTableEndsAt65500) {
   CSHandle last = 0;
   while (const CSHandle handle = table.Alloc()) last = handle;
   EXPECT_EQ(table.Count(), 65500);
-  EXPECT_EQ(table.LastError(), chHandleError::kTableFull);
+  EXPECT_EQ(table.Alloc(), 0) << "a full table stays full";
+  EXPECT_EQ(table.Count(), 65500);
   for (int use = 2; use <= 256; ++use) {
     table.Free(last);
     last = table.Alloc();

@@ -79,6 +79,12 @@ Kind* FindWindow() {
   return dynamic_cast<Kind*>(
       FindWindow([](CWnd& window) { return dynamic_cast<Kind*>(&window) != nullptr; }));
 }
+/** The first window of that kind in the tree of `root`, itself included; or null. */
+template <class Kind>
+Kind* FindWindowIn(CWnd& root) {
+  return dynamic_cast<Kind*>(
+      root.FindInTree([](CWnd& window) { return dynamic_cast<Kind*>(&window) != nullptr; }));
+}
 
 /** The text of the tooltip that is showing, or an empty one. */
 std::string ShownToolTip();
